@@ -1,0 +1,94 @@
+// Frame clock, fps counter, frame pacer and the stroke stepper of the stage editor.
+#include "core/FrameClock.h"
+#include <mmsystem.h>
+#include <cstdlib>
+
+namespace {
+
+DWORD s_dwStart;
+
+struct FpsCounter {
+    bool  bStarted;
+    DWORD dwSecondStart;
+    DWORD dwLastCall;
+    int   nFrames;
+    int   nLastSecond;
+} s_Fps;
+
+struct FramePacer {
+    bool  bStarted;
+    DWORD dwDue;
+    DWORD dwLastCall;
+} s_Pacer;
+
+} // namespace
+
+DWORD StartFrameClock()
+{
+    s_dwStart = timeGetTime();
+    return s_dwStart;
+}
+
+DWORD GetFrameClockStart() { return s_dwStart; }
+
+int CountFps(BOOL count)
+{
+    if (!s_Fps.bStarted) {
+        s_Fps.bStarted = true;
+        s_Fps.dwSecondStart = timeGetTime();
+    }
+    if (!count) return s_Fps.nLastSecond;
+    DWORD now = timeGetTime();
+    s_Fps.dwLastCall = now;
+    if (now - s_Fps.dwSecondStart >= 1000) {
+        s_Fps.nLastSecond = s_Fps.nFrames;
+        s_Fps.dwSecondStart = now;
+        s_Fps.nFrames = 0;
+        return s_Fps.nLastSecond;
+    }
+    ++s_Fps.nFrames;
+    return s_Fps.nLastSecond;
+}
+
+BOOL IsFrameDue(unsigned fps)
+{
+    if (!s_Pacer.bStarted) {
+        s_Pacer.bStarted = true;
+        s_Pacer.dwDue = timeGetTime();
+    }
+    DWORD now = timeGetTime();
+    s_Pacer.dwLastCall = now;
+    if (fps == 0) return TRUE;
+    if (now < s_Pacer.dwDue) return FALSE;
+    s_Pacer.dwDue = now + 1000 / fps;
+    return TRUE;
+}
+
+BOOL StepLine(double& x, double& y, int targetX, int targetY, double scale)
+{
+    int dx = targetX - (int)x;
+    int dy = targetY - (int)y;
+    double stepX = 0.1 * scale, stepY = 0.1 * scale;
+    if (dx < 0) { stepX = -stepX; dx = -dx; }
+    if (dy < 0) { stepY = -stepY; dy = -dy; }
+
+    // Bresenham along the major axis; the minor axis moves when the error reaches the major.
+    bool xMajor = dx > dy;
+    double& major = xMajor ? x : y;
+    double& minor = xMajor ? y : x;
+    double majorStep = xMajor ? stepX : stepY;
+    double minorStep = xMajor ? stepY : stepX;
+    int majorDelta = xMajor ? dx : dy;
+    int minorDelta = xMajor ? dy : dx;
+    int error = majorDelta >> 1;
+    for (int i = 0; i < 10; ++i) {
+        error += minorDelta;
+        if (error >= majorDelta) {
+            minor += minorStep;
+            error -= majorDelta;
+        }
+        major += majorStep;
+        if ((int)x == targetX && (int)y == targetY) return TRUE;
+    }
+    return FALSE;
+}

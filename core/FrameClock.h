@@ -1,0 +1,15 @@
+// The frame clock: start stamp, frames-per-second counter and the frame pacer of idle loops.
+// One set per program, used from one thread (the editor's UI thread, the game thread).
+#pragma once
+#include <windows.h>
+
+DWORD StartFrameClock();
+DWORD GetFrameClockStart();
+// Counts one frame when the flag is set; returns the frames counted in the last full second.
+int CountFps(BOOL count);
+// TRUE when the next frame is due; 0 frames per second is always due. Late frames are not
+// made up: the next due time follows the call.
+BOOL IsFrameDue(unsigned fps);
+// Moves the point towards the target in steps of scale x 0.1 along the major axis; TRUE as
+// soon as the truncated position is the target, FALSE after 10 steps (call again).
+BOOL StepLine(double& x, double& y, int targetX, int targetY, double scale);

@@ -1,0 +1,33 @@
+// Paths of project files, relative to the project folder (the current folder of both
+// programs). Paths are Shift-JIS; a backslash that is the second byte of a double-byte
+// character is not a separator. Buffers are MAX_PATH bytes; every function that works on a
+// buffer has a form that takes a std::string and writes the result back into it.
+#pragma once
+#include "core/Vector.h"
+#include <windows.h>
+#include <string>
+
+BOOL MakeRelativePath(char* path);
+BOOL MakeRelativePath(std::string& path);
+BOOL MakeFullPath(char* path);
+BOOL MakeFullPath(std::string& path);
+void GetFileNamePart(char* path);
+void GetFileNamePart(std::string& path);
+void GetDirectoryPart(char* path);
+void GetDirectoryPart(std::string& path);
+BOOL ChangeExtension(char* target, const char* source, const char* extension);
+BOOL ChangeExtension(std::string& path, const char* extension);
+BOOL RemoveExtension(char* path);
+BOOL RemoveExtension(std::string& path);
+BOOL GetExtension(char* target, const char* path);
+BOOL GetExtension(std::string& target, const char* path);
+BOOL HasExtension(const char* path, const char* extension);
+BOOL ListFiles(cVector<std::string>& list, const char* folder, const char* extension);
+BOOL FindNewestVersionFile(char* target, const char* path, const char* extension);
+BOOL FindNewestVersionFile(std::string& target, const char* path, const char* extension);
+
+// True when a relative path from data stays inside the project folder: no drive, no root,
+// no "..", no empty part. Files the programs write, move or delete by such paths are checked.
+BOOL IsProjectRelativePath(const char* path);
+BOOL FileExists(const char* path);
+BOOL FolderExists(const char* path);

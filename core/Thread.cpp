@@ -1,0 +1,62 @@
+// Worker thread start and bounded stop.
+#include "core/Thread.h"
+#include "core/Report.h"
+#include <process.h>
+
+cThread::~cThread() { Exit(); }
+
+int cThread::Start(ThreadProc proc, void* lpArg)
+{
+    unsigned id = 0;
+    uintptr_t h = _beginthreadex(nullptr, 0, proc, lpArg, 0, &id);
+    if (!h) {
+        m_hThread = nullptr;
+        return 0;
+    }
+    m_hThread = (HANDLE)h;
+    m_dwId = id;
+    return 1;
+}
+
+BOOL cThread::Resume()
+{
+    if (!m_hThread) return TRUE;
+    return ResumeThread(m_hThread) != (DWORD)-1;
+}
+
+BOOL cThread::Suspend()
+{
+    if (!m_hThread) return TRUE;
+    return SuspendThread(m_hThread) != (DWORD)-1;
+}
+
+void cThread::Exit()
+{
+    if (!m_hThread) return;
+    // A suspended thread could never see WM_QUIT: resume it fully first.
+    for (int i = 0; i < 128 && ResumeThread(m_hThread) > 1; ++i) {}
+    WriteEC("Exit A");
+    PostThreadMessageA(m_dwId, WM_QUIT, 0, 0);
+    WriteEC("Exit B");
+    WriteEC("Exit C");
+    int polls = 0;
+    while (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) {
+        Sleep(1);
+        PostThreadMessageA(m_dwId, WM_QUIT, 0, 0);
+        if (++polls >= EXIT_POLLS) TerminateThread(m_hThread, 0);
+    }
+    WriteEC("Exit D");
+    CloseHandle(m_hThread);
+    m_hThread = nullptr;
+    m_dwId = 0;
+    WriteEC("Exit E");
+}
+
+void cThread::Join()
+{
+    if (!m_hThread) return;
+    while (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) Sleep(1);
+    CloseHandle(m_hThread);
+    m_hThread = nullptr;
+    m_dwId = 0;
+}

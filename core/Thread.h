@@ -1,0 +1,30 @@
+// Worker threads. A thread procedure runs a message loop (or peeks its queue) and ends when it
+// sees WM_QUIT; Exit posts WM_QUIT and, when the thread has not ended after about 200 ms,
+// terminates it. The destructor calls Exit, so an object going out of scope stops its thread.
+#pragma once
+#include <windows.h>
+
+class cThread {
+public:
+    typedef unsigned (__stdcall *ThreadProc)(void* lpArg);
+
+    cThread() = default;
+    ~cThread();
+    cThread(const cThread&) = delete;
+    cThread& operator=(const cThread&) = delete;
+
+    int  Start(ThreadProc proc, void* lpArg);
+    BOOL Resume();
+    BOOL Suspend();
+    void Exit();
+    void Join();                    // waits for a thread that ends by itself
+    BOOL IsRunning() const          { return m_hThread != nullptr; }
+    DWORD GetId() const             { return m_dwId; }
+    HANDLE GetHandle() const        { return m_hThread; }
+
+    static const int EXIT_POLLS = 200;    // 1 ms polls before the thread is terminated
+
+private:
+    DWORD  m_dwId    = 0;
+    HANDLE m_hThread = nullptr;
+};

@@ -1,0 +1,150 @@
+// cEdData: base of every stored record, and the record file layout shared by all project files.
+//
+// A record states once, per data version, which members are stored and in which order
+// (RegisterFields). The base walks that registry to read, write, clear, copy and compare the
+// record. Reading registers the fields of the file's version, reads them, registers the
+// current version again and leaves the derived Read to upgrade what an older file lacked;
+// members an old version did not store keep the values they had before the read.
+//
+// Layout (little-endian, no padding): a file starts with a u32 data version. A record is
+//   u32 n, the n numeric fields (count x element size bytes each, in registration order),
+//   u32 m, the m strings (u32 length+1, then the text and its NUL unless the length word is 1),
+//   then the record's lists, each a u32 count and that many records.
+// A list file is version, count, records; a record file is version, one record. Writers always
+// write DATA_VERSION. A file newer than DATA_VERSION is read with the current layout.
+//
+// Readers trust nothing in a file: counts beyond the registry or the bytes left, and reads past
+// the end, mark the stream damaged and the load fails without touching anything outside the
+// record. Written files replace the old file only once they are complete.
+#pragma once
+#include "core/DataStream.h"
+#include "core/Vector.h"
+#include "model/DataVersion.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// Process-wide data state: the game strips carriage returns from every string it reads.
+extern bool        g_bStripCR;
+// Stand-ins for stored fields the current version no longer keeps: read into, never used.
+extern std::string g_strDiscard;
+extern int32_t     g_nDiscard;
+
+enum class FileLoad { OK, MISSING, DAMAGED };
+
+class cEdData {
+public:
+    cEdData() = default;
+    // The registry names this record's own members; a copy rebuilds its own on first use.
+    cEdData(const cEdData&) {}
+    cEdData& operator=(const cEdData&) { return *this; }
+    virtual ~cEdData() = default;
+
+    virtual void RegisterFields(int nVersion) {}
+    virtual bool Read(cDataStream& stream)  { return Load(stream); }
+    virtual bool Write(cDataStream& stream) { return Save(stream); }
+    virtual void SetDefault()               { Clear(); }
+
+    void Clear();
+    void CopyFields(cEdData& source);
+    static bool IsEqual(cEdData& a, cEdData& b);
+
+    bool Load(cDataStream& stream);
+    bool LoadStrings(cDataStream& stream);
+    bool Save(cDataStream& stream);
+    void SaveStrings(cDataStream& stream);
+    void StripCR();
+
+    bool LoadFromFile(const char* path, FileLoad* lpResult = nullptr);
+    bool SaveToFile(const char* path);
+    bool LoadNewestFile(const char* path, const char* extension);
+
+    template<class T> static bool ReadList(cVector<T>& list, cDataStream& stream);
+    template<class T> static void WriteList(cVector<T>& list, cDataStream& stream);
+
+    size_t GetNumericFieldCount() const { return m_vNumeric.size(); }
+    size_t GetStringFieldCount() const  { return m_vStrings.size(); }
+
+protected:
+    void ClearFields();
+    template<class T> void RegisterChar(T* field, uint32_t count = 1)   { RegisterNumber<T, 1>(field, count); }
+    template<class T> void RegisterShort(T* field, uint32_t count = 1)  { RegisterNumber<T, 2>(field, count); }
+    template<class T> void RegisterInt(T* field, uint32_t count = 1)    { RegisterNumber<T, 4>(field, count); }
+    void RegisterDouble(double* field, uint32_t count = 1)              { RegisterNumber<double, 8>(field, count); }
+    void RegisterString(std::string* field)                              { m_vStrings.push_back(field); }
+
+private:
+    struct NumericField {
+        void*    lpField;
+        uint32_t nCount;
+        uint8_t  nSize;             // 1, 2, 4: integer; 8: double
+    };
+
+    template<class T, size_t SIZE>
+    void RegisterNumber(T* field, uint32_t count)
+    {
+        static_assert(sizeof(T) == SIZE, "registered size must match the member");
+        static_assert(std::is_arithmetic<T>::value || std::is_enum<T>::value, "numbers only");
+        m_vNumeric.push_back(NumericField{ field, count, (uint8_t)SIZE });
+    }
+
+    std::vector<NumericField> m_vNumeric;
+    std::vector<std::string*> m_vStrings;
+};
+
+// Data files: the first u32 is the data version. A read stream holds the whole file; a write
+// stream holds the new content until CloseDataFile puts it in place of the old file.
+std::unique_ptr<cDataStream> OpenDataFileRead(const char* path);
+std::unique_ptr<cDataStream> OpenDataFileWrite(const char* path);
+bool CloseDataFile(std::unique_ptr<cDataStream>& stream);
+// Notes a damaged data file in the report log.
+void ReportDamagedFile(const char* path, const cDataStream& stream);
+
+template<class T>
+bool cEdData::ReadList(cVector<T>& list, cDataStream& stream)
+{
+    uint32_t count;
+    list.clear();
+    if (!stream.ReadCount(count, 8)) return false;
+    list.resize(count);
+    for (auto& element : list) {
+        if (!element.Read(stream)) return false;
+    }
+    return stream.Good();
+}
+
+template<class T>
+void cEdData::WriteList(cVector<T>& list, cDataStream& stream)
+{
+    stream.WriteU32((uint32_t)list.size());
+    for (auto& element : list) element.Write(stream);
+}
+
+// A whole list file. Loading keeps the list's first elements and reads over them.
+template<class T>
+bool LoadList(cVector<T>& list, const char* path, FileLoad* lpResult = nullptr)
+{
+    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path);
+    if (!stream) {
+        if (lpResult) *lpResult = FileLoad::MISSING;
+        return false;
+    }
+    bool ok = list.Read(*stream) && stream->Good();
+    if (ok && g_bStripCR) {
+        for (auto& element : list) element.StripCR();
+    }
+    if (!ok) ReportDamagedFile(path, *stream);
+    if (lpResult) *lpResult = ok ? FileLoad::OK : FileLoad::DAMAGED;
+    return ok;
+}
+
+template<class T>
+bool SaveList(cVector<T>& list, const char* path)
+{
+    std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
+    if (!stream) return false;
+    list.Write(*stream);
+    return CloseDataFile(stream);
+}

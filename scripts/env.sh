@@ -1,0 +1,44 @@
+# Shared environment of the scripts: sourced, never run. Sets the project root, the Wine
+# prefix inside the project and the settings every Wine process of ours needs.
+VORNELDA_ROOT=${VORNELDA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export VORNELDA_ROOT
+export WINEPREFIX="$VORNELDA_ROOT/.wine"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEARCH=win64
+{ export LC_ALL=ja_JP.UTF-8; } 2>/dev/null
+export ALSA_CONFIG_PATH="$VORNELDA_ROOT/scripts/asound-null.conf"
+BUILD_DIR=${BUILD_DIR:-$VORNELDA_ROOT/build}
+
+say()  { printf '== %s\n' "$*"; }
+fail() { printf 'error: %s\n' "$*" >&2; exit 1; }
+
+# Starts a virtual display when none is set; its pid goes into XVFB_PID for stop_display.
+start_display() {
+  XVFB_PID=
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  command -v Xvfb >/dev/null || fail "Xvfb is not installed: run scripts/setup"
+  local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local num; read -r -t 10 num <"$fifo" || true; rm -f "$fifo"
+  [ -n "$num" ] || fail "the virtual display did not start"
+  export DISPLAY=":$num"
+  say "virtual display $DISPLAY"
+}
+stop_display() { if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi; return 0; }
+
+setup_needed() {
+  [ -f "$WINEPREFIX/.vornelda-ready" ] || return 0
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null || return 0
+  command -v wine >/dev/null || return 0
+  locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || return 0
+  return 1
+}
+
+# Starts the Wine session of this prefix: one persistent server, and the desktop process with
+# its output detached (a desktop started by a test would hold the test's output open).
+start_wine() {
+  wineserver -p 2>/dev/null || true
+  wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
+}

@@ -1,0 +1,70 @@
+#include "core/DataStream.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+int CountFiles(const char* pattern)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern, &fd);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    int n = 0;
+    do { ++n; } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return n;
+}
+
+} // namespace
+
+TEST(DataStream, ReadsPastTheEndFailAndStayFailed)
+{
+    cDataStream s(std::vector<uint8_t>{ 1, 0, 0, 0, 2 });
+    uint32_t v;
+    EXPECT_TRUE(s.ReadU32(v));
+    EXPECT_EQ(v, 1u);
+    EXPECT_FALSE(s.ReadU32(v));
+    EXPECT_EQ(v, 0u);
+    EXPECT_FALSE(s.Good());
+    uint8_t b = 9;
+    EXPECT_FALSE(s.ReadValue(b));             // the last byte is not read after damage
+    EXPECT_EQ(b, 0);
+}
+
+TEST(DataStream, ACommittedWriteReplacesTheFile)
+{
+    TestFolder folder;
+    CreateDirectoryA("data", nullptr);
+    WriteFileText("data\\x.dat", "old");
+    ASSERT_TRUE(WriteFileReplacing("data\\x.dat", "new!", 4));
+    EXPECT_EQ(ReadFileText("data\\x.dat"), "new!");
+    EXPECT_EQ(CountFiles("data\\*"), 3);       // ".", ".." and the file: no temporary left
+}
+
+TEST(DataStream, AFailedOrAbandonedWriteKeepsTheOldFile)
+{
+    TestFolder folder;
+    WriteFileText("x.dat", "old");
+    {
+        cDataStream s;
+        ASSERT_TRUE(s.OpenForWriting("x.dat"));
+        s.WriteU32(5);
+    }                                          // never committed
+    EXPECT_EQ(ReadFileText("x.dat"), "old");
+
+    // The target is a folder: the replacement fails and is reported.
+    CreateDirectoryA("folder.dat", nullptr);
+    EXPECT_FALSE(WriteFileReplacing("folder.dat", "new", 3));
+    EXPECT_FALSE(WriteFileReplacing("missing\\x.dat", "new", 3));
+    EXPECT_EQ(CountFiles("*.tmp"), 0);
+}
+
+TEST(DataStream, ReadWholeFileRefusesWhatIsNotThere)
+{
+    TestFolder folder;
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadWholeFile("none.dat", bytes));
+    WriteFileText("empty.dat", "");
+    EXPECT_TRUE(ReadWholeFile("empty.dat", bytes));
+    EXPECT_TRUE(bytes.empty());
+}

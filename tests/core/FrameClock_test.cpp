@@ -1,0 +1,66 @@
+#include "core/Cursor.h"
+#include "core/FrameClock.h"
+#include <gtest/gtest.h>
+
+TEST(StepLine, StepsInTenthsAlongTheMajorAxis)
+{
+    // Ten additions of 0.1 give 0.9999999999999999, which truncates to 0: one more call is needed.
+    double x = 0.0, y = 0.0;
+    EXPECT_FALSE(StepLine(x, y, 1, 0, 1.0));
+    EXPECT_EQ((int)x, 0);
+    EXPECT_TRUE(StepLine(x, y, 1, 0, 1.0));
+    EXPECT_DOUBLE_EQ(x, 1.0999999999999999);
+
+    // Already on the target: one step is still taken before the comparison.
+    double px = 3.5, py = 2.0;
+    EXPECT_TRUE(StepLine(px, py, 3, 2, 1.0));
+    EXPECT_DOUBLE_EQ(px, 3.6);
+
+    // A diagonal walk reaches the target and moves both coordinates.
+    double dx = 0.0, dy = 0.0;
+    int calls = 0;
+    while (!StepLine(dx, dy, 3, -3, 1.0) && ++calls < 10) {}
+    EXPECT_LT(calls, 10);
+    EXPECT_EQ((int)dx, 3);
+    EXPECT_EQ((int)dy, -3);
+}
+
+TEST(FrameClock, PacerAndCounter)
+{
+    EXPECT_EQ(CountFps(TRUE), 0);             // nothing counted in the first second
+    EXPECT_TRUE(IsFrameDue(60));
+    EXPECT_FALSE(IsFrameDue(60));             // the next frame is due 16 ms later
+    EXPECT_TRUE(IsFrameDue(0));
+    Sleep(20);
+    EXPECT_TRUE(IsFrameDue(60));
+}
+
+TEST(CursorStack, PushAndPopKeepOneCursorPerLevel)
+{
+    cCursorStack stack;
+    ASSERT_EQ(stack.Depth(), 1);
+    EXPECT_EQ(stack.Below(), nullptr);
+    stack.Top()->nColumn = 2;
+    stack.Top()->nRow = 3;
+
+    stack.Pop(cCursorStack::POP_ZERO);        // one entry: nothing changes
+    EXPECT_EQ(stack.Depth(), 1);
+    EXPECT_EQ(stack.Top()->nRow, 3);
+
+    stack.Push(cCursorStack::PUSH_COPY_BELOW);
+    EXPECT_EQ(stack.Depth(), 2);
+    EXPECT_EQ(stack.Top()->nRow, 3);
+    EXPECT_EQ(stack.Below()->nRow, 3);
+    stack.Top()->nRow = 9;
+    stack.Pop(cCursorStack::POP_CARRY_TOP);
+    EXPECT_EQ(stack.Top()->nRow, 9);
+
+    stack.Push(cCursorStack::PUSH_ZERO);
+    EXPECT_EQ(stack.Top()->nRow, 0);
+    stack.Pop(cCursorStack::POP_KEEP);
+    EXPECT_EQ(stack.Top()->nRow, 9);
+    stack.Push(cCursorStack::PUSH_ZERO);
+    stack.Pop(cCursorStack::POP_ZERO);
+    EXPECT_EQ(stack.Top()->nRow, 0);
+    EXPECT_EQ(stack.Below(), nullptr);
+}

@@ -1,0 +1,81 @@
+// Test folders and small file helpers.
+#include "tests/support/TestFolder.h"
+#include <shellapi.h>
+#include <atomic>
+
+TestFolder::TestFolder()
+{
+    static std::atomic<int> s_nNext{0};
+    char current[MAX_PATH], temp[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(current), current);
+    m_strPrevious = current;
+    GetTempPathA(sizeof(temp), temp);
+    char name[MAX_PATH];
+    snprintf(name, sizeof(name), "%svornelda_test_%lu_%d", temp, GetCurrentProcessId(), s_nNext++);
+    m_strPath = name;
+    RemoveTree(m_strPath);
+    CreateDirectoryA(m_strPath.c_str(), nullptr);
+    SetCurrentDirectoryA(m_strPath.c_str());
+}
+
+TestFolder::~TestFolder()
+{
+    SetCurrentDirectoryA(m_strPrevious.c_str());
+    RemoveTree(m_strPath);
+}
+
+std::vector<uint8_t> ReadFileBytes(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* fp = fopen(path, "rb");
+    if (!fp) return bytes;
+    uint8_t buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), fp)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    fclose(fp);
+    return bytes;
+}
+
+std::string ReadFileText(const char* path)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+bool WriteFileText(const char* path, const std::string& text)
+{
+    FILE* fp = fopen(path, "wb");
+    if (!fp) return false;
+    bool ok = fwrite(text.data(), 1, text.size(), fp) == text.size();
+    return fclose(fp) == 0 && ok;
+}
+
+void MakeFolders(const char* path)
+{
+    std::string partial;
+    for (const char* p = path; *p; ++p) {
+        if (*p == '\\' || *p == '/') CreateDirectoryA(partial.c_str(), nullptr);
+        partial.push_back(*p);
+    }
+    CreateDirectoryA(partial.c_str(), nullptr);
+}
+
+void RemoveTree(const std::string& path)
+{
+    std::string from = path;
+    from.push_back('\0');
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc  = FO_DELETE;
+    op.pFrom  = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    SHFileOperationA(&op);
+}
+
+std::string ToWindowsPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/') return path;
+    std::string out = "Z:" + path;
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
+}
