@@ -238,9 +238,9 @@ void cMidiStream::OnPositionCallback(MIDIHDR* lpHeader)
     DWORD word = reinterpret_cast<const DWORD*>(lpHeader->lpData + offset)[2];
     bool endOfSong = (word & 0x3F000000) == 0 && !(word & MEVT_F_LONG) && (word & 0xFFFFFF) == MIDI_END_SIGNAL;
     if (endOfSong) {
-        ++m_nEndCount;
         StopLocked(0);
         if (m_bLoop) RestartLocked(1);
+        ++m_nEndCount;
     } else if (m_nReadPos < GetImageEnd()) {
         FillBufferLocked();
     }

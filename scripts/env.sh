@@ -32,6 +32,7 @@ setup_needed() {
   [ -f "$WINEPREFIX/.vornelda-ready" ] || return 0
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || return 0
   command -v wine >/dev/null || return 0
+  command -v oggenc >/dev/null || return 0
   locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || return 0
   return 1
 }
