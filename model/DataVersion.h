@@ -5,3 +5,104 @@
 
 const int DATA_VERSION = 616;              // written by both programs
 const char* const DATA_VERSION_TEXT = "616";
+
+// Animation records
+const int VER_ANIME_SAMPLE            = 55;   // cEdAnime: sample number, kind and start frame stored
+const int VER_ANIMESET_FLY_SHIFT      = 119;  // cEdAnimeSet: flying shift stored; four animations kept
+const int VER_ANIMESET_FLY_NAMES      = 128;  // cEdAnimeSet: animations 2 and 3 named 飛行 / 飛行移動
+const int VER_BMPCHARA_SAME_AS_FILE   = 152;  // cEdBmpCharaExc: name-follows-file flag stored
+const int VER_BMPCHARA_HUGE           = 172;  // cEdBmpCharaExc: huge flag and huge size stored
+
+// Database records with a name that may follow the file name
+const int VER_SAME_AS_FILE            = 151;  // sword type, effect, picture, sound, music: flag stored
+const int VER_SAME_AS_FILE_KEPT       = 153;  // every name-follows-file flag: earlier values are reset
+
+// Sword positions
+const int VER_SWORDPOS_FLIP           = 138;  // cEdSwordPos: flip X and flip Y stored
+
+// Character and screen effects
+const int VER_EFFECT_PARAM_DEFAULTS   = 511;  // wave roughness and circle roughness stored meaningfully
+
+// World map pages
+const int VER_WORLDPAGE_SCORE         = 209;  // cEdWorldEventPage: total score condition stored
+
+// Editor settings (cEditConfig, cEdWindowPos)
+const int VER_WINDOWPOS_VALID         = 72;   // cEdWindowPos: valid flag stored
+const int VER_EDITCONFIG_LAST_STAGE   = 73;   // cEditConfig: last stage path stored
+const int VER_EDITCONFIG_REPLACE      = 87;   // converter: line colour replacement stored
+const int VER_EDITCONFIG_SHEET_PAGES  = 95;   // block, chara and item sheet pages stored
+const int VER_WINDOWPOS_VISIBLE       = 122;  // cEdWindowPos: visible flag stored
+const int VER_EDITCONFIG_NO_LEGACY    = 129;  // the leading legacy string is gone
+const int VER_EDITCONFIG_PLACEMENTS   = 130;  // new-stage settings and eleven placements stored
+const int VER_EDITCONFIG_GROWTH       = 198;  // stage growth directions stored
+const int VER_EDITCONFIG_BAR_HEIGHTS  = 288;  // status-bar and toolbar heights stored
+
+// Project options (cPrjOption)
+const int VER_PRJOPTION_NEW_INHERIT   = 50;   // "ステージ" and "ステージ→配置" inherit flags stored
+const int VER_PRJOPTION_PARENTS       = 51;   // parent kinds stored
+const int VER_PRJOPTION_COMMON_PLACE  = 70;   // "コモン→配置" parent kinds and flags stored
+const int VER_PRJOPTION_PLACEMENTS    = 71;   // eleven window placements stored (until 129)
+const int VER_PRJOPTION_CHARA_37      = 81;   // character flag vectors grown to 37
+const int VER_PRJOPTION_INSERT_88     = 88;   // block group 5, character 14, item 7 inserted
+const int VER_PRJOPTION_BLOCK_11      = 92;   // block flag vectors grown to 11
+const int VER_PRJOPTION_INSERT_105    = 105;  // character group 3 inserted
+const int VER_PRJOPTION_DEFAULTS      = 120;  // default block, character and item records stored
+const int VER_PRJOPTION_NO_LEGACY     = 130;  // legacy values and placements gone
+const int VER_PRJOPTION_OLD_VER_STAGE = 142;  // old-version stage handling stored
+const int VER_PRJOPTION_INSERT_168    = 168;  // character group 27 inserted
+const int VER_PRJOPTION_INSERT_201    = 201;  // character group 24 inserted
+const int VER_PRJOPTION_INSERT_210    = 210;  // character group 21 inserted
+
+// Stage files (cEdStage, cEdVanishArea, cEdBgLayer)
+const int VER_BGLAYER_SPEEDS          = 61;   // cEdBgLayer: speeds as doubles, auto-scroll stored
+const int VER_BGLAYER_SHOWN           = 62;   // cEdBgLayer: shown at start and two spare doubles stored
+const int VER_VANISH_ALL_SIDES        = 125;  // cEdVanishArea: right, top and bottom switches stored
+const int VER_STAGE_FLY_CHARA_RECT    = 155;  // flying rectangles and positions against characters stored
+const int VER_STAGE_MUSIC_LOOP        = 166;  // music loop stored
+const int VER_STAGE_TRAILER           = 173;  // the file ends with its trailer
+const int VER_STAGE_RECOVERABLE       = 174;  // a missing trailer means an interrupted save
+const int VER_STAGE_RANKING_HP_SP     = 181;  // ranking items 3 and 4 (remaining HP and SP) meaningful
+const int VER_STAGE_STATUS_WINDOW     = 183;  // status window switch stored
+const int VER_STAGE_SKIP_CLEAR_WAIT   = 184;  // skip the stage-clear wait stored
+const int VER_STAGE_MUSIC_KEEP        = 199;  // keep unchanged music stored
+const int VER_STAGE_BLOCK_RECTS       = 200;  // rectangles against blocks stored
+const int VER_STAGE_WHEEL             = 208;  // wheel direction kept by the document
+const int VER_STAGE_READY_CAPTION     = 225;  // READY caption switch stored
+
+// System settings (cEdSystem and its sub-records)
+const int VER_SYSTEM_TEST_FLOWS       = 113;  // test-play flows outside test play stored
+const int VER_SYSTEM_TITLE_IMAGE      = 157;  // title image switch stored
+const int VER_SYSTEM_SCORE_DISPLAY    = 167;  // high and total score switches stored
+const int VER_SYSTEM_STOCK_16         = 168;  // stock target 16 inserted
+const int VER_SYSTEM_AUTOSAVE         = 169;  // autosave menu entry and terms inserted
+const int VER_SYSTEM_EVEN_SPACING     = 170;  // even character spacing stored
+const int VER_SYSTEM_RANKING_HP_SP    = 181;  // ranking items 3 and 4, terms 8 and 9 inserted
+const int VER_SYSTEM_REPLAY_KEYS      = 184;  // F1/F2 replay saving stored
+const int VER_SYSTEM_CLEAR_1UP        = 185;  // extra life at stage clear stored
+const int VER_SYSTEM_RANKINGS         = 186;  // ranking set-up per mode stored
+const int VER_SYSTEM_BITMAP_DEPTH     = 187;  // bitmap depth and transparent colour stored
+const int VER_SYSTEM_RESET_VARS       = 188;  // reset common variables on death stored
+const int VER_SYSTEM_LIVES            = 191;  // unlimited lives, map on death, lives on map stored
+const int VER_SYSTEM_TEST_RESET_VARS  = 192;  // test play resets common variables stored
+const int VER_SYSTEM_RETRY_TERMS      = 193;  // terms 22 and 23 inserted
+const int VER_SYSTEM_STOCK_14         = 201;  // stock target 14 inserted
+const int VER_SYSTEM_MUSIC_LOOP       = 202;  // music loop flags stored
+const int VER_SYSTEM_STATUS_NUMBER    = 204;  // status item number switch stored
+const int VER_SYSTEM_FONT             = 205;  // font index stored
+const int VER_SYSTEM_STOCK_9          = 210;  // stock target 9 inserted
+const int VER_SYSTEM_COMPAT_212       = 214;  // compatibility switch for 2.12 stored
+const int VER_SYSTEM_DROPPED_FIRST    = 221;  // one value stored from here ...
+const int VER_SYSTEM_DROPPED_END      = 260;  // ... until this version (exclusive)
+const int VER_SYSTEM_RETRY            = 224;  // retry from the pause menu stored
+const int VER_SYSTEM_COMPAT_260       = 261;  // compatibility switch for 2.60 stored
+const int VER_SYSTEM_DEATH_EFFECT     = 272;  // death effect on status and code kills stored
+const int VER_SYSTEM_INI_DIRECT3D     = 286;  // System.ini entry "Direct3D" inserted
+const int VER_SYSTEM_INVINCIBLE_FX    = 287;  // invincibility effect stored
+const int VER_SYSTEM_COLOR_ANIMATION  = 289;  // 256-colour animation stored
+const int VER_SYSTEM_STOCK_RESET      = 501;  // reset-after-death switches stored
+const int VER_SYSTEM_EFFECT_SPEED     = 515;  // effect speed stored
+const int VER_SYSTEM_COMPAT_523       = 525;  // compatibility switch for 5.23 stored
+const int VER_SYSTEM_COMPAT_554       = 555;  // compatibility switch for 5.54 stored
+const int VER_SYSTEM_INI_STRETCH      = 567;  // System.ini entry "DD_VideoStretch" inserted
+const int VER_SYSTEM_INI_FONT_CACHE   = 568;  // System.ini entries "D3D_FontCache", "DD_FontCache" inserted
+const int VER_SYSTEM_STATUS_BAR       = 587;  // status item bar threshold and unit stored

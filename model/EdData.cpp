@@ -95,22 +95,8 @@ bool cEdData::LoadStrings(cDataStream& stream)
         stream.SetDamaged();
         return false;
     }
-    for (uint32_t i = 0; i < m; ++i) {
-        uint32_t length;
-        if (!stream.ReadU32(length)) return false;
-        if (length == 0 || length - 1 > stream.Remaining()) {
-            stream.SetDamaged();
-            return false;
-        }
-        if (length == 1) {
-            m_vStrings[i]->clear();
-            continue;
-        }
-        std::string text(length, '\0');
-        stream.Read(&text[0], length);
-        text.resize(strnlen(text.c_str(), length));
-        *m_vStrings[i] = text;
-    }
+    for (uint32_t i = 0; i < m; ++i)
+        if (!ReadDataString(*m_vStrings[i], stream)) return false;
     if (g_bStripCR) StripCR();
     return stream.Good();
 }
@@ -127,22 +113,12 @@ bool cEdData::Save(cDataStream& stream)
 void cEdData::SaveStrings(cDataStream& stream)
 {
     stream.WriteU32((uint32_t)m_vStrings.size());
-    for (std::string* s : m_vStrings) {
-        s->resize(strnlen(s->c_str(), s->size()));       // a string never keeps an embedded NUL
-        uint32_t length = (uint32_t)s->size() + 1;
-        stream.WriteU32(length);
-        if (length != 1) stream.Write(s->c_str(), length);
-    }
+    for (std::string* s : m_vStrings) WriteDataString(*s, stream);
 }
 
 void cEdData::StripCR()
 {
-    for (std::string* s : m_vStrings) {
-        size_t out = 0;
-        for (char c : *s)
-            if (c != '\r') (*s)[out++] = c;
-        s->resize(out);
-    }
+    for (std::string* s : m_vStrings) StripCRFrom(*s);
 }
 
 bool cEdData::LoadFromFile(const char* path, FileLoad* lpResult)
@@ -207,4 +183,39 @@ void ReportDamagedFile(const char* path, const cDataStream& stream)
 {
     WriteReport("%s : damaged data file (version %d, expected %d or older)", path, stream.GetVersion(),
                 DATA_VERSION);
+}
+
+bool ReadDataString(std::string& text, cDataStream& stream)
+{
+    uint32_t length;
+    if (!stream.ReadU32(length)) return false;
+    if (length == 0 || length - 1 > stream.Remaining()) {
+        stream.SetDamaged();
+        return false;
+    }
+    if (length == 1) {
+        text.clear();
+        return true;
+    }
+    std::string read(length, '\0');
+    stream.Read(&read[0], length);
+    read.resize(strnlen(read.c_str(), length));
+    text = read;
+    return stream.Good();
+}
+
+void WriteDataString(std::string& text, cDataStream& stream)
+{
+    text.resize(strnlen(text.c_str(), text.size()));       // a string never keeps an embedded NUL
+    uint32_t length = (uint32_t)text.size() + 1;
+    stream.WriteU32(length);
+    if (length != 1) stream.Write(text.c_str(), length);
+}
+
+void StripCRFrom(std::string& text)
+{
+    size_t out = 0;
+    for (char c : text)
+        if (c != '\r') text[out++] = c;
+    text.resize(out);
 }

@@ -99,6 +99,11 @@ private:
 std::unique_ptr<cDataStream> OpenDataFileRead(const char* path);
 std::unique_ptr<cDataStream> OpenDataFileWrite(const char* path);
 bool CloseDataFile(std::unique_ptr<cDataStream>& stream);
+// One stored string: u32 length+1, then the text and its NUL unless the length word is 1. The
+// reader cuts the text at its first NUL; the writer cuts the string itself there first.
+bool ReadDataString(std::string& text, cDataStream& stream);
+void WriteDataString(std::string& text, cDataStream& stream);
+void StripCRFrom(std::string& text);
 // Notes a damaged data file in the report log.
 void ReportDamagedFile(const char* path, const cDataStream& stream);
 

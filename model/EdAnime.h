@@ -1,0 +1,71 @@
+// Animation records of the database: one step of an animation, a named animation, a basic
+// animation set (the four animations every character plays) and a character's own bitmap.
+#pragma once
+#include "model/EdData.h"
+
+// Kinds of graphic an animation's sample shows in the editor: ブロック, キャラ, アイテム,
+// ショット, 専用bmp.
+const int ANIME_SAMPLE_KIND_COUNT = 5;
+// A basic animation set always holds these four animations, in this order.
+enum AnimeSetSlot { ANIME_STAND, ANIME_WALK, ANIME_FLY, ANIME_FLY_MOVE, ANIME_SET_SLOT_COUNT };
+// A huge character's cell side in 32-pixel units.
+const int HUGE_SIZE_MIN = 2;
+const int HUGE_SIZE_MAX = 10;
+
+class cEdAnimePattern final : public cEdData {
+public:
+    cEdAnimePattern() { SetDefault(); }
+    void RegisterFields(int nVersion) override;
+    void SetDefault() override;
+
+    int32_t m_nFrame;           // frame number in the graphic
+    int32_t m_nTime;            // tenths of a second
+    int32_t m_bCommand;         // 1: "コマンドを実行する" on this step
+};
+
+class cEdAnime final : public cEdData {
+public:
+    cEdAnime() { SetDefault(); }
+    void RegisterFields(int nVersion) override;
+    bool Read(cDataStream& stream) override;
+    bool Write(cDataStream& stream) override;
+    void SetDefault() override;
+    void Validate();
+
+    std::string              m_strName;
+    cVector<cEdAnimePattern> m_vPattern;
+    int16_t                  m_nSampleNo;       // editor preview: entry of the sample kind
+    uint8_t                  m_nSampleKind;     // editor preview: ANIME_SAMPLE_KIND_COUNT kinds
+    int16_t                  m_nSampleFrame;    // editor preview: first frame
+};
+
+class cEdAnimeSet final : public cEdData {
+public:
+    cEdAnimeSet() { SetDefault(); }
+    void RegisterFields(int nVersion) override;
+    bool Read(cDataStream& stream) override;
+    bool Write(cDataStream& stream) override;
+    void SetDefault() override;
+
+    std::string       m_strName;
+    int32_t           m_nInvincibleShift;       // frames added while invincible
+    int32_t           m_nBlockShift;            // frames added while blocking
+    int32_t           m_nFlyShift;              // frames added while flying
+    cVector<cEdAnime> m_vAnime;                 // exactly ANIME_SET_SLOT_COUNT
+};
+
+class cEdBmpCharaExc final : public cEdData {
+public:
+    cEdBmpCharaExc() { SetDefault(); }
+    void RegisterFields(int nVersion) override;
+    bool Read(cDataStream& stream) override;
+    bool Write(cDataStream& stream) override;
+    void SetDefault() override;
+    void Validate();
+
+    std::string m_strName;
+    int32_t     m_bSameAsFile;                  // 1: the name follows the file name
+    std::string m_strPath;
+    int32_t     m_bHuge;                        // 1: a huge character
+    int32_t     m_nHugeSize;                    // side of one cell in 32-pixel units
+};

@@ -1,0 +1,94 @@
+// The project database: built-in content, loading with fallbacks and saving the ten lists.
+#include "model/EdDatabase.h"
+#include "core/Report.h"
+
+namespace {
+
+const int BuiltInCounts[] = { 1, 2, 2, 1, 2, 2, 2, 2, 2, 2 };
+static_assert(sizeof(BuiltInCounts) / sizeof(BuiltInCounts[0]) == DATABASE_LIST_COUNT, "one count per list");
+
+// The built-in content of one list: its first records kept, missing ones appended as default.
+template<class T>
+void FillBuiltIn(cVector<T>& list, DatabaseList which)
+{
+    list.resize(BuiltInCounts[which]);
+}
+
+// Entry 0 of the effect lists is "none"; the other lists have nothing to fix.
+template<class T>
+void KeepNoneEntry(cVector<T>&) {}
+
+template<class T>
+void KeepEffectNoneEntry(cVector<T>& list)
+{
+    if (list.empty()) list.resize(1);      // a file may hold an empty list
+    list[0].m_nKind = 0;
+}
+
+void KeepNoneEntry(cVector<cEdCharaEffect>& list) { KeepEffectNoneEntry(list); }
+void KeepNoneEntry(cVector<cEdScrEffect>& list)   { KeepEffectNoneEntry(list); }
+
+} // namespace
+
+cEdDatabase::cEdDatabase()
+{
+    SetDefault();
+}
+
+template<class Fn>
+void cEdDatabase::ForEachList(Fn fn)
+{
+    fn(m_vAnimeSet, DB_ANIME_SET);
+    fn(m_vAnime, DB_ANIME);
+    fn(m_vBmpCharaExc, DB_BMP_CHARA_EXC);
+    fn(m_vSwordType, DB_SWORD_TYPE);
+    fn(m_vEffect, DB_EFFECT);
+    fn(m_vCharaEffect, DB_CHARA_EFFECT);
+    fn(m_vScrEffect, DB_SCR_EFFECT);
+    fn(m_vPicture, DB_PICTURE);
+    fn(m_vSound, DB_SOUND);
+    fn(m_vBgm, DB_BGM);
+}
+
+void cEdDatabase::SetDefault()
+{
+    Clear();
+    ForEachList([](auto& list, DatabaseList which) {
+        list.clear();
+        FillBuiltIn(list, which);
+    });
+    m_vAnime[0].m_strName = "なし";
+    m_vAnime[1].m_strName = "アクションA";
+    FixNoneEntries();
+}
+
+bool cEdDatabase::LoadAll()
+{
+    bool ok = true;
+    ForEachList([this, &ok](auto& list, DatabaseList which) {
+        m_LoadResult[which] = LoadProjectList(list, PathOf(which), [which](auto& l) { FillBuiltIn(l, which); },
+                                              [](auto& l) { KeepNoneEntry(l); });
+        if (m_LoadResult[which].source == FileSource::DAMAGED) ok = false;
+    });
+    return ok;
+}
+
+bool cEdDatabase::SaveAll(std::vector<std::string>* lpFailed)
+{
+    FixNoneEntries();
+    bool ok = true;
+    ForEachList([&ok, lpFailed](auto& list, DatabaseList which) {
+        const char* path = ProjectPaths[PathOf(which)];
+        if (SaveList(list, path)) return;
+        ReportWriteFailure(path);
+        if (lpFailed) lpFailed->push_back(path);
+        ok = false;
+    });
+    return ok;
+}
+
+void cEdDatabase::FixNoneEntries()
+{
+    KeepEffectNoneEntry(m_vCharaEffect);
+    KeepEffectNoneEntry(m_vScrEffect);
+}

@@ -1,0 +1,76 @@
+// Loading a project file with its fallbacks: the file in data\, else its factory copy in
+// default\, else the built-in content; what did not come from data\ is written there. A file
+// that exists but cannot be read is damaged: nothing falls back over it and it is never
+// overwritten, so the user's data stays for repair.
+#pragma once
+#include "model/EdData.h"
+#include "model/ProjectPaths.h"
+#include <string>
+
+enum class FileSource { DATA, FACTORY, BUILT_IN, DAMAGED };
+
+struct ProjectFileResult {
+    FileSource  source = FileSource::BUILT_IN;
+    std::string strPath;                // the file read, the damaged one, or data\ for built-ins
+    bool        bWriteFailed = false;   // writing the file to data\ failed
+};
+
+// The default\ form of a data\ path of the project path table.
+inline ProjectPathIndex FactoryPathOf(ProjectPathIndex dataPath) { return (ProjectPathIndex)(dataPath + 1); }
+
+// Notes a data file that could not be written in the report log.
+void ReportWriteFailure(const char* path);
+// Texts of the user's messages about project files.
+std::string DamagedFileText(const std::string& path);
+std::string SaveFailedText(const std::string& path);
+
+// The fallback walk: load(path) reads a file and applies it only when it is whole; fillBuiltIn()
+// sets the built-in content; save(path) writes data\.
+template<class LoadFn, class BuiltInFn, class SaveFn>
+ProjectFileResult LoadProjectFile(ProjectPathIndex dataPath, LoadFn load, BuiltInFn fillBuiltIn, SaveFn save)
+{
+    ProjectFileResult result;
+    const char* paths[2] = { ProjectPaths[dataPath], ProjectPaths[FactoryPathOf(dataPath)] };
+    result.strPath = paths[0];
+    for (int i = 0; i < 2; ++i) {
+        FileLoad status = load(paths[i]);
+        if (status == FileLoad::MISSING) continue;
+        result.strPath = paths[i];
+        if (status == FileLoad::DAMAGED) {
+            result.source = FileSource::DAMAGED;
+            return result;
+        }
+        result.source = i == 0 ? FileSource::DATA : FileSource::FACTORY;
+        if (i == 0) return result;
+        break;
+    }
+    if (result.source == FileSource::BUILT_IN) fillBuiltIn();
+    result.bWriteFailed = !save(paths[0]);
+    if (result.bWriteFailed) ReportWriteFailure(paths[0]);
+    return result;
+}
+
+// One record file; the built-in content is the record's SetDefault, which also replaces what a
+// damaged file left half-read.
+ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath);
+
+// One list file, read over a copy of the list so that a damaged file changes nothing.
+// fixUp(list) runs on whatever content is kept, before it is written back.
+template<class T, class BuiltInFn, class FixFn>
+ProjectFileResult LoadProjectList(cVector<T>& list, ProjectPathIndex dataPath, BuiltInFn fillBuiltIn, FixFn fixUp)
+{
+    auto load = [&list, &fixUp](const char* path) {
+        cVector<T> loaded = list;
+        FileLoad status;
+        if (LoadList(loaded, path, &status)) {
+            fixUp(loaded);
+            list.swap(loaded);
+        }
+        return status;
+    };
+    auto builtIn = [&list, &fillBuiltIn, &fixUp] {
+        fillBuiltIn(list);
+        fixUp(list);
+    };
+    return LoadProjectFile(dataPath, load, builtIn, [&list](const char* path) { return SaveList(list, path); });
+}

@@ -1,0 +1,92 @@
+#include "model/ProjectFiles.h"
+#include "model/EdSystem.h"
+#include "model/EdWorldMap.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/RecordBytes.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProjectRecord : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateReport("Report_Test.txt");
+        MakeFolders("data");
+        MakeFolders("default");
+    }
+    TestFolder m_Folder;
+};
+
+} // namespace
+
+TEST_F(ProjectRecord, BuiltInContentIsWrittenToDataAtItsLayoutSize)
+{
+    cEdSystem sys;
+    sys.m_nWorldCount = 3;
+    ProjectFileResult result = LoadProjectRecord(sys, PATH_SYSTEM);
+    EXPECT_EQ(result.source, FileSource::BUILT_IN);
+    EXPECT_FALSE(result.bWriteFailed);
+    EXPECT_EQ(sys.m_nWorldCount, 40);
+    cEdSystem builtIn;
+    EXPECT_EQ(ReadFileBytes("data\\System.dat"), WriteRecordBytes(builtIn));
+
+    cEdWorldMap map;
+    EXPECT_EQ(LoadProjectRecord(map, PATH_WORLD_MAP).source, FileSource::BUILT_IN);
+    EXPECT_EQ(ReadFileBytes("data\\WorldMap.dat").size(), 2452u);
+}
+
+TEST_F(ProjectRecord, TheFactoryCopyIsReadAndWrittenToDataAtTheCurrentVersion)
+{
+    cEdWorldMap factory;
+    factory.SetSize(30, 20);
+    ASSERT_TRUE(factory.SaveToFile("default\\WorldMap.dat"));
+    std::vector<uint8_t> bytes = ReadFileBytes("default\\WorldMap.dat");
+    bytes[0] = 250 & 0xFF;                                  // an older factory copy
+    bytes[1] = 0;
+    ByteWriter().Append(bytes).SaveTo("default\\WorldMap.dat");
+
+    cEdWorldMap map;
+    ProjectFileResult result = LoadProjectRecord(map, PATH_WORLD_MAP);
+    EXPECT_EQ(result.source, FileSource::FACTORY);
+    EXPECT_EQ(map.m_nWidth, 30);
+    std::vector<uint8_t> data = ReadFileBytes("data\\WorldMap.dat");
+    ASSERT_GE(data.size(), 4u);
+    EXPECT_EQ(data[0] | data[1] << 8, 616);
+
+    cEdWorldMap again;
+    again.SetSize(50, 50);
+    EXPECT_EQ(LoadProjectRecord(again, PATH_WORLD_MAP).source, FileSource::DATA);
+    EXPECT_EQ(again.m_nWidth, 30);
+}
+
+TEST_F(ProjectRecord, ADamagedFileLeavesTheBuiltInContentAndIsKept)
+{
+    ByteWriter broken;
+    broken.U32(616).U32(36).S32(1);
+    ASSERT_TRUE(broken.SaveTo("data\\System.dat"));
+    cEdSystem factory;
+    factory.m_strTitle = "factory";
+    ASSERT_TRUE(factory.SaveToFile("default\\System.dat"));
+
+    cEdSystem sys;
+    ProjectFileResult result = LoadProjectRecord(sys, PATH_SYSTEM);
+    EXPECT_EQ(result.source, FileSource::DAMAGED);
+    EXPECT_EQ(result.strPath, "data\\System.dat");
+    EXPECT_EQ(sys.m_strTitle, "");
+    EXPECT_EQ(sys.m_nScorePer1UP, 100);
+    EXPECT_EQ(ReadFileBytes("data\\System.dat"), broken.Bytes());
+}
+
+TEST_F(ProjectRecord, AFailedWriteIsReported)
+{
+    CreateDirectoryA("data\\System.dat", nullptr);
+    cEdSystem sys;
+    ProjectFileResult result = LoadProjectRecord(sys, PATH_SYSTEM);
+    // A folder where the file should be cannot be read either: it counts as missing.
+    EXPECT_EQ(result.source, FileSource::BUILT_IN);
+    EXPECT_TRUE(result.bWriteFailed);
+    EXPECT_NE(ReadFileText("Report_Test.txt").find("data\\System.dat"), std::string::npos);
+    EXPECT_NE(SaveFailedText(result.strPath).find("data\\System.dat"), std::string::npos);
+}
