@@ -106,3 +106,14 @@ const int VER_SYSTEM_COMPAT_554       = 555;  // compatibility switch for 5.54 s
 const int VER_SYSTEM_INI_STRETCH      = 567;  // System.ini entry "DD_VideoStretch" inserted
 const int VER_SYSTEM_INI_FONT_CACHE   = 568;  // System.ini entries "D3D_FontCache", "DD_FontCache" inserted
 const int VER_SYSTEM_STATUS_BAR       = 587;  // status item bar threshold and unit stored
+
+// The game's player files: play data (story slots, Challenge.dat, replays) and rankings
+const int VER_PLAYDATA_BGM_PLAY       = 166;  // cPlayData: music play value stored
+const int VER_PLAYDATA_AUTOSAVE       = 169;  // cPlayData: auto-save flag stored
+const int VER_PLAYDATA_HP_SP_TOTALS   = 182;  // cPlayData: remaining HP and SP totals stored
+const int VER_PLAYDATA_RETURN_TO_MAP  = 190;  // cPlayData: return-to-map flag stored
+const int VER_PLAYDATA_MAP_CURSOR     = 191;  // cPlayData: world-map menu cursor stored
+const int VER_PLAYDATA_ENTERED_EVENT  = 194;  // cPlayData: entered-event value stored
+const int VER_PLAYDATA_CARRY_OVER     = 501;  // cPlayData: carry-over flags stored (older files carry all)
+const int VER_REPLAY_PLAY_DATA        = 173;  // replay files: the play data follows the input
+const int VER_RANKING_HP_SP           = 181;  // ranking files: the HP and SP rankings exist
