@@ -75,14 +75,38 @@ bool cEdDatabase::LoadAll()
 
 bool cEdDatabase::SaveAll(std::vector<std::string>* lpFailed)
 {
-    FixNoneEntries();
     bool ok = true;
-    ForEachList([&ok, lpFailed](auto& list, DatabaseList which) {
-        const char* path = ProjectPaths[PathOf(which)];
-        if (SaveList(list, path)) return;
+    for (int i = 0; i < DATABASE_LIST_COUNT; ++i) {
+        const char* path = ProjectPaths[PathOf((DatabaseList)i)];
+        if (SaveListFile((DatabaseList)i, path)) continue;
         ReportWriteFailure(path);
         if (lpFailed) lpFailed->push_back(path);
         ok = false;
+    }
+    return ok;
+}
+
+bool cEdDatabase::LoadListFile(DatabaseList which, const char* path, FileLoad* lpResult)
+{
+    bool ok = false;
+    ForEachList([&](auto& list, DatabaseList each) {
+        if (each != which) return;
+        auto loaded = list;
+        ok = LoadList(loaded, path, lpResult);
+        if (!ok) return;
+        KeepNoneEntry(loaded);
+        list.swap(loaded);
+    });
+    return ok;
+}
+
+bool cEdDatabase::SaveListFile(DatabaseList which, const char* path)
+{
+    bool ok = false;
+    ForEachList([&](auto& list, DatabaseList each) {
+        if (each != which) return;
+        KeepNoneEntry(list);
+        ok = SaveList(list, path);
     });
     return ok;
 }

@@ -29,6 +29,9 @@ public:
     bool SaveAll(std::vector<std::string>* lpFailed = nullptr);
     // Entry 0 of the character and screen effect lists is the "none" entry of kind 0.
     void FixNoneEntries();
+    // One list from or to a file of its layout; a damaged file leaves the list as it was.
+    bool LoadListFile(DatabaseList which, const char* path, FileLoad* lpResult = nullptr);
+    bool SaveListFile(DatabaseList which, const char* path);
 
     static ProjectPathIndex PathOf(DatabaseList list) { return (ProjectPathIndex)(PATH_DB_ANIME_SET + 2 * list); }
     const ProjectFileResult& GetLoadResult(DatabaseList list) const { return m_LoadResult[list]; }

@@ -1,0 +1,158 @@
+// projcheck run on project folders built by the test: versions reported, damage named, and
+// the rewrite that brings every readable file to the current version.
+#include "model/EditConfig.h"
+#include "model/ProjectGlobals.h"
+#include "model/EdValInfo.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <map>
+
+namespace {
+
+std::string s_strProjCheck;
+
+struct RunResult {
+    int         nExit = -1;
+    std::string strOutput;
+};
+
+RunResult RunProjCheck(const std::string& args)
+{
+    RunResult result;
+    SECURITY_ATTRIBUTES sa = { sizeof(sa), nullptr, TRUE };
+    HANDLE readPipe, writePipe;
+    if (!CreatePipe(&readPipe, &writePipe, &sa, 0)) return result;
+    SetHandleInformation(readPipe, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writePipe;
+    si.hStdError = writePipe;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::string cmd = "\"" + s_strProjCheck + "\" " + args;
+    BOOL started = CreateProcessA(s_strProjCheck.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writePipe);
+    if (started) {
+        char buffer[4096];
+        DWORD n;
+        while (ReadFile(readPipe, buffer, sizeof(buffer), &n, nullptr) && n) result.strOutput.append(buffer, n);
+        WaitForSingleObject(pi.hProcess, 30000);
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        result.nExit = (int)code;
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    CloseHandle(readPipe);
+    return result;
+}
+
+// path -> "version<TAB>status" of each report line.
+std::map<std::string, std::string> ParseReport(const std::string& output)
+{
+    std::map<std::string, std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos) lines[line.substr(0, tab)] = line.substr(tab + 1);
+        start = end + 1;
+    }
+    return lines;
+}
+
+uint32_t VersionOf(const char* path)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    return bytes.size() >= 4 ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (uint32_t)bytes[3] << 24 : 0;
+}
+
+class ProjCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateReport("Report_Test.txt");
+        MakeFolders("project\\data\\database");
+        MakeFolders("project\\e_data");
+        SetCurrentDirectoryA("project");
+        // A whole project of the current version, then an older System.dat and a damaged world map.
+        cEdDatabase db;
+        EXPECT_TRUE(db.SaveAll());
+        cVector<cEdValInfo> names(256);
+        EXPECT_TRUE(SaveList(names, "data\\GValInfo.dat"));
+        cEditConfig config;
+        EXPECT_TRUE(config.SaveToFile("e_data\\EditConfig.dat"));
+        ByteWriter old;
+        old.U32(150).U32(7).S32(100).S32(1).S32(0).S32(0).S32(1).S32(40).S32(1).U32(1).Str("old");
+        for (int list = 0; list < 10; ++list) old.U32(0);      // stock … ini entries, all empty
+        EXPECT_TRUE(old.SaveTo("data\\System.dat"));
+        m_Broken.U32(616).U32(8).S32(20);
+        EXPECT_TRUE(m_Broken.SaveTo("data\\WorldMap.dat"));
+        SetCurrentDirectoryA("..");
+    }
+    TestFolder m_Folder;
+    ByteWriter m_Broken;
+};
+
+} // namespace
+
+TEST_F(ProjCheck, ReportsEachFileItsVersionAndTheDamage)
+{
+    RunResult run = RunProjCheck("project");
+    EXPECT_EQ(run.nExit, 1) << run.strOutput;
+    std::map<std::string, std::string> report = ParseReport(run.strOutput);
+    EXPECT_EQ(report["data\\database\\AnimeSet.dat"], "616\t正常");
+    EXPECT_EQ(report["data\\database\\Bgm.dat"], "616\t正常");
+    EXPECT_EQ(report["data\\System.dat"], "150\t正常");
+    EXPECT_EQ(report["data\\WorldMap.dat"], "616\t破損");
+    EXPECT_EQ(report["data\\GValInfo.dat"], "616\t正常");
+    EXPECT_EQ(report["e_data\\EditConfig.dat"], "616\t正常");
+    EXPECT_EQ(VersionOf("project\\data\\System.dat"), 150u);          // nothing written without the option
+}
+
+TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
+{
+    RunResult run = RunProjCheck("project --rewrite");
+    EXPECT_EQ(run.nExit, 1) << run.strOutput;                       // the damaged file stays damaged
+    std::map<std::string, std::string> report = ParseReport(run.strOutput);
+    EXPECT_EQ(report["data\\System.dat"], "150\t正常 (書き直し)");
+    EXPECT_EQ(report["data\\WorldMap.dat"], "616\t破損");
+    EXPECT_EQ(VersionOf("project\\data\\System.dat"), 616u);
+    EXPECT_EQ(ReadFileBytes("project\\data\\WorldMap.dat"), m_Broken.Bytes());
+
+    SetCurrentDirectoryA("project");
+    cEdSystem sys;
+    EXPECT_TRUE(sys.LoadFromFile("data\\System.dat"));
+    EXPECT_EQ(sys.m_strTitle, "old");
+    EXPECT_EQ(sys.m_nFont, 60);
+    cEdWorldMap map;
+    ASSERT_TRUE(map.SaveToFile("data\\WorldMap.dat"));
+    SetCurrentDirectoryA("..");
+    RunResult again = RunProjCheck("project");
+    EXPECT_EQ(again.nExit, 0) << again.strOutput;
+    for (const auto& line : ParseReport(again.strOutput))
+        EXPECT_EQ(line.second.substr(0, 3) == "616" || line.second.find("なし") != std::string::npos, true) << line.first;
+}
+
+TEST_F(ProjCheck, AWrongCommandLineIsRefused)
+{
+    EXPECT_EQ(RunProjCheck("").nExit, 2);
+    EXPECT_EQ(RunProjCheck("no_such_folder").nExit, 2);
+}
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        fprintf(stderr, "usage: tools_tests <projcheck.exe>\n");
+        return 2;
+    }
+    s_strProjCheck = ToWindowsPath(argv[1]);
+    return RUN_ALL_TESTS();
+}

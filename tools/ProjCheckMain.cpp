@@ -1,0 +1,32 @@
+// projcheck: checks a project folder with the project's own readers.
+//   projcheck <project folder> [--rewrite]
+// Prints one line per project file (path, data version, status); exit code 0 when every file
+// present is whole, 1 when a file is damaged or could not be written, 2 on a wrong command line.
+#include "tools/ProjectCheck.h"
+#include "core/Report.h"
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    const char* folder = nullptr;
+    bool rewrite = false;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--rewrite") == 0) rewrite = true;
+        else if (!folder) folder = argv[i];
+        else folder = nullptr, argc = 0;
+    }
+    if (!folder) {
+        fprintf(stderr, "使い方: projcheck <プロジェクトフォルダ> [--rewrite]\n");
+        return 2;
+    }
+    if (!SetCurrentDirectoryA(folder)) {
+        fprintf(stderr, "%s が開けません！\n", folder);
+        return 2;
+    }
+    cProjectCheck check(rewrite);
+    check.Run();
+    fputs(check.FormatReport().c_str(), stdout);
+    return check.HasDamage() ? 1 : 0;
+}

@@ -1,0 +1,35 @@
+// Checks a project folder through the project's own readers: every project file of data\,
+// default\ and e_data\ is read, its data version reported and a damaged file named; on request
+// every readable file is written again at the current data version.
+#pragma once
+#include <string>
+#include <vector>
+
+enum class CheckStatus { OK, MISSING, DAMAGED, WRITE_FAILED };
+
+struct FileCheck {
+    std::string strPath;
+    int         nVersion = -1;      // the version word of the file; -1 when it has none
+    CheckStatus status = CheckStatus::OK;
+    bool        bRewritten = false;
+    std::string strNote;            // where a rewritten file went, or why it was not rewritten
+};
+
+class cProjectCheck {
+public:
+    explicit cProjectCheck(bool bRewrite) : m_bRewrite(bRewrite) {}
+    // Checks the project in the current folder.
+    void Run();
+    const std::vector<FileCheck>& GetResults() const { return m_vResults; }
+    bool HasDamage() const;
+    // One line per file: path, version, status.
+    std::string FormatReport() const;
+
+private:
+    void CheckFolder(const char* base);
+    void CheckEditConfig();
+    template<class LoadFn, class SaveFn> void Check(const std::string& path, LoadFn load, SaveFn save);
+
+    bool                   m_bRewrite;
+    std::vector<FileCheck> m_vResults;
+};
