@@ -1,0 +1,9 @@
+// The game's own random numbers. Everything random in play draws here, never from the C
+// runtime or the clock, so a replay seeded with the recorded seed plays back the same. Each
+// thread has its own state: the stage set-up seeds the game thread's.
+#pragma once
+#include <cstdint>
+
+void SeedGameRandom(uint32_t seed);
+// The next number, 0 to 0x7FFF: state = state x 214013 + 2531011, then bits 16 to 30.
+int  GameRandom();
