@@ -53,6 +53,7 @@ const int HIT_LEVEL_MAX    = 19;
 
 class cEdStageSettings : public cEdData {
 public:
+    cEdStageSettings() { SetDefaultSettings(); }
     void RegisterFields(int nVersion) override;
     // The settings of a new stage, with its size fields at 20 x 15.
     void SetDefaultSettings();
