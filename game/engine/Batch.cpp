@@ -1,0 +1,252 @@
+// Draw batches (Direct3D): the rectangle batch collects flat fills, the draw batch collects
+// textured copies and, when sorted, orders them by the key of their source surface. A flush draws
+// each run of like entries from one vertex buffer and one index buffer.
+#include "game/engine/Draw.h"
+#include "game/engine/Engine_local.h"
+#include "core/Report.h"
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct RectEntry {
+    DDSURFACEDATA* lpTarget;
+    int            x, y, nWidth, nHeight;   // already clipped to the target
+    D3DCOLOR       dwColor;
+};
+
+struct DDBATCHENTRY {
+    int            nKey;                    // source key + place in the batch
+    DDSURFACEDATA* lpDstSD;
+    DDSURFACEDATA* lpSrcSD;
+    int            dx, dy, dw, dh;
+    int            sx, sy, sw, sh;
+    int            nMode;
+    D3DCOLOR       dwDrawColor;
+    DWORD          dwColorOp;
+    DWORD          dwAlphaOp;
+};
+
+struct RectBatch {
+    BOOL                   bOpen;
+    std::vector<RectEntry> vEntries;
+} s_RectBatch;
+
+struct DrawBatch {
+    BOOL                                        bOpen;
+    BOOL                                        bSort;
+    int                                         nCount;
+    std::vector<DDBATCHENTRY>                   vEntries;
+    std::vector<std::pair<DDSURFACEDATA*, int>> vKeys;
+} s_DrawBatch;
+
+const int KEY_STEP = 100000;
+// 16-bit indices reach 4 x 16384 - 1: a longer run is drawn as several groups.
+const size_t MAX_GROUP_QUADS = 16384;
+
+// Scratch buffers of one flush, grown to the largest group and released when the flush ends.
+struct Scratch {
+    IDirect3DVertexBuffer9* lpVB = nullptr;
+    IDirect3DIndexBuffer9*  lpIB = nullptr;
+    size_t                  nQuads = 0;
+
+    bool Reserve(size_t n)
+    {
+        if (n <= nQuads && lpVB && lpIB) return true;
+        Release();
+        if (FAILED(g_lpDevice->CreateVertexBuffer((UINT)(n * DDQUAD_BYTES), D3DUSAGE_WRITEONLY, DDVERTEX_FVF,
+                                                  D3DPOOL_MANAGED, &lpVB, nullptr))) {
+            lpVB = nullptr;
+            WriteReportAndEC("CreateVertexBuffer Err");
+            return false;
+        }
+        if (FAILED(g_lpDevice->CreateIndexBuffer((UINT)(n * 4 * sizeof(WORD)), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                                 D3DPOOL_MANAGED, &lpIB, nullptr))) {
+            lpIB = nullptr;
+            Release();
+            return false;
+        }
+        WORD* lpIndices = nullptr;
+        if (FAILED(lpIB->Lock(0, 0, (void**)&lpIndices, 0))) {
+            Release();
+            return false;
+        }
+        for (size_t i = 0; i < n * 4; ++i) lpIndices[i] = (WORD)i;
+        lpIB->Unlock();
+        nQuads = n;
+        return true;
+    }
+    bool Fill(const std::vector<DDVERTEX>& vVertices)
+    {
+        void* lpData = nullptr;
+        if (FAILED(lpVB->Lock(0, (UINT)(vVertices.size() * sizeof(DDVERTEX)), &lpData, 0))) return false;
+        memcpy(lpData, vVertices.data(), vVertices.size() * sizeof(DDVERTEX));
+        lpVB->Unlock();
+        return true;
+    }
+    void Release()
+    {
+        if (lpVB) lpVB->Release();
+        if (lpIB) lpIB->Release();
+        lpVB = nullptr;
+        lpIB = nullptr;
+        nQuads = 0;
+    }
+    ~Scratch() { Release(); }
+};
+
+void DrawGroupQuads(Scratch& scratch, size_t n)
+{
+    g_lpDevice->SetStreamSource(0, scratch.lpVB, 0, sizeof(DDVERTEX));
+    g_lpDevice->SetIndices(scratch.lpIB);
+    g_lpDevice->SetFVF(DDVERTEX_FVF);
+    for (size_t j = 0; j < n; ++j)
+        g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, (UINT)(4 * j), 4, (UINT)(4 * j), 2);
+}
+
+bool SameGroup(const DDBATCHENTRY& a, const DDBATCHENTRY& b)
+{
+    return a.lpSrcSD == b.lpSrcSD && a.lpDstSD == b.lpDstSD && a.dwDrawColor == b.dwDrawColor && a.nMode == b.nMode &&
+           a.dwColorOp == b.dwColorOp && a.dwAlphaOp == b.dwAlphaOp;
+}
+
+int KeyOf(DDSURFACEDATA* lpSrcSD)
+{
+    if (!s_DrawBatch.bSort) return 0;
+    for (const auto& key : s_DrawBatch.vKeys) {
+        DDSURFACEDATA* lpKeyed = key.first;
+        ResolveAndRedirect(&lpKeyed);
+        if (lpKeyed == lpSrcSD) return key.second;
+    }
+    return 0;
+}
+
+// Draws the group of entries [first, first + n); false when nothing could be set up.
+bool DrawEntryGroup(Scratch& scratch, const DDBATCHENTRY* lpFirst, size_t n, bool* lpResetFailed)
+{
+    if (!scratch.Reserve(n)) return false;
+    const DDBATCHENTRY& head = *lpFirst;
+    if (!DDBeginScene() || !DDSetRenderTarget(head.lpDstSD)) return false;
+    std::vector<DDVERTEX> vVertices(n * 4);
+    for (size_t j = 0; j < n; ++j) {
+        const DDBATCHENTRY& e = lpFirst[j];
+        MakeCopyQuad(&vVertices[j * 4], e.dx, e.dy, e.dw, e.dh, e.lpSrcSD, e.sx, e.sy, e.sw, e.sh, e.dwDrawColor);
+    }
+    if (scratch.Fill(vVertices)) {
+        if (head.nMode == DDBLT_OPAQUE && head.lpSrcSD->lpDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32)) {
+            std::vector<D3DRECT> vRects(n);
+            for (size_t j = 0; j < n; ++j) {
+                const DDBATCHENTRY& e = lpFirst[j];
+                vRects[j] = { e.dx, e.dy, e.dx + e.dw, e.dy + e.dh };
+            }
+            g_lpDevice->Clear((DWORD)n, vRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
+        }
+        SetQuadStage(CopyStage(head.dwColorOp, head.dwAlphaOp));
+        g_lpDevice->SetTexture(0, head.lpSrcSD->lpDT->lpTexture);
+        DrawGroupQuads(scratch, n);
+    }
+    *lpResetFailed = !DDSetRenderTarget(lpDTCon->lpRestTarget);
+    return true;
+}
+
+} // namespace
+
+bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
+                      int sw, int sh, int nMode)
+{
+    if (!s_DrawBatch.bOpen) return false;
+    DDBATCHENTRY e = { KeyOf(lpSrcSD) + s_DrawBatch.nCount, lpDstSD, lpSrcSD, dx, dy, dw, dh, sx, sy, sw, sh, nMode,
+                       lpDTCon->dwDrawColor, lpDTCon->dwColorOp, lpDTCon->dwAlphaOp };
+    ++s_DrawBatch.nCount;
+    s_DrawBatch.vEntries.push_back(e);
+    return true;
+}
+
+bool CollectBatchRect(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, D3DCOLOR dwColor)
+{
+    if (!s_RectBatch.bOpen) return false;
+    s_RectBatch.vEntries.push_back({ lpDstSD, x, y, nWidth, nHeight, dwColor });
+    return true;
+}
+
+void DDBeginRectBatch()
+{
+    if (!IsDirect3D()) return;
+    s_RectBatch.bOpen = TRUE;
+    s_RectBatch.vEntries.clear();
+}
+
+void DDFlushRectBatch()
+{
+    std::vector<RectEntry> vEntries;
+    vEntries.swap(s_RectBatch.vEntries);
+    s_RectBatch.bOpen = FALSE;
+    if (!IsDirect3D() || vEntries.empty()) return;
+    Scratch scratch;
+    size_t i = 0;
+    while (i < vEntries.size()) {
+        size_t n = 1;
+        while (i + n < vEntries.size() && n < MAX_GROUP_QUADS && vEntries[i + n].lpTarget == vEntries[i].lpTarget) ++n;
+        if (!scratch.Reserve(n) || !DDBeginScene() || !DDSetRenderTarget(vEntries[i].lpTarget)) {
+            ++i;
+            continue;
+        }
+        std::vector<DDVERTEX> vVertices(n * 4);
+        for (size_t j = 0; j < n; ++j) {
+            const RectEntry& e = vEntries[i + j];
+            MakeQuad(&vVertices[j * 4], (float)e.x, (float)e.y, (float)(e.x + e.nWidth), (float)(e.y + e.nHeight), 0, 0,
+                     0, 0, e.dwColor);
+        }
+        if (scratch.Fill(vVertices)) {
+            SetQuadStage({ D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+                           false, 0 });
+            g_lpDevice->SetTexture(0, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
+            DrawGroupQuads(scratch, n);
+        }
+        i += DDSetRenderTarget(lpDTCon->lpRestTarget) ? n : 1;
+    }
+}
+
+void DDBeginBatch(BOOL bSort)
+{
+    if (!IsDirect3D()) return;
+    s_DrawBatch.bOpen = TRUE;
+    s_DrawBatch.bSort = bSort ? TRUE : FALSE;
+    s_DrawBatch.vEntries.clear();
+    s_DrawBatch.vKeys.clear();
+    s_DrawBatch.nCount = 0;
+}
+
+void DDSetBatchKey(DDSURFACEDATA* lpSD)
+{
+    if (!IsDirect3D() || !s_DrawBatch.bOpen || !s_DrawBatch.bSort) return;
+    for (const auto& key : s_DrawBatch.vKeys)
+        if (key.first == lpSD) return;
+    s_DrawBatch.vKeys.push_back({ lpSD, (int)(s_DrawBatch.vKeys.size() + 1) * KEY_STEP });
+}
+
+void DDFlushBatch()
+{
+    std::vector<DDBATCHENTRY> vEntries;
+    vEntries.swap(s_DrawBatch.vEntries);
+    BOOL bSort = s_DrawBatch.bSort;
+    s_DrawBatch.vKeys.clear();
+    s_DrawBatch.nCount = 0;
+    s_DrawBatch.bOpen = FALSE;
+    if (!IsDirect3D() || vEntries.empty()) return;
+    if (bSort) {
+        std::sort(vEntries.begin(), vEntries.end(),
+                  [](const DDBATCHENTRY& a, const DDBATCHENTRY& b) { return a.nKey < b.nKey; });
+    }
+    Scratch scratch;
+    size_t i = 0;
+    while (i < vEntries.size()) {
+        size_t n = 1;
+        while (i + n < vEntries.size() && n < MAX_GROUP_QUADS && SameGroup(vEntries[i + n], vEntries[i])) ++n;
+        bool bResetFailed = false;
+        if (!DrawEntryGroup(scratch, &vEntries[i], n, &bResetFailed) || bResetFailed)
+            ++i;
+        else
+            i += n;
+    }
+}

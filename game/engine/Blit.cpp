@@ -1,0 +1,207 @@
+// Copies between surfaces with clipping: DirectDraw's own Blt and BltFast, a textured quad on
+// Direct3D, and a pixel-by-pixel copy into Direct3D surfaces that are no render targets.
+#include "game/engine/Draw.h"
+#include "game/engine/Engine_local.h"
+#include "game/engine/PixelLoops.h"
+#include "core/Report.h"
+#include <cmath>
+
+namespace {
+
+// Clips one axis of a same-size copy.
+void ClipSameSize(int& d, int& dsize, int& s, int& ssize, int nDstSize, int nSrcSize)
+{
+    int s0 = std::max(s, 0);
+    int s1 = std::min(s + ssize, nSrcSize);
+    if (d < 0) {
+        s0 -= d;
+        d = 0;
+    } else if (d + (s1 - s0) > nDstSize) {
+        s1 = nDstSize - d + s0;
+    }
+    s = s0;
+    ssize = s1 - s0;
+    dsize = ssize;
+}
+
+// Clips one axis of a scaled copy; the ratio is source over destination.
+void ClipScaled(int& d, int& dsize, int& s, int& ssize, int nDstSize, int nSrcSize, double ratio)
+{
+    int s0 = std::max(s, 0);
+    int s1 = std::min(s + ssize, nSrcSize);
+    int right = d + dsize;
+    if (d < 0) {
+        s0 = (int)std::trunc(s0 - ratio * d);
+        d = 0;
+    }
+    if (right > nDstSize) {
+        s1 = (int)std::trunc(s1 - ratio * (right - nDstSize));
+        right = nDstSize;
+    }
+    s = s0;
+    ssize = s1 - s0;
+    dsize = IsDirect3D() ? (int)std::trunc(ssize / ratio) : right - d;
+}
+
+bool SameSign(int nGiven, int nNow) { return nGiven >= 0 ? nNow > 0 : nNow < 0; }
+
+long BltDirectDraw(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy,
+                   int sw, int sh, int nMode)
+{
+    IDirectDrawSurface7* lpDst = DDSurfaceOf(lpDstSD);
+    IDirectDrawSurface7* lpSrc = DDSurfaceOf(lpSrcSD);
+    if (!lpDst || !lpSrc) return 0;
+    if (!DDClipRect(lpDstSD, &dx, &dy, &dw, &dh, lpSrcSD, &sx, &sy, &sw, &sh)) return 0;
+    RECT rcDst = { dx, dy, dx + dw, dy + dh };
+    RECT rcSrc = { sx, sy, sx + sw, sy + sh };
+    DWORD dwFlags = nMode == DDBLT_KEYED ? (DDBLT_KEYSRC | DDBLT_WAIT) : DDBLT_WAIT;
+    return lpDst->Blt(&rcDst, lpSrc, &rcSrc, dwFlags, nullptr);
+}
+
+long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy,
+                 int sw, int sh, int nMode)
+{
+    DDResolveAlias(&lpDstSD);
+    DDResolveAlias(&lpSrcSD);
+    if (lpDTCon->bCopyingVir) {
+        lpDstSD = &BackBuffer;
+        lpSrcSD = &VirBackBuffer;
+    } else {
+        DDRedirectBackBuffer(&lpDstSD);
+        DDRedirectBackBuffer(&lpSrcSD);
+    }
+    DTDATA* lpSrcDT = lpSrcSD->lpDT;
+    if (!lpDstSD->lpDT || !lpSrcDT) return 0;
+    // A source without a texture (the device's back buffer) can only be read by locking it.
+    bool bQuad = IsRenderTargetTexture(lpDstSD) && !IsSystemTexture(lpSrcSD) && lpSrcDT->lpTexture;
+    if (bQuad) {
+        if (!DDClipRect(lpDstSD, &dx, &dy, &dw, &dh, lpSrcSD, &sx, &sy, &sw, &sh)) return 0;
+        if (CollectBatchCopy(lpDstSD, lpSrcSD, dx, dy, dw, dh, sx, sy, sw, sh, nMode)) return 1;
+        DDVERTEX v[4];
+        MakeCopyQuad(v, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, lpDTCon->dwDrawColor);
+        // An opaque copy of a keyed picture leaves its holes as a plain pixel copy would.
+        D3DRECT rc = { dx, dy, dx + dw, dy + dh };
+        bool bClear = nMode == DDBLT_OPAQUE && lpSrcDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32);
+        HRESULT hr = S_OK;
+        int nResult = DrawQuad(lpDstSD, lpSrcSD, lpSrcDT->lpTexture, v, CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp),
+                               bClear ? &rc : nullptr, TransparentARGB(lpDstSD), &hr);
+        if (nResult == QUAD_LOCK_FAILED) return hr;
+        return nResult == QUAD_NOT_DRAWN ? 0 : nResult;
+    }
+    if (!lpSrcDT->lpTexture && !lpSrcDT->lpSurface) return 0;
+    cSurfaceLock dst, src;
+    if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return 0;
+    CopyPixels(CurrentPixelRules(), PixelSurfaceOf(dst), PixelSurfaceOf(src), dx, dy, dw, dh, sx, sy, sw, sh, nMode);
+    return 1;
+}
+
+} // namespace
+
+int DDClipRect(DDSURFACEDATA* lpDstSD, int* dx, int* dy, int* dw, int* dh, DDSURFACEDATA* lpSrcSD, int* sx, int* sy,
+               int* sw, int* sh)
+{
+    if (*dw <= 0 || *dh <= 0) return 0;
+    int givenSw = *sw, givenSh = *sh;
+    if (*sw == *dw && *sh == *dh) {
+        ClipSameSize(*dx, *dw, *sx, *sw, lpDstSD->nWidth, lpSrcSD->nWidth);
+        ClipSameSize(*dy, *dh, *sy, *sh, lpDstSD->nHeight, lpSrcSD->nHeight);
+    } else {
+        double rx = (double)*sw / *dw;
+        double ry = (double)*sh / *dh;
+        if (rx == 0 || ry == 0) return 0;
+        ClipScaled(*dx, *dw, *sx, *sw, lpDstSD->nWidth, lpSrcSD->nWidth, rx);
+        ClipScaled(*dy, *dh, *sy, *sh, lpDstSD->nHeight, lpSrcSD->nHeight, ry);
+    }
+    return SameSign(givenSw, *sw) && SameSign(givenSh, *sh) && *dw > 0 && *dh > 0;
+}
+
+long DDBltFast(DDSURFACEDATA* lpDstSD, int dx, int dy, int w, int h, DDSURFACEDATA* lpSrcSD, int sx, int sy, int nMode)
+{
+    if (!lpDstSD || !lpSrcSD) return 0;
+    if (IsDirect3D()) return DDBlt(lpDstSD, dx, dy, w, h, lpSrcSD, sx, sy, w, h, nMode);
+    IDirectDrawSurface7* lpDst = DDSurfaceOf(lpDstSD);
+    IDirectDrawSurface7* lpSrc = DDSurfaceOf(lpSrcSD);
+    if (!lpDst || !lpSrc) return 0;
+    int sw = w, sh = h;
+    if (!DDClipRect(lpDstSD, &dx, &dy, &w, &h, lpSrcSD, &sx, &sy, &sw, &sh)) return 0;
+    RECT rcSrc = { sx, sy, sx + w, sy + h };
+    return lpDst->BltFast(dx, dy, lpSrc, &rcSrc, (DWORD)nMode | DDBLTFAST_WAIT);
+}
+
+long DDBlt(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy, int sw,
+           int sh, int nMode)
+{
+    if (!lpDstSD || !lpSrcSD) return 0;
+    if (IsDirect3D()) return BltDirect3D(lpDstSD, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, nMode);
+    if (IsDirectDraw()) return BltDirectDraw(lpDstSD, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, nMode);
+    return 0;
+}
+
+long DDBltBlend(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy, int sw,
+                int sh, int nMode, DDBLEND blend)
+{
+    if (!IsDirect3D()) return DDBlt(lpDstSD, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, nMode);
+    DDSetDrawColor(blend.dwColor);
+    DDSetColorOp(blend.dwColorOp);
+    long result = DDBlt(lpDstSD, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, nMode);
+    DDResetDrawColor();
+    DDResetColorOp();
+    return result;
+}
+
+long DDBltFastBlend(DDSURFACEDATA* lpDstSD, int dx, int dy, int w, int h, DDSURFACEDATA* lpSrcSD, int sx, int sy,
+                    int nMode, DDBLEND blend)
+{
+    if (!IsDirect3D()) return DDBltFast(lpDstSD, dx, dy, w, h, lpSrcSD, sx, sy, nMode);
+    return DDBltBlend(lpDstSD, dx, dy, w, h, lpSrcSD, sx, sy, w, h, nMode, blend);
+}
+
+BOOL DDLock(DDSURFACEDATA* lpSD, DDSURFACEDESC2* lpDesc, BYTE** lplpBits, int nBpp)
+{
+    if (IsDirect3D()) {
+        WriteECF("D3DではDDLockは未対応");
+        return FALSE;
+    }
+    IDirectDrawSurface7* lpSurface = lpSD ? DDSurfaceOf(lpSD) : nullptr;
+    if (!lpSurface) return FALSE;
+    memset(lpDesc, 0, sizeof(*lpDesc));
+    lpDesc->dwSize = sizeof(*lpDesc);
+    if (FAILED(lpSurface->Lock(nullptr, lpDesc, DDLOCK_WAIT, nullptr))) return FALSE;
+    if (nBpp == 8 || nBpp == 16 || nBpp == 24 || nBpp == 32) *lplpBits = (BYTE*)lpDesc->lpSurface;
+    return TRUE;
+}
+
+void CopyPixels(const PixelRules& r, const PixelSurface& dst, const PixelSurface& src, int dx, int dy, int dw, int dh,
+                int sx, int sy, int sw, int sh, int nMode)
+{
+    if (r.nBpp != 16 && r.nBpp != 32) return;
+    bool bSameSize = sw == dw && sh == dh;
+    for (int j = 0; j < dh; ++j) {
+        int srcY = bSameSize ? sy + j : sy + (int)((long long)j * sh / dh);
+        for (int k = 0; k < dw; ++k) {
+            int srcX;
+            if (bSameSize) {
+                srcX = sx + k;
+            } else {
+                int offset = (int)((long long)k * sw / dw);
+                if (sw >= 0) {
+                    if (offset < 0 || offset >= sw) continue;
+                    srcX = sx + offset;
+                } else {
+                    if (offset <= sw || offset > 0) continue;
+                    srcX = sx + offset - 1;
+                }
+            }
+            if (!dst.Inside(dx + k, dy + j) || !src.Inside(srcX, srcY)) continue;
+            if (r.nBpp == 16) {
+                WORD p = *src.P16(srcX, srcY);
+                if (nMode == DDBLT_KEYED && !(p & 0xA000)) continue;
+                *dst.P16(dx + k, dy + j) = dst.bScreenBack ? ToScreen16(r, p) : p;
+            } else {
+                DWORD p = *src.P32(srcX, srcY);
+                if (nMode == DDBLT_KEYED && (p >> 24) == 0) continue;
+                *dst.P32(dx + k, dy + j) = p;
+            }
+        }
+    }
+}

@@ -1,0 +1,149 @@
+// The display of the game: one renderer, Direct3D 9 or DirectDraw 7, chosen once at start-up,
+// and the program-wide state that every DD operation reads. The Direct3D context exists only
+// while Direct3D runs and the DirectDraw context only while DirectDraw runs: which one exists
+// is how every operation knows its renderer.
+#pragma once
+#include "game/engine/Surface.h"
+#include <string>
+
+// Channel layout of one pixel format: a channel of pixel p is (p >> shift) & max.
+struct DDCOLORMASKS {
+    DWORD dwShiftR, dwShiftG, dwShiftB, dwShiftA;
+    DWORD dwMaxR, dwMaxG, dwMaxB, dwMaxA;
+};
+
+// The Direct3D renderer context.
+struct DTCONTEXT {
+    D3DFORMAT             BackBufferFormat;
+    D3DFORMAT             TextureFormat;      // of every texture the engine creates
+    D3DPRESENT_PARAMETERS d3dpp;              // kept for Reset
+    UINT                  nAdapter;
+    D3DDEVTYPE            DeviceType;
+    D3DFORMAT             DisplayFormat;
+    D3DCAPS9              Caps;
+    BOOL                  bPow2;              // textures must have power-of-two sides
+    BOOL                  bSquareOnly;
+    BOOL                  bDynamicTextures;
+    BOOL                  bVirBackBuffer;     // drawing for the screen goes to VirBackBuffer
+    DDSURFACEDATA*        lpRestTarget;       // render target between drawing operations
+    BOOL                  bCopyingVir;        // DDCopyVirBackBuffer is drawing
+    RGBTRIPLE             rgbTransmit;        // colour key
+    RGBTRIPLE             rgbTrueColorKey;    // loader key of file textures in 16-bit colour
+    DWORD                 dwTransmit;         // transparent value, always 0
+    DWORD                 dwOpaqueKey;        // 0xFF000000 | key colour
+    WORD                  wTransmit_16;       // transparent 16-bit value, always 0
+    BOOL                  bInScene;
+    D3DCOLOR              dwDrawColor;        // rest value 0xFFFFFFFF
+    DWORD                 dwColorOp;          // stage 0, rest value D3DTOP_MODULATE
+    DWORD                 dwAlphaOp;          // stage 0, rest value D3DTOP_SELECTARG1
+    int                   nSurfaceCounter;    // number of the next texture surface
+    int                   nFontCounter;
+    std::string           strTextureError;    // shown when a texture cannot be created
+};
+
+// The DirectDraw renderer context.
+struct DDCONTEXT {
+    RGBTRIPLE rgbTrueColorKey;                // key of 24- and 32-bit bitmaps in 16-bit colour
+    int       nFontCounter;
+};
+
+// Display parameters, written by DDInit.
+struct DDDISPLAY {
+    BOOL                bDirect3D;
+    HWND                hWnd;
+    int                 nWidth, nHeight;
+    int                 nBpp, nBytesPerPixel;
+    int                 nWindowMode;          // 0 full screen, 1 window
+    int                 nBackBuffers;         // 1 = one back buffer, any other value = two
+    BOOL                bVSync;
+    int                 nRefreshRate;         // asked for in DirectDraw full screen
+    BOOL                bVSyncRefresh;        // DirectDraw full screen asks for the rate
+    DDSURFACEDATA*      lpSystemSurfaces;
+    const DDBITMAPDATA* lpBitmapTable;
+    int                 nSystemCount;
+    BOOL                bInitialised;
+    BOOL                bSetUp;
+};
+
+extern DDDISPLAY  g_Display;
+extern DTCONTEXT* lpDTCon;
+extern DDCONTEXT* lpDDCon;
+
+extern IDirect3D9*         g_lpD3D;
+extern IDirect3DDevice9*   g_lpDevice;
+extern IDirectDraw7*       g_lpDD;
+extern IDirectDrawPalette* g_lpDDPalette;
+extern IDirectDrawClipper* g_lpDDClipper;
+extern RECT                g_rcClient;        // window mode: the client rectangle on the screen
+
+// System surfaces. The primary surface and the screen copy exist on DirectDraw, VirBackBuffer
+// and WorkSD on Direct3D.
+extern DDSURFACEDATA g_PrimarySD;
+extern DDSURFACEDATA BackBuffer;
+extern DDSURFACEDATA g_ScreenCopySD;
+extern DDSURFACEDATA VirBackBuffer;
+extern DDSURFACEDATA WorkSD;
+
+extern DDCOLORMASKS g_SurfaceMasks;           // textures on Direct3D, every surface on DirectDraw
+extern DDCOLORMASKS g_BackBufferMasks;        // the Direct3D back buffer in 16-bit colour
+
+// Colour key as one pixel of the surface format; current palette and its base copy.
+extern DWORD        g_dwColorKey;
+extern PALETTEENTRY g_Palette[256];
+extern PALETTEENTRY g_BasePalette[256];
+
+// Set-up and shutdown.
+BOOL DDInit(BOOL bDirect3D, HWND hWnd, int nWidth, int nHeight, int nBpp, BOOL bVSync, int nWindowMode,
+            int nBackBuffers, int nRefreshRate, BOOL bVSyncRefresh, DDSURFACEDATA* lpSystemSurfaces,
+            const DDBITMAPDATA* lpBitmapTable, int nCount, int nUnused);
+int  DDInitDirect3D(HWND hWnd, int nWidth, int nHeight, int nBpp, int nBackBuffers);
+int  DDInitFullScreen(HWND hWnd, int nWidth, int nHeight, int nBpp, int nBackBuffers);
+int  DDInitWindow(HWND hWnd);
+BOOL DDInitResult(int nCode);
+void DDSetRenderStates();
+void DDUnInit();
+void DDRelease();                              // the second entry point of DDUnInit
+void DDUpdateClientRect();                     // the window moved: refresh g_rcClient
+
+// Frames on Direct3D.
+typedef BOOL (*DDFRAMELIMITER)(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
+void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter);   // the game's frame code provides it
+int  DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
+void DDSetVirBackBuffer(BOOL bOn);
+int  DDRedirectBackBuffer(DDSURFACEDATA** lplpSD);
+void DDCopyVirBackBuffer(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD);
+void DDResolveAlias(DDSURFACEDATA** lplpSD);
+
+// Draw state of texture stage 0 (stored only; the drawing operations apply it).
+void DDSetDrawColor(D3DCOLOR dwColor);
+void DDResetDrawColor();
+void DDSetColorOp(DWORD dwOp);
+void DDResetColorOp();
+void DDSetAlphaOp(DWORD dwOp);
+void DDResetAlphaOp();
+
+void DDInitColorMasks(DDCOLORMASKS* lpMasks);
+WORD DDRGBToPixel(PALETTEENTRY pe);
+
+// Colour key and palette file.
+int  DDSetTransmit(const char* lpFile);
+void DDSetTransmit(BYTE cbRed, BYTE cbGreen, BYTE cbBlue);
+BOOL DDLoadPaletteFromFile(PALETTEENTRY* lpPalette, const char* lpFile, int nUnused);
+
+// Recovery after a lost device.
+int  DDRestoreSurface();
+BOOL DDRestore();
+// Xvfb never loses the display: tests make the next recovery act as after a loss.
+void DDSimulateDisplayLossForTest();
+
+// Reports.
+int  WriteDisplayReport(int bFull);
+int  WriteDxDiagReport(FILE* fp, int bFull);
+int  GetDirectXVersion();
+// The leading number of a DDI version text; 99999 when there is none (or it is 0).
+int  ParseDirectXLevel(const std::string& ddi);
+void DDGetVideoMemory(DWORD* lpFreeMB, DWORD* lpTotalMB);
+
+// Message boxes over a full-screen display.
+int  DDMesBoxMode(int bOn);
+int  DDMesBox(const char* lpText, const char* lpCaption, UINT uType);

@@ -1,0 +1,236 @@
+// The Direct3D 9 display: device set-up, render states, the virtual back buffer that screen
+// effects draw into, and the present of each frame.
+#include "game/engine/Draw.h"
+#include "game/engine/Engine_local.h"
+#include "core/Report.h"
+
+namespace {
+
+DDFRAMELIMITER s_lpFrameLimiter;
+
+const DDCOLORMASKS MASKS_A1R5G5B5 = { 10, 5, 0, 15, 31, 31, 31, 1 };
+const DDCOLORMASKS MASKS_A8R8G8B8 = { 16, 8, 0, 24, 255, 255, 255, 255 };
+const DDCOLORMASKS MASKS_R5G6B5   = { 11, 5, 0, 16, 31, 63, 31, 0 };
+
+void HideCursorCompletely()
+{
+    while (ShowCursor(FALSE) >= 0) {}
+}
+
+// Windowed with VSync: ask the desktop for 60 Hz for the run of the program, when it allows it.
+void RequestDesktop60Hz()
+{
+    DEVMODEA dm = {};
+    dm.dmSize = sizeof(dm);
+    dm.dmFields = DM_DISPLAYFREQUENCY;
+    dm.dmDisplayFrequency = 60;
+    if (ChangeDisplaySettingsA(&dm, CDS_TEST) != DISP_CHANGE_SUCCESSFUL) return;
+    LONG result = ChangeDisplaySettingsA(&dm, CDS_FULLSCREEN);
+    if (result != DISP_CHANGE_SUCCESSFUL) WriteReportAndEC("ChangeDisplaySettings Err = %lx", (unsigned long)result);
+}
+
+const char* FormatName(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_X8R8G8B8: return "X8R8G8B8";
+    case D3DFMT_R5G6B5:   return "R5G6B5";
+    case D3DFMT_A1R5G5B5: return "A1R5G5B5";
+    default:              return "";
+    }
+}
+
+// The BackBuffer record: the device's back buffer with a vertex buffer of its own.
+int SetUpBackBuffer(int nWidth, int nHeight)
+{
+    DDAllocSurfaceData(&BackBuffer);
+    DTDATA* lpDT = BackBuffer.lpDT;
+    BackBuffer.nWidth = BackBuffer.nTexWidth = nWidth;
+    BackBuffer.nHeight = BackBuffer.nTexHeight = nHeight;
+    BackBuffer.bSystemMemory = 0;
+    CopyName(BackBuffer.szSurfaceType, "BackBuffer");
+    lpDT->dwMemoryType = DTMEMORYTYPE_VIDEO_RT;
+    lpDT->lpTexture = nullptr;
+    lpDT->bColorKey = 0;
+    lpDT->bRenderTarget = 1;
+    HRESULT hr = g_lpDevice->CreateVertexBuffer(DDQUAD_BYTES, D3DUSAGE_WRITEONLY, DDVERTEX_FVF, D3DPOOL_MANAGED,
+                                                &lpDT->lpVertexBuffer, nullptr);
+    if (FAILED(hr)) {
+        WriteReportAndEC("Back CreateVertexBuffer Err %lx", (unsigned long)hr);
+        return 0;
+    }
+    g_lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpDT->lpSurface);
+    lpDT->nNumber = 0;
+    lpDTCon->nSurfaceCounter = 1;
+    lpDTCon->nFontCounter = 0;
+    return 1;
+}
+
+} // namespace
+
+void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter) { s_lpFrameLimiter = lpLimiter; }
+
+int DDInitDirect3D(HWND hWnd, int nWidth, int nHeight, int nBpp, int)
+{
+    int nLevel = GetDirectXVersion();
+    if (nLevel < 9) {
+        WriteReportAndEC("ビデオカードのドライバがDirectX9をサポートしていません！ %d", nLevel);
+        return 0;
+    }
+    g_lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!g_lpD3D) {
+        WriteReportAndEC("ビデオカードがDirectX9をサポートしていません！");
+        return 0;
+    }
+    lpDTCon = new DTCONTEXT{};
+    lpDTCon->dwDrawColor = 0xFFFFFFFF;
+    lpDTCon->dwColorOp = D3DTOP_MODULATE;
+    lpDTCon->dwAlphaOp = D3DTOP_SELECTARG1;
+    lpDTCon->bInScene = FALSE;
+
+    D3DPRESENT_PARAMETERS pp = {};
+    bool bWindow = g_Display.nWindowMode == 1;
+    if (bWindow) {
+        pp.Windowed = TRUE;
+        pp.BackBufferWidth = 0;
+        pp.BackBufferHeight = 0;
+        pp.FullScreen_RefreshRateInHz = 0;
+        if (g_Display.bVSync) RequestDesktop60Hz();
+    } else {
+        pp.Windowed = FALSE;
+        pp.BackBufferWidth = nWidth;
+        pp.BackBufferHeight = nHeight;
+        pp.FullScreen_RefreshRateInHz = 60;
+    }
+    pp.PresentationInterval = g_Display.bVSync ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
+
+    lpDTCon->nAdapter = D3DADAPTER_DEFAULT;
+    lpDTCon->DeviceType = D3DDEVTYPE_HAL;
+    if (FAILED(g_lpD3D->GetDeviceCaps(lpDTCon->nAdapter, lpDTCon->DeviceType, &lpDTCon->Caps)))
+        WriteECF("GetDeviceCaps Err");
+    lpDTCon->bPow2 = (lpDTCon->Caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
+    lpDTCon->bSquareOnly = (lpDTCon->Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
+    lpDTCon->bDynamicTextures = (lpDTCon->Caps.Caps2 & D3DCAPS2_DYNAMICTEXTURES) != 0;
+
+    switch (nBpp) {
+    case 16:
+        lpDTCon->BackBufferFormat = bWindow ? D3DFMT_A1R5G5B5 : D3DFMT_R5G6B5;
+        g_BackBufferMasks = bWindow ? MASKS_A1R5G5B5 : MASKS_R5G6B5;
+        lpDTCon->TextureFormat = D3DFMT_A1R5G5B5;
+        g_SurfaceMasks = MASKS_A1R5G5B5;
+        break;
+    case 32:
+        lpDTCon->BackBufferFormat = D3DFMT_X8R8G8B8;
+        lpDTCon->TextureFormat = D3DFMT_A8R8G8B8;
+        g_SurfaceMasks = MASKS_A8R8G8B8;
+        break;
+    default:
+        return 0;
+    }
+    lpDTCon->DisplayFormat = lpDTCon->BackBufferFormat;
+
+    pp.BackBufferFormat = lpDTCon->BackBufferFormat;
+    pp.BackBufferCount = 1;
+    pp.MultiSampleType = D3DMULTISAMPLE_NONE;
+    pp.SwapEffect = D3DSWAPEFFECT_COPY;
+    pp.hDeviceWindow = nullptr;
+    pp.EnableAutoDepthStencil = FALSE;
+    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+
+    const char* lpKind = "Device HAL-HARD";
+    HRESULT hr = g_lpD3D->CreateDevice(lpDTCon->nAdapter, lpDTCon->DeviceType, hWnd,
+                                       D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &g_lpDevice);
+    if (FAILED(hr)) {
+        lpKind = "Device HAL-SOFT";
+        hr = g_lpD3D->CreateDevice(lpDTCon->nAdapter, lpDTCon->DeviceType, hWnd,
+                                   D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &g_lpDevice);
+    }
+    lpDTCon->d3dpp = pp;
+    if (FAILED(hr)) {
+        g_lpDevice = nullptr;
+        WriteECF("CreateDevice Err");
+        return 0;
+    }
+    WriteReport("%s", lpKind);
+    WriteReport("%s", FormatName(lpDTCon->BackBufferFormat));
+
+    DDSetRenderStates();
+    DDResetDrawColor();
+    DDResetColorOp();
+    DDResetAlphaOp();
+
+    if (!SetUpBackBuffer(nWidth, nHeight)) return 0;
+    DDSetVirBackBuffer(0);
+    lpDTCon->bCopyingVir = FALSE;
+
+    DDCreateSurface(&VirBackBuffer, nWidth, nHeight, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE);
+    CopyName(VirBackBuffer.szSurfaceType, "VirBackBuffer");
+    DDCreateSurface(&WorkSD, nWidth, nHeight, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE);
+    CopyName(WorkSD.szSurfaceType, "WorkSD");
+
+    if (!bWindow) HideCursorCompletely();
+    return 1;
+}
+
+void DDSetRenderStates()
+{
+    if (!g_lpDevice) return;
+    g_lpDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    g_lpDevice->SetRenderState(D3DRS_ZENABLE, FALSE);
+    g_lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    g_lpDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    g_lpDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    g_lpDevice->SetRenderState(D3DRS_DIFFUSEMATERIALSOURCE, D3DMCS_COLOR1);
+    g_lpDevice->SetRenderState(D3DRS_COLORVERTEX, TRUE);
+    for (DWORD stage = 0; stage < 2; ++stage) {
+        g_lpDevice->SetSamplerState(stage, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+        g_lpDevice->SetSamplerState(stage, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+        g_lpDevice->SetSamplerState(stage, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        g_lpDevice->SetSamplerState(stage, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+    }
+}
+
+void DDSetVirBackBuffer(BOOL bOn)
+{
+    if (!lpDTCon) return;
+    if (lpDTCon->bVirBackBuffer && !bOn && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
+        DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
+    lpDTCon->bVirBackBuffer = bOn ? TRUE : FALSE;
+    // The resting target is the buffer that the screen's drawing does not go to; every drawing
+    // operation sets its own target, so this choice only decides what is current in between.
+    lpDTCon->lpRestTarget = bOn ? &BackBuffer : &VirBackBuffer;
+    if (lpDTCon->lpRestTarget->lpDT && lpDTCon->lpRestTarget->lpDT->lpSurface)
+        DDSetRenderTarget(lpDTCon->lpRestTarget);
+}
+
+int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD)
+{
+    if (!lpDTCon || !lpDTCon->bVirBackBuffer || *lplpSD != &BackBuffer) return 0;
+    *lplpSD = &VirBackBuffer;
+    return 1;
+}
+
+void DDCopyVirBackBuffer(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD)
+{
+    if (!lpDTCon) return;
+    lpDTCon->bCopyingVir = TRUE;
+    DDSetAlphaOp(D3DTOP_DISABLE);
+    DDBltFast(lpDstSD, 0, 0, lpSrcSD->nWidth, lpSrcSD->nHeight, lpSrcSD, 0, 0, DDBLT_OPAQUE);
+    DDResetAlphaOp();
+    lpDTCon->bCopyingVir = FALSE;
+}
+
+int DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
+{
+    if (!lpDTCon) return 1;
+    if (lpDTCon->bVirBackBuffer) DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
+    if (!g_Display.bVSync && s_lpFrameLimiter) {
+        while (!s_lpFrameLimiter(nFps, nInfo, lpInfoSheet)) {}
+    }
+    DDEndScene();
+    HRESULT hr = g_lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    if (hr == D3DERR_DEVICELOST) {
+        if (g_Display.nWindowMode == 0) ShowWindow(g_Display.hWnd, SW_SHOWMINNOACTIVE);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,109 @@
+// Helpers shared by the engine's own files: the quad vertex, drawing one textured quad on
+// Direct3D, the renderer tests and small text helpers. Not for code outside game/engine.
+#pragma once
+#include "game/engine/Display.h"
+#include <cstring>
+
+// Pre-transformed vertex of every quad: position, diffuse colour, one texture coordinate pair.
+struct DDVERTEX {
+    float    x, y, z, rhw;
+    D3DCOLOR dwColor;
+    float    u, v;
+};
+static_assert(sizeof(DDVERTEX) == 28, "a quad vertex is 28 bytes");
+const DWORD DDVERTEX_FVF  = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;   // 0x144
+const UINT  DDQUAD_BYTES  = 4 * sizeof(DDVERTEX);                            // 112
+
+inline bool IsDirect3D()   { return lpDTCon != nullptr; }
+inline bool IsDirectDraw() { return lpDDCon != nullptr; }
+inline bool IsRenderTargetTexture(const DDSURFACEDATA* lpSD) { return lpSD->lpDT && lpSD->lpDT->bRenderTarget; }
+inline bool IsSystemTexture(const DDSURFACEDATA* lpSD)
+{
+    return lpSD->lpDT && lpSD->lpDT->dwMemoryType == DTMEMORYTYPE_SYSTEM;
+}
+inline IDirectDrawSurface7* DDSurfaceOf(const DDSURFACEDATA* lpSD) { return lpSD->lpDD ? lpSD->lpDD->lpSurface : nullptr; }
+
+// Resolves the alias and, while drawing goes to VirBackBuffer, replaces the BackBuffer.
+inline void ResolveAndRedirect(DDSURFACEDATA** lplpSD)
+{
+    DDResolveAlias(lplpSD);
+    DDRedirectBackBuffer(lplpSD);
+}
+
+// Strip order of a quad: top-left, bottom-left, top-right, bottom-right.
+void MakeQuad(DDVERTEX v[4], float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+              D3DCOLOR dwColor);
+// The quad of a copy: destination edges minus 0.5, source edges over the texture size.
+void MakeCopyQuad(DDVERTEX v[4], int dx, int dy, int dw, int dh, const DDSURFACEDATA* lpSrcSD, int sx, int sy,
+                  int sw, int sh, D3DCOLOR dwColor);
+HRESULT WriteQuad(IDirect3DVertexBuffer9* lpVB, const DDVERTEX v[4]);
+
+// Texture stage 0 for one draw.
+struct QuadStage {
+    DWORD    dwColorOp, dwColorArg1, dwColorArg2;
+    DWORD    dwAlphaOp, dwAlphaArg1, dwAlphaArg2;
+    bool     bTextureFactor;
+    D3DCOLOR dwTextureFactor;
+};
+QuadStage CopyStage(DWORD dwColorOp, DWORD dwAlphaOp);      // texture and diffuse, the given operations
+QuadStage FactorStage(D3DCOLOR dwFactor);                    // the factor colour only
+void SetQuadStage(const QuadStage& stage);
+
+enum { QUAD_LOCK_FAILED = -2, QUAD_NOT_DRAWN = -1 };
+// Draws the quad v from the vertex buffer of lpBufferSD with lpTexture onto lpDstSD: writes the
+// buffer, opens the scene, makes lpDstSD the render target, clears lpClear (when given) to
+// dwClear, sets stage 0, draws and sets the resting render target again. The result is that of
+// the last step (0/1), QUAD_NOT_DRAWN when the scene or the target could not be set, or
+// QUAD_LOCK_FAILED with the code in *lpHr.
+int DrawQuad(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpBufferSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4],
+             const QuadStage& stage, const D3DRECT* lpClear, D3DCOLOR dwClear, HRESULT* lpHr);
+
+// The ARGB value a transparent area of lpSD holds: the opaque key colour on the BackBuffer, 0 in
+// textures.
+D3DCOLOR TransparentARGB(const DDSURFACEDATA* lpSD);
+
+// Copies a text into a fixed field, cut to fit.
+template<size_t N>
+void CopyName(char (&field)[N], const char* lpText)
+{
+    size_t n = lpText ? strlen(lpText) : 0;
+    if (n >= N) n = N - 1;
+    if (n) memcpy(field, lpText, n);
+    field[n] = '\0';
+}
+
+// While the draw batch is open, a Direct3D copy is collected instead of drawn: true when it was.
+bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
+                      int sw, int sh, int nMode);
+// While the rectangle batch is open, a Direct3D fill is collected instead of drawn: true when it was.
+bool CollectBatchRect(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, D3DCOLOR dwColor);
+
+// A bitmap file loaded as a DIB section after its headers were checked.
+class cLoadedBitmap final {
+public:
+    cLoadedBitmap() = default;
+    ~cLoadedBitmap();
+    cLoadedBitmap(const cLoadedBitmap&) = delete;
+    cLoadedBitmap& operator=(const cLoadedBitmap&) = delete;
+
+    bool Load(const char* lpFile);
+    int  Width() const     { return m_ds.dsBm.bmWidth; }
+    int  Height() const    { return m_ds.dsBm.bmHeight; }
+    int  BitCount() const  { return m_ds.dsBm.bmBitsPixel; }
+    HBITMAP Handle() const { return m_hBitmap; }
+    // Colour-table entries of an 8-bit (or smaller) bitmap; 0 when it has none.
+    int  ReadColorTable(RGBQUAD* lpTable, int nMax) const;
+    const DIBSECTION& Section() const { return m_ds; }
+
+private:
+    HBITMAP    m_hBitmap = nullptr;
+    DIBSECTION m_ds = {};
+};
+
+// The Direct3D quad path of the pixel routines: a render-target destination and a source that has
+// a texture outside system memory (anything else is done on locked pixels).
+inline bool TakesQuadPath(const DDSURFACEDATA* lpDstSD, const DDSURFACEDATA* lpSrcSD)
+{
+    return IsDirect3D() && IsRenderTargetTexture(lpDstSD) && lpSrcSD->lpDT && !IsSystemTexture(lpSrcSD) &&
+           lpSrcSD->lpDT->lpTexture;
+}

@@ -1,0 +1,317 @@
+// Text drawing with a Font: the glyph pass (cached cells, or the font engine), the symbol pass
+// for the letters a to z, the direct route into render targets and the work-surface route for
+// every other target, and framed text windows.
+#include "game/engine/Font.h"
+#include "game/engine/Draw.h"
+#include "game/engine/Engine_local.h"
+#include "core/SjisText.h"
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+const int CENTRED = 10000;          // a window position that means centred on the window image
+const WORD FULL_WIDTH_SPACE = 0x8140;
+
+bool IsSymbolLetter(BYTE c) { return c >= 'a' && c <= 'z'; }
+
+// Formats into a buffer of the given size; a longer text is cut.
+template<size_t N>
+void FormatInto(char (&buffer)[N], const char* lpFormat, va_list args)
+{
+    if (vsnprintf(buffer, N, lpFormat, args) < 0) buffer[0] = '\0';
+}
+
+// The GDI font selected into a device context for the time of a scope.
+class cSelectFont final {
+public:
+    cSelectFont(HDC hDC, HFONT hFont) : m_hDC(hDC), m_hOld(SelectObject(hDC, hFont)) {}
+    ~cSelectFont() { SelectObject(m_hDC, m_hOld); }
+
+private:
+    HDC     m_hDC;
+    HGDIOBJ m_hOld;
+};
+
+} // namespace
+
+SIZE Font::MeasureText(const char* lpText)
+{
+    SIZE size = { 0, 0 };
+    if (m_nCharPitch) {
+        int nLines = 1, nMaxChars = 0, nChars = 0;
+        for (const char* p = lpText; *p;) {
+            if (*p == '\n') {
+                ++nLines;
+                nChars = 0;
+                ++p;
+                continue;
+            }
+            p += IsDbcsPair(p) ? 2 : 1;
+            nMaxChars = std::max(nMaxChars, ++nChars);
+        }
+        size.cx = nMaxChars * m_nCharPitch;
+        size.cy = nLines * m_nLinePitch;
+        return size;
+    }
+    if (IsDirect3D() || !m_hFont) return size;
+    HDC hDC = CreateCompatibleDC(nullptr);
+    {
+        cSelectFont select(hDC, m_hFont);
+        const char* lpLine = lpText;
+        while (true) {
+            const char* lpEnd = strchr(lpLine, '\n');
+            int n = lpEnd ? (int)(lpEnd - lpLine) : (int)strlen(lpLine);
+            SIZE line = { 0, 0 };
+            if (n > 0) GetTextExtentPoint32A(hDC, lpLine, n, &line);
+            size.cx = std::max(size.cx, line.cx);
+            size.cy += line.cx > 0 ? m_nLinePitch : 20;
+            if (!lpEnd) break;
+            lpLine = lpEnd + 1;
+        }
+    }
+    DeleteDC(hDC);
+    return size;
+}
+
+void Font::DrawText(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
+{
+    if (!lpSD || !lpText) return;
+    if (IsDirect3D()) {
+        if (!m_lpSprite || !m_lpD3DXFont) return;
+        ResolveAndRedirect(&lpSD);
+        if (!lpSD->lpDT) return;
+        bool bDirect = lpSD->lpDT->bRenderTarget && lpSD->lpDT->dwMemoryType == DTMEMORYTYPE_VIDEO_RT;
+        SIZE size = { 0, 0 };
+        DDSURFACEDATA* lpDirect = lpSD;
+        int nDirectX = x, nDirectY = y;
+        if (!bDirect) {
+            size = MeasureText(lpText);
+            DDFillRect(&Work, 0, 0, size.cx, size.cy, 0);
+            lpDirect = &Work;
+            nDirectX = nDirectY = 0;
+        }
+        if (!m_bCache) {
+            if (!DDBeginScene()) return;
+            DDSetRenderTarget(lpDirect);
+            m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+        }
+        DrawGlyphs(lpDirect, nullptr, nDirectX, nDirectY, lpSD, x, y, lpText, m_bSymbol);
+        if (!m_bCache) m_lpSprite->End();
+        DrawSymbols(lpDirect, nDirectX, nDirectY, lpText);
+        if (!m_bCache) DDSetRenderTarget(lpDTCon->lpRestTarget);
+        if (!bDirect) DDBltFast(lpSD, x, y, size.cx, size.cy, &Work, 0, 0, DDBLT_KEYED);
+        return;
+    }
+    IDirectDrawSurface7* lpWork = DDSurfaceOf(&Work);
+    if (!lpWork) return;
+    SIZE size = MeasureText(lpText);
+    DDFillRect(&Work, 0, 0, size.cx, size.cy, 0);
+    HDC hDC;
+    if (SUCCEEDED(lpWork->GetDC(&hDC))) {
+        {
+            cSelectFont select(hDC, m_hFont);
+            SetBkMode(hDC, TRANSPARENT);
+            SetTextColor(hDC, m_dwTextColor);
+            DrawGlyphs(&Work, hDC, 0, 0, lpSD, x, y, lpText, m_bSymbol);
+        }
+        lpWork->ReleaseDC(hDC);
+    }
+    DDBltFast(lpSD, x, y, size.cx, size.cy, &Work, 0, 0, DDBLT_KEYED);
+    DrawSymbols(lpSD, x, y, lpText);
+}
+
+void Font::DrawTextF(DDSURFACEDATA* lpSD, int x, int y, const char* lpFormat, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, lpFormat);
+    FormatInto(buffer, lpFormat, args);
+    va_end(args);
+    DrawText(lpSD, x, y, buffer);
+}
+
+void Font::DrawWindow(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight)
+{
+    if (!m_lpWindowImage) return;
+    if (x == CENTRED) x = m_lpWindowImage->nWidth / 2 - nWidth / 2;
+    if (y == CENTRED) y = m_lpWindowImage->nHeight / 2 - nHeight / 2;
+    DDDrawFramedImage(lpSD, x, y, nWidth, nHeight, m_lpWindowImage, m_nFrameThickness, (DWORD)m_nFrameColor);
+}
+
+void Font::DrawTextWindow(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, const char* lpText, int nIndent)
+{
+    if (!lpText) return;
+    if (nWidth == 0 || nHeight == 0) {
+        SIZE size = MeasureText(lpText);
+        nWidth = nIndent + size.cx;
+        nHeight = size.cy;
+    }
+    if (m_lpWindowImage) {
+        if (x == CENTRED) x = m_lpWindowImage->nWidth / 2 - nWidth / 2;
+        if (y == CENTRED) y = m_lpWindowImage->nHeight / 2 - nHeight / 2;
+    }
+    DrawWindow(lpSD, x, y, nWidth, nHeight);
+    DrawText(lpSD, x + nIndent, y, lpText);
+}
+
+void Font::DrawTextWindowF(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, const char* lpFormat, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, lpFormat);
+    FormatInto(buffer, lpFormat, args);
+    va_end(args);
+    DrawTextWindow(lpSD, x, y, nWidth, nHeight, buffer, 0);
+}
+
+bool Font::SymbolSheetIsLive() const
+{
+    DDSURFACEDATA* lpSheet = m_lpSymbolSheet;
+    if (!lpSheet) return false;
+    DDResolveAlias(&lpSheet);
+    if (lpSheet->lpDT) return lpSheet->lpDT->lpSurface != nullptr;
+    return DDSurfaceOf(lpSheet) != nullptr;
+}
+
+void Font::DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDirectY, DDSURFACEDATA* lpTargetSD,
+                      int nTargetX, int nTargetY, const char* lpText, int bSymbol)
+{
+    DDBeginBatch(TRUE);
+    if (m_nCharPitch) {
+        bool bSymbols = bSymbol && SymbolSheetIsLive();
+        FastFont* lpFull = m_bCache ? m_lpFastFont_FullAdd : nullptr;
+        FastFont* lpHalf = m_bCache ? m_lpFastFont_Half : nullptr;
+        int col = 0, row = 0;
+        for (const char* p = lpText; *p;) {
+            int dx = nDirectX + col, dy = nDirectY + row;
+            int tx = nTargetX + col, ty = nTargetY + row;
+            if (IsDbcsPair(p)) {
+                WORD code = (WORD)(((BYTE)p[0] << 8) | (BYTE)p[1]);
+                if (code == FULL_WIDTH_SPACE || !lpFull) {
+                    DrawGlyph(lpDirectSD, hDC, dx, dy, p, 2);
+                } else if (!lpFull->DrawChar(lpTargetSD, tx, ty, p, DDBLT_KEYED)) {
+                    if (lpFull->AddGlyph(p)) {
+                        RenderIntoCell(lpFull, lpFull->m_vGlyphs.back());
+                        lpFull->DrawChar(lpTargetSD, tx, ty, p, DDBLT_KEYED);
+                    } else {
+                        DrawGlyph(lpDirectSD, hDC, dx, dy, p, 2);
+                    }
+                }
+                col += m_nCharPitch;
+                p += 2;
+                continue;
+            }
+            BYTE c = (BYTE)*p++;
+            if (c == '\n') {
+                row += m_nLinePitch;
+                col = 0;
+                continue;
+            }
+            if (c != ' ' && !(bSymbols && IsSymbolLetter(c))) {
+                if (lpHalf) lpHalf->DrawIndex(lpTargetSD, tx, ty, c, DDBLT_KEYED);
+                else DrawGlyph(lpDirectSD, hDC, dx, dy, (const char*)&c, 1);
+            }
+            col += m_nCharPitch;
+        }
+    } else {
+        const char* lpLine = lpText;
+        for (int nLine = 0;; ++nLine) {
+            const char* lpEnd = strchr(lpLine, '\n');
+            int n = lpEnd ? (int)(lpEnd - lpLine) : (int)strlen(lpLine);
+            int y = nDirectY + nLine * m_nLinePitch;
+            if (n > 0) {
+                if (IsDirect3D()) {
+                    RECT rc = { nDirectX, y, nDirectX, y };
+                    m_lpD3DXFont->DrawTextA(m_lpSprite, lpLine, n, &rc, DT_NOCLIP, m_dwTextColor);
+                } else if (hDC) {
+                    TextOutA(hDC, nDirectX, y, lpLine, n);
+                }
+            }
+            if (!lpEnd) break;
+            lpLine = lpEnd + 1;
+        }
+    }
+    DDFlushBatch();
+}
+
+void Font::DrawGlyph(DDSURFACEDATA* lpSD, HDC hDC, int x, int y, const char* lpBytes, int nCount)
+{
+    if (nCount == 1) {
+        x += m_nCharPitch / 8;
+        y += m_nLinePitch / 16 - 1;
+    }
+    if (!IsDirect3D()) {
+        if (hDC) TextOutA(hDC, x, y, lpBytes, nCount);
+        return;
+    }
+    if (!m_lpD3DXFont || !m_lpSprite) return;
+    RECT rc = { x, y, x, y };
+    if (!m_bCache) {
+        m_lpD3DXFont->DrawTextA(m_lpSprite, lpBytes, nCount, &rc, DT_NOCLIP, m_dwTextColor);
+        return;
+    }
+    // With caches on no sprite is open around the glyph pass: the glyph brings its own.
+    if (!DDBeginScene()) return;
+    DDSetRenderTarget(lpSD);
+    m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+    m_lpD3DXFont->DrawTextA(m_lpSprite, lpBytes, nCount, &rc, DT_NOCLIP, m_dwTextColor);
+    m_lpSprite->End();
+    DDSetRenderTarget(lpDTCon->lpRestTarget);
+}
+
+void Font::RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph)
+{
+    DDSURFACEDATA* lpSD = &lpCache->m_Surface;
+    if (IsDirect3D()) {
+        if (!m_lpD3DXFont || !m_lpSprite || !DDBeginScene()) return;
+        DDSetRenderTarget(lpSD);
+        m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+        RECT rc = { glyph.x, glyph.y, glyph.x, glyph.y };
+        m_lpD3DXFont->DrawTextA(m_lpSprite, glyph.szChar, 2, &rc, DT_NOCLIP, m_dwTextColor);
+        m_lpSprite->End();
+        DDSetRenderTarget(lpDTCon->lpRestTarget);
+        return;
+    }
+    IDirectDrawSurface7* lpSurface = DDSurfaceOf(lpSD);
+    if (!lpSurface) return;
+    // An 8-bit display shows the glyph's colour from the current palette while GDI draws.
+    bool b8Bit = g_Display.nBpp == 8 && g_lpDDPalette;
+    if (b8Bit) g_lpDDPalette->SetEntries(0, m_nColor & 0xFF, 1, &g_Palette[m_nColor & 0xFF]);
+    HDC hDC;
+    if (SUCCEEDED(lpSurface->GetDC(&hDC))) {
+        {
+            cSelectFont select(hDC, m_hFont);
+            SetBkMode(hDC, TRANSPARENT);
+            SetTextColor(hDC, m_dwTextColor);
+            DrawGlyph(lpSD, hDC, glyph.x, glyph.y, glyph.szChar, 2);
+        }
+        lpSurface->ReleaseDC(hDC);
+    }
+    if (b8Bit) g_lpDDPalette->SetEntries(0, m_nColor & 0xFF, 1, &g_BasePalette[m_nColor & 0xFF]);
+}
+
+void Font::DrawSymbols(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
+{
+    if (!m_bSymbol || !m_nCharPitch || !SymbolSheetIsLive()) return;
+    DDBeginBatch(FALSE);
+    int col = 0, row = 0;
+    for (const char* p = lpText; *p;) {
+        if (IsDbcsPair(p)) {
+            col += m_nCharPitch;
+            p += 2;
+            continue;
+        }
+        BYTE c = (BYTE)*p++;
+        if (c == '\n') {
+            row += m_nLinePitch;
+            col = 0;
+            continue;
+        }
+        if (IsSymbolLetter(c))
+            DDBltFast(lpSD, x + col, y + row, m_nCharPitch, m_nLinePitch, m_lpSymbolSheet, (c - 'a') * m_nCharPitch, 0,
+                      DDBLT_KEYED);
+        col += m_nCharPitch;
+    }
+    DDFlushBatch();
+}

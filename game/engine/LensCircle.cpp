@@ -1,0 +1,122 @@
+// The lens (a disc of an image seen through a spherical lens, on locked pixels) and the circle
+// (a disc of an image cut into horizontal strips that are blitted in one draw batch).
+#include "game/engine/Effects.h"
+#include "game/engine/Draw.h"
+#include "game/engine/Engine_local.h"
+#include "game/engine/PixelLoops.h"
+#include <cmath>
+
+namespace {
+
+// The sphere's radius for a lens of this radius and depth; 0 when the lens draws nothing.
+int SphereRadius(int nRadius, int nDepth)
+{
+    if (nDepth < 0 || nRadius < 0) return 0;
+    int R = (int)std::sqrt((double)nDepth * nDepth + (double)nRadius * nRadius);
+    return R <= nDepth ? 0 : R;
+}
+
+} // namespace
+
+bool DDLens(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nRadius, int nDepth, DDSURFACEDATA* lpSrcSD,
+            int nSrcCenterX, int nSrcCenterY, int bTransparent, int bClearOutside)
+{
+    if (!SphereRadius(nRadius, nDepth)) return false;
+    cSurfaceLock dst, src;
+    if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return false;
+    LensPixels(CurrentPixelRules(), PixelSurfaceOf(dst), nCenterX, nCenterY, nRadius, nDepth, PixelSurfaceOf(src),
+               nSrcCenterX, nSrcCenterY, bTransparent, bClearOutside);
+    return true;
+}
+
+void LensPixels(const PixelRules& r, const PixelSurface& dst, int nCenterX, int nCenterY, int nRadius, int nDepth,
+                const PixelSurface& src, int nSrcCenterX, int nSrcCenterY, int bTransparent, int bClearOutside)
+{
+    int R = SphereRadius(nRadius, nDepth);
+    if (!R) return;
+    double R2 = (double)R * R;
+    for (int dy = -nRadius; dy <= nRadius; ++dy) {
+        for (int dx = -nRadius; dx <= nRadius; ++dx) {
+            int px = nCenterX + dx, py = nCenterY + dy;
+            if (!dst.Inside(px, py) || dx * dx + dy * dy > nRadius * nRadius) continue;
+            double z = std::sqrt(std::max(0.0, R2 - dx * dx - dy * dy));
+            int ox = dx, oy = dy;
+            if (z != 0) {
+                ox = (int)(dx * nDepth / z + 0.5);
+                oy = (int)(dy * nDepth / z + 0.5);
+            }
+            int sx = nSrcCenterX + ox, sy = nSrcCenterY + oy;
+            bool bInside = src.Inside(sx, sy);
+            if (r.nBpp == 32 && r.bDirect3D) {
+                DWORD p = bInside ? *src.P32(sx, sy) : 0;
+                if (p > 0x00FFFFFF) *dst.P32(px, py) = p;
+                else if (bClearOutside) *dst.P32(px, py) = 0;
+                continue;
+            }
+            if (!bInside) continue;
+            if (r.nBpp == 16) {
+                DWORD p = *src.P16(sx, sy);
+                if (r.bDirect3D) {
+                    if (bTransparent == 1 && IsTransparentPixel(r, p)) continue;
+                    *dst.P16(px, py) = dst.bScreenBack ? ToScreen16(r, p) : (WORD)p;
+                } else if (p != r.dwColorKey) {
+                    *dst.P16(px, py) = (WORD)p;
+                }
+            } else if (r.nBpp == 32) {
+                DWORD p = *src.P32(sx, sy);
+                if (p != r.dwColorKey) *dst.P32(px, py) = p;
+            } else if (r.nBpp == 8 && !r.bDirect3D) {
+                BYTE p = *src.P8(sx, sy);
+                if (p != r.dwColorKey) *dst.P8(px, py) = p;
+            }
+        }
+    }
+}
+
+bool DDCircle(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nHalfWidth, int nHalfHeight, int nRadius,
+              int nStep, DDSURFACEDATA* lpSrcSD, int nSrcCenterX, int nSrcCenterY, int bTransparent)
+{
+    if (nRadius <= 0 || nStep <= 0 || !lpDstSD || !lpSrcSD) return false;
+    DDResolveAlias(&lpDstSD);
+    DDResolveAlias(&lpSrcSD);
+    int left = std::max(nSrcCenterX - nHalfWidth, 0);
+    int right = std::min(nSrcCenterX + nHalfWidth, lpSrcSD->nWidth);
+    auto halfChord = [&](int s) {
+        double d = (double)nRadius * nRadius - (double)s * s;
+        int h = d > 0 ? (int)std::floor(std::sqrt(d)) : 0;
+        return h >= nRadius ? h - 1 : h;
+    };
+    auto strip = [&](int s, int h, int nRows) {
+        int srcX = nSrcCenterX - h, width = 2 * h, dstX = nCenterX - h;
+        if (srcX < left) {
+            int cut = left - srcX;
+            width -= cut;
+            dstX += cut;
+            srcX = left;
+        }
+        if (srcX + width >= right) width = right - srcX;
+        if (IsDirect3D())
+            DDBlt(lpDstSD, dstX, nCenterY + s, width, nRows, lpSrcSD, srcX, nSrcCenterY + s, width, nRows, bTransparent);
+        else
+            DDBltFast(lpDstSD, dstX, nCenterY + s, width, nRows, lpSrcSD, srcX, nSrcCenterY + s, bTransparent);
+    };
+    DDBeginBatch(FALSE);
+    if (nStep == 1) {
+        for (int s = nRadius - 1; s >= -nRadius; --s) {
+            if (s >= nHalfHeight) continue;
+            if (s < -nHalfHeight) break;
+            strip(s, halfChord(s), 1);
+        }
+    } else {
+        for (int s = nRadius - nStep; s >= -nRadius; s -= nStep) {
+            if (s >= nHalfHeight) continue;
+            if (s + nStep <= -nHalfHeight) break;
+            // The outermost strips are pulled inside the image.
+            if (s + nStep > nHalfHeight) s = nHalfHeight - nStep;
+            else if (s < -nHalfHeight) s = -nHalfHeight;
+            strip(s, halfChord(s + nStep / 2), nStep);
+        }
+    }
+    DDFlushBatch();
+    return true;
+}

@@ -1,0 +1,143 @@
+// Surface locks for the pixel routines, the rules their loops follow, the screen back-buffer
+// test and the blend table file.
+#include "game/engine/SurfaceLock.h"
+#include "game/engine/PixelLoops.h"
+#include "game/engine/Draw.h"
+#include "game/engine/Engine_local.h"
+#include "core/Report.h"
+#include <cstdio>
+
+BYTE g_BlendTable[BLEND_TABLE_SIZE];
+
+namespace {
+
+bool LockDirect3D(DDSURFACEDATA* lpSD, D3DLOCKED_RECT* lpLocked)
+{
+    DTDATA* lpDT = lpSD->lpDT;
+    if (!lpDT) return false;
+    if (lpDT->bRenderTarget && lpSD != &BackBuffer) {
+        if (!lpDT->lpSurface || !lpDT->lpSystemSurface) return false;
+        if (FAILED(g_lpDevice->GetRenderTargetData(lpDT->lpSurface, lpDT->lpSystemSurface))) {
+            WriteECF("FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
+            return false;
+        }
+        if (FAILED(lpDT->lpSystemSurface->LockRect(lpLocked, nullptr, 0))) {
+            WriteECF("FAILED( lpSD->lpDT->lpSystemSurface->LockRect(&lock, NULL, 0) )");
+            return false;
+        }
+        return true;
+    }
+    if (!lpDT->lpSurface) return false;
+    if (FAILED(lpDT->lpSurface->LockRect(lpLocked, nullptr, 0))) {
+        ErrorBoxECF("FAILED( lpSD->lpDT->lpSurface->LockRect(&(lock), NULL, 0) )");
+        return false;
+    }
+    return true;
+}
+
+void UnlockDirect3D(DDSURFACEDATA* lpSD)
+{
+    DTDATA* lpDT = lpSD->lpDT;
+    if (!lpDT) return;
+    if (lpSD == &BackBuffer) {
+        if (lpDT->lpSurface && FAILED(lpDT->lpSurface->UnlockRect()))
+            WriteECF("Back :: D3D_OK != m_lpSD->lpDT->lpSurface->UnlockRect();");
+    } else if (lpDT->bRenderTarget) {
+        if (FAILED(lpDT->lpSystemSurface->UnlockRect())) {
+            WriteECF("D3D_OK != m_lpSD->lpDT->lpSystemSurface->UnlockRect();");
+        } else if (FAILED(g_lpDevice->UpdateSurface(lpDT->lpSystemSurface, nullptr, lpDT->lpSurface, nullptr))) {
+            ErrorBoxECF("FAILED( lpDevice->UpdateSurface(m_lpSD->lpDT->lpSystemSurface, NULL, m_lpSD->lpDT->lpSurface, NULL)");
+        }
+    } else if (lpDT->lpSurface && FAILED(lpDT->lpSurface->UnlockRect())) {
+        WriteECF("D3D_OK != m_lpSD->lpDT->lpSurface->UnlockRect();");
+    }
+}
+
+} // namespace
+
+bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
+{
+    Unlock();
+    if (!lpSD) return false;
+    m_nBitCount = g_Display.nBpp;
+    m_nPixelBytes = std::max(1, g_Display.nBpp / 8);
+    if (IsDirect3D()) {
+        ResolveAndRedirect(&lpSD);
+        D3DLOCKED_RECT locked = {};
+        if (!LockDirect3D(lpSD, &locked)) return false;
+        m_pBits = (BYTE*)locked.pBits;
+        m_nPitch = locked.Pitch / m_nPixelBytes;
+    } else {
+        DDSURFACEDESC2 desc;
+        if (!DDLock(lpSD, &desc, &m_pBits, m_nBitCount)) {
+            m_pBits = nullptr;
+            return false;
+        }
+        m_nPitch = (int)desc.lPitch / m_nPixelBytes;
+    }
+    m_lpSD = lpSD;
+    return true;
+}
+
+void cSurfaceLock::Unlock()
+{
+    if (!m_lpSD) return;
+    if (IsDirect3D()) {
+        UnlockDirect3D(m_lpSD);
+    } else if (IDirectDrawSurface7* lpSurface = DDSurfaceOf(m_lpSD)) {
+        lpSurface->Unlock(nullptr);
+    }
+    m_lpSD = nullptr;
+    m_pBits = nullptr;
+}
+
+BOOL DDIsScreenBackBuffer(const DDSURFACEDATA* lpSD)
+{
+    return lpSD == &BackBuffer && g_Display.nWindowMode == 0;
+}
+
+bool LoadBlendTable(BYTE* lpTable, const char* lpPath)
+{
+    if (IsDirect3D()) return true;
+    FILE* fp = fopen(lpPath, "rb");
+    if (!fp) return false;
+    fread(lpTable, 1, BLEND_TABLE_SIZE, fp);
+    fclose(fp);
+    return true;
+}
+
+PixelRules CurrentPixelRules()
+{
+    PixelRules r;
+    r.bDirect3D = IsDirect3D();
+    r.nBpp = g_Display.nBpp;
+    r.s = g_SurfaceMasks;
+    r.t = g_BackBufferMasks;
+    r.dwColorKey = g_dwColorKey;
+    return r;
+}
+
+PixelSurface PixelSurfaceOf(const cSurfaceLock& lock)
+{
+    PixelSurface ps;
+    ps.pBits = lock.m_pBits;
+    ps.nPitch = lock.m_nPitch;
+    ps.nWidth = lock.m_lpSD ? lock.m_lpSD->nWidth : 0;
+    ps.nHeight = lock.m_lpSD ? lock.m_lpSD->nHeight : 0;
+    ps.bScreenBack = lock.m_lpSD && DDIsScreenBackBuffer(lock.m_lpSD);
+    return ps;
+}
+
+bool IsTransparentPixel(const PixelRules& r, DWORD p)
+{
+    if (!r.bDirect3D) return p == r.dwColorKey;
+    if (r.nBpp == 16) return ((p >> 8) & 0xA0) == 0;
+    return (p >> 24) == 0;
+}
+
+WORD ToScreen16(const PixelRules& r, DWORD p)
+{
+    return (WORD)((Channel(p, r.s.dwShiftR, r.s.dwMaxR) << r.t.dwShiftR) |
+                  ((Channel(p, r.s.dwShiftG, r.s.dwMaxG) * 2) << r.t.dwShiftG) |
+                  (Channel(p, r.s.dwShiftB, r.s.dwMaxB) << r.t.dwShiftB));
+}

@@ -1,0 +1,32 @@
+// Direct access to the pixels of a surface on either renderer: a Direct3D render target is
+// read back into its system copy and written back on unlock; other Direct3D surfaces lock their
+// level surface; DirectDraw surfaces lock themselves. Also the 8-bit blend table.
+#pragma once
+#include "game/engine/Display.h"
+
+class cSurfaceLock final {
+public:
+    cSurfaceLock() = default;
+    ~cSurfaceLock() { Unlock(); }
+    cSurfaceLock(const cSurfaceLock&) = delete;
+    cSurfaceLock& operator=(const cSurfaceLock&) = delete;
+
+    // Locks the whole surface (on Direct3D after alias resolution and back-buffer redirection);
+    // false when it cannot be locked, and nothing is then locked.
+    bool Lock(DDSURFACEDATA* lpSD);
+    void Unlock();
+
+    DDSURFACEDATA* m_lpSD = nullptr;      // the locked surface
+    BYTE*          m_pBits = nullptr;     // first byte of the pixels
+    int            m_nBitCount = 32;
+    int            m_nPixelBytes = 4;
+    int            m_nPitch = 0;          // row pitch in pixels
+};
+
+// The screen's back buffer of a full-screen display (a format of its own on Direct3D 16-bit).
+BOOL DDIsScreenBackBuffer(const DDSURFACEDATA* lpSD);
+
+// 8-bit translucency: entry [d * 256 + s] shows index s half over index d.
+const int BLEND_TABLE_SIZE = 65536;
+extern BYTE g_BlendTable[BLEND_TABLE_SIZE];
+bool LoadBlendTable(BYTE* lpTable, const char* lpPath);

@@ -1,0 +1,287 @@
+#include "tests/game/engine/EngineTestSupport.h"
+#include "game/engine/PixelLoops.h"
+#include "core/Report.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+namespace {
+
+class BlitTest : public ::testing::TestWithParam<Renderer> {
+protected:
+    void SetUp() override
+    {
+        m_lpDisplay.reset(new TestDisplay(GetParam()));
+        ASSERT_TRUE(m_lpDisplay->Opened());
+    }
+    void TearDown() override
+    {
+        DDReleaseSurface(&m_Sprite);
+        DDReleaseSurface(&m_Target);
+        m_lpDisplay.reset();
+    }
+    bool IsDirect3D() const { return GetParam() == Renderer::Direct3D; }
+    // A keyed 8 x 4 sprite: the key at (0, 0), every other pixel a colour of its own.
+    void LoadSprite()
+    {
+        ASSERT_TRUE(WriteBitmap24("sprite.bmp", 8, 4, SpriteColour));
+        ASSERT_EQ(DDCreateSurfaceFromFile(&m_Sprite, "sprite.bmp", 1, 32, 0, 0, nullptr, 0, 0, 0, FALSE), 0);
+    }
+    // A 32 x 32 drawing target (a render target on Direct3D) filled with grey.
+    void MakeTarget(DWORD bColorKey = 0)
+    {
+        ASSERT_TRUE(DDCreateSurface(&m_Target, 32, 32, bColorKey, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+        DDClearRGB(&m_Target, Opaque(GREY_RGB));
+    }
+    static DWORD SpriteColour(int x, int y) { return x == 0 && y == 0 ? KEY_RGB : (DWORD)(0x1C0000 * (x + 1) + 0x30 * (y + 1)); }
+
+    std::unique_ptr<TestDisplay> m_lpDisplay;
+    DDSURFACEDATA                m_Sprite = {};
+    DDSURFACEDATA                m_Target = {};
+};
+
+} // namespace
+
+TEST_P(BlitTest, ClippingKeepsWhatLiesInsideBothSurfaces)
+{
+    DDSURFACEDATA dst = {}, src = {};
+    dst.nWidth = dst.nHeight = 100;
+    src.nWidth = src.nHeight = 64;
+    const struct {
+        const char* what;
+        int dx, dw, sx, sw;
+        int ok, cdx, cdw, csx, csw;
+    } cases[] = {
+        { "nothing to copy", 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+        { "left edge", -10, 20, 0, 20, 1, 0, 10, 10, 10 },
+        { "right edge", 90, 20, 0, 20, 1, 90, 10, 0, 10 },
+        { "source left of its surface", 5, 20, -5, 20, 1, 5, 15, 0, 15 },
+        { "outside", 200, 20, 0, 20, 0, 0, 0, 0, 0 },
+        { "scaled past the right edge", 90, 20, 0, 40, 1, 90, 10, 0, 20 },
+        { "mirrored past the left edge", -10, 20, 30, -20, 1, 0, 10, 20, -10 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int dx = c.dx, dy = 0, dw = c.dw, dh = 8, sx = c.sx, sy = 0, sw = c.sw, sh = c.sw == c.dw ? 8 : 8;
+        int ok = DDClipRect(&dst, &dx, &dy, &dw, &dh, &src, &sx, &sy, &sw, &sh);
+        EXPECT_EQ(ok, c.ok);
+        if (!ok) continue;
+        EXPECT_EQ(dx, c.cdx);
+        EXPECT_EQ(dw, c.cdw);
+        EXPECT_EQ(sx, c.csx);
+        EXPECT_EQ(sw, c.csw);
+    }
+}
+
+TEST_P(BlitTest, CopiesWithAndWithoutTheColourKey)
+{
+    LoadSprite();
+    MakeTarget();
+    DDBltFast(&m_Target, 4, 4, 8, 4, &m_Sprite, 0, 0, DDBLT_KEYED);
+    EXPECT_EQ(ReadRGB(&m_Target, 4, 4), GREY_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 5, 4), SpriteColour(1, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 11, 7), SpriteColour(7, 3));
+    EXPECT_EQ(ReadRGB(&m_Target, 12, 7), GREY_RGB);
+
+    // An opaque copy leaves the sprite's hole as a plain pixel copy would: transparent in a
+    // texture, the key colour in a DirectDraw surface and on the screen.
+    DDBltFast(&m_Target, 4, 12, 8, 4, &m_Sprite, 0, 0, DDBLT_OPAQUE);
+    EXPECT_EQ(ReadPixel(&m_Target, 4, 12), IsDirect3D() ? 0u : KEY_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 5, 12), SpriteColour(1, 0));
+    DDBltFast(&BackBuffer, 100, 100, 8, 4, &m_Sprite, 0, 0, DDBLT_OPAQUE);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 100, 100), KEY_RGB);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 107, 103), SpriteColour(7, 3));
+}
+
+TEST_P(BlitTest, ScaledAndMirroredCopies)
+{
+    MakeTarget();
+    if (!IsDirect3D()) {
+        // DirectDraw leaves the stretching to the platform, which may smooth it: only the
+        // extent of a plain picture is exact.
+        DDSURFACEDATA red = {};
+        ASSERT_TRUE(DDCreateSurface(&red, 4, 4, 0, 0, 0, nullptr, FALSE));
+        DDFillRect(&red, 0, 0, 4, 4, 1);
+        DDBlt(&m_Target, 2, 2, 8, 8, &red, 0, 0, 4, 4, DDBLT_OPAQUE);
+        EXPECT_EQ(ReadRGB(&m_Target, 2, 2), RED_RGB);
+        EXPECT_EQ(ReadRGB(&m_Target, 9, 9), RED_RGB);
+        EXPECT_EQ(ReadRGB(&m_Target, 10, 10), GREY_RGB);
+        EXPECT_EQ(ReadRGB(&m_Target, 1, 1), GREY_RGB);
+        DDReleaseSurface(&red);
+        return;
+    }
+    LoadSprite();
+    DDBlt(&m_Target, 0, 0, 16, 8, &m_Sprite, 0, 0, 8, 4, DDBLT_KEYED);
+    EXPECT_EQ(ReadRGB(&m_Target, 1, 1), GREY_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 0), SpriteColour(1, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 3, 1), SpriteColour(1, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 15, 7), SpriteColour(7, 3));
+    // A negative source width reads the columns left of sx from right to left.
+    DDBlt(&m_Target, 0, 20, 8, 4, &m_Sprite, 8, 0, -8, 4, DDBLT_KEYED);
+    EXPECT_EQ(ReadRGB(&m_Target, 0, 20), SpriteColour(7, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 5, 20), SpriteColour(2, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 7, 20), GREY_RGB);
+}
+
+TEST_P(BlitTest, CopiesAreClippedAtEveryEdge)
+{
+    LoadSprite();
+    MakeTarget();
+    // Direct3D answers non-zero for a drawn copy, DirectDraw with its own DD_OK.
+    long drawn = DDBltFast(&m_Target, -3, -2, 8, 4, &m_Sprite, 0, 0, DDBLT_OPAQUE);
+    EXPECT_EQ(drawn, IsDirect3D() ? 1 : DD_OK);
+    EXPECT_EQ(ReadRGB(&m_Target, 0, 0), SpriteColour(3, 2));
+    EXPECT_EQ(ReadRGB(&m_Target, 4, 1), SpriteColour(7, 3));
+    EXPECT_EQ(ReadRGB(&m_Target, 5, 1), GREY_RGB);
+    DDBltFast(&m_Target, 28, 30, 8, 4, &m_Sprite, 0, 0, DDBLT_OPAQUE);
+    EXPECT_EQ(ReadRGB(&m_Target, 31, 31), SpriteColour(3, 1));
+    EXPECT_EQ(ReadRGB(&m_Target, 27, 31), GREY_RGB);
+    EXPECT_EQ(DDBltFast(&m_Target, 40, 0, 8, 4, &m_Sprite, 0, 0, DDBLT_OPAQUE), 0);
+    EXPECT_EQ(DDBlt(&m_Target, 0, 0, 0, 4, &m_Sprite, 0, 0, 8, 4, DDBLT_OPAQUE), 0);
+}
+
+TEST_P(BlitTest, FillsCoverThePartInsideTheSurface)
+{
+    MakeTarget();
+    DDFillRect(&m_Target, -4, -4, 8, 8, 1);
+    EXPECT_EQ(ReadPixel(&m_Target, 0, 0), Opaque(RED_RGB));
+    EXPECT_EQ(ReadPixel(&m_Target, 3, 3), Opaque(RED_RGB));
+    EXPECT_EQ(ReadRGB(&m_Target, 4, 4), GREY_RGB);
+    DDFillRect(&m_Target, 30, 30, 8, 8, 3);
+    EXPECT_EQ(ReadRGB(&m_Target, 31, 31), BLUE_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 29, 29), GREY_RGB);
+    DDClear(&m_Target, 5);
+    EXPECT_EQ(ReadRGB(&m_Target, 16, 16), GREY_RGB);
+
+    TestFolder folder;
+    SetECLog(1, "EC_Test.txt");
+    EXPECT_EQ(PalNumToRGB(256), 0u);
+    EXPECT_NE(ReadFileText("EC_Test.txt").find("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = 256"), std::string::npos);
+    SetECLog(0, "EC_Test.txt");
+}
+
+TEST_P(BlitTest, OnDirect3DPaletteColourZeroIsTransparent)
+{
+    if (!IsDirect3D()) return;
+    MakeTarget(1);
+    DDFillRect(&m_Target, 0, 0, 4, 4, 0);
+    EXPECT_EQ(ReadPixel(&m_Target, 2, 2), 0u);
+    DDSURFACEDATA plain = {};
+    ASSERT_TRUE(DDCreateSurface(&plain, 8, 8, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    DDClearRGB(&plain, 0xFF0000FF);
+    DDFillRect(&plain, 0, 0, 4, 4, 0);   // a quad with alpha 0 changes nothing
+    EXPECT_EQ(ReadPixel(&plain, 2, 2), 0xFF0000FFu);
+    // A colour with alpha 128 on the screen blends half over the picture.
+    DDClearRGB(&BackBuffer, 0xFF808080);
+    DDFillRectRGB(&BackBuffer, 0, 0, 8, 8, 0x80FF0000);
+    DWORD p = ReadRGB(&BackBuffer, 4, 4);
+    EXPECT_NEAR((int)(p >> 16), 192, 1);
+    EXPECT_NEAR((int)((p >> 8) & 0xFF), 64, 1);
+    // Surfaces that are no render target are filled pixel by pixel.
+    DDSURFACEDATA sys = {};
+    ASSERT_TRUE(DDCreateSurface(&sys, 8, 8, 0, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE));
+    DDFillRect(&sys, -2, 6, 4, 4, 2);
+    EXPECT_EQ(ReadPixel(&sys, 1, 7), 0xFF00FF00u);
+    EXPECT_EQ(ReadPixel(&sys, 2, 7), 0u);
+    DDReleaseSurface(&plain);
+    DDReleaseSurface(&sys);
+}
+
+TEST_P(BlitTest, SoftwareCopiesIntoSurfacesThatAreNoRenderTarget)
+{
+    if (!IsDirect3D()) return;
+    LoadSprite();
+    DDSURFACEDATA sys = {};
+    ASSERT_TRUE(DDCreateSurface(&sys, 16, 16, 0, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE));
+    DDClearRGB(&sys, 0xFF808080);
+    EXPECT_EQ(DDBltFast(&sys, 1, 1, 8, 4, &m_Sprite, 0, 0, DDBLT_KEYED), 1);
+    EXPECT_EQ(ReadPixel(&sys, 1, 1), 0xFF808080u);
+    EXPECT_EQ(ReadPixel(&sys, 2, 1), 0xFF000000 | SpriteColour(1, 0));
+    DDBlt(&sys, 0, 8, 8, 4, &m_Sprite, 8, 0, -8, 4, DDBLT_OPAQUE);
+    EXPECT_EQ(ReadPixel(&sys, 0, 8), 0xFF000000 | SpriteColour(7, 0));
+    EXPECT_EQ(ReadPixel(&sys, 7, 8), 0u);
+    // A source in system memory is copied onto a render target pixel by pixel too.
+    MakeTarget();
+    EXPECT_EQ(DDBltFast(&m_Target, 0, 0, 8, 8, &sys, 0, 8, DDBLT_OPAQUE), 1);
+    EXPECT_EQ(ReadPixel(&m_Target, 0, 0), 0xFF000000 | SpriteColour(7, 0));
+    DDReleaseSurface(&sys);
+}
+
+TEST_P(BlitTest, SortedBatchesDrawEachSurfacesCopiesTogether)
+{
+    MakeTarget();
+    DDSURFACEDATA a = {}, b = {}, c = {};
+    for (auto* sd : { &a, &b, &c }) ASSERT_TRUE(DDCreateSurface(sd, 2, 2, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    DDClearRGB(&a, Opaque(RED_RGB));
+    DDClearRGB(&b, Opaque(GREEN_RGB));
+    DDClearRGB(&c, Opaque(BLUE_RGB));
+    // Collected B1, A1, C1, A2, B2; A1 and C1 share one pixel, B1 and A2 another.
+    auto collect = [&](BOOL bSort) {
+        DDBeginBatch(bSort);
+        DDSetBatchKey(&a);
+        DDSetBatchKey(&b);
+        DDSetBatchKey(&a);
+        DDBltFast(&m_Target, 2, 0, 1, 1, &b, 0, 0, DDBLT_OPAQUE);
+        DDBltFast(&m_Target, 0, 0, 1, 1, &a, 0, 0, DDBLT_OPAQUE);
+        DDBltFast(&m_Target, 0, 0, 1, 1, &c, 0, 0, DDBLT_OPAQUE);
+        DDBltFast(&m_Target, 2, 0, 1, 1, &a, 0, 0, DDBLT_OPAQUE);
+        DDBltFast(&m_Target, 4, 0, 1, 1, &b, 0, 0, DDBLT_OPAQUE);
+    };
+    collect(TRUE);
+    if (IsDirect3D()) {
+        EXPECT_EQ(ReadRGB(&m_Target, 0, 0), GREY_RGB);   // nothing is drawn before the flush
+        DDFlushBatch();
+        // Drawing order C1, A1, A2, B1, B2.
+        EXPECT_EQ(ReadRGB(&m_Target, 0, 0), RED_RGB);
+        EXPECT_EQ(ReadRGB(&m_Target, 2, 0), GREEN_RGB);
+    } else {
+        EXPECT_EQ(ReadRGB(&m_Target, 0, 0), BLUE_RGB);   // DirectDraw draws every copy at once
+        DDFlushBatch();
+    }
+    EXPECT_EQ(ReadRGB(&m_Target, 4, 0), GREEN_RGB);
+    DDClearRGB(&m_Target, Opaque(GREY_RGB));
+    collect(FALSE);
+    DDFlushBatch();
+    EXPECT_EQ(ReadRGB(&m_Target, 0, 0), BLUE_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 0), RED_RGB);
+    DDFlushBatch();   // an empty flush draws nothing
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 0), RED_RGB);
+    for (auto* sd : { &a, &b, &c }) DDReleaseSurface(sd);
+}
+
+TEST_P(BlitTest, RectangleBatchDrawsAtTheFlush)
+{
+    if (!IsDirect3D()) return;
+    MakeTarget(1);
+    DDBeginRectBatch();
+    DDFillRect(&m_Target, 0, 0, 4, 4, 1);
+    DDFillRect(&m_Target, 8, 8, 4, 4, 0);   // the transparent clear of a keyed texture is done at once
+    EXPECT_EQ(ReadRGB(&m_Target, 1, 1), GREY_RGB);
+    EXPECT_EQ(ReadPixel(&m_Target, 9, 9), 0u);
+    DDFlushRectBatch();
+    EXPECT_EQ(ReadPixel(&m_Target, 1, 1), 0xFFFF0000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, BlitTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
+                         [](const auto& info) { return RendererName(info.param); });
+
+TEST(Blit, SixteenBitSoftwareCopyKeysAndConverts)
+{
+    PixelRules r = {};
+    r.bDirect3D = true;
+    r.nBpp = 16;
+    r.s = { 10, 5, 0, 15, 31, 31, 31, 1 };
+    r.t = { 11, 5, 0, 16, 31, 63, 31, 0 };
+    WORD src[4] = { 0x0000, 0x2000, 0x8000 | (31 << 10), 0x8000 | (1 << 5) };
+    WORD dst[4] = { 0x1111, 0x1111, 0x1111, 0x1111 };
+    PixelSurface s = { (BYTE*)src, 4, 4, 1, false };
+    PixelSurface d = { (BYTE*)dst, 4, 4, 1, false };
+    CopyPixels(r, d, s, 0, 0, 4, 1, 0, 0, 4, 1, DDBLT_KEYED);
+    EXPECT_EQ(dst[0], 0x1111);   // neither bit 15 nor bit 13: a hole
+    EXPECT_EQ(dst[1], 0x2000);
+    EXPECT_EQ(dst[2], src[2]);
+    // Into the full-screen back buffer: red stays, green doubles into six bits, alpha goes.
+    d.bScreenBack = true;
+    CopyPixels(r, d, s, 0, 0, 4, 1, 0, 0, 4, 1, DDBLT_OPAQUE);
+    EXPECT_EQ(dst[2], 31 << 11);
+    EXPECT_EQ(dst[3], 2 << 5);
+}
