@@ -127,6 +127,13 @@ void cEdData::WriteList(cVector<T>& list, cDataStream& stream)
     for (auto& element : list) element.Write(stream);
 }
 
+// Lists of plain numbers inside records: u32 count, then the values (s32 or bytes). Reading
+// sizes the list to the stored count.
+inline bool ReadIntList(cVector<int32_t>& list, cDataStream& stream)   { return list.Read(stream); }
+inline void WriteIntList(cVector<int32_t>& list, cDataStream& stream)  { list.Write(stream); }
+inline bool ReadByteList(cVector<uint8_t>& list, cDataStream& stream)  { return list.Read(stream); }
+inline void WriteByteList(cVector<uint8_t>& list, cDataStream& stream) { list.Write(stream); }
+
 // A whole list file. Loading keeps the list's first elements and reads over them.
 template<class T>
 bool LoadList(cVector<T>& list, const char* path, FileLoad* lpResult = nullptr)

@@ -1,0 +1,125 @@
+// Item entries: defaults, file form, the shot-graphic fix of older files and the checks.
+#include "model/EdItem.h"
+#include "model/EntryChoices.h"
+#include "model/FlowChoices.h"
+#include "model/PaletteInherit.h"
+#include "model/ProjectRefs.h"
+
+cEdItem::cEdItem() : m_nX(0), m_nY(0)
+{
+    SetDefault();
+}
+
+// Position, conditions and effects are not part of the defaults.
+void cEdItem::SetDefault()
+{
+    cEdData::Clear();
+    m_bbInherit.Reset(ITEM_INHERIT_COUNT);
+    m_nGraphicKind = GRAPHIC_KIND_ITEM;
+    m_nGraphic = 0;
+    m_bShowOverHead = 1;
+    m_nSize = 1;
+    m_nZ = 6;
+}
+
+void cEdItem::Clear()
+{
+    SetDefault();
+    m_nGraphic = 0;
+}
+
+// Show over head is stored before the take mode.
+void cEdItem::RegisterFields(int nVersion)
+{
+    ClearFields();
+    RegisterChar(&m_nParentPalette);
+    RegisterShort(&m_nParentNo);
+    RegisterString(&m_strName);
+    RegisterChar(&m_nCondMode);
+    RegisterChar(&m_bCondLatch);
+    RegisterShort(&m_nOffsetX);
+    RegisterShort(&m_nOffsetY);
+    RegisterShort(&m_nGraphic);
+    RegisterChar(&m_nGraphicKind);
+    RegisterShort(&m_nFrame);
+    RegisterChar(&m_nZ);
+    RegisterChar(&m_bTransparent);
+    RegisterChar(&m_nSymbol);
+    RegisterShort(&m_nSymbolCell);
+    RegisterChar(&m_bShowOverHead);
+    RegisterChar(&m_nGetType);
+    RegisterChar(&m_nSize);
+    RegisterShort(&m_nSound);
+}
+
+bool cEdItem::Read(cDataStream& stream)
+{
+    if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY)) return false;
+    if (!ReadByteList(m_bbInherit, stream) || !ReadList(m_vCondition, stream) || !ReadList(m_vCommand, stream))
+        return false;
+    m_bbInherit.resize(ITEM_INHERIT_COUNT);
+    if (stream.GetVersion() < VER_ENTRY_SHOT_GRAPHIC && m_nGraphicKind == GRAPHIC_KIND_SHOT)
+        m_nGraphic = (int16_t)NextShotGraphic(m_nGraphic);
+    CheckChoices();
+    ApplyInherit();
+    Validate();
+    return stream.Good();
+}
+
+bool cEdItem::Write(cDataStream& stream)
+{
+    Validate();
+    Save(stream);
+    stream.WriteValue(m_nX);
+    stream.WriteValue(m_nY);
+    WriteByteList(m_bbInherit, stream);
+    WriteList(m_vCondition, stream);
+    WriteList(m_vCommand, stream);
+    return true;
+}
+
+void cEdItem::Validate()
+{
+    if (IsOutsidePalette<cEdItem>(m_nParentPalette, m_nParentNo)) {
+        m_nParentPalette = PALETTE_NONE;
+        m_nParentNo = 0;
+    }
+    if ((int8_t)m_nSize <= 0) m_nSize = 1;
+    if (IsOutsideDatabase(m_nSound, DB_SOUND)) m_nSound = 0;
+    for (cEdCondition& condition : m_vCondition) condition.Validate();
+    for (cEdCommand& command : m_vCommand) command.Validate();
+}
+
+void cEdItem::ValidatePaletteRefs()
+{
+    for (cEdCommand& command : m_vCommand) command.ValidatePaletteRefs();
+}
+
+void cEdItem::ApplyInherit()
+{
+    ApplyInheritFrom(*this);
+}
+
+bool cEdItem::operator==(const cEdItem& other) const
+{
+    if (m_nGraphic == 0 && other.m_nGraphic == 0) return true;
+    return IsEqual(const_cast<cEdItem&>(*this), const_cast<cEdItem&>(other)) && m_bbInherit == other.m_bbInherit &&
+           m_vCondition == other.m_vCondition && m_vCommand == other.m_vCommand;
+}
+
+void cEdItem::CheckChoices()
+{
+    if (!ParentPaletteNames.IsValid(m_nParentPalette)) m_nParentPalette = PALETTE_NONE;
+    if (!CondCombineNames.IsValid(m_nCondMode)) m_nCondMode = 0;
+    if (!GraphicKindNames.IsValid(m_nGraphicKind)) m_nGraphicKind = GRAPHIC_KIND_ITEM;
+    if (!SymbolNames.IsValid(m_nSymbol)) m_nSymbol = 0;
+    if (!GetTypeNames.IsValid(m_nGetType)) m_nGetType = 0;
+    if (m_nSize > GIANT_MAX) m_nSize = 1;
+}
+
+cEdItem* GetPaletteItem(int nPalette, int nIndex)
+{
+    cVector<cEdItem>* lpItems = GetPaletteList<cEdItem>(nPalette);
+    if (!lpItems || (uint32_t)nIndex >= (uint32_t)lpItems->size()) return nullptr;
+    return &(*lpItems)[nIndex];
+}

@@ -1,0 +1,55 @@
+// The registered database and palettes that the record checks consult.
+#include "model/ProjectRefs.h"
+
+namespace {
+const cDatabaseCounts* s_lpDatabase = nullptr;
+cPaletteLists          s_Common;
+cPaletteLists          s_Stage;
+
+const cPaletteLists* FindPalette(int nPalette)
+{
+    if (nPalette == PALETTE_COMMON) return &s_Common;
+    if (nPalette == PALETTE_STAGE) return &s_Stage;
+    return nullptr;
+}
+} // namespace
+
+void SetCheckDatabase(const cDatabaseCounts* lpDatabase) { s_lpDatabase = lpDatabase; }
+const cDatabaseCounts* GetCheckDatabase()                { return s_lpDatabase; }
+
+bool IsOutsideDatabase(int nIndex, DatabaseList list)
+{
+    if (!s_lpDatabase) return false;
+    int count = s_lpDatabase->GetListCount(list);
+    return (uint32_t)nIndex >= (uint32_t)(count < 0 ? 0 : count);
+}
+
+void SetCheckPalettes(const cPaletteLists& common, const cPaletteLists& stage)
+{
+    s_Common = common;
+    s_Stage = stage;
+}
+
+void ClearCheckPalettes()
+{
+    s_Common = cPaletteLists();
+    s_Stage = cPaletteLists();
+}
+
+template<> cVector<cEdBlock>* GetPaletteList<cEdBlock>(int nPalette)
+{
+    const cPaletteLists* lpPalette = FindPalette(nPalette);
+    return lpPalette ? lpPalette->lpBlocks : nullptr;
+}
+
+template<> cVector<cEdChara>* GetPaletteList<cEdChara>(int nPalette)
+{
+    const cPaletteLists* lpPalette = FindPalette(nPalette);
+    return lpPalette ? lpPalette->lpCharas : nullptr;
+}
+
+template<> cVector<cEdItem>* GetPaletteList<cEdItem>(int nPalette)
+{
+    const cPaletteLists* lpPalette = FindPalette(nPalette);
+    return lpPalette ? lpPalette->lpItems : nullptr;
+}

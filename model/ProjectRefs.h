@@ -1,0 +1,62 @@
+// What the record checks look references up in: the sizes of the project database's lists and
+// the palettes in memory (the common palette and the palette of the stage being edited or
+// played). Their owners register them; a check whose source is not registered leaves the
+// record as it is, so records can be read and written before the project is loaded.
+#pragma once
+#include "core/Vector.h"
+#include <cstdint>
+
+class cEdBlock;
+class cEdChara;
+class cEdItem;
+
+// The ten lists of the project database, in the order of their files.
+enum DatabaseList {
+    DB_ANIME_SET, DB_ANIME, DB_BMP_CHARA_EXC, DB_SWORD_TYPE, DB_EFFECT, DB_CHARA_EFFECT,
+    DB_SCR_EFFECT, DB_PICTURE, DB_SOUND, DB_BGM,
+    DATABASE_LIST_COUNT
+};
+
+// What the checks need of the database; the project database answers it.
+class cDatabaseCounts {
+public:
+    virtual ~cDatabaseCounts() = default;
+    virtual int GetListCount(DatabaseList list) const = 0;
+    // Sum of the display times of a sword type's positions, capped at 9999.
+    virtual int16_t SwordTime(int nSwordType) const = 0;
+};
+
+void SetCheckDatabase(const cDatabaseCounts* lpDatabase);
+const cDatabaseCounts* GetCheckDatabase();
+// True when the index, taken as unsigned, is not below the list's count (so a negative index is
+// outside too); false when no database is registered.
+bool IsOutsideDatabase(int nIndex, DatabaseList list);
+
+// Parent and item palette numbers of the entries.
+enum PaletteNumber { PALETTE_NONE, PALETTE_COMMON, PALETTE_STAGE, PALETTE_NUMBER_COUNT };
+
+// The three entry lists of one palette; a list left null is not registered.
+struct cPaletteLists {
+    cVector<cEdBlock>* lpBlocks = nullptr;
+    cVector<cEdChara>* lpCharas = nullptr;
+    cVector<cEdItem>*  lpItems  = nullptr;
+};
+
+// Registers the palettes that references resolve against (the pointers are kept, not the lists).
+void SetCheckPalettes(const cPaletteLists& common, const cPaletteLists& stage);
+void ClearCheckPalettes();
+
+// The entry list of a kind in palette 1 (common) or 2 (stage); null for any other number and for
+// a palette that is not registered.
+template<class T> cVector<T>* GetPaletteList(int nPalette);
+template<> cVector<cEdBlock>* GetPaletteList<cEdBlock>(int nPalette);
+template<> cVector<cEdChara>* GetPaletteList<cEdChara>(int nPalette);
+template<> cVector<cEdItem>*  GetPaletteList<cEdItem>(int nPalette);
+
+// True when the palette is registered and the index, taken as unsigned, is not below the count
+// of its list of the kind.
+template<class T> bool IsOutsidePalette(int nPalette, int nIndex)
+{
+    cVector<T>* lpList = GetPaletteList<T>(nPalette);
+    return lpList && (uint32_t)nIndex >= (uint32_t)lpList->size();
+}
