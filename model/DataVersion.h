@@ -117,55 +117,56 @@ const int VER_PLAYDATA_ENTERED_EVENT  = 194;  // cPlayData: entered-event value 
 const int VER_PLAYDATA_CARRY_OVER     = 501;  // cPlayData: carry-over flags stored (older files carry all)
 const int VER_REPLAY_PLAY_DATA        = 173;  // replay files: the play data follows the input
 const int VER_RANKING_HP_SP           = 181;  // ranking files: the HP and SP rankings exist
+
 // Conditions (cEdCondition)
-const int VER_COND_PERCENT          = 43;   // percent flag stored
-const int VER_COND_OPERANDS         = 110;  // ranges, subjects, sources and scopes replace two s16 values
-const int VER_COND_KIND_SHIFT       = 160;  // two kinds inserted before kind 5
-const int VER_COND_STATE_ON_BLOCK   = 161;  // "on a block" state test inverted
-const int VER_COND_STATUS_DEFENCE   = 168;  // character status inserted at row 10
-const int VER_COND_STATUS_ROW5      = 203;  // character status inserted at row 5
-const int VER_COND_FLAG_ROW6        = 210;  // character flag inserted at row 6
+const int VER_COND_PERCENT            = 43;   // percent flag stored
+const int VER_COND_OPERANDS           = 110;  // ranges, subjects, sources and scopes replace two s16 values
+const int VER_COND_KIND_SHIFT         = 160;  // two kinds inserted before kind 5
+const int VER_COND_STATE_ON_BLOCK     = 161;  // "on a block" state test inverted
+const int VER_COND_STATUS_DEFENCE     = 168;  // character status inserted at row 10
+const int VER_COND_STATUS_ROW5        = 203;  // character status inserted at row 5
+const int VER_COND_FLAG_ROW6          = 210;  // character flag inserted at row 6
 
 // Movement records (cEdMove)
-const int VER_MOVE_MIRROR_ANGLE     = 158;  // reverse rotation when placed facing right
-const int VER_MOVE_DIST_UNIT        = 159;  // distance unit
-const int VER_MOVE_KEEP_DIR         = 162;  // keep facing, no move animation
+const int VER_MOVE_MIRROR_ANGLE       = 158;  // reverse rotation when placed facing right
+const int VER_MOVE_DIST_UNIT          = 159;  // distance unit
+const int VER_MOVE_KEEP_DIR           = 162;  // keep facing, no move animation
 
 // Shot records (cEdShot)
-const int VER_SHOT_MIRROR_ANGLE     = 158;  // reverse rotation when the user faces right
-const int VER_SHOT_FAIL_ON_ENEMY    = 197;  // summon fails on an enemy, apart from the player
-const int VER_SHOT_SCROLL_SYNC      = 211;  // scroll sync stored
-const int VER_SHOT_SCROLL_SYNC_SET  = 212;  // scroll sync no longer derived from the trajectory
-const int VER_SHOT_ACCEL            = 213;  // acceleration
+const int VER_SHOT_MIRROR_ANGLE       = 158;  // reverse rotation when the user faces right
+const int VER_SHOT_FAIL_ON_ENEMY      = 197;  // summon fails on an enemy, apart from the player
+const int VER_SHOT_SCROLL_SYNC        = 211;  // scroll sync stored
+const int VER_SHOT_SCROLL_SYNC_SET    = 212;  // scroll sync no longer derived from the trajectory
+const int VER_SHOT_ACCEL              = 213;  // acceleration
 
 // Commands (cEdCommand): versions below which a kind's parameters are upgraded
-const int VER_CMD_STAGE_CLEAR_PARAMS = 145; // stage clear has five parameters
-const int VER_CMD_BGM_LOOP          = 166;  // music command: loop parameter
-const int VER_CMD_STATUS_DEFENCE    = 168;  // status row inserted at 10
-const int VER_CMD_TARGET_PARAM      = 189;  // target command: parameter inserted at 2
-const int VER_CMD_PICTURE_PARAM     = 194;  // picture command: parameter inserted at 6
-const int VER_CMD_EFFECT_MODE       = 195;  // effect commands: play mode inserted at 1
-const int VER_CMD_SUMMON_PARAMS     = 203;  // summons lose their parameters, flow operation has three
-const int VER_CMD_STATUS_ROW5       = 203;  // status row inserted at 5
-const int VER_CMD_FLAG_ROW6         = 210;  // flag row inserted at 6
-const int VER_CMD_SHOT_GRAPHIC      = 219;  // shot graphics numbered from 1 (graphic change command)
-const int VER_CMD_SHOT_RECORD_GRAPHIC = 220; // shot graphics numbered from 1 (shot record)
-const int VER_CMD_CHARGE_ANGLE      = 514;  // charge movement: angle and mirroring
-const int VER_CMD_MESSAGE_17        = 545;  // message: 17 parameters, p[10]; picture: p[11]
-const int VER_CMD_MESSAGE_P10       = 546;  // message: p[10] from the position
-const int VER_CMD_MESSAGE_P11       = 547;  // message: p[11] to p[15]; picture: p[12], p[13]
-const int VER_CMD_MESSAGE_P16       = 556;  // message: p[16]
+const int VER_CMD_STAGE_CLEAR_PARAMS  = 145;  // stage clear has five parameters
+const int VER_CMD_BGM_LOOP            = 166;  // music command: loop parameter
+const int VER_CMD_STATUS_DEFENCE      = 168;  // status row inserted at 10
+const int VER_CMD_TARGET_PARAM        = 189;  // target command: parameter inserted at 2
+const int VER_CMD_PICTURE_PARAM       = 194;  // picture command: parameter inserted at 6
+const int VER_CMD_EFFECT_MODE         = 195;  // effect commands: play mode inserted at 1
+const int VER_CMD_SUMMON_PARAMS       = 203;  // summons lose their parameters, flow operation has three
+const int VER_CMD_STATUS_ROW5         = 203;  // status row inserted at 5
+const int VER_CMD_FLAG_ROW6           = 210;  // flag row inserted at 6
+const int VER_CMD_SHOT_GRAPHIC        = 219;  // shot graphics numbered from 1 (graphic change command)
+const int VER_CMD_SHOT_RECORD_GRAPHIC = 220;  // shot graphics numbered from 1 (shot record)
+const int VER_CMD_CHARGE_ANGLE        = 514;  // charge movement: angle and mirroring
+const int VER_CMD_MESSAGE_17          = 545;  // message: 17 parameters, p[10]; picture: p[11]
+const int VER_CMD_MESSAGE_P10         = 546;  // message: p[10] from the position
+const int VER_CMD_MESSAGE_P11         = 547;  // message: p[11] to p[15]; picture: p[12], p[13]
+const int VER_CMD_MESSAGE_P16         = 556;  // message: p[16]
 
 // Flows (cEdFlow)
-const int VER_FLOW_TRIGGER_11       = 132;  // trigger inserted at 11
-const int VER_FLOW_GROUP            = 163;  // group only for flows that always run
-const int VER_FLOW_TRIGGER_5        = 164;  // two triggers inserted at 5
+const int VER_FLOW_TRIGGER_11         = 132;  // trigger inserted at 11
+const int VER_FLOW_GROUP              = 163;  // group only for flows that always run
+const int VER_FLOW_TRIGGER_5          = 164;  // two triggers inserted at 5
 
 // Palette entries (cEdBlock, cEdChara, cEdItem)
-const int VER_ENTRY_SHOT_GRAPHIC    = 219;  // shot graphics numbered from 1
-const int VER_CHARA_DEFENCE         = 168;  // defence, inherit group 29
-const int VER_CHARA_EFFECT_MODE     = 196;  // start and death effect modes
-const int VER_CHARA_BODY_HIT_AREA   = 201;  // body hit area, inherit group 25
-const int VER_CHARA_BODY_HIT_32     = 206;  // body hit area choice inserted at 2
-const int VER_CHARA_SCROLL_SYNC     = 210;  // scroll sync, inherit group 21
-const int VER_CHARA_INVINCIBLE_EFFECT = 285; // invincible effect
+const int VER_ENTRY_SHOT_GRAPHIC      = 219;  // shot graphics numbered from 1
+const int VER_CHARA_DEFENCE           = 168;  // defence, inherit group 29
+const int VER_CHARA_EFFECT_MODE       = 196;  // start and death effect modes
+const int VER_CHARA_BODY_HIT_AREA     = 201;  // body hit area, inherit group 25
+const int VER_CHARA_BODY_HIT_32       = 206;  // body hit area choice inserted at 2
+const int VER_CHARA_SCROLL_SYNC       = 210;  // scroll sync, inherit group 21
+const int VER_CHARA_INVINCIBLE_EFFECT = 285;  // invincible effect

@@ -277,7 +277,7 @@ void cEdCommand::Validate()
     int kind = GetCharaKind();
     if (kind == CMD_SWORD && m_spShot) {
         if (IsOutsideDatabase(m_spShot->m_nMoveType, DB_SWORD_TYPE)) m_spShot->m_nMoveType = 0;
-        if (const cDatabaseCounts* lpDatabase = GetCheckDatabase())
+        if (const cEdDatabase* lpDatabase = GetCheckDatabase())
             m_nTime = lpDatabase->SwordTime(m_spShot->m_nMoveType);
     }
     for (const cDatabaseParamRow& row : DatabaseParamTable)

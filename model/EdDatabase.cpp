@@ -116,3 +116,23 @@ void cEdDatabase::FixNoneEntries()
     KeepEffectNoneEntry(m_vCharaEffect);
     KeepEffectNoneEntry(m_vScrEffect);
 }
+
+int cEdDatabase::GetListCount(DatabaseList which) const
+{
+    int count = 0;
+    const_cast<cEdDatabase*>(this)->ForEachList([&](auto& list, DatabaseList each) {
+        if (each == which) count = list.Count();
+    });
+    return count;
+}
+
+int16_t cEdDatabase::SwordTime(int nSwordType) const
+{
+    if ((uint32_t)nSwordType >= m_vSwordType.size()) return 0;
+    int16_t sum = 0;
+    for (const cEdSwordPos& pos : m_vSwordType[nSwordType].m_vPos) {
+        sum = (int16_t)(sum + pos.m_nTime);
+        if (sum >= 9999) return 9999;
+    }
+    return sum;
+}

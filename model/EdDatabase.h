@@ -33,6 +33,11 @@ public:
     bool LoadListFile(DatabaseList which, const char* path, FileLoad* lpResult = nullptr);
     bool SaveListFile(DatabaseList which, const char* path);
 
+    int GetListCount(DatabaseList which) const;
+    // Sum of the display times of a sword type's positions, in 16 bits, 9999 once it reaches
+    // 9999; 0 for a sword type that does not exist.
+    int16_t SwordTime(int nSwordType) const;
+
     static ProjectPathIndex PathOf(DatabaseList list) { return (ProjectPathIndex)(PATH_DB_ANIME_SET + 2 * list); }
     const ProjectFileResult& GetLoadResult(DatabaseList list) const { return m_LoadResult[list]; }
 

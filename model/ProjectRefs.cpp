@@ -2,7 +2,7 @@
 #include "model/ProjectRefs.h"
 
 namespace {
-const cDatabaseCounts* s_lpDatabase = nullptr;
+const cEdDatabase* s_lpDatabase = nullptr;
 cPaletteLists          s_Common;
 cPaletteLists          s_Stage;
 
@@ -14,14 +14,13 @@ const cPaletteLists* FindPalette(int nPalette)
 }
 } // namespace
 
-void SetCheckDatabase(const cDatabaseCounts* lpDatabase) { s_lpDatabase = lpDatabase; }
-const cDatabaseCounts* GetCheckDatabase()                { return s_lpDatabase; }
+void SetCheckDatabase(const cEdDatabase* lpDatabase) { s_lpDatabase = lpDatabase; }
+const cEdDatabase* GetCheckDatabase()                { return s_lpDatabase; }
 
 bool IsOutsideDatabase(int nIndex, DatabaseList list)
 {
     if (!s_lpDatabase) return false;
-    int count = s_lpDatabase->GetListCount(list);
-    return (uint32_t)nIndex >= (uint32_t)(count < 0 ? 0 : count);
+    return (uint32_t)nIndex >= (uint32_t)s_lpDatabase->GetListCount(list);
 }
 
 void SetCheckPalettes(const cPaletteLists& common, const cPaletteLists& stage)

@@ -4,30 +4,16 @@
 // record as it is, so records can be read and written before the project is loaded.
 #pragma once
 #include "core/Vector.h"
+#include "model/EdDatabase.h"
 #include <cstdint>
 
 class cEdBlock;
 class cEdChara;
 class cEdItem;
 
-// The ten lists of the project database, in the order of their files.
-enum DatabaseList {
-    DB_ANIME_SET, DB_ANIME, DB_BMP_CHARA_EXC, DB_SWORD_TYPE, DB_EFFECT, DB_CHARA_EFFECT,
-    DB_SCR_EFFECT, DB_PICTURE, DB_SOUND, DB_BGM,
-    DATABASE_LIST_COUNT
-};
-
-// What the checks need of the database; the project database answers it.
-class cDatabaseCounts {
-public:
-    virtual ~cDatabaseCounts() = default;
-    virtual int GetListCount(DatabaseList list) const = 0;
-    // Sum of the display times of a sword type's positions, capped at 9999.
-    virtual int16_t SwordTime(int nSwordType) const = 0;
-};
-
-void SetCheckDatabase(const cDatabaseCounts* lpDatabase);
-const cDatabaseCounts* GetCheckDatabase();
+// Registers the database whose list sizes the checks use (the pointer is kept); null for none.
+void SetCheckDatabase(const cEdDatabase* lpDatabase);
+const cEdDatabase* GetCheckDatabase();
 // True when the index, taken as unsigned, is not below the list's count (so a negative index is
 // outside too); false when no database is registered.
 bool IsOutsideDatabase(int nIndex, DatabaseList list);

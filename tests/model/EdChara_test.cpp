@@ -143,7 +143,7 @@ TEST(EdChara, MembersOfOlderVersionsAreUpgraded)
 
 TEST(EdChara, Validation)
 {
-    FakeDatabase database;
+    TestDatabase database;
     struct Case { int giant, read; };
     for (Case c : { Case{ 0, 1 }, Case{ 200, 1 }, Case{ 11, 1 }, Case{ 10, 10 } }) {
         std::vector<FieldValue> fields = CharaFields();

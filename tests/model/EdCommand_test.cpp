@@ -264,7 +264,7 @@ TEST(EdCommand, KindsAndRecordsAreCheckedAfterReading)
 
 TEST(EdCommand, ValidationAgainstTheDatabase)
 {
-    FakeDatabase database;                              // three entries in every list
+    TestDatabase database;                              // three entries in every list
 
     cEdCommand c = MakeCommand(0, CMD_ANIME_SET, { 3, 9 });
     c.m_nAnime = 3;
@@ -296,6 +296,11 @@ TEST(EdCommand, ValidationAgainstTheDatabase)
     sword.Validate();
     EXPECT_EQ(sword.m_spShot->m_nMoveType, 0);
     EXPECT_EQ(sword.m_nTime, 100);
+    database.m_Database.m_vSwordType[1].m_vPos[0].m_nTime = 9000;
+    database.m_Database.m_vSwordType[1].m_vPos[1].m_nTime = 2000;
+    sword.m_spShot->m_nMoveType = 1;
+    sword.Validate();
+    EXPECT_EQ(sword.m_nTime, 9999);
 
     // Nested flows are validated with the command.
     cEdCommand change = MakeCommand(1, ITEM_CMD_CHANGE_FLOW);

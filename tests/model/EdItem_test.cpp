@@ -63,8 +63,8 @@ TEST(EdItem, UpgradeAndChecks)
     EXPECT_EQ(item.m_nGetType, 0);
     EXPECT_EQ(item.m_nSize, 1);
 
-    FakeDatabase database;
-    item.m_nSound = (int16_t)database.m_nCounts[DB_SOUND];
+    TestDatabase database;
+    item.m_nSound = (int16_t)database.m_Database.GetListCount(DB_SOUND);
     EXPECT_EQ(RoundTrip(item).m_nSound, 0);
     item.m_nSound = 2;
     EXPECT_EQ(RoundTrip(item).m_nSound, 2);

@@ -84,10 +84,10 @@ TEST(EdShot, OlderVersionsAreUpgraded)
 
 TEST(EdShot, ValidationFixesEnlargementAndEffect)
 {
-    FakeDatabase database;
+    TestDatabase database;
     std::vector<FieldValue> stored = ShotFields();
     stored[F_SIZE].dValue = 0;
-    stored[F_EFFECT].dValue = database.m_nCounts[DB_EFFECT];
+    stored[F_EFFECT].dValue = database.m_Database.GetListCount(DB_EFFECT);
     cEdShot shot;
     ASSERT_TRUE(ReadRecord(shot, BasePart(stored, 616)));
     EXPECT_EQ(shot.m_nSize, 1);

@@ -37,19 +37,32 @@ T RoundTrip(T& record)
     return back;
 }
 
-// The list sizes of a small project database, registered while it lives.
-class FakeDatabase : public cDatabaseCounts {
-public:
-    FakeDatabase()
+// A small project database with three entries in every list, registered for the checks while
+// it lives. Sword type n swings through positions whose times add up to 100 + n.
+struct TestDatabase {
+    TestDatabase()
     {
-        for (int& count : m_nCounts) count = 3;
-        SetCheckDatabase(this);
+        cEdDatabase& d = m_Database;
+        d.m_vAnimeSet.resize(3);
+        d.m_vAnime.resize(3);
+        d.m_vBmpCharaExc.resize(3);
+        d.m_vSwordType.resize(3);
+        d.m_vEffect.resize(3);
+        d.m_vCharaEffect.resize(3);
+        d.m_vScrEffect.resize(3);
+        d.m_vPicture.resize(3);
+        d.m_vSound.resize(3);
+        d.m_vBgm.resize(3);
+        for (int n = 0; n < 3; ++n) {
+            d.m_vSwordType[n].m_vPos.resize(2);
+            d.m_vSwordType[n].m_vPos[0].m_nTime = 60;
+            d.m_vSwordType[n].m_vPos[1].m_nTime = 40 + n;
+        }
+        SetCheckDatabase(&d);
     }
-    ~FakeDatabase() override { SetCheckDatabase(nullptr); }
-    int GetListCount(DatabaseList list) const override { return m_nCounts[list]; }
-    int16_t SwordTime(int nSwordType) const override { return (int16_t)(100 + nSwordType); }
+    ~TestDatabase() { SetCheckDatabase(nullptr); }
 
-    int m_nCounts[DATABASE_LIST_COUNT];
+    cEdDatabase m_Database;
 };
 
 // A common and a stage palette registered while they live; each list starts with n default
