@@ -1,10 +1,8 @@
 // Block entries: defaults, file form, the shot-graphic fix of older files and the checks.
 #include "model/EdBlock.h"
 #include "model/EdItem.h"
-#include "model/EntryChoices.h"
-#include "model/FlowChoices.h"
+#include "model/PaletteEntry.h"
 #include "model/PaletteInherit.h"
-#include "model/ProjectRefs.h"
 
 cEdBlock::cEdBlock() : m_nX(0), m_nY(0)
 {
@@ -56,8 +54,7 @@ bool cEdBlock::Read(cDataStream& stream)
     if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY)) return false;
     if (!ReadByteList(m_bbInherit, stream) || !ReadList(m_vCondition, stream)) return false;
     m_bbInherit.resize(BLOCK_INHERIT_COUNT);
-    if (stream.GetVersion() < VER_ENTRY_SHOT_GRAPHIC && m_nGraphicKind == GRAPHIC_KIND_SHOT)
-        m_nGraphic = (int16_t)NextShotGraphic(m_nGraphic);
+    UpgradeShotGraphic(*this, stream.GetVersion());
     CheckChoices();
     ApplyInherit();
     Validate();
@@ -77,10 +74,7 @@ bool cEdBlock::Write(cDataStream& stream)
 
 void cEdBlock::Validate()
 {
-    if (IsOutsidePalette<cEdBlock>(m_nParentPalette, m_nParentNo)) {
-        m_nParentPalette = PALETTE_NONE;
-        m_nParentNo = 0;
-    }
+    DropParentOutsidePalette(*this);
     for (cEdCondition& condition : m_vCondition) condition.Validate();
     if (m_nGraphic == 0) {
         m_nBlockType = 0;
@@ -111,10 +105,7 @@ bool cEdBlock::operator==(const cEdBlock& other) const
 // Stored choices outside their lists fall back to the first choice (the immune force to none).
 void cEdBlock::CheckChoices()
 {
-    if (!ParentPaletteNames.IsValid(m_nParentPalette)) m_nParentPalette = PALETTE_NONE;
-    if (!CondCombineNames.IsValid(m_nCondMode)) m_nCondMode = 0;
-    if (!GraphicKindNames.IsValid(m_nGraphicKind)) m_nGraphicKind = 0;
-    if (!SymbolNames.IsValid(m_nSymbol)) m_nSymbol = 0;
+    CheckEntryChoices(*this, GRAPHIC_KIND_BLOCK);
     if (!BlockTypeNames.IsValid(m_nBlockType)) m_nBlockType = 0;
     if (m_nIgnoreSide >= FORCE_COUNT) m_nIgnoreSide = FORCE_NONE;
     if (!BlockActionNames.IsValid(m_nAction)) m_nAction = 0;

@@ -1,10 +1,8 @@
 // Character entries: defaults, file form of every version, the upgrades of older files (inherit
 // groups inserted where later versions added them) and the checks.
 #include "model/EdChara.h"
-#include "model/EntryChoices.h"
-#include "model/FlowChoices.h"
+#include "model/PaletteEntry.h"
 #include "model/PaletteInherit.h"
-#include "model/ProjectRefs.h"
 #include "model/ProjectPaths.h"
 #include <algorithm>
 
@@ -157,17 +155,13 @@ void cEdChara::Upgrade(int nVersion)
         m_bAutoScrollSync = 0;
         InsertInheritGroup(m_bbInherit, 21);
     }
-    if (nVersion < VER_ENTRY_SHOT_GRAPHIC && m_nGraphicKind == GRAPHIC_KIND_SHOT)
-        m_nGraphic = (int16_t)NextShotGraphic(m_nGraphic);
+    UpgradeShotGraphic(*this, nVersion);
     if (nVersion < VER_CHARA_INVINCIBLE_EFFECT) m_nInvincibleEffect = 1;
 }
 
 void cEdChara::Validate()
 {
-    if (IsOutsidePalette<cEdChara>(m_nParentPalette, m_nParentNo)) {
-        m_nParentPalette = PALETTE_NONE;
-        m_nParentNo = 0;
-    }
+    DropParentOutsidePalette(*this);
     if (m_nGraphicKind == GRAPHIC_KIND_BITMAP && IsOutsideDatabase(m_nGraphic, DB_BMP_CHARA_EXC)) m_nGraphic = 1;
     if ((int8_t)m_nGiant <= 0) m_nGiant = 1;
     if (IsOutsideDatabase(m_nAnimeSet, DB_ANIME_SET)) m_nAnimeSet = 0;
@@ -199,12 +193,9 @@ bool cEdChara::operator==(const cEdChara& other) const
 
 void cEdChara::CheckChoices()
 {
-    if (!ParentPaletteNames.IsValid(m_nParentPalette)) m_nParentPalette = PALETTE_NONE;
-    if (!CondCombineNames.IsValid(m_nCondMode)) m_nCondMode = 0;
-    if (!GraphicKindNames.IsValid(m_nGraphicKind)) m_nGraphicKind = GRAPHIC_KIND_CHARA;
+    CheckEntryChoices(*this, GRAPHIC_KIND_CHARA);
     if (!PlayModeNames.IsValid(m_nStartEffectMode)) m_nStartEffectMode = 0;
     if (!PlayModeNames.IsValid(m_nDeathEffectMode)) m_nDeathEffectMode = 0;
-    if (!SymbolNames.IsValid(m_nSymbol)) m_nSymbol = 0;
     if (!ControlNames.IsValid(m_nControl)) m_nControl = 0;
     if (!PlayerNoNames.IsValid(m_nPlayerNo)) m_nPlayerNo = 0;
     if (m_nSide >= FORCE_COUNT) m_nSide = 0;

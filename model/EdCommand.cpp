@@ -130,6 +130,23 @@ void WriteOptional(boost::shared_ptr<T>& sp, cDataStream& stream)
     if (sp) sp->Write(stream);
 }
 
+// Flows nest inside commands only where an item hands flows over, a level or two deep. A file
+// nested deeper than any project can be is damaged, and reading it must not exhaust the stack.
+const int MAX_FLOW_NESTING = 16;
+thread_local int t_nFlowNesting = 0;
+
+bool ReadNestedFlows(cVector<cEdFlow>& flows, cDataStream& stream)
+{
+    if (t_nFlowNesting >= MAX_FLOW_NESTING) {
+        stream.SetDamaged();
+        return false;
+    }
+    ++t_nFlowNesting;
+    bool ok = cEdData::ReadList(flows, stream);
+    --t_nFlowNesting;
+    return ok;
+}
+
 template<class T>
 bool IsEqualOptional(const boost::shared_ptr<T>& a, const boost::shared_ptr<T>& b)
 {
@@ -228,7 +245,7 @@ bool cEdCommand::Read(cDataStream& stream)
 {
     if (!Load(stream)) return false;
     if (!ReadOptional(m_spMove, stream) || !ReadOptional(m_spShot, stream)) return false;
-    if (!ReadList(m_vFlow, stream) || !ReadIntList(m_vParam, stream)) return false;
+    if (!ReadNestedFlows(m_vFlow, stream) || !ReadIntList(m_vParam, stream)) return false;
     if (g_bRemoveTestPlayFlows) RemoveTestPlayFlows(m_vFlow);
     if (stream.GetVersion() < DATA_VERSION) Upgrade(stream.GetVersion());
     CheckKind();

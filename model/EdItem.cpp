@@ -1,9 +1,7 @@
 // Item entries: defaults, file form, the shot-graphic fix of older files and the checks.
 #include "model/EdItem.h"
-#include "model/EntryChoices.h"
-#include "model/FlowChoices.h"
+#include "model/PaletteEntry.h"
 #include "model/PaletteInherit.h"
-#include "model/ProjectRefs.h"
 
 cEdItem::cEdItem() : m_nX(0), m_nY(0)
 {
@@ -58,8 +56,7 @@ bool cEdItem::Read(cDataStream& stream)
     if (!ReadByteList(m_bbInherit, stream) || !ReadList(m_vCondition, stream) || !ReadList(m_vCommand, stream))
         return false;
     m_bbInherit.resize(ITEM_INHERIT_COUNT);
-    if (stream.GetVersion() < VER_ENTRY_SHOT_GRAPHIC && m_nGraphicKind == GRAPHIC_KIND_SHOT)
-        m_nGraphic = (int16_t)NextShotGraphic(m_nGraphic);
+    UpgradeShotGraphic(*this, stream.GetVersion());
     CheckChoices();
     ApplyInherit();
     Validate();
@@ -80,10 +77,7 @@ bool cEdItem::Write(cDataStream& stream)
 
 void cEdItem::Validate()
 {
-    if (IsOutsidePalette<cEdItem>(m_nParentPalette, m_nParentNo)) {
-        m_nParentPalette = PALETTE_NONE;
-        m_nParentNo = 0;
-    }
+    DropParentOutsidePalette(*this);
     if ((int8_t)m_nSize <= 0) m_nSize = 1;
     if (IsOutsideDatabase(m_nSound, DB_SOUND)) m_nSound = 0;
     for (cEdCondition& condition : m_vCondition) condition.Validate();
@@ -109,10 +103,7 @@ bool cEdItem::operator==(const cEdItem& other) const
 
 void cEdItem::CheckChoices()
 {
-    if (!ParentPaletteNames.IsValid(m_nParentPalette)) m_nParentPalette = PALETTE_NONE;
-    if (!CondCombineNames.IsValid(m_nCondMode)) m_nCondMode = 0;
-    if (!GraphicKindNames.IsValid(m_nGraphicKind)) m_nGraphicKind = GRAPHIC_KIND_ITEM;
-    if (!SymbolNames.IsValid(m_nSymbol)) m_nSymbol = 0;
+    CheckEntryChoices(*this, GRAPHIC_KIND_ITEM);
     if (!GetTypeNames.IsValid(m_nGetType)) m_nGetType = 0;
     if (m_nSize > GIANT_MAX) m_nSize = 1;
 }

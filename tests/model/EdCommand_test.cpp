@@ -400,4 +400,21 @@ TEST(EdCommand, DamagedRecordsAreRefused)
     f.kind = CMD_SHOT;
     f.shotFlag = 1;                                     // the record is missing
     EXPECT_FALSE(ReadRecord(command, CommandBytes(f)));
+
+    // Flows handed over by commands inside flows: a few levels read, a runaway nesting does not.
+    auto nested = [](int depth) {
+        CommandFixture inner;
+        inner.set = 1;
+        inner.kind = ITEM_CMD_CHANGE_FLOW;
+        std::vector<uint8_t> bytes = CommandBytes(inner);
+        for (int level = 1; level < depth; ++level) {
+            FlowFixture flow;
+            flow.commands = { bytes };
+            inner.flows = { FlowBytes(flow) };
+            bytes = CommandBytes(inner);
+        }
+        return bytes;
+    };
+    EXPECT_TRUE(ReadRecord(command, nested(4)));
+    EXPECT_FALSE(ReadRecord(command, nested(40)));
 }
