@@ -1,0 +1,158 @@
+// Writes the sample project: the folder layout of a project, then every file in turn.
+#include "tools/samplegen/SampleProject.h"
+#include "tools/samplegen/BlendTables.h"
+#include "tools/samplegen/BmpFile.h"
+#include "tools/samplegen/Music.h"
+#include "tools/samplegen/Sheets.h"
+#include "tools/samplegen/Sounds.h"
+#include "tools/samplegen/SystemIni.h"
+#include "tools/samplegen/WaveFile.h"
+#include "core/DataStream.h"
+#include <cstdio>
+#include <windows.h>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Folders of a project that the sample fills (the programs make the rest on first start).
+const char* const s_Folders[] = {
+    "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
+    "default", "default\\database", "default\\stg4",
+    "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword", "bmp\\convert",
+    "bmp\\plt", "bmp\\hbt", "wave", "bgm",
+};
+
+struct PictureFile {
+    std::string strPath;
+    std::function<bool(cIndexedImage&, std::string&)> make;
+};
+
+std::function<bool(cIndexedImage&, std::string&)> Plain(std::function<cIndexedImage()> make)
+{
+    return [make](cIndexedImage& image, std::string&) { image = make(); return true; };
+}
+
+std::vector<PictureFile> PictureFiles()
+{
+    std::vector<PictureFile> files = {
+        { "bmp\\plt\\Palette.bmp", Plain(MakePaletteBitmap) },
+    };
+    files.push_back({ "bmp\\Block.bmp", Plain(MakeBlockSheet) });
+    files.push_back({ "bmp\\Item.bmp", Plain(MakeItemSheet) });
+    files.push_back({ "bmp\\Item_Mini.bmp", Plain([] { return MakeItemMiniSheet(MakeItemSheet()); }) });
+    files.push_back({ "bmp\\Shot.bmp", Plain(MakeShotSheet) });
+    files.push_back({ "bmp\\Mark.bmp", MakeMarkSheet });
+    files.push_back({ "bmp\\Debug.bmp", MakeDebugSheet });
+    files.push_back({ "bmp\\Window.bmp", MakeWindowPicture });
+    files.push_back({ "bmp\\StatusWindow.bmp", Plain(MakeStatusWindowPicture) });
+    files.push_back({ "bmp\\Title.bmp", MakeTitlePicture });
+    files.push_back({ "bmp\\GameMode.bmp", MakeGameModePicture });
+    files.push_back({ "bmp\\Accessory.bmp", Plain(MakeAccessorySheet) });
+    files.push_back({ "bmp\\Symbol.bmp", Plain(MakeSymbolSheet) });
+    files.push_back({ "bmp\\Word.bmp", MakeWordSheet });
+    files.push_back({ "bmp\\WorldMapChip.bmp", Plain(MakeWorldMapChipSheet) });
+    files.push_back({ "bmp\\WorldEvent.bmp", Plain(MakeWorldEventSheet) });
+    files.push_back({ "bmp\\WorldBack.bmp", Plain(MakeWorldBackPicture) });
+    files.push_back({ "bmp\\back\\Sky.bmp", Plain(MakeSkyBackground) });
+    files.push_back({ "bmp\\back\\Mountains.bmp", Plain(MakeMountainBackground) });
+    files.push_back({ "bmp\\back\\Hills.bmp", Plain(MakeHillBackground) });
+    files.push_back({ "bmp\\back\\Cave.bmp", Plain(MakeCaveBackground) });
+    for (int sheet = 1; sheet <= 8; ++sheet) {
+        files.push_back({ "bmp\\Character" + std::to_string(sheet) + ".bmp",
+                          Plain([sheet] { return MakeCharacterSheet(sheet); }) });
+    }
+    return files;
+}
+
+bool MakeFolders(const std::string& folder, std::string& error)
+{
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (const char* sub : s_Folders) {
+        std::string path = folder + "\\" + sub;
+        if (!CreateDirectoryA(path.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            error = "cannot make the folder " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WritePictures(const std::string& folder, std::string& error)
+{
+    for (const PictureFile& file : PictureFiles()) {
+        cIndexedImage image;
+        if (!file.make(image, error)) {
+            error = file.strPath + ": " + error;
+            return false;
+        }
+        std::string path = folder + "\\" + file.strPath;
+        if (!WriteBmp8(path.c_str(), image)) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteSounds(const std::string& folder, std::string& error)
+{
+    std::vector<const SoundFile*> sounds;
+    for (const SoundFile& file : SystemSounds) sounds.push_back(&file);
+    for (const SoundFile& file : DatabaseSounds) if (file.make) sounds.push_back(&file);
+    for (const SoundFile* file : sounds) {
+        std::string path = folder + "\\" + file->strPath;
+        if (!WriteWave(path.c_str(), file->make())) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteMusic(const std::string& folder, std::string& error)
+{
+    for (const MusicFile& file : MusicFiles) {
+        if (!file.make) continue;
+        std::string path = folder + "\\" + file.strPath;
+        if (!WriteMidi(path.c_str(), file.make())) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteBlendTables(const std::string& folder, std::string& error)
+{
+    for (int n = 0; n < COLOUR_OPTION_COUNT; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "bmp\\hbt\\hbt%02d.dat", n);
+        std::string path = folder + "\\" + name;
+        std::vector<uint8_t> table = MakeBlendTable(n);
+        if (!WriteFileReplacing(path.c_str(), table.data(), table.size())) {
+            error = "cannot write " + path;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteSystemIni(const std::string& folder, std::string& error)
+{
+    std::string path = folder + "\\System.ini";
+    std::string text = MakeSystemIni();
+    if (!WriteFileReplacing(path.c_str(), text.data(), text.size())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteSampleProject(const std::string& folder, std::string& error)
+{
+    return MakeFolders(folder, error) && WritePictures(folder, error) && WriteSounds(folder, error) &&
+           WriteMusic(folder, error) && WriteBlendTables(folder, error) && WriteSystemIni(folder, error);
+}
