@@ -43,3 +43,13 @@ start_wine() {
   wineserver -p 2>/dev/null || true
   wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
 }
+
+# Configures and builds the given targets (all when none), logs kept in the build folder.
+build_project() {
+  mkdir -p "$BUILD_DIR"
+  cmake -S "$VORNELDA_ROOT" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$VORNELDA_ROOT/cmake/mingw-w64.cmake" \
+        -G "Unix Makefiles" >"$BUILD_DIR/configure.log" 2>&1 \
+    || { cat "$BUILD_DIR/configure.log"; fail "configuring failed"; }
+  make -C "$BUILD_DIR" -j"$(nproc)" --no-print-directory "$@" >"$BUILD_DIR/build.log" 2>&1 \
+    || { grep -E -B2 -A6 "error|Error" "$BUILD_DIR/build.log" | head -80; fail "the build failed (log: $BUILD_DIR/build.log)"; }
+}
