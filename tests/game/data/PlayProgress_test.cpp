@@ -1,0 +1,175 @@
+#include "game/data/PlayData.h"
+#include "game/data/PlayStage.h"
+#include "game/data/Ranking.h"
+#include "model/ProjectGlobals.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class Progress : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_cSystem = g_System;
+        m_cMap = g_WorldMap;
+        g_System.m_bbStock.assign(STOCK_ITEM_COUNT, 0);
+        g_System.m_bbStockReset.assign(STOCK_ITEM_COUNT, 0);
+    }
+    void TearDown() override
+    {
+        g_System = m_cSystem;
+        g_WorldMap = m_cMap;
+    }
+    cEdSystem   m_cSystem;
+    cEdWorldMap m_cMap;
+};
+
+} // namespace
+
+TEST_F(Progress, StageNamesAreCutToTheirChain)
+{
+    struct Case { const char* file; const char* name; int first; } cases[] = {
+        { "castle-1.stg4_616", "castle.", 1 },
+        { "forest-12.stg4_616", "forest.", 1 },
+        { "forest-2.stg4_616", "forest-2.", 0 },
+        { "castle.stg4_616", "castle.", 0 },
+        { "data\\stg4\\a-1b-1c.stg4_616", "data\\stg4\\a-1b.", 1 },
+        { "noextension", "", 0 },
+        { nullptr, "", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cPlayData play;
+        play.m_bFirstArea = 7;
+        play.SetStageName(c.file);
+        EXPECT_EQ(play.m_strStageName, c.name);
+        EXPECT_EQ(play.m_bFirstArea, c.first);
+    }
+}
+
+TEST_F(Progress, EachStageKeepsItsBestScore)
+{
+    cPlayData play;
+    play.AddStageResult("castle.", 800);
+    EXPECT_EQ(play.m_nWorldScore, 800);
+    play.AddStageResult("castle.", 500);
+    EXPECT_EQ(play.m_nWorldScore, 800);
+    play.AddStageResult("castle.", 900);
+    EXPECT_EQ(play.m_nWorldScore, 900);
+    EXPECT_EQ(play.FindStageResult("castle."), 900);
+    play.AddStageResult("Castle.", 10);                            // names compare exactly
+    EXPECT_EQ(play.m_nWorldScore, 910);
+    EXPECT_EQ(play.FindStageResult("forest."), 0);
+}
+
+TEST_F(Progress, StockedValuesComeBackAtTheNextStage)
+{
+    for (int item : { STOCK_GRAPHIC, STOCK_FLOWS, STOCK_MAX_HP, STOCK_HP, STOCK_TIME, STOCK_BGM, STOCK_CHARA_EFFECT })
+        g_System.m_bbStock[item] = 1;
+    cPlayData play;
+    cEdChara hero;
+    hero.m_nGraphic = 0;
+    hero.m_nGraphicKind = 2;
+    hero.m_nHP = 500;
+    hero.m_nDefence = 9;
+    hero.m_vFlow.resize(3);
+    play.RecordStageEnd(0, hero, 120, 40, 7, 2, 1, 345, 4, 6);
+    EXPECT_EQ(play.m_bPlayerSaved, 1);
+    EXPECT_EQ(play.m_vCarryOver[STOCK_HP], 1);
+    EXPECT_EQ(play.m_vCarryOver[STOCK_DEFENCE], 0);
+
+    cEdChara next;
+    next.m_nDefence = 1;
+    cPlayStage stage;
+    int hp = 1, sp = 2;
+    play.RestorePlayer(0, next, stage);
+    play.RestorePlayerValues(0, hp, sp);
+    EXPECT_EQ(next.m_nGraphic, 1);                                  // a graphic of 0 comes back as 1
+    EXPECT_EQ(next.m_nGraphicKind, 2);
+    EXPECT_EQ(next.m_nHP, 500);
+    EXPECT_EQ(next.m_vFlow.Count(), 3);
+    EXPECT_EQ(next.m_nDefence, 1);
+    EXPECT_EQ(next.m_nStartEffect, 7);
+    EXPECT_EQ(stage.m_nTimeLimit, 345);
+    EXPECT_EQ(stage.m_nBgm, 6);
+    EXPECT_EQ(hp, 120);
+    EXPECT_EQ(sp, 2);
+
+    g_System.m_bbStock[STOCK_HP] = 0;                               // a flag left from before is not enough
+    hp = 1;
+    play.RestorePlayerValues(0, hp, sp);
+    EXPECT_EQ(hp, 1);
+}
+
+TEST_F(Progress, ADeathResetsTheItemsThatAreResetAfterDeath)
+{
+    g_System.m_bbStock[STOCK_LIVES] = 1;
+    g_System.m_bbStockReset[STOCK_LIVES] = 1;
+    cPlayData play;
+    play.m_nLives = 3;
+    play.RecordStageEnd(0, cEdChara(), 0, 0, 0, 0, 0, 0, 2, 0);
+    EXPECT_EQ(play.m_vCarryOver[STOCK_LIVES], 1);
+    play.ResetAfterDeath();
+    EXPECT_EQ(play.m_vCarryOver[STOCK_LIVES], 0);
+    cEdChara chara;
+    cPlayStage stage;
+    play.RestorePlayer(0, chara, stage);
+    EXPECT_EQ(play.m_nLives, 3);
+}
+
+TEST_F(Progress, VariablesReturnToTheirSnapshotAsTheModeSays)
+{
+    g_System.m_bStoryResetVars = 0;
+    g_System.m_bTestResetVars = 1;
+    cPlayData play;
+    play.m_vVariables[1] = 10;
+    play.m_nLives = 3;
+    play.m_nTotalScore = 100;
+    play.SnapshotVariables();
+    play.m_vVariables[1] = 20;
+    play.m_nLives = 2;
+    play.m_nTotalScore = 150;
+    EXPECT_EQ(play.RestoreVariables(0, MODE_STORY, 0), 100);
+    EXPECT_EQ(play.m_vVariables[1], 20);
+    EXPECT_EQ(play.m_nLives, 2);
+    play.RestoreVariables(0, MODE_STORY, 1);
+    EXPECT_EQ(play.m_vVariables[1], 10);
+    play.m_vVariables[1] = 30;
+    play.RestoreVariables(0, 9, 0);                                 // any other mode restores
+    EXPECT_EQ(play.m_vVariables[1], 10);
+    play.RestoreVariables(1, MODE_STORY, 0);
+    EXPECT_EQ(play.m_nLives, 3);
+}
+
+TEST_F(Progress, ANewLapClearsTheFlagsAndStartsAtTheMapStart)
+{
+    g_WorldMap.m_nStartX = 4;
+    g_WorldMap.m_nStartY = 1;
+    cPlayData play;
+    play.m_vClearFlags[12] = 1;
+    play.StartNewLap();
+    EXPECT_EQ(play.m_nLap, 1);
+    EXPECT_EQ(play.m_vClearFlags[0], 0);
+    EXPECT_EQ(play.m_vClearFlags[12], 0);
+    EXPECT_EQ(play.m_nMapX, 4);
+    EXPECT_EQ(play.m_nMapY, 1);
+}
+
+TEST_F(Progress, TheRankingGenreStepsOverTheShownGenres)
+{
+    g_System.m_Rankings[MODE_STORY].m_bOn = 1;
+    for (int g = 0; g < RANKING_GENRE_COUNT; ++g) g_System.m_Rankings[MODE_STORY].m_bbItems[g] = g == 0 || g == 3;
+    cPlayData play;
+    play.StepRankingGenre(MODE_STORY, 1);
+    EXPECT_EQ(play.m_nRankingGenre, 3);
+    play.StepRankingGenre(MODE_STORY, 1);
+    EXPECT_EQ(play.m_nRankingGenre, 0);
+    play.StepRankingGenre(MODE_STORY, -1);
+    EXPECT_EQ(play.m_nRankingGenre, 3);
+    play.m_nRankingGenre = 1;
+    play.StepRankingGenre(MODE_STORY, 0);
+    EXPECT_EQ(play.m_nRankingGenre, 3);
+    g_System.m_Rankings[MODE_STORY].m_bOn = 0;
+    play.StepRankingGenre(MODE_STORY, 1);
+    EXPECT_EQ(play.m_nRankingGenre, 3);
+}
