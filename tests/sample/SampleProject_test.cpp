@@ -73,6 +73,14 @@ const ExpectedPicture s_Pictures[] = {
     { "bmp\\back\\Mountains.bmp", 640, 480, false },
     { "bmp\\back\\Hills.bmp", 640, 480, false },
     { "bmp\\back\\Cave.bmp", 640, 480, true },
+    { "bmp\\chara_sp\\KingSlime.bmp", 512, 192, false },
+    { "bmp\\sword\\Sword_L.bmp", 96, 32, false },
+    { "bmp\\sword\\Sword_R.bmp", 96, 32, false },
+    { "bmp\\effect\\Explosion.bmp", 192, 32, false },
+    { "bmp\\effect\\Sparkle.bmp", 192, 32, false },
+    { "bmp\\effect\\Smoke.bmp", 192, 32, false },
+    { "bmp\\picture\\Elder.bmp", 160, 184, true },
+    { "bmp\\picture\\TreasureMap.bmp", 240, 160, true },
 };
 
 // Colours no picture may use: the entries an 8-bit display may take for its own fixed colours
@@ -111,8 +119,12 @@ TEST(SampleProject, EveryPictureHasItsSizeAndTheSharedPalette)
             transparent += p == COL_KEY;
             reserved += Reserved(p);
         }
-        if (expected.opaque) EXPECT_EQ(transparent, 0) << "an opaque picture would show the transparent colour";
-        if (std::string(expected.path) != "bmp\\plt\\Palette.bmp") EXPECT_EQ(reserved, 0);
+        if (expected.opaque) {
+            EXPECT_EQ(transparent, 0) << "an opaque picture would show the transparent colour";
+        }
+        if (std::string(expected.path) != "bmp\\plt\\Palette.bmp") {
+            EXPECT_EQ(reserved, 0);
+        }
     }
 }
 

@@ -434,6 +434,46 @@ cIndexedImage MakeCharacterSheet(int sheet)
     return im;
 }
 
+cIndexedImage MakeBossSheet()
+{
+    // A crowned king slime twice the size of a normal cell: cells of 64x64, eight to a row, the
+    // ten poses and then their invincible glow, as on the normal sheets.
+    const int cell = 64, perRow = 8;
+    cIndexedImage im(cell * perRow, cell * 3);
+    uint8_t glow[256];
+    MakeGlowTable(glow);
+    for (int frame = 0; frame < CHARA_FRAME_COUNT; ++frame) {
+        const Pose& p = s_Poses[frame];
+        int ox = frame % perRow * cell, oy = frame / perRow * cell;
+        im.SetClip(ox, oy, cell, cell);
+        double s = p.squash * (p.hurt ? 0.8 : 1.0);
+        double rx = 27 / std::sqrt(s), ry = 22 * s, g = oy + 63 - p.air * 3;
+        double cx = ox + 32 + p.lean, cy = g - ry + 2;
+        im.SetClip(ox, oy, cell, (int)g + 1 - oy);
+        ShadedEllipse(im, cx, cy, rx, ry, RAMP_BLUE, 8);
+        im.SetClip(ox, oy, cell, cell);
+        im.FillEllipse(cx + 2, g - 3, rx * 0.6, 2.5, Shade(RAMP_BLUE, 6));
+        DrawBigEye(im, cx - 11, cy - 2, 4.5, p);
+        DrawBigEye(im, cx + 3, cy - 2, 4.5, p);
+        if (!p.hurt) {
+            im.Line((int)cx - 16, (int)cy - 10, (int)cx - 7, (int)cy - 7, COL_OUTLINE);
+            im.Line((int)cx + 8, (int)cy - 10, (int)cx - 1, (int)cy - 7, COL_OUTLINE);
+        }
+        im.FillRect((int)cx - 8, (int)cy + 8, 9, 2, Shade(RAMP_BLUE, 3));
+        double top = cy - ry;
+        im.FillPolygon({ { cx - 12, top + 4 }, { cx - 12, top - 8 }, { cx - 6, top - 2 }, { cx, top - 12 }, { cx + 6, top - 2 },
+                         { cx + 12, top - 8 }, { cx + 12, top + 4 } }, Shade(RAMP_GOLD, 11));
+        im.FillRect((int)cx - 12, (int)top + 1, 25, 3, Shade(RAMP_GOLD, 8));
+        im.FillEllipse(cx, top - 1, 2, 2, Shade(RAMP_RED, 9));
+        im.Outline(ox, oy, cell, cell, COL_OUTLINE);
+        im.ResetClip();
+        int gx = (frame + CHARA_GLOW_OFFSET) % perRow * cell, gy = (frame + CHARA_GLOW_OFFSET) / perRow * cell;
+        im.Blit(im, ox, oy, cell, cell, gx, gy, false);
+        im.Remap(gx, gy, cell, cell, glow);
+    }
+    return im;
+}
+
 void DrawMapWalker(cIndexedImage& im, int ox, int oy, int direction, int step)
 {
     if (direction >= 2) {

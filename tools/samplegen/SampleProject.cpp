@@ -3,6 +3,7 @@
 #include "tools/samplegen/BlendTables.h"
 #include "tools/samplegen/BmpFile.h"
 #include "tools/samplegen/Music.h"
+#include "tools/samplegen/ProjectData.h"
 #include "tools/samplegen/Sheets.h"
 #include "tools/samplegen/Sounds.h"
 #include "tools/samplegen/SystemIni.h"
@@ -58,6 +59,14 @@ std::vector<PictureFile> PictureFiles()
     files.push_back({ "bmp\\back\\Mountains.bmp", Plain(MakeMountainBackground) });
     files.push_back({ "bmp\\back\\Hills.bmp", Plain(MakeHillBackground) });
     files.push_back({ "bmp\\back\\Cave.bmp", Plain(MakeCaveBackground) });
+    files.push_back({ "bmp\\chara_sp\\KingSlime.bmp", Plain(MakeBossSheet) });
+    files.push_back({ "bmp\\sword\\Sword_L.bmp", Plain([] { return MakeSwordPicture(false); }) });
+    files.push_back({ "bmp\\sword\\Sword_R.bmp", Plain([] { return MakeSwordPicture(true); }) });
+    files.push_back({ "bmp\\effect\\Explosion.bmp", Plain([] { return MakeEffectPicture(EFFECT_EXPLOSION); }) });
+    files.push_back({ "bmp\\effect\\Sparkle.bmp", Plain([] { return MakeEffectPicture(EFFECT_SPARKLE); }) });
+    files.push_back({ "bmp\\effect\\Smoke.bmp", Plain([] { return MakeEffectPicture(EFFECT_SMOKE); }) });
+    files.push_back({ "bmp\\picture\\Elder.bmp", MakeElderPicture });
+    files.push_back({ "bmp\\picture\\TreasureMap.bmp", Plain(MakeTreasureMapPicture) });
     for (int sheet = 1; sheet <= 8; ++sheet) {
         files.push_back({ "bmp\\Character" + std::to_string(sheet) + ".bmp",
                           Plain([sheet] { return MakeCharacterSheet(sheet); }) });
@@ -154,5 +163,6 @@ bool WriteSystemIni(const std::string& folder, std::string& error)
 bool WriteSampleProject(const std::string& folder, std::string& error)
 {
     return MakeFolders(folder, error) && WritePictures(folder, error) && WriteSounds(folder, error) &&
-           WriteMusic(folder, error) && WriteBlendTables(folder, error) && WriteSystemIni(folder, error);
+           WriteMusic(folder, error) && WriteBlendTables(folder, error) && WriteSystemIni(folder, error) &&
+           WriteProjectData(folder, error);
 }

@@ -125,6 +125,12 @@ bool Title(cIndexedImage& im, std::string& error)
     return true;
 }
 
+void Water(cIndexedImage& im, int ox, int oy)
+{
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) im.Set(ox + x, oy + y, (uint8_t)(COL_CYCLE_WATER + ((x + y) / 8) % 4));
+}
+
 void MapChip(cIndexedImage& im, int chip, int ox, int oy)
 {
     auto grass = [&] {
@@ -132,36 +138,37 @@ void MapChip(cIndexedImage& im, int chip, int ox, int oy)
         for (int k = 0; k < 6; ++k) im.FillRect(ox + (k * 11) % 29 + 1, oy + (k * 7) % 27 + 2, 2, 1, Shade(RAMP_GREEN, 11));
     };
     switch (chip) {
-    case 0: grass(); break;
-    case 1:
-        im.FillRect(ox, oy, 32, 32, Shade(RAMP_GOLD, 10));
-        for (int k = 0; k < 5; ++k) im.Set(ox + (k * 13) % 31, oy + (k * 9) % 31, Shade(RAMP_GOLD, 8));
+    case CHIP_WATER:      Water(im, ox, oy); break;
+    case CHIP_DEEP_WATER:
+        im.FillRect(ox, oy, 32, 32, Shade(RAMP_BLUE, 5));
+        for (int k = 0; k < 3; ++k) im.FillRect(ox + 4 + k * 9, oy + 8 + k * 7, 5, 1, Shade(RAMP_BLUE, 7));
         break;
-    case 2:
-    case 13:
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                im.Set(ox + x, oy + y, chip == 2 ? (uint8_t)(COL_CYCLE_WATER + ((x + y) / 8) % 4) : Shade(RAMP_BLUE, 5));
-        if (chip == 13) for (int k = 0; k < 3; ++k) im.FillRect(ox + 4 + k * 9, oy + 8 + k * 7, 5, 1, Shade(RAMP_BLUE, 7));
-        break;
-    case 3: grass(); Tree(im, ox + 16, oy + 30, 28); break;
-    case 4:
+    case CHIP_MOUNTAIN:
         grass();
         im.FillPolygon({ { ox + 1.0, oy + 30.0 }, { ox + 16.0, oy + 3.0 }, { ox + 31.0, oy + 30.0 } }, Shade(RAMP_BROWN, 7));
         im.FillPolygon({ { ox + 16.0, oy + 3.0 }, { ox + 31.0, oy + 30.0 }, { ox + 20.0, oy + 30.0 } }, Shade(RAMP_BROWN, 5));
         im.FillPolygon({ { ox + 11.0, oy + 12.0 }, { ox + 16.0, oy + 3.0 }, { ox + 21.0, oy + 12.0 } }, Shade(RAMP_GRAY, 15));
         break;
-    case 5:
+    case CHIP_FOREST:
+        im.FillRect(ox, oy, 32, 32, Shade(RAMP_GREEN, 6));
+        for (int k = 0; k < 4; ++k) ShadedEllipse(im, ox + 8 + (k % 2) * 16, oy + 8 + (k / 2) * 16, 8, 8, RAMP_GREEN, 7, false);
+        break;
+    case CHIP_ROCK:       grass(); ShadedEllipse(im, ox + 16, oy + 18, 12, 10, RAMP_GRAY, 8); break;
+    case CHIP_GRASS:      grass(); break;
+    case CHIP_ROAD:
+        im.FillRect(ox, oy, 32, 32, Shade(RAMP_GOLD, 10));
+        for (int k = 0; k < 5; ++k) im.Set(ox + (k * 13) % 31, oy + (k * 9) % 31, Shade(RAMP_GOLD, 8));
+        break;
+    case CHIP_SAND:
         im.FillRect(ox, oy, 32, 32, Shade(RAMP_GOLD, 12));
         for (int k = 0; k < 7; ++k) im.Set(ox + (k * 17) % 31, oy + (k * 5) % 31, Shade(RAMP_GOLD, 10));
         break;
-    case 6:
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) im.Set(ox + x, oy + y, (uint8_t)(COL_CYCLE_WATER + ((x + y) / 8) % 4));
+    case CHIP_BRIDGE:
+        Water(im, ox, oy);
         BevelBox(im, ox + 4, oy, 24, 32, RAMP_BROWN, 8);
         for (int y = 3; y < 32; y += 6) im.FillRect(ox + 4, oy + y, 24, 1, Shade(RAMP_BROWN, 5));
         break;
-    case 7:
+    case CHIP_FLOWERS:
         grass();
         for (int k = 0; k < 4; ++k) {
             int fx = ox + 5 + (k * 9) % 24, fy = oy + 6 + (k * 13) % 22;
@@ -169,25 +176,21 @@ void MapChip(cIndexedImage& im, int chip, int ox, int oy)
             im.FillRect(fx, fy - 1, 1, 3, Shade(k % 2 ? RAMP_PINK : RAMP_GOLD, 11));
         }
         break;
-    case 8: grass(); ShadedEllipse(im, ox + 16, oy + 18, 12, 10, RAMP_GRAY, 8); break;
-    case 9:
+    case CHIP_TREE:       grass(); Tree(im, ox + 16, oy + 30, 28); break;
+    case CHIP_SNOW:
         im.FillRect(ox, oy, 32, 32, Shade(RAMP_SKY, 15));
         for (int k = 0; k < 5; ++k) im.Set(ox + (k * 7) % 31, oy + (k * 11) % 31, Shade(RAMP_SKY, 12));
         break;
-    case 10:
-        im.FillRect(ox, oy, 32, 32, Shade(RAMP_GREEN, 6));
-        for (int k = 0; k < 4; ++k) ShadedEllipse(im, ox + 8 + (k % 2) * 16, oy + 8 + (k / 2) * 16, 8, 8, RAMP_GREEN, 7, false);
-        break;
-    case 11:
+    case CHIP_LAVA:
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) im.Set(ox + x, oy + y, (uint8_t)(COL_CYCLE_LAVA + ((x + 2 * y) / 6) % 4));
         break;
-    case 12:
+    case CHIP_WALL:
         im.FillRect(ox, oy, 32, 32, Shade(RAMP_GRAY, 4));
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 2; ++c) BevelBox(im, ox + c * 16 + (r % 2) * 8 - 8, oy + r * 8, 15, 7, RAMP_GRAY, 8);
+            for (int c = 0; c < 3; ++c) BevelBox(im, ox + c * 16 + (r % 2) * 8 - 8, oy + r * 8, 15, 7, RAMP_GRAY, 8);
         break;
-    case 14:
+    case CHIP_HILL:
         grass();
         ShadedEllipse(im, ox + 16, oy + 24, 15, 12, RAMP_GREEN, 10, false);
         break;
@@ -200,42 +203,42 @@ void MapEvent(cIndexedImage& im, int graphic, int ox, int oy, bool cleared)
 {
     double cx = ox + 16, cy = oy + 16;
     switch (graphic) {
-    case 0:   // a stage: a round marker, red until cleared, then blue with a star
+    case EVG_STAGE:   // a stage: a round marker, red until cleared, then blue with a star
         ShadedEllipse(im, cx, cy + 2, 11, 8, cleared ? RAMP_BLUE : RAMP_RED, 8);
         im.FillEllipse(cx, cy + 1, 6, 4, Shade(cleared ? RAMP_BLUE : RAMP_RED, 12));
         if (cleared) Sparkle(im, (int)cx, (int)cy + 1, 3, Shade(RAMP_GOLD, 14));
         break;
-    case 1:   // castle
+    case EVG_CASTLE:
         BevelBox(im, ox + 4, oy + 12, 24, 18, RAMP_GRAY, 8);
         BevelBox(im, ox + 2, oy + 6, 8, 10, RAMP_GRAY, 9);
         BevelBox(im, ox + 22, oy + 6, 8, 10, RAMP_GRAY, 9);
         im.FillEllipse(cx, oy + 26, 4, 6, Shade(RAMP_GRAY, 3));
         im.FillPolygon({ { ox + 6.0, oy + 0.0 }, { ox + 13.0, oy + 3.0 }, { ox + 6.0, oy + 6.0 } }, Shade(cleared ? RAMP_BLUE : RAMP_RED, 9));
         break;
-    case 2:   // house
+    case EVG_HOUSE:
         BevelBox(im, ox + 6, oy + 14, 20, 16, RAMP_SKIN, 11);
         im.FillPolygon({ { ox + 2.0, oy + 15.0 }, { cx, oy + 3.0 }, { ox + 30.0, oy + 15.0 } }, Shade(cleared ? RAMP_BLUE : RAMP_RED, 8));
         im.FillRect(ox + 13, oy + 21, 6, 9, Shade(RAMP_BROWN, 5));
         break;
-    case 3:   // cave
+    case EVG_CAVE:
         ShadedEllipse(im, cx, cy + 4, 14, 12, RAMP_GRAY, 7);
         im.FillEllipse(cx, cy + 9, 7, 8, COL_OUTLINE);
         if (cleared) Sparkle(im, (int)cx + 9, (int)cy - 5, 3, Shade(RAMP_GOLD, 14));
         break;
-    case 4:   // tower
+    case EVG_TOWER:
         BevelBox(im, ox + 9, oy + 8, 14, 22, RAMP_BROWN, 8);
         im.FillPolygon({ { ox + 7.0, oy + 9.0 }, { cx, oy + 0.0 }, { ox + 25.0, oy + 9.0 } }, Shade(cleared ? RAMP_BLUE : RAMP_PURPLE, 8));
         im.FillRect(ox + 14, oy + 14, 4, 5, COL_OUTLINE);
         break;
-    case 5:   // gate: shut until cleared
+    case EVG_GATE:    // shut until cleared
         BevelBox(im, ox + 2, oy + 4, 6, 26, RAMP_GRAY, 9);
         BevelBox(im, ox + 24, oy + 4, 6, 26, RAMP_GRAY, 9);
         if (!cleared) for (int x = 10; x < 24; x += 4) im.FillRect(ox + x, oy + 6, 2, 24, Shade(RAMP_GRAY, 6));
         break;
-    case 6:   // a rock that blocks the way
+    case EVG_ROCK:
         ShadedEllipse(im, cx, cy + 3, 13, 11, RAMP_BROWN, 6);
         break;
-    case 7:   // star
+    case EVG_STAR:
         im.FillPolygon(StarPolygon(cx, cy + 1, 12, 5.5), Shade(cleared ? RAMP_GOLD : RAMP_GRAY, cleared ? 12 : 10));
         break;
     default:
@@ -252,10 +255,8 @@ bool MakeTitlePicture(cIndexedImage& image, std::string& error)
 
 cIndexedImage MakeWorldMapChipSheet()
 {
-    // Chips 0-14, five to a row: grass, road, water, tree, mountain, sand, bridge, flowers,
-    // rock, snow, forest, lava, castle wall, deep water, hill.
     cIndexedImage im(160, 96);
-    for (int chip = 0; chip < 15; ++chip) {
+    for (int chip = 0; chip < MAP_CHIP_COUNT; ++chip) {
         int ox = chip % 5 * 32, oy = chip / 5 * 32;
         im.SetClip(ox, oy, 32, 32);
         MapChip(im, chip, ox, oy);
@@ -266,9 +267,8 @@ cIndexedImage MakeWorldMapChipSheet()
 
 cIndexedImage MakeWorldEventSheet()
 {
-    // Eight event graphics, one per row: x 0 before the world is cleared, x 32 after.
-    cIndexedImage im(64, 256);
-    for (int graphic = 0; graphic < 8; ++graphic) {
+    cIndexedImage im(64, MAP_EVENT_GRAPHIC_COUNT * 32);
+    for (int graphic = 0; graphic < MAP_EVENT_GRAPHIC_COUNT; ++graphic) {
         for (int cleared = 0; cleared < 2; ++cleared) {
             int ox = cleared * 32, oy = graphic * 32;
             im.SetClip(ox, oy, 32, 32);

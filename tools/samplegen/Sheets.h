@@ -28,6 +28,10 @@ enum CharaGraphic {
 
 cIndexedImage MakePaletteBitmap();
 cIndexedImage MakeCharacterSheet(int sheet);    // 1..8
+// The giant boss (an exclusive character bitmap of size 2): 64x64 cells, eight to a row, the
+// same frame columns as the sheets.
+const int BOSS_CELL = 64;
+cIndexedImage MakeBossSheet();
 // The hero as the world map shows it: direction 0 down, 1 up, 2 left, 3 right; step 0 or 1.
 void DrawMapWalker(cIndexedImage& image, int ox, int oy, int direction, int step);
 
@@ -70,7 +74,18 @@ cIndexedImage MakeAccessorySheet();
 cIndexedImage MakeSymbolSheet();
 bool MakeWordSheet(cIndexedImage& image, std::string& error);
 bool MakeDebugSheet(cIndexedImage& image, std::string& error);
+// World map chips, five to a row, in the order of the editor's default chip list: the first row
+// is terrain the walker cannot cross, the second ground it walks on, the third extra ground.
+enum MapChipKind {
+    CHIP_WATER, CHIP_DEEP_WATER, CHIP_MOUNTAIN, CHIP_FOREST, CHIP_ROCK,
+    CHIP_GRASS, CHIP_ROAD, CHIP_SAND, CHIP_BRIDGE, CHIP_FLOWERS,
+    CHIP_TREE, CHIP_SNOW, CHIP_LAVA, CHIP_WALL, CHIP_HILL,
+    MAP_CHIP_COUNT
+};
 cIndexedImage MakeWorldMapChipSheet();
+// World map event graphics, one per row: x 0 before the world is cleared, x 32 after.
+enum MapEventGraphic { EVG_STAGE, EVG_CASTLE, EVG_HOUSE, EVG_CAVE, EVG_TOWER, EVG_GATE, EVG_ROCK, EVG_STAR,
+                       MAP_EVENT_GRAPHIC_COUNT };
 cIndexedImage MakeWorldEventSheet();
 cIndexedImage MakeWorldBackPicture();
 // Stage backgrounds for bmp\back\: the sky is opaque, mountains and hills are parallax layers
@@ -79,3 +94,13 @@ cIndexedImage MakeSkyBackground();
 cIndexedImage MakeMountainBackground();
 cIndexedImage MakeHillBackground();
 cIndexedImage MakeCaveBackground();
+
+// Pictures the sample database names: the sword's two facings (three 32x32 swing frames), the
+// effects (one row of 32x32 cells) and the pictures of the picture command.
+const int SWORD_FRAME_COUNT = 3;
+cIndexedImage MakeSwordPicture(bool facingRight);
+enum EffectPicture { EFFECT_EXPLOSION, EFFECT_SPARKLE, EFFECT_SMOKE, EFFECT_PICTURE_COUNT };
+const int EFFECT_FRAME_COUNT = 6;
+cIndexedImage MakeEffectPicture(EffectPicture which);
+bool MakeElderPicture(cIndexedImage& image, std::string& error);
+cIndexedImage MakeTreasureMapPicture();

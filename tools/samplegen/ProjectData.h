@@ -1,0 +1,21 @@
+// The project files of the sample, made through the project's own records and written by their
+// own writers, so that both programs read exactly what the editor would have saved: the ten
+// database lists, the system settings, the world map and the common variable names. The records
+// are filled into the programs' global documents (the system settings check their music choices
+// against the global database).
+#pragma once
+#include "model/EdValInfo.h"
+#include "model/ProjectGlobals.h"
+#include <string>
+
+// Stage files of the sample, relative to the project folder.
+extern const char* const SampleStagePaths[];
+extern const int SAMPLE_STAGE_COUNT;
+
+void FillSampleDatabase(cEdDatabase& database);
+void FillSampleSystem(cEdSystem& system);
+void FillSampleWorldMap(cEdWorldMap& map);
+void FillSampleVariableNames(cVector<cEdValInfo>& names);
+
+// Writes the files into data\ and default\ (the factory copy) of the folder.
+bool WriteProjectData(const std::string& folder, std::string& error);
