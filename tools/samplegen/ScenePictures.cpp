@@ -44,10 +44,10 @@ void Range(cIndexedImage& im, double base, double amplitude, int seed, Ramp ramp
     }
 }
 
-void Tree(cIndexedImage& im, int x, int ground, int height)
+void Tree(cIndexedImage& im, int x, int ground, int height, Ramp leaves = RAMP_GREEN, int shade = 7)
 {
-    im.FillRect(x - 2, ground - height / 3, 4, height / 3, Shade(RAMP_BROWN, 5));
-    ShadedEllipse(im, x, ground - height * 0.6, height * 0.32, height * 0.42, RAMP_GREEN, 7, false);
+    im.FillRect(x - 2, ground - height / 3, 4, height / 3, Shade(RAMP_BROWN, shade - 2));
+    ShadedEllipse(im, x, ground - height * 0.6, height * 0.32, height * 0.42, leaves, shade, false);
 }
 
 void Castle(cIndexedImage& im, int x, int ground, Ramp ramp, int shade)
@@ -320,12 +320,13 @@ cIndexedImage MakeMountainBackground()
 
 cIndexedImage MakeHillBackground()
 {
-    // Near hills with trees along the bottom, transparent above: a faster parallax layer.
+    // Hills with trees along the bottom, transparent above: a faster parallax layer, in hazy
+    // blue-greens so that it stays behind the stage's own greens.
     cIndexedImage im(640, 480);
-    Range(im, 380, 30, 9, RAMP_GREEN, 7, 3, 480);
+    Range(im, 380, 30, 9, RAMP_TEAL, 9, 3, 480);
     for (int i = 0; i < 10; ++i) {
         int x = 30 + i * 64;
-        Tree(im, x, (int)Skyline(x, 380, 30, 9) + 6, 44 + (i % 3) * 10);
+        Tree(im, x, (int)Skyline(x, 380, 30, 9) + 6, 36 + (i % 3) * 8, RAMP_TEAL, 8);
     }
     return im;
 }
