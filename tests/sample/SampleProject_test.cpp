@@ -217,6 +217,23 @@ TEST(SampleProject, InterfaceSheetsHoldTheirCells)
         for (int cleared = 0; cleared < 2; ++cleared) EXPECT_TRUE(HasInk(events, cleared * 32, row * 32, 32, 32));
 }
 
+TEST(SampleProject, EditorToolbarsHoldOneImagePerButton)
+{
+    const struct { const char* path; int buttons; } toolbars[] = {
+        { "e_bmp\\ToolBar_Palette.bmp", 3 }, { "e_bmp\\ToolBar_TestPlay.bmp", 2 }, { "e_bmp\\ToolBar_WorldPalette.bmp", 2 },
+        { "e_bmp\\ToolBar_Pen.bmp", 5 }, { "e_bmp\\ToolBar_PltEdit.bmp", 2 },
+    };
+    for (const auto& t : toolbars) {
+        SCOPED_TRACE(t.path);
+        BmpInfo bmp = LoadPicture(t.path);
+        ASSERT_TRUE(bmp.ok) << bmp.error;
+        EXPECT_EQ(bmp.width, 16 * t.buttons);
+        EXPECT_EQ(bmp.height, 15);
+        EXPECT_EQ(bmp.PaletteRgb(0), 0xC0C0C0) << "the background is the button face grey";
+        for (int b = 0; b < t.buttons; ++b) EXPECT_TRUE(HasInk(bmp, b * 16, 0, 16, 15)) << b;
+    }
+}
+
 TEST(SampleProject, SoundsArePcmWaves)
 {
     std::vector<const SoundFile*> sounds;

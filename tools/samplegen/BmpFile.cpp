@@ -52,3 +52,13 @@ bool WriteBmp8(const char* path, const cIndexedImage& image)
     std::vector<uint8_t> bytes = EncodeBmp8(image, SamplePalette());
     return WriteFileReplacing(path, bytes.data(), bytes.size());
 }
+
+const std::array<Rgb, 256>& ToolbarPalette()
+{
+    static const std::array<Rgb, 256> s_Palette = [] {
+        std::array<Rgb, 256> p = SamplePalette();
+        p[COL_KEY] = Rgb{ 192, 192, 192 };
+        return p;
+    }();
+    return s_Palette;
+}

@@ -21,12 +21,13 @@ const char* const s_Folders[] = {
     "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
     "default", "default\\database", "default\\stg4",
     "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword", "bmp\\convert",
-    "bmp\\plt", "bmp\\hbt", "wave", "bgm",
+    "bmp\\plt", "bmp\\hbt", "wave", "bgm", "e_bmp",
 };
 
 struct PictureFile {
     std::string strPath;
     std::function<bool(cIndexedImage&, std::string&)> make;
+    bool bToolbar = false;          // written with the toolbar palette
 };
 
 std::function<bool(cIndexedImage&, std::string&)> Plain(std::function<cIndexedImage()> make)
@@ -67,6 +68,17 @@ std::vector<PictureFile> PictureFiles()
     files.push_back({ "bmp\\effect\\Smoke.bmp", Plain([] { return MakeEffectPicture(EFFECT_SMOKE); }) });
     files.push_back({ "bmp\\picture\\Elder.bmp", MakeElderPicture });
     files.push_back({ "bmp\\picture\\TreasureMap.bmp", Plain(MakeTreasureMapPicture) });
+    const struct { const char* path; int first, count; } toolbars[] = {
+        { "e_bmp\\ToolBar_Palette.bmp", TOOL_BLOCK_PALETTE, 3 },
+        { "e_bmp\\ToolBar_TestPlay.bmp", TOOL_TEST_PLAY, 2 },
+        { "e_bmp\\ToolBar_WorldPalette.bmp", TOOL_CHIP_PALETTE, 2 },
+        { "e_bmp\\ToolBar_Pen.bmp", TOOL_PEN, 5 },
+        { "e_bmp\\ToolBar_PltEdit.bmp", TOOL_RIGHT_EDIT, 2 },
+    };
+    for (const auto& t : toolbars) {
+        int first = t.first, count = t.count;
+        files.push_back({ t.path, Plain([first, count] { return MakeToolbarPicture(first, count); }), true });
+    }
     for (int sheet = 1; sheet <= 8; ++sheet) {
         files.push_back({ "bmp\\Character" + std::to_string(sheet) + ".bmp",
                           Plain([sheet] { return MakeCharacterSheet(sheet); }) });
@@ -96,7 +108,8 @@ bool WritePictures(const std::string& folder, std::string& error)
             return false;
         }
         std::string path = folder + "\\" + file.strPath;
-        if (!WriteBmp8(path.c_str(), image)) {
+        std::vector<uint8_t> bytes = EncodeBmp8(image, file.bToolbar ? ToolbarPalette() : SamplePalette());
+        if (!WriteFileReplacing(path.c_str(), bytes.data(), bytes.size())) {
             error = "cannot write " + path;
             return false;
         }

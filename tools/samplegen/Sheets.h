@@ -104,3 +104,14 @@ const int EFFECT_FRAME_COUNT = 6;
 cIndexedImage MakeEffectPicture(EffectPicture which);
 bool MakeElderPicture(cIndexedImage& image, std::string& error);
 cIndexedImage MakeTreasureMapPicture();
+
+// The editor's toolbar pictures: button images of 16x15 in a row, on the button face grey.
+enum ToolIcon {
+    TOOL_BLOCK_PALETTE, TOOL_CHARA_PALETTE, TOOL_ITEM_PALETTE,     // e_bmp\ToolBar_Palette.bmp
+    TOOL_TEST_PLAY, TOOL_TEST_GAME,                                 // e_bmp\ToolBar_TestPlay.bmp
+    TOOL_CHIP_PALETTE, TOOL_EVENT_PALETTE,                          // e_bmp\ToolBar_WorldPalette.bmp
+    TOOL_PEN, TOOL_LINE, TOOL_RECT, TOOL_FILL, TOOL_PARAMS,         // e_bmp\ToolBar_Pen.bmp
+    TOOL_RIGHT_EDIT, TOOL_RIGHT_MENU,                               // e_bmp\ToolBar_PltEdit.bmp
+    TOOL_ICON_COUNT
+};
+cIndexedImage MakeToolbarPicture(int firstIcon, int count);
