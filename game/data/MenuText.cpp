@@ -1,9 +1,38 @@
 // Slot dates, menu widths and texts from the system terms, and the gauge warning test.
 #include "game/data/MenuText.h"
 #include "core/Report.h"
+#include "game/data/GameGlobals.h"
+#include "game/engine/Display.h"
+#include "game/engine/Draw.h"
 #include "core/SjisText.h"
 #include "model/ProjectGlobals.h"
 #include <algorithm>
+
+namespace {
+
+const int SLOT_LIST_WIDTH = 320;
+const int SLOT_LINE_COLOR = 240;
+
+} // namespace
+
+void DrawStorySlot(int x, int y, const cVector<cStorySlot>& slots, int first, int rows)
+{
+    Font& font = g_Fonts[FONT_SYSTEM];
+    font.DrawWindow(&BackBuffer, x, y, SLOT_LIST_WIDTH, rows * MENU_CHAR_PIXELS);
+    for (int i = 0; i < rows; ++i) {
+        int line = y + i * MENU_CHAR_PIXELS;
+        if (i < rows - 1) DDFillRect(&BackBuffer, x, line + MENU_CHAR_PIXELS - 1, SLOT_LIST_WIDTH, 1, SLOT_LINE_COLOR);
+        if (slots.empty() || first + i >= slots.Count()) break;
+        font.DrawTextF(&BackBuffer, x + 16, line, "%d", first + i + 1);
+        StorySlotDateText(slots[first + i], x + 64, line);
+    }
+}
+
+void StorySlotDateText(const cStorySlot& slot, int x, int y)
+{
+    std::string text = StorySlotDateString(slot);
+    if (!text.empty()) g_Fonts[FONT_SYSTEM].DrawText(&BackBuffer, x, y, text.c_str());
+}
 
 std::string StorySlotDateString(const cStorySlot& slot)
 {
@@ -32,6 +61,14 @@ std::string MenuItemsText(int first, int count, int bCursorSpace)
         text += g_System.m_strTerms.At(i) + "\n";
     }
     return text;
+}
+
+void DrawMenuItems(int x, int y, int first, int count, int bCursorSpace)
+{
+    if (count <= 0) return;
+    int width = MenuTextWidth(first, count) + (bCursorSpace ? 1 : 0);
+    g_Fonts[FONT_SYSTEM].DrawTextWindow(&BackBuffer, x, y, width * MENU_CHAR_PIXELS, count * MENU_CHAR_PIXELS,
+                                        MenuItemsText(first, count, bCursorSpace).c_str(), 0);
 }
 
 int IsGaugeAtOrBelowThreshold(const cEdSysStatusItem& item, int value, int maximum)

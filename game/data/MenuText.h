@@ -9,6 +9,10 @@
 
 const int MENU_CHAR_PIXELS = 16;
 
+// Rows of the story slot list from the slot first on, in a 320-pixel text window at (x, y) of the
+// back buffer: each slot's number and, for a used slot, its save time.
+void DrawStorySlot(int x, int y, const cVector<cStorySlot>& slots, int first, int rows);
+void StorySlotDateText(const cStorySlot& slot, int x, int y);
 // The save time of a used slot as "YYYY/MM/DD hh:mm\n"; empty for a free slot.
 std::string StorySlotDateString(const cStorySlot& slot);
 // The widest of the terms first .. first + count - 1, in characters (line feeds not counted).
@@ -17,6 +21,8 @@ int  MenuTextWidth(int first, int count);
 int  MenuTextLeft(int x, int first, int count, int bCursorSpace);
 // The menu's text: each term on its own line, after a blank with cursor space.
 std::string MenuItemsText(int first, int count, int bCursorSpace);
+// The menu as a text window at (x, y); the caller draws the cursor.
+void DrawMenuItems(int x, int y, int first, int count, int bCursorSpace);
 // 1 when the gauge shows its warning colour: the value is at or below the item's threshold,
 // or with the percent flag its share of the maximum is.
 int  IsGaugeAtOrBelowThreshold(const cEdSysStatusItem& item, int value, int maximum);

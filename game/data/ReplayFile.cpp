@@ -1,6 +1,8 @@
 // Replay files and the F1 and F2 keys.
 #include "game/data/ReplayFile.h"
+#include "core/FileDialog.h"
 #include "core/Report.h"
+#include "game/engine/Display.h"
 #include "game/data/GameGlobals.h"
 #include "model/ProjectGlobals.h"
 
@@ -68,6 +70,23 @@ bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
     replay = input;
     play = data;
     return true;
+}
+
+bool ChooseReplaySavePath(std::string& path, const char* stageName)
+{
+    std::string extension = ReplayExtension();
+    char file[MAX_PATH];
+    snprintf(file, sizeof(file), "%s", ProposeReplayName(stageName).c_str());
+    std::string filter = FormatText("ReplayFile ( *.%s )", extension.c_str());
+    filter += '\0';
+    filter += "*." + extension;
+    filter += '\0';
+    DDMesBoxMode(1);
+    BOOL chosen = SaveFileDialog(GetMainWindow(), file, "user_data\\rpl4\\", "保存先のファイル選択", filter.c_str(),
+                                 extension.c_str(), TRUE);
+    DDMesBoxMode(0);
+    if (chosen) path = file;
+    return chosen != FALSE;
 }
 
 int CheckReplayKeys(int bViewing)

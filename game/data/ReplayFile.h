@@ -21,6 +21,9 @@ bool SaveReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
 // Reads the whole file before anything changes; a stage part that is damaged or has no player
 // is refused as a stage file would be. The destination then takes the loaded stage's settings.
 bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlayStage& destination, cPlayData& play);
+// The save dialog in user_data\rpl4\ with the proposed name (ProposeReplayName); true when the
+// player chose a file, whose path is then in path.
+bool ChooseReplaySavePath(std::string& path, const char* stageName);
 // Once per frame of the stage scene: F1 saves the attempt being played, F2 the one before; 1
 // when a replay was saved this frame. Nothing while a replay is viewed or the project does not
 // allow it.

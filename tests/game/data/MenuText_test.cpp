@@ -1,4 +1,6 @@
+#include "game/data/GameGlobals.h"
 #include "game/data/MenuText.h"
+#include "tests/game/engine/EngineTestSupport.h"
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
 
@@ -41,4 +43,39 @@ TEST(MenuText, GaugesWarnAtOrBelowTheirThreshold)
     item.m_nBarUnit = 0;
     EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 25, 1000), 1);
     EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 26, 1000), 0);
+}
+
+namespace {
+
+bool RowHasText(int x0, int x1, int y0, int y1, DWORD background)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (ReadRGB(&BackBuffer, x, y) != background) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(MenuText, TheSlotListDrawsItsRowsAndStopsAtTheLastSlot)
+{
+    TestDisplay display(Renderer::DirectDraw);
+    ASSERT_TRUE(display.Opened());
+    Font& font = g_Fonts[FONT_SYSTEM];
+    font.Create("ＭＳ ゴシック", 0, 16, 16, 16, 4, nullptr, 1, 240, nullptr, 0);
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, 6);
+    cVector<cStorySlot> slots(STORY_SLOT_COUNT);
+    slots[97].m_bUsed = 1;
+    slots[97].m_cTime.wYear = 2030;
+    DrawStorySlot(100, 100, slots, 97, 3);
+    DWORD line = ReadRGB(&BackBuffer, 150, 115);
+    EXPECT_NE(line, BLACK_RGB);                                  // the lines under rows 1 and 2
+    EXPECT_EQ(ReadRGB(&BackBuffer, 150, 131), line);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 150, 147), BLACK_RGB);       // none under the last row
+    EXPECT_TRUE(RowHasText(116, 160, 100, 115, BLACK_RGB));     // "98"
+    EXPECT_TRUE(RowHasText(164, 400, 100, 115, BLACK_RGB));     // its date
+    EXPECT_TRUE(RowHasText(116, 160, 116, 131, BLACK_RGB));     // "99"
+    EXPECT_FALSE(RowHasText(164, 400, 116, 131, BLACK_RGB));    // a free slot has no date
+    EXPECT_FALSE(RowHasText(100, 420, 132, 147, BLACK_RGB));    // there is no slot 100
+    font.Release();
 }
