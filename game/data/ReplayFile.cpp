@@ -4,6 +4,8 @@
 #include "core/Report.h"
 #include "game/engine/Display.h"
 #include "game/data/GameGlobals.h"
+#include "game/data/GameRandom.h"
+#include <mmsystem.h>
 #include "model/ProjectGlobals.h"
 
 volatile LONG g_nRequestDone;
@@ -69,6 +71,26 @@ bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
     destination.TakeSettingsFrom(loaded);
     replay = input;
     play = data;
+    return true;
+}
+
+uint32_t BeginRecordedAttempt(cPlayData& current)
+{
+    g_ReplaySnapshot2 = g_ReplaySnapshot1;
+    g_ReplaySnapshot1 = current;
+    g_Replay2 = g_Replay1;
+    g_Replay1.Reset();
+    uint32_t seed = timeGetTime();
+    g_Replay1.m_nSeed = (int32_t)seed;
+    SeedGameRandom(seed);
+    return seed;
+}
+
+bool RestartReplayView(const char* path, cPlayData& current)
+{
+    if (!LoadReplay(g_Replay1, path, g_LoadedStage, g_PlayingStage, current)) return false;
+    g_Replay1.Rewind();
+    SeedGameRandom((uint32_t)g_Replay1.m_nSeed);
     return true;
 }
 

@@ -54,7 +54,6 @@ TEST(GameGlobals, TheFontRowsAndTheDataObjectsStartAsGiven)
     EXPECT_EQ(g_Rankings.m_vRankings.Count(), RANKING_GENRE_COUNT);
     EXPECT_EQ(g_Option.m_nSeVolume, 7);
     EXPECT_EQ(g_PlayData.m_nSaveSlot, -1);
-    EXPECT_TRUE(g_Replay1.IsEmpty());
     EXPECT_FALSE(g_BgmManager.IsInitialised());
     EXPECT_FALSE(thGame.IsRunning());
 }

@@ -151,3 +151,43 @@ TEST(ReplayRequests, OpeningWaitsForTheWindowThreadAndKeysNeedTheProjectsConsent
     EXPECT_EQ(CheckReplayKeys(1), 0);                        // never while a replay is viewed
     g_System = saved;
 }
+
+TEST_F(ReplayFiles, EachStageStartKeepsThePreviousAttemptAndAViewRestartsTheSame)
+{
+    cPlayData current;
+    current.m_nScore = 1;
+    g_Replay1.Reset();
+    uint32_t first = BeginRecordedAttempt(current);
+    EXPECT_EQ(g_Replay1.m_nSeed, (int32_t)first);
+    int drawn = GameRandom();
+    SeedGameRandom(first);
+    EXPECT_EQ(GameRandom(), drawn);                          // the generator was seeded with it
+    RecordReplayFrame(g_Replay1, 4, 1);
+    current.m_nScore = 2;
+    Sleep(2);
+    BeginRecordedAttempt(current);
+    EXPECT_EQ(g_Replay2.m_nSeed, (int32_t)first);
+    EXPECT_EQ(g_Replay2.m_vDirections, (cVector<uint16_t>{ 4 }));
+    EXPECT_TRUE(g_Replay1.IsEmpty());
+    EXPECT_EQ(g_ReplaySnapshot1.m_nScore, 2);
+    EXPECT_EQ(g_ReplaySnapshot2.m_nScore, 1);
+
+    // A saved attempt viewed twice: the same seed and the same input both times.
+    cPlayStage loaded = StageWithPlayer(), playing;
+    auto input = Attempt(g_Replay1, 31337);
+    ASSERT_TRUE(SaveReplay(g_Replay1, "user_data\\rpl4\\view.rpl4_616", loaded, playing, g_ReplaySnapshot1));
+    for (int view = 0; view < 2; ++view) {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(RestartReplayView("user_data\\rpl4\\view.rpl4_616", current));
+        int value = GameRandom();
+        SeedGameRandom(31337);
+        EXPECT_EQ(GameRandom(), value);
+        uint16_t d, b;
+        for (size_t frame = 0; frame < 100; ++frame) {
+            ASSERT_EQ(PlayReplayFrame(g_Replay1, d, b), 0);
+            ASSERT_EQ(d, input[frame].first);
+        }
+    }
+    g_Replay1.Reset();
+    g_Replay2.Reset();
+}
