@@ -8,14 +8,6 @@
 #include <cstring>
 #include <initializer_list>
 
-const char* const SampleStagePaths[] = {
-    "data\\stg4\\Stage1.stg4_616",
-    "data\\stg4\\Stage2.stg4_616",
-    "data\\stg4\\Stage3.stg4_616",
-    "data\\stg4\\Stage4.stg4_616",
-};
-const int SAMPLE_STAGE_COUNT = sizeof(SampleStagePaths) / sizeof(SampleStagePaths[0]);
-
 namespace {
 
 // Database entries the stages and commands refer to.

@@ -6,11 +6,9 @@
 #pragma once
 #include "model/EdValInfo.h"
 #include "model/ProjectGlobals.h"
+#include "tools/samplegen/StageContent.h"
 #include <string>
 
-// Stage files of the sample, relative to the project folder.
-extern const char* const SampleStagePaths[];
-extern const int SAMPLE_STAGE_COUNT;
 
 void FillSampleDatabase(cEdDatabase& database);
 void FillSampleSystem(cEdSystem& system);

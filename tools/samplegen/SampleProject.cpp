@@ -6,6 +6,7 @@
 #include "tools/samplegen/ProjectData.h"
 #include "tools/samplegen/Sheets.h"
 #include "tools/samplegen/Sounds.h"
+#include "tools/samplegen/StageContent.h"
 #include "tools/samplegen/SystemIni.h"
 #include "tools/samplegen/WaveFile.h"
 #include "core/DataStream.h"
@@ -175,7 +176,7 @@ bool WriteSystemIni(const std::string& folder, std::string& error)
 
 bool WriteSampleProject(const std::string& folder, std::string& error)
 {
-    return MakeFolders(folder, error) && WritePictures(folder, error) && WriteSounds(folder, error) &&
+    return CheckStageMaps(error) && MakeFolders(folder, error) && WritePictures(folder, error) && WriteSounds(folder, error) &&
            WriteMusic(folder, error) && WriteBlendTables(folder, error) && WriteSystemIni(folder, error) &&
            WriteProjectData(folder, error);
 }
