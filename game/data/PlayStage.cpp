@@ -78,7 +78,41 @@ void cPlayStage::SetDefault()
     m_bWholeTrailer = true;
 }
 
+cPlayStage::~cPlayStage()
+{
+    // Nothing may resolve against the palette of a stage that is gone.
+    if (GetPaletteList<cEdBlock>(PALETTE_STAGE) == &m_vBlocks) SetCheckPalettes(RegisteredPalettes(PALETTE_COMMON), cPaletteLists{});
+}
+
+cPaletteLists cPlayStage::RegisteredPalettes(int palette)
+{
+    return cPaletteLists{ GetPaletteList<cEdBlock>(palette), GetPaletteList<cEdChara>(palette), GetPaletteList<cEdItem>(palette) };
+}
+
+// While a stage reads, writes or checks itself, its records resolve and check their references
+// against the common palette and this stage's palette; the palettes registered before are
+// registered again afterwards.
+class cPlayStage::cOwnPalettes {
+public:
+    explicit cOwnPalettes(cPlayStage& stage)
+        : m_cCommon(RegisteredPalettes(PALETTE_COMMON)), m_cStage(RegisteredPalettes(PALETTE_STAGE))
+    {
+        SetCheckPalettes(m_cCommon, cPaletteLists{ &stage.m_vBlocks, &stage.m_vCharas, &stage.m_vItems });
+    }
+    ~cOwnPalettes() { SetCheckPalettes(m_cCommon, m_cStage); }
+
+private:
+    cPaletteLists m_cCommon;
+    cPaletteLists m_cStage;
+};
+
 bool cPlayStage::Read(cDataStream& stream)
+{
+    cOwnPalettes palettes(*this);
+    return ReadStage(stream);
+}
+
+bool cPlayStage::ReadStage(cDataStream& stream)
 {
     int version = stream.GetVersion();
     m_bWholeTrailer = true;
@@ -87,10 +121,6 @@ bool cPlayStage::Read(cDataStream& stream)
     ResetNoneEntry(m_vBlocks);
     ResetNoneEntry(m_vCharas);
     ResetNoneEntry(m_vItems);
-    // The placed records resolve against the common palette and this stage's palette.
-    cPaletteLists common{ GetPaletteList<cEdBlock>(PALETTE_COMMON), GetPaletteList<cEdChara>(PALETTE_COMMON),
-                          GetPaletteList<cEdItem>(PALETTE_COMMON) };
-    SetCheckPalettes(common, cPaletteLists{ &m_vBlocks, &m_vCharas, &m_vItems });
     if (!ReadPlaced(m_vPlacedBlocks, stream) || !ReadPlaced(m_vPlacedCharas, stream) || !ReadPlaced(m_vPlacedItems, stream) ||
         !ReadTail(stream))
         return false;
@@ -108,6 +138,7 @@ bool cPlayStage::Read(cDataStream& stream)
 
 bool cPlayStage::Write(cDataStream& stream)
 {
+    cOwnPalettes palettes(*this);
     Normalize();
     WriteHead(stream);
     WriteBody(stream);
@@ -118,6 +149,7 @@ bool cPlayStage::Write(cDataStream& stream)
 
 bool cPlayStage::WriteWith(cDataStream& stream, cPlayStage& settings)
 {
+    cOwnPalettes palettes(*this);
     Normalize();
     settings.WriteHead(stream);
     WriteBody(stream);
@@ -139,6 +171,7 @@ void cPlayStage::WriteBody(cDataStream& stream)
 
 void cPlayStage::Normalize()
 {
+    cOwnPalettes palettes(*this);
     ClampLimits();
     SetHitLevel(m_nHitLevel);
     if (m_nBgm < 0 || m_nBgm >= g_Database.m_vBgm.Count()) m_nBgm = 0;

@@ -7,10 +7,14 @@
 #include "model/EdChara.h"
 #include "model/EdItem.h"
 #include "model/EdStageSettings.h"
+#include "model/ProjectRefs.h"
 
 class cPlayStage final : public cEdStageSettings {
 public:
     cPlayStage() { SetDefault(); }
+    cPlayStage(const cPlayStage&) = default;
+    cPlayStage& operator=(const cPlayStage&) = default;
+    ~cPlayStage() override;
     // Settings of a new stage and one default entry per palette list; the variable names stay.
     void SetDefault() override;
     // Reads the stage part of a stage or replay file, resolving the records against the common
@@ -35,7 +39,12 @@ public:
     cVector<cEdChara> m_vCharas;
     cVector<cEdItem>  m_vItems;
 
+    // The lists of a palette as the record checks have them registered now.
+    static cPaletteLists RegisteredPalettes(int palette);
+
 private:
+    class cOwnPalettes;
+    bool ReadStage(cDataStream& stream);
     void WriteBody(cDataStream& stream);
 
     bool m_bWholeTrailer = true;

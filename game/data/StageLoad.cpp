@@ -61,3 +61,8 @@ bool LoadPlayStage(const char* name, int bSearch, cPlayStage* lpDestination)
     if (lpDestination) lpDestination->TakeSettingsFrom(g_LoadedStage);
     return true;
 }
+
+void RegisterGamePalettes(const cPaletteLists& common)
+{
+    SetCheckPalettes(common, cPaletteLists{ &g_LoadedStage.m_vBlocks, &g_LoadedStage.m_vCharas, &g_LoadedStage.m_vItems });
+}

@@ -18,3 +18,6 @@ extern StageLoadState g_StageLoad;
 bool LoadPlayStage(const char* name, int bSearch, cPlayStage* lpDestination);
 // False, after the error box, when a file of a version with a trailer does not end with it.
 bool CheckStageFile(const char* path);
+// Registers the common palette the game read at start-up and the loaded stage's palette as the
+// palettes every record check and inheritance of the game resolves against.
+void RegisterGamePalettes(const cPaletteLists& common);

@@ -182,3 +182,29 @@ TEST_F(StageLoadTest, DamagedFilesAndStagesWithoutAPlayerAreRefused)
     EXPECT_NE(ReadFileText("Report.txt").find("主人公が配置されていないのでプレイできません！"), std::string::npos);
     EXPECT_TRUE(m_cProbe.TakeClose());
 }
+
+TEST(PlayStage, PlacedRecordsInheritFromTheStagePaletteTheyWereReadWith)
+{
+    cVector<cEdBlock> commonBlocks(2);
+    cVector<cEdChara> commonCharas(2);
+    cVector<cEdItem> commonItems(2);
+    RegisterGamePalettes(cPaletteLists{ &commonBlocks, &commonCharas, &commonItems });
+    cPlayStage stage = SampleStage();
+    stage.m_vCharas[2].m_nHP = 4321;
+    cEdChara child = Chara(5, 3, 1);
+    child.m_nParentPalette = PALETTE_STAGE;
+    child.m_nParentNo = 2;
+    child.m_bbInherit.Fill(1);
+    stage.m_vPlacedCharas.push_back(child);
+    std::vector<uint8_t> bytes = WriteRecordBytes(stage);
+    {
+        cPlayStage scratch;
+        ASSERT_TRUE(ReadRecordBytes(scratch, bytes));
+        EXPECT_EQ(scratch.m_vPlacedCharas.back().m_nHP, 4321);
+        EXPECT_EQ(cPlayStage::RegisteredPalettes(PALETTE_STAGE).lpCharas, &g_LoadedStage.m_vCharas);
+    }
+    ASSERT_TRUE(ReadRecordBytes(g_LoadedStage, bytes));
+    EXPECT_EQ(g_LoadedStage.m_vPlacedCharas.back().m_nHP, 4321);
+    EXPECT_EQ(cPlayStage::RegisteredPalettes(PALETTE_COMMON).lpBlocks, &commonBlocks);
+    ClearCheckPalettes();
+}
