@@ -194,6 +194,8 @@ TEST_F(Music, WithoutVoxDllOnlyMidiPlaysAndTheProgramGoesOn)
         ~Restore() { MoveFileA(from.c_str(), to.c_str()); }
     } restore{ aside, dll };
 
+    // A Vox.dll in the project folder is never taken: only the program's own folder counts.
+    ASSERT_TRUE(CopyFileA(aside.c_str(), VOX_DLL_NAME, FALSE));
     MainWindowProbe probe;
     cBgmManager bgm;
     EXPECT_EQ(bgm.Init(1, "bgm\\Tone.ogg", "bgm\\Song.mid", 2), 0);
