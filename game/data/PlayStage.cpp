@@ -1,6 +1,5 @@
 // The game's stage object: reading, writing and the fix-up after reading.
 #include "game/data/PlayStage.h"
-#include "model/PaletteInherit.h"
 #include "model/ProjectGlobals.h"
 #include "model/StageFile.h"
 
