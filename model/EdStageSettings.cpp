@@ -284,8 +284,18 @@ void cEdStageSettings::WriteTail(cDataStream& stream)
     WriteList(m_vValInfo, stream);
 }
 
-// Every setting a file of an older version did not store gets the value of the behaviour it
-// had; sizes and the hit level outside what the editor offers are brought into range.
+// A damaged or hand-made file could ask for grids of any size and for no or millions of
+// sub-steps per frame.
+void cEdStageSettings::BoundSettings()
+{
+    m_nnRanking.resize(STAGE_RANKING_ITEM_COUNT);
+    SetSizeFields(Clamp(m_nWidth, STAGE_MIN_WIDTH, STAGE_MAX_SIZE), Clamp(m_nHeight, STAGE_MIN_HEIGHT, STAGE_MAX_SIZE));
+    m_nHitLevel = Clamp(m_nHitLevel, HIT_LEVEL_MIN, HIT_LEVEL_MAX);
+    for (int32_t* limit : { &m_nLeftLimit, &m_nRightLimit, &m_nTopLimit, &m_nBottomLimit })
+        *limit = std::max(0, *limit);
+}
+
+// Every setting a file of an older version did not store gets the value of the behaviour it had.
 void cEdStageSettings::UpgradeSettings(int v)
 {
     if (v < VER_STAGE_FLY_CHARA_RECT) {
@@ -321,10 +331,4 @@ void cEdStageSettings::UpgradeSettings(int v)
     }
     if (v < VER_STAGE_WHEEL) m_nWheel = 0;
     if (v < VER_STAGE_READY_CAPTION) m_bReadyCaption = 0;
-
-    m_nnRanking.resize(STAGE_RANKING_ITEM_COUNT);
-    SetSizeFields(Clamp(m_nWidth, STAGE_MIN_WIDTH, STAGE_MAX_SIZE), Clamp(m_nHeight, STAGE_MIN_HEIGHT, STAGE_MAX_SIZE));
-    m_nHitLevel = Clamp(m_nHitLevel, HIT_LEVEL_MIN, HIT_LEVEL_MAX);
-    for (int32_t* limit : { &m_nLeftLimit, &m_nRightLimit, &m_nTopLimit, &m_nBottomLimit })
-        *limit = std::max(0, *limit);
 }

@@ -72,7 +72,10 @@ public:
     bool ReadTail(cDataStream& stream);
     void WriteHead(cDataStream& stream);
     void WriteTail(cDataStream& stream);
-    // Fills what files before a version lacked, bounds sizes and the hit level, fixes list lengths.
+    // Sizes, the hit level and the scroll limits of a file brought into the ranges the editor
+    // offers, and the ranking items to their fixed length; run right after the head is read.
+    void BoundSettings();
+    // Fills what files before a version lacked.
     void UpgradeSettings(int nVersion);
 
     std::string            m_strName;

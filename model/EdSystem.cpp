@@ -1,7 +1,7 @@
 // System settings record: fields per data version, the built-in settings, the upgrades of older
 // files and the fixed list lengths both programs rely on.
 #include "model/EdSystem.h"
-#include "model/ProjectGlobals.h"
+#include "model/ProjectRefs.h"
 
 const ChoiceList FontNames = {
     "System", "Terminal", "FixedSys", "Roman", "Script", "Modern", "Small Fonts", "MS Serif", "WST_Czec",
@@ -421,9 +421,8 @@ void cEdSystem::FitListsToFixedLengths()
 
 void cEdSystem::Validate()
 {
-    uint32_t musicCount = (uint32_t)g_Database.m_vBgm.size();
     for (int32_t& music : m_nnBgm)
-        if ((uint32_t)music >= musicCount) music = 0;
+        if (IsOutsideDatabase(music, DB_BGM)) music = 0;
     if (!FontNames.IsValid(m_nFont)) m_nFont = SYS_DEFAULT_FONT;
     if (!ColorDepthNames.IsValid(m_nBitmapDepth)) m_nBitmapDepth = 0;
 }

@@ -86,7 +86,7 @@ public:
     bool Write(cDataStream& stream) override;
     // The built-in settings.
     void SetDefault() override;
-    // Music choices outside the music database become "none".
+    // Music choices outside the registered music database become "none".
     void Validate();
 
     std::string m_strTitle;

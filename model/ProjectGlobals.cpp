@@ -3,5 +3,6 @@
 #include "model/ProjectGlobals.h"
 
 cEdWorldMap g_WorldMap;
+cEdCommonPalette CommonPalette;
 cEdDatabase g_Database;
 cEdSystem   g_System;

@@ -1,5 +1,5 @@
 #include "model/EdSystem.h"
-#include "model/ProjectGlobals.h"
+#include "model/ProjectRefs.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/TestFolder.h"
@@ -293,7 +293,9 @@ TEST(EdSystem, TheDroppedFieldAndTheIniEntriesOfMiddleVersions)
 
 TEST(EdSystem, MusicAndFontChoicesOutsideTheirListsAreReset)
 {
-    ASSERT_EQ(g_Database.m_vBgm.size(), 2u);
+    cEdDatabase db;
+    SetCheckDatabase(&db);
+    ASSERT_EQ(db.m_vBgm.size(), 2u);
     cEdSystem sys;
     sys.m_nnBgm = cVector<int32_t>({ -1, 2, 1, 0 });
     sys.m_nFont = 500;
@@ -303,6 +305,7 @@ TEST(EdSystem, MusicAndFontChoicesOutsideTheirListsAreReset)
     EXPECT_EQ(back.m_nnBgm, cVector<int32_t>({ 0, 0, 1, 0 }));
     EXPECT_EQ(back.m_nFont, 60);
     EXPECT_EQ(back.m_strTerms.size(), 28u);
+    SetCheckDatabase(nullptr);
 }
 
 TEST(EdSystem, FontNamesHoldEveryNameAtItsStoredIndex)

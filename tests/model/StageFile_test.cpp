@@ -140,8 +140,12 @@ TEST_F(StageFiles, RecoveryRestoresOnlyFromAWholeBackupInsideTheStageFolder)
             EXPECT_NE(report.find("MessageBox [ファイルの復旧] 破損ファイル"), std::string::npos);
         } else {
             EXPECT_EQ(FileExists(target.c_str()) != 0, c.hasTarget);
-            if (c.hasTarget) EXPECT_EQ(ReadFileBytes(target.c_str()), broken.Bytes());
-            if (c.hasBackup) EXPECT_EQ(ReadFileBytes(backup.c_str()), saved.Bytes());
+            if (c.hasTarget) {
+                EXPECT_EQ(ReadFileBytes(target.c_str()), broken.Bytes());
+            }
+            if (c.hasBackup) {
+                EXPECT_EQ(ReadFileBytes(backup.c_str()), saved.Bytes());
+            }
         }
         EXPECT_EQ(report.find("の復旧に失敗しました") != std::string::npos, c.expected == StageRecovery::FAILED);
     }

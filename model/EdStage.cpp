@@ -1,0 +1,128 @@
+// Stage document: defaults, normalisation, the copy of settings, the inheritance passes of the
+// stage and the stage palette file.
+#include "model/EdStage.h"
+#include "model/PrjOption.h"
+
+namespace {
+
+template<class T>
+void CheckList(cVector<T>& list, bool bPaletteRefs)
+{
+    for (T& record : list) record.Validate();
+    if (bPaletteRefs)
+        for (T& record : list) record.ValidatePaletteRefs();
+}
+
+// Entry 1 of a stage palette list that was too short takes the project's "ステージ" defaults.
+template<class T>
+void PadStagePaletteList(cVector<T>& list, EntryKind kind)
+{
+    if (!PadPaletteList(list) || !g_lpPrjOption) return;
+    SetDefInherit(list[1], g_lpPrjOption->m_nNewParent[kind], 1, g_lpPrjOption->m_bbNewInherit[kind]);
+}
+
+template<class T>
+void ResetStagePalette(cVector<T>& list)
+{
+    list.Reset(1);
+}
+
+} // namespace
+
+cEdStage::cEdStage()
+{
+    SetDefault();
+}
+
+void cEdStage::SetDefault()
+{
+    m_vBlock.clear();
+    m_vChara.clear();
+    m_vItem.clear();
+    ResetStagePalette(m_vPalBlock);
+    ResetStagePalette(m_vPalChara);
+    ResetStagePalette(m_vPalItem);
+    SetDefaultSettings();
+    SetSize(STAGE_MIN_WIDTH, STAGE_MIN_HEIGHT, 0, 0);
+}
+
+void cEdStage::Normalize()
+{
+    ClampLimits();
+    SetHitLevel(m_nHitLevel);
+    if (IsOutsideDatabase(m_nBgm, DB_BGM)) m_nBgm = 0;
+    PadStagePaletteList(m_vPalBlock, ENTRY_BLOCK);
+    PadStagePaletteList(m_vPalChara, ENTRY_CHARA);
+    PadStagePaletteList(m_vPalItem, ENTRY_ITEM);
+    ValidateAll(true);
+}
+
+void cEdStage::ValidateAll(bool bPaletteRefs)
+{
+    CheckList(m_vPalBlock, bPaletteRefs);
+    CheckList(m_vPalChara, bPaletteRefs);
+    CheckList(m_vPalItem, bPaletteRefs);
+    CheckList(m_vBlock, bPaletteRefs);
+    CheckList(m_vChara, bPaletteRefs);
+    CheckList(m_vItem, bPaletteRefs);
+}
+
+void cEdStage::CopySettings(const cEdStage& source, bool bClear)
+{
+    int width = m_nWidth, height = m_nHeight;
+    CopySettingsFrom(source);
+    if (bClear) {
+        m_vPalBlock.clear();
+        m_vPalChara.clear();
+        m_vPalItem.clear();
+        m_vBlock.clear();
+        m_vChara.clear();
+        m_vItem.clear();
+    }
+    // The copied size applies to the grids: empty ones are refilled, kept ones resized.
+    int newWidth = m_nWidth, newHeight = m_nHeight;
+    SetSizeFields(width, height);
+    SetSize(newWidth, newHeight, 0, 0);
+}
+
+void cEdStage::ApplyInheritBlocks()      { ApplyInheritInStageOrder(m_vPalBlock, m_vBlock); }
+void cEdStage::ApplyInheritCharas()      { ApplyInheritInStageOrder(m_vPalChara, m_vChara); }
+void cEdStage::ApplyInheritItems()       { ApplyInheritInStageOrder(m_vPalItem, m_vItem); }
+void cEdStage::ApplyStageInheritBlocks() { ApplyInheritPass(m_vBlock, PALETTE_STAGE); }
+void cEdStage::ApplyStageInheritCharas() { ApplyInheritPass(m_vChara, PALETTE_STAGE); }
+void cEdStage::ApplyStageInheritItems()  { ApplyInheritPass(m_vItem, PALETTE_STAGE); }
+
+int cEdStage::LoadPalette(const char* path, bool bStripCR)
+{
+    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path);
+    if (!stream) return 0;
+    cVector<cEdBlock> blocks;
+    cVector<cEdChara> charas;
+    cVector<cEdItem> items;
+    if (!ReadList(blocks, *stream) || !ReadList(charas, *stream) || !ReadList(items, *stream) || !stream->Good()) {
+        ReportDamagedFile(path, *stream);
+        return 0;
+    }
+    if (bStripCR) {
+        for (cEdBlock& b : blocks) b.StripCR();
+        for (cEdChara& c : charas) c.StripCR();
+        for (cEdItem& i : items) i.StripCR();
+    }
+    m_vPalBlock.swap(blocks);
+    m_vPalChara.swap(charas);
+    m_vPalItem.swap(items);
+    ApplyStageInheritBlocks();
+    ApplyStageInheritCharas();
+    ApplyStageInheritItems();
+    return 1;
+}
+
+int cEdStage::SavePalette(const char* path)
+{
+    std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
+    if (!stream) return 0;
+    WriteList(m_vPalBlock, *stream);
+    WriteList(m_vPalChara, *stream);
+    WriteList(m_vPalItem, *stream);
+    return CloseDataFile(stream) ? 1 : 0;
+}

@@ -1,0 +1,78 @@
+// cEdStage: the stage document of the editor: its settings (cEdStageSettings), its own palette
+// of blocks, characters and items, and three grids of placed records, one cell of each kind per
+// 32 x 32 cell. A cell is empty for a kind when its record has graphic 0. The stage file
+// (name.stg4_616) stores the settings, the palette and the non-empty cells.
+//
+// Sections: EdStage.cpp (defaults, normalisation, inheritance, palette file), EdStage_grid.cpp
+// (size and the placement of the one player), EdStage_file.cpp (the stage file and its load).
+#pragma once
+#include "model/EdCommonPalette.h"
+#include "model/EdStageSettings.h"
+#include "model/PaletteRange.h"
+#include <windows.h>
+
+class cEdStage final : public cEdStageSettings {
+public:
+    cEdStage();
+    bool Read(cDataStream& stream) override;
+    bool Write(cDataStream& stream) override;
+    void SetDefault() override;
+
+    // Before saving and after loading: limits, physics, music, palette lists of two entries at
+    // least (entry 1 with the project's defaults), every record checked.
+    void Normalize();
+    void ValidateAll(bool bPaletteRefs);
+    // The settings of another stage; with bClear the palette lists are emptied and every cell too.
+    void CopySettings(const cEdStage& source, bool bClear);
+    cPaletteLists PaletteLists()        { return cPaletteLists{ &m_vPalBlock, &m_vPalChara, &m_vPalItem }; }
+
+    // Re-resolves one kind: stage palette entries from the common palette, then placed records
+    // from the common palette, then from the stage palette. The Stage forms only the last step.
+    void ApplyInheritBlocks();
+    void ApplyInheritCharas();
+    void ApplyInheritItems();
+    void ApplyStageInheritBlocks();
+    void ApplyStageInheritCharas();
+    void ApplyStageInheritItems();
+
+    // A stage palette file (*.plt4): the three lists without a base part. 0 when the file cannot
+    // be opened or is damaged (the palette is then left as it was).
+    int LoadPalette(const char* path, bool bStripCR);
+    int SavePalette(const char* path);
+
+    // Grid (EdStage_grid.cpp).
+    int CellIndex(int x, int y) const   { return x + (y << m_nShift); }
+    int CellCount() const               { return m_nPitch * m_nHeight; }
+    bool IsInside(int index) const      { return index >= 0 && index < CellCount() && (index & (m_nPitch - 1)) < m_nWidth; }
+    // Resizes the grids keeping the overlap (anchor 1: change at the left / top); 0 for a zero size.
+    int SetSize(int width, int height, int anchorX, int anchorY);
+    POINT FindPlayer() const;           // (-1, -1) when no player is placed
+    bool HasPlayer() const;
+    void PlaceChara(int index, const cEdChara& record);
+    void SetCharaAt(int x, int y, const cEdChara& record);
+    // All players but the last one in row-major order are removed.
+    void KeepOnePlayer();
+    void EnsurePlayer(const cEdChara& record, int nParentNo);
+
+    cVector<cEdBlock> m_vPalBlock;      // the stage palette
+    cVector<cEdChara> m_vPalChara;
+    cVector<cEdItem>  m_vPalItem;
+    cVector<cEdBlock> m_vBlock;         // the grids: pitch x height cells
+    cVector<cEdChara> m_vChara;
+    cVector<cEdItem>  m_vItem;
+
+private:
+    bool IsPlayerCell(int index) const;
+    int FirstFreeCharaCell(int skip) const;
+    template<class T> bool ReadPlaced(cVector<T>& grid, cDataStream& stream);
+    template<class T> void WritePlaced(cVector<T>& grid, cDataStream& stream);
+};
+
+// The editor's stage document.
+extern cEdStage Stage;
+
+// Loads a stage file into Stage on the stage loading thread while this thread keeps its queue
+// moving (see LoadRecordThreaded); with bNewest the newest numbered version of the name is
+// taken. An interrupted save is repaired first. With a settings target, the target takes the
+// loaded settings with an empty palette and grid. 1 on success; 0 after the user was told why.
+int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress = nullptr);

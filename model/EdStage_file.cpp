@@ -1,0 +1,139 @@
+// The stage file: its layout, the upgrades of older versions, and the threaded load of the
+// editor's stage document.
+#include "model/EdStage.h"
+#include "core/Path.h"
+#include "core/Report.h"
+#include "model/EditorGlobals.h"
+#include "model/StageFile.h"
+
+namespace {
+
+// Resolves every record of a grid that has a graphic.
+template<class T>
+void ResolveCells(cVector<T>& grid)
+{
+    for (T& record : grid)
+        if (record.m_nGraphic != 0) record.ApplyInherit();
+}
+
+template<class T>
+void ResetEntry0(cVector<T>& list)
+{
+    if (!list.empty()) list[0].SetDefault();
+}
+
+} // namespace
+
+// A placed record is its cell index and the record; a cell outside the grid is read and dropped.
+template<class T>
+bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream)
+{
+    uint32_t count;
+    if (!stream.ReadCount(count, 4 + 8)) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t index;
+        if (!stream.ReadU32(index)) return false;
+        if (IsInside((int)index)) {
+            if (!grid[index].Read(stream)) return false;
+            continue;
+        }
+        T outside;
+        if (!outside.Read(stream)) return false;
+        WriteReport("stage file: a record at cell %u outside the %d x %d stage is dropped", index, m_nWidth, m_nHeight);
+    }
+    return stream.Good();
+}
+
+template<class T>
+void cEdStage::WritePlaced(cVector<T>& grid, cDataStream& stream)
+{
+    uint32_t count = 0;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x) count += grid[CellIndex(x, y)].m_nGraphic != 0;
+    stream.WriteU32(count);
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x) {
+            int index = CellIndex(x, y);
+            T& record = grid[index];
+            if (record.m_nGraphic == 0) continue;
+            record.m_nX = (int16_t)x;
+            record.m_nY = (int16_t)y;
+            stream.WriteU32((uint32_t)index);
+            record.Write(stream);
+        }
+}
+
+bool cEdStage::Read(cDataStream& stream)
+{
+    int version = stream.GetVersion();
+    if (!ReadHead(stream)) return false;
+    BoundSettings();
+    if (!ReadList(m_vPalBlock, stream) || !ReadList(m_vPalChara, stream) || !ReadList(m_vPalItem, stream))
+        return false;
+    ResetEntry0(m_vPalBlock);
+    ResetEntry0(m_vPalChara);
+    ResetEntry0(m_vPalItem);
+    m_vBlock.clear();
+    m_vChara.clear();
+    m_vItem.clear();
+    SetSize(m_nWidth, m_nHeight, 0, 0);
+    if (!ReadPlaced(m_vBlock, stream) || !ReadPlaced(m_vChara, stream) || !ReadPlaced(m_vItem, stream)) return false;
+    if (!ReadTail(stream)) return false;
+    if (version >= VER_STAGE_TRAILER) {
+        uint32_t trailer;
+        if (!stream.ReadU32(trailer)) return false;
+    }
+    if (version < DATA_VERSION) UpgradeSettings(version);
+    KeepOnePlayer();
+    Normalize();
+    return stream.Good();
+}
+
+bool cEdStage::Write(cDataStream& stream)
+{
+    KeepOnePlayer();
+    Normalize();
+    WriteHead(stream);
+    WriteList(m_vPalBlock, stream);
+    WriteList(m_vPalChara, stream);
+    WriteList(m_vPalItem, stream);
+    ResolveCells(m_vBlock);
+    ResolveCells(m_vChara);
+    ResolveCells(m_vItem);
+    // A computer character that takes the item of its cell names that item by its place in the
+    // item section.
+    std::vector<int32_t> itemOrdinal(m_vItem.size(), -1);
+    int32_t items = 0;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+            if (m_vItem[CellIndex(x, y)].m_nGraphic != 0) itemOrdinal[CellIndex(x, y)] = items++;
+    for (size_t i = 0; i < m_vChara.size(); ++i) {
+        cEdChara& chara = m_vChara[i];
+        bool holds = chara.m_nControl == 1 && chara.m_bTakeItem != 0 && itemOrdinal[i] >= 0;
+        chara.m_nHoldItem = holds ? itemOrdinal[i] : -1;
+    }
+    WritePlaced(m_vBlock, stream);
+    WritePlaced(m_vChara, stream);
+    WritePlaced(m_vItem, stream);
+    WriteTail(stream);
+    stream.WriteU32(STAGE_TRAILER);
+    return true;
+}
+
+int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress)
+{
+    std::string file = path ? path : "";
+    if (bNewest && !FindNewestVersionFile(file, path, FileExtensions[EXT_STAGE])) return 0;
+    Stage.m_strPath = file;
+    Stage.m_bNewest = bNewest;
+    RecoverStageFile(file.c_str());
+    ThreadedLoad result = LoadRecordThreaded(Stage, file.c_str(), thStageLoad, hProgress);
+    if (result != ThreadedLoad::LOADED) {
+        Stage.SetDefault();                 // nothing half-read stays in use
+        Stage.m_strPath = file;
+        if (result == ThreadedLoad::FAILED) ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", file.c_str());
+        return 0;
+    }
+    if (lpSettingsTarget) lpSettingsTarget->CopySettings(Stage, true);
+    return 1;
+}

@@ -1,0 +1,125 @@
+// Stage grid: resizing with anchors, and the rules that keep exactly one player on the stage.
+#include "model/EdStage.h"
+#include "model/CellGrid.h"
+#include "model/PrjOption.h"
+
+bool cEdStage::IsPlayerCell(int index) const
+{
+    const cEdChara& chara = m_vChara[index];
+    return chara.m_nGraphic != 0 && chara.m_nControl == 0;
+}
+
+int cEdStage::SetSize(int width, int height, int anchorX, int anchorY)
+{
+    WriteEC("SetSize In");
+    if (width <= 0 || height <= 0 || width > STAGE_MAX_SIZE || height > STAGE_MAX_SIZE) {
+        ErrorBoxECF("SetSize()で 0 を指定しました！");
+        return 0;
+    }
+    // The player keeps its place when it lies in the part that stays; otherwise it is placed
+    // again after the resize, so that it is never lost.
+    bool hadPlayer = false;
+    cEdChara player;
+    POINT at = FindPlayer();
+    if (at.x >= 0) {
+        int x = at.x + (anchorX == 1 ? width - m_nWidth : 0);
+        int y = at.y + (anchorY == 1 ? height - m_nHeight : 0);
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            hadPlayer = true;
+            player = m_vChara[CellIndex(at.x, at.y)];
+        }
+    }
+    bool keep = !m_vBlock.empty() && m_vBlock.size() == (size_t)CellCount();
+    GridShape oldShape{ m_nWidth, m_nHeight, m_nShift };
+    cVector<cEdBlock> blocks;
+    cVector<cEdChara> charas;
+    cVector<cEdItem> items;
+    blocks.swap(m_vBlock);
+    charas.swap(m_vChara);
+    items.swap(m_vItem);
+
+    SetSizeFields(width, height);
+    size_t cells = (size_t)CellCount();
+    m_vBlock.resize(cells);
+    m_vChara.resize(cells);
+    m_vItem.resize(cells);
+    if (keep) {
+        GridShape newShape{ m_nWidth, m_nHeight, m_nShift };
+        CopyGridOverlap(blocks, oldShape, m_vBlock, newShape, anchorX, anchorY);
+        CopyGridOverlap(charas, oldShape, m_vChara, newShape, anchorX, anchorY);
+        CopyGridOverlap(items, oldShape, m_vItem, newShape, anchorX, anchorY);
+    }
+    if (hadPlayer) m_vChara[FirstFreeCharaCell(-1)] = player;
+    ClampLimits();
+    return 1;
+}
+
+POINT cEdStage::FindPlayer() const
+{
+    if (m_vChara.size() == (size_t)CellCount()) {
+        for (int y = 0; y < m_nHeight; ++y)
+            for (int x = 0; x < m_nWidth; ++x)
+                if (IsPlayerCell(CellIndex(x, y))) return POINT{ x, y };
+    }
+    return POINT{ -1, -1 };
+}
+
+bool cEdStage::HasPlayer() const
+{
+    return FindPlayer().x >= 0;
+}
+
+void cEdStage::PlaceChara(int index, const cEdChara& record)
+{
+    if (!IsInside(index)) return;
+    cEdChara placed = record;
+    if (placed.m_bbInherit.size() > 1) placed.m_bbInherit[1] = 0;     // a placed character never inherits its control
+    bool newIsPlayer = placed.m_nGraphic != 0 && placed.m_nControl == 0;
+    bool cellIsPlayer = IsPlayerCell(index);
+    if (cellIsPlayer && !newIsPlayer) {
+        m_vChara[FirstFreeCharaCell(index)] = m_vChara[index];
+    } else if (newIsPlayer && !cellIsPlayer) {
+        POINT at = FindPlayer();
+        if (at.x >= 0) m_vChara[CellIndex(at.x, at.y)] = m_vPalChara.empty() ? cEdChara() : m_vPalChara[0];
+    }
+    m_vChara[index] = placed;
+}
+
+// The first cell in row-major order without a character, the given one skipped; cell 0 when
+// every cell holds one.
+int cEdStage::FirstFreeCharaCell(int skip) const
+{
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x) {
+            int i = CellIndex(x, y);
+            if (i != skip && m_vChara[i].m_nGraphic == 0) return i;
+        }
+    return 0;
+}
+
+void cEdStage::SetCharaAt(int x, int y, const cEdChara& record)
+{
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight) return;
+    PlaceChara(CellIndex(x, y), record);
+}
+
+void cEdStage::KeepOnePlayer()
+{
+    std::vector<int> players;
+    for (int y = 0; y < m_nHeight; ++y)
+        for (int x = 0; x < m_nWidth; ++x)
+            if (IsPlayerCell(CellIndex(x, y))) players.push_back(CellIndex(x, y));
+    for (size_t i = 0; i + 1 < players.size(); ++i) m_vChara[players[i]].Clear();
+}
+
+void cEdStage::EnsurePlayer(const cEdChara& record, int nParentNo)
+{
+    if (HasPlayer()) return;
+    cEdChara player = record;
+    if (g_lpPrjOption) {
+        cVector<uint8_t> flags = g_lpPrjOption->m_bbStagePlaceInherit[ENTRY_CHARA];
+        if (flags.size() > 1) flags[1] = 0;         // a placed character never inherits its control
+        SetDefInherit(player, g_lpPrjOption->m_nStagePlaceParent[ENTRY_CHARA], nParentNo, flags);
+    }
+    m_vChara[0] = player;
+}
