@@ -83,28 +83,26 @@ public:
         uint32_t count;
         if (!stream.ReadCount(count, MinStoredSize())) return false;
         this->resize(count);
-        for (size_t i = 0; i < count && stream.Good(); ++i) ReadElement(stream, (*this)[i]);
+        if constexpr (std::is_arithmetic<T>::value) {
+            if (count) stream.Read(this->data(), count * sizeof(T));      // numbers are stored as held
+        } else {
+            for (size_t i = 0; i < count && stream.Good(); ++i) (*this)[i].Read(stream);
+        }
         return stream.Good();
     }
     void Write(cDataStream& stream)
     {
         stream.WriteU32((uint32_t)size());
-        for (size_t i = 0; i < size(); ++i) WriteElement(stream, (*this)[i]);
+        if constexpr (std::is_arithmetic<T>::value) {
+            if (size()) stream.Write(this->data(), size() * sizeof(T));
+        } else {
+            for (size_t i = 0; i < size(); ++i) (*this)[i].Write(stream);
+        }
     }
 
 private:
     // A stored record is at least its two registry counts.
     static size_t MinStoredSize() { return std::is_arithmetic<T>::value ? sizeof(T) : 8; }
-    static void ReadElement(cDataStream& stream, T& element)
-    {
-        if constexpr (std::is_arithmetic<T>::value) stream.ReadValue(element);
-        else element.Read(stream);
-    }
-    static void WriteElement(cDataStream& stream, T& element)
-    {
-        if constexpr (std::is_arithmetic<T>::value) stream.WriteValue(element);
-        else element.Write(stream);
-    }
 };
 
 template<class T>

@@ -4,48 +4,105 @@
 #include "core/Report.h"
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 bool        g_bStripCR;
 std::string g_strDiscard;
 int32_t     g_nDiscard;
 
+namespace {
+
+// A record larger than this is not expected; a registered address beyond it is not a member.
+const uintptr_t MAX_RECORD_BYTES = 1 << 16;
+
+} // namespace
+
 void cEdData::ClearFields()
 {
     m_vNumeric.clear();
     m_vStrings.clear();
+    m_lpShared = nullptr;
+    m_nRegisteredVersion = NOT_REGISTERED;
+}
+
+// The current-version registry of this record's class, built from this record the first time.
+// A class whose registration names something outside the record gets none and registers each
+// record itself. The table is shared by every thread that reads or writes records.
+const cEdData::Registry* cEdData::FindSharedRegistry()
+{
+    static std::mutex s_Lock;
+    static std::unordered_map<std::type_index, std::unique_ptr<Registry>> s_Registries;
+    std::type_index type(typeid(*this));
+    std::lock_guard<std::mutex> lock(s_Lock);
+    auto found = s_Registries.find(type);
+    if (found != s_Registries.end()) return found->second.get();
+
+    RegisterFields(DATA_VERSION);
+    std::unique_ptr<Registry> shared(new Registry);
+    uintptr_t base = (uintptr_t)this;
+    bool inside = true;
+    for (const NumericField& f : m_vNumeric) {
+        inside = inside && f.nAddress >= base && f.nAddress + (uintptr_t)f.nCount * f.nSize <= base + MAX_RECORD_BYTES;
+        shared->vNumeric.push_back(NumericField{ f.nAddress - base, f.nCount, f.nSize });
+    }
+    for (uintptr_t address : m_vStrings) {
+        inside = inside && address >= base && address + sizeof(std::string) <= base + MAX_RECORD_BYTES;
+        shared->vStrings.push_back(address - base);
+    }
+    if (!inside) shared.reset();
+    const Registry* result = shared.get();
+    s_Registries.emplace(type, std::move(shared));
+    return result;
+}
+
+void cEdData::Register(int nVersion)
+{
+    if (m_nRegisteredVersion == nVersion) return;
+    const Registry* shared = nVersion == DATA_VERSION ? FindSharedRegistry() : nullptr;
+    if (shared) {
+        std::vector<NumericField>().swap(m_vNumeric);
+        std::vector<uintptr_t>().swap(m_vStrings);
+        m_lpShared = shared;
+    } else {
+        RegisterFields(nVersion);
+    }
+    m_nRegisteredVersion = nVersion;
 }
 
 void cEdData::Clear()
 {
-    RegisterFields(DATA_VERSION);
-    for (const NumericField& f : m_vNumeric) memset(f.lpField, 0, (size_t)f.nCount * f.nSize);
-    for (std::string* s : m_vStrings) s->clear();
+    Register(DATA_VERSION);
+    for (const NumericField& f : Numeric()) memset(FieldAt(f), 0, (size_t)f.nCount * f.nSize);
+    for (size_t i = 0; i < Strings().size(); ++i) StringAt(i).clear();
 }
 
 void cEdData::CopyFields(cEdData& source)
 {
-    RegisterFields(DATA_VERSION);
-    source.RegisterFields(DATA_VERSION);
-    size_t n = std::min(m_vNumeric.size(), source.m_vNumeric.size());
-    for (size_t i = 0; i < n; ++i) {
-        const NumericField& f = m_vNumeric[i];
-        memcpy(f.lpField, source.m_vNumeric[i].lpField, (size_t)f.nCount * f.nSize);
-    }
-    size_t m = std::min(m_vStrings.size(), source.m_vStrings.size());
-    for (size_t i = 0; i < m; ++i) *m_vStrings[i] = *source.m_vStrings[i];
+    Register(DATA_VERSION);
+    source.Register(DATA_VERSION);
+    const std::vector<NumericField>& mine = Numeric();
+    const std::vector<NumericField>& theirs = source.Numeric();
+    size_t n = std::min(mine.size(), theirs.size());
+    for (size_t i = 0; i < n; ++i)
+        memcpy(FieldAt(mine[i]), source.FieldAt(theirs[i]), (size_t)mine[i].nCount * mine[i].nSize);
+    size_t m = std::min(Strings().size(), source.Strings().size());
+    for (size_t i = 0; i < m; ++i) StringAt(i) = source.StringAt(i);
 }
 
 // Compares the first element of every numeric field and every string.
 bool cEdData::IsEqual(cEdData& a, cEdData& b)
 {
-    a.RegisterFields(DATA_VERSION);
-    b.RegisterFields(DATA_VERSION);
-    if (a.m_vNumeric.size() != b.m_vNumeric.size() || a.m_vStrings.size() != b.m_vStrings.size())
-        return false;
-    for (size_t i = 0; i < a.m_vNumeric.size(); ++i) {
-        const void* pa = a.m_vNumeric[i].lpField;
-        const void* pb = b.m_vNumeric[i].lpField;
-        switch (a.m_vNumeric[i].nSize) {
+    a.Register(DATA_VERSION);
+    b.Register(DATA_VERSION);
+    const std::vector<NumericField>& fa = a.Numeric();
+    const std::vector<NumericField>& fb = b.Numeric();
+    if (fa.size() != fb.size() || a.Strings().size() != b.Strings().size()) return false;
+    for (size_t i = 0; i < fa.size(); ++i) {
+        const void* pa = a.FieldAt(fa[i]);
+        const void* pb = b.FieldAt(fb[i]);
+        switch (fa[i].nSize) {
         case 1: if (*(const uint8_t*)pa != *(const uint8_t*)pb) return false; break;
         case 2: if (*(const int16_t*)pa != *(const int16_t*)pb) return false; break;
         case 4: if (*(const int32_t*)pa != *(const int32_t*)pb) return false; break;
@@ -57,33 +114,34 @@ bool cEdData::IsEqual(cEdData& a, cEdData& b)
         default: break;
         }
     }
-    for (size_t i = 0; i < a.m_vStrings.size(); ++i)
-        if (lstrcmpA(a.m_vStrings[i]->c_str(), b.m_vStrings[i]->c_str()) != 0) return false;
+    for (size_t i = 0; i < a.Strings().size(); ++i)
+        if (lstrcmpA(a.StringAt(i).c_str(), b.StringAt(i).c_str()) != 0) return false;
     return true;
 }
 
 bool cEdData::Load(cDataStream& stream)
 {
     int version = stream.GetVersion();
-    RegisterFields(version);
+    Register(version);
     uint32_t n;
     if (!stream.ReadU32(n)) return false;
-    if (n > m_vNumeric.size()) {
+    const std::vector<NumericField>& fields = Numeric();
+    if (n > fields.size()) {
         stream.SetDamaged();
         return false;
     }
     for (uint32_t i = 0; i < n; ++i) {
-        const NumericField& f = m_vNumeric[i];
+        const NumericField& f = fields[i];
         size_t size = (size_t)f.nCount * f.nSize;
         // A field the file cannot hold whole is not touched.
         if (size > stream.Remaining()) {
             stream.SetDamaged();
             return false;
         }
-        stream.Read(f.lpField, size);
+        stream.Read(FieldAt(f), size);
     }
     bool ok = LoadStrings(stream);
-    if (version != DATA_VERSION) RegisterFields(DATA_VERSION);
+    if (version != DATA_VERSION) Register(DATA_VERSION);
     return ok;
 }
 
@@ -91,34 +149,48 @@ bool cEdData::LoadStrings(cDataStream& stream)
 {
     uint32_t m;
     if (!stream.ReadU32(m)) return false;
-    if (m > m_vStrings.size()) {
+    if (m > Strings().size()) {
         stream.SetDamaged();
         return false;
     }
     for (uint32_t i = 0; i < m; ++i)
-        if (!ReadDataString(*m_vStrings[i], stream)) return false;
+        if (!ReadDataString(StringAt(i), stream)) return false;
     if (g_bStripCR) StripCR();
     return stream.Good();
 }
 
+// The numeric fields go to the stream in one piece.
 bool cEdData::Save(cDataStream& stream)
 {
-    RegisterFields(DATA_VERSION);
-    stream.WriteU32((uint32_t)m_vNumeric.size());
-    for (const NumericField& f : m_vNumeric) stream.Write(f.lpField, (size_t)f.nCount * f.nSize);
+    Register(DATA_VERSION);
+    const std::vector<NumericField>& fields = Numeric();
+    size_t total = 4;
+    for (const NumericField& f : fields) total += (size_t)f.nCount * f.nSize;
+    uint8_t local[1024];
+    std::vector<uint8_t> large;
+    uint8_t* out = total <= sizeof(local) ? local : (large.resize(total), large.data());
+    uint32_t count = (uint32_t)fields.size();
+    memcpy(out, &count, 4);
+    size_t at = 4;
+    for (const NumericField& f : fields) {
+        size_t size = (size_t)f.nCount * f.nSize;
+        memcpy(out + at, FieldAt(f), size);
+        at += size;
+    }
+    stream.Write(out, total);
     SaveStrings(stream);
     return true;
 }
 
 void cEdData::SaveStrings(cDataStream& stream)
 {
-    stream.WriteU32((uint32_t)m_vStrings.size());
-    for (std::string* s : m_vStrings) WriteDataString(*s, stream);
+    stream.WriteU32((uint32_t)Strings().size());
+    for (size_t i = 0; i < Strings().size(); ++i) WriteDataString(StringAt(i), stream);
 }
 
 void cEdData::StripCR()
 {
-    for (std::string* s : m_vStrings) StripCRFrom(*s);
+    for (size_t i = 0; i < Strings().size(); ++i) StripCRFrom(StringAt(i));
 }
 
 bool cEdData::LoadFromFile(const char* path, FileLoad* lpResult)

@@ -6,6 +6,12 @@
 // current version again and leaves the derived Read to upgrade what an older file lacked;
 // members an old version did not store keep the values they had before the read.
 //
+// RegisterFields depends on nothing but the version, and at the current version a record
+// registers only its own members. So the current version's registry of a class is built once,
+// as offsets within the record, and shared by every record of the class (a copy takes it from
+// its source); the registry of an older version (which may name the stand-ins below) is built
+// in the record itself while a file of that version is read.
+//
 // Layout (little-endian, no padding): a file starts with a u32 data version. A record is
 //   u32 n, the n numeric fields (count x element size bytes each, in registration order),
 //   u32 m, the m strings (u32 length+1, then the text and its NUL unless the length word is 1),
@@ -37,8 +43,9 @@ enum class FileLoad { OK, MISSING, DAMAGED };
 class cEdData {
 public:
     cEdData() = default;
-    // The registry names this record's own members; a copy rebuilds its own on first use.
-    cEdData(const cEdData&) {}
+    // A copy is of the same class as its source: it shares its current-version registry.
+    cEdData(const cEdData& source) : m_lpShared(source.m_lpShared),
+        m_nRegisteredVersion(source.m_lpShared ? DATA_VERSION : NOT_REGISTERED) {}
     cEdData& operator=(const cEdData&) { return *this; }
     virtual ~cEdData() = default;
 
@@ -64,22 +71,27 @@ public:
     template<class T> static bool ReadList(cVector<T>& list, cDataStream& stream);
     template<class T> static void WriteList(cVector<T>& list, cDataStream& stream);
 
-    size_t GetNumericFieldCount() const { return m_vNumeric.size(); }
-    size_t GetStringFieldCount() const  { return m_vStrings.size(); }
+    size_t GetNumericFieldCount() const { return Numeric().size(); }
+    size_t GetStringFieldCount() const  { return Strings().size(); }
 
 protected:
+    // Empties the registry; every RegisterFields starts with it.
     void ClearFields();
     template<class T> void RegisterChar(T* field, uint32_t count = 1)   { RegisterNumber<T, 1>(field, count); }
     template<class T> void RegisterShort(T* field, uint32_t count = 1)  { RegisterNumber<T, 2>(field, count); }
     template<class T> void RegisterInt(T* field, uint32_t count = 1)    { RegisterNumber<T, 4>(field, count); }
     void RegisterDouble(double* field, uint32_t count = 1)              { RegisterNumber<double, 8>(field, count); }
-    void RegisterString(std::string* field)                              { m_vStrings.push_back(field); }
+    void RegisterString(std::string* field)                              { m_vStrings.push_back((uintptr_t)field); }
 
 private:
     struct NumericField {
-        void*    lpField;
-        uint32_t nCount;
-        uint8_t  nSize;             // 1, 2, 4: integer; 8: double
+        uintptr_t nAddress;         // within the record for a shared registry, else absolute
+        uint32_t  nCount;
+        uint8_t   nSize;            // 1, 2, 4: integer; 8: double
+    };
+    struct Registry {
+        std::vector<NumericField> vNumeric;
+        std::vector<uintptr_t>    vStrings;
     };
 
     template<class T, size_t SIZE>
@@ -87,11 +99,23 @@ private:
     {
         static_assert(sizeof(T) == SIZE, "registered size must match the member");
         static_assert(std::is_arithmetic<T>::value || std::is_enum<T>::value, "numbers only");
-        m_vNumeric.push_back(NumericField{ field, count, (uint8_t)SIZE });
+        m_vNumeric.push_back(NumericField{ (uintptr_t)field, count, (uint8_t)SIZE });
     }
 
-    std::vector<NumericField> m_vNumeric;
-    std::vector<std::string*> m_vStrings;
+    // Builds (or finds) the registry for a version unless the record has it already.
+    void Register(int nVersion);
+    const Registry* FindSharedRegistry();
+    const std::vector<NumericField>& Numeric() const { return m_lpShared ? m_lpShared->vNumeric : m_vNumeric; }
+    const std::vector<uintptr_t>& Strings() const    { return m_lpShared ? m_lpShared->vStrings : m_vStrings; }
+    uintptr_t Base() const                           { return m_lpShared ? (uintptr_t)this : 0; }
+    void* FieldAt(const NumericField& f) const       { return (void*)(Base() + f.nAddress); }
+    std::string& StringAt(size_t i) const            { return *(std::string*)(Base() + Strings()[i]); }
+
+    static const int NOT_REGISTERED = -1;
+    std::vector<NumericField> m_vNumeric;           // built by RegisterFields, absolute
+    std::vector<uintptr_t>    m_vStrings;
+    const Registry*           m_lpShared = nullptr; // the class's current-version registry
+    int                       m_nRegisteredVersion = NOT_REGISTERED;
 };
 
 // Data files: the first u32 is the data version. A read stream holds the whole file; a write

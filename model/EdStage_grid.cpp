@@ -39,10 +39,11 @@ int cEdStage::SetSize(int width, int height, int anchorX, int anchorY)
     items.swap(m_vItem);
 
     SetSizeFields(width, height);
+    // Empty cells are copies of one empty record each: copying is cheaper than constructing.
     size_t cells = (size_t)CellCount();
-    m_vBlock.resize(cells);
-    m_vChara.resize(cells);
-    m_vItem.resize(cells);
+    m_vBlock.assign(cells, cEdBlock());
+    m_vChara.assign(cells, cEdChara());
+    m_vItem.assign(cells, cEdItem());
     if (keep) {
         GridShape newShape{ m_nWidth, m_nHeight, m_nShift };
         CopyGridOverlap(blocks, oldShape, m_vBlock, newShape, anchorX, anchorY);

@@ -1,8 +1,11 @@
-// modelbench: times the project files at their largest: the ten databases at their full counts,
-// written and read back. Prints the time of each save and load and the file sizes.
+// modelbench: times the project files at their largest: the ten databases at their full counts
+// and a 512 x 512 stage with every cell holding a block, a character and an item and full stage
+// palettes whose characters have flows, each written and read back. Prints the time of each
+// save and load and the file sizes.
 #include "core/Path.h"
 #include "core/Report.h"
-#include "model/EdDatabase.h"
+#include "model/EditorGlobals.h"
+#include "model/StageFile.h"
 #include <windows.h>
 #include <cstdio>
 
@@ -46,6 +49,57 @@ void FillDatabase(cEdDatabase& db)
     db.m_vBgm.resize(1000, [] { cEdBgm b; b.m_strPath = "bgm\\music.ogg"; return b; }());
 }
 
+cEdFlow MakeFlow(int n)
+{
+    cEdFlow flow;
+    flow.m_nId = (uint8_t)(n % 26 + 1);
+    flow.m_vKeyCond.resize(1);
+    flow.m_vCommand.resize(3);
+    cEdCommand& move = flow.m_vCommand[0];
+    move.m_nKind = 2;                                   // 直線移動
+    move.NewMove();
+    cEdCommand& jump = flow.m_vCommand[1];
+    jump.m_nKind = 10;                                  // ジャンプ
+    jump.m_vParam.assign(5, 3);
+    cEdCommand& status = flow.m_vCommand[2];
+    status.m_nKind = 22;                                // ステータスの操作
+    status.m_vParam.assign(18, 1);
+    return flow;
+}
+
+// Full stage palettes (999 entries after the blank one), characters with two flows of three
+// commands; every cell holds a block, a character and an item placed from the palette. The
+// placed characters take every group but their flows from their entry.
+void FillStage(cEdStage& stage)
+{
+    const int ENTRIES = 1000;
+    stage.SetSize(512, 512, 0, 0);
+    stage.m_vPalBlock.resize(ENTRIES);
+    stage.m_vPalChara.resize(ENTRIES);
+    stage.m_vPalItem.resize(ENTRIES);
+    for (int i = 1; i < ENTRIES; ++i) {
+        stage.m_vPalBlock[i].m_nGraphic = (int16_t)(i % 119 + 1);
+        stage.m_vPalBlock[i].m_strName = "ブロック";
+        cEdChara& chara = stage.m_vPalChara[i];
+        chara.m_nGraphic = (int16_t)(i % 119 + 1);
+        chara.m_strName = "キャラクター";
+        chara.m_vFlow.push_back(MakeFlow(i));
+        chara.m_vFlow.push_back(MakeFlow(i + 1));
+        stage.m_vPalItem[i].m_nGraphic = (int16_t)(i % 119 + 1);
+    }
+    cVector<uint8_t> charaFlags(CHARA_INHERIT_COUNT, 1);
+    charaFlags[1] = charaFlags[CHARA_INHERIT_FLOWS] = 0;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            int cell = stage.CellIndex(x, y), entry = (x + y * 512) % (ENTRIES - 1) + 1;
+            SetDefInherit(stage.m_vBlock[cell], PALETTE_STAGE, entry, cVector<uint8_t>(BLOCK_INHERIT_COUNT, 1));
+            SetDefInherit(stage.m_vChara[cell], PALETTE_STAGE, entry, charaFlags);
+            stage.m_vChara[cell].m_nControl = 1;
+            SetDefInherit(stage.m_vItem[cell], PALETTE_STAGE, entry, cVector<uint8_t>(ITEM_INHERIT_COUNT, 1));
+        }
+    stage.m_vChara[0].m_nControl = 0;                   // the player
+}
+
 } // namespace
 
 int main()
@@ -57,6 +111,9 @@ int main()
     SetCurrentDirectoryA(folder);
     CreateDirectoryA("data", nullptr);
     CreateDirectoryA("data\\database", nullptr);
+    CreateDirectoryA("data\\stg4", nullptr);
+    CreateDirectoryA("data\\work", nullptr);
+    CreateReport("Report_Bench.txt");
 
     cEdDatabase db;
     FillDatabase(db);
@@ -76,9 +133,34 @@ int main()
     }
     printf("databases: save %.1f ms, load %.1f ms, %lld bytes in ten files%s\n", saveMs, loadMs, total,
            saved && loaded ? "" : " (FAILED)");
+
+    g_Database = back;
+    UseEditorDocuments();
+    FillStage(Stage);
+    const char* path = "data\\stg4\\bench.stg4_616";
+    start = NowMs();
+    bool stageSaved = Stage.SaveToFile(path);
+    double stageSaveMs = NowMs() - start;
+    start = NowMs();
+    bool overwritten = SaveStageOverwriting(Stage, path);
+    double overwriteMs = NowMs() - start;
+    start = NowMs();
+    FileLoad result;
+    bool stageLoaded = Stage.LoadFromFile(path, &result);
+    double stageLoadMs = NowMs() - start;
+    start = NowMs();
+    bool threaded = LoadStageThreaded(path, 0, nullptr) == 1;
+    double threadedMs = NowMs() - start;
+    bool stageOk = stageSaved && overwritten && stageLoaded && threaded && Stage.m_nWidth == 512 && Stage.HasPlayer();
+    printf("stage 512 x 512: save %.1f ms, save through the backup %.1f ms, load %.1f ms, threaded load %.1f ms, "
+           "%lld bytes%s\n", stageSaveMs, overwriteMs, stageLoadMs, threadedMs, FileSize(path), stageOk ? "" : " (FAILED)");
+    DeleteFileA(path);
+    RemoveDirectoryA("data\\work");
+    RemoveDirectoryA("data\\stg4");
+    DeleteFileA("Report_Bench.txt");
     RemoveDirectoryA("data\\database");
     RemoveDirectoryA("data");
     SetCurrentDirectoryA(temp);
     RemoveDirectoryA(folder);
-    return saved && loaded ? 0 : 1;
+    return saved && loaded && stageOk ? 0 : 1;
 }

@@ -3,9 +3,9 @@
 #include "core/DataStream.h"
 #include "core/Path.h"
 #include "core/Report.h"
-#include "model/EditConfig.h"
-#include "model/ProjectGlobals.h"
-#include "model/EdValInfo.h"
+#include "model/EditorGlobals.h"
+#include "model/StageFile.h"
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -59,6 +59,7 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
 
 void cProjectCheck::Run()
 {
+    UseEditorDocuments();
     CheckFolder(ProjectPaths[PATH_DEFAULT]);
     CheckFolder(ProjectPaths[PATH_DATA]);       // the data\ documents stay loaded last
     CheckEditConfig();
@@ -84,6 +85,59 @@ void cProjectCheck::CheckFolder(const char* base)
     Check(InFolder(base, ProjectPaths[PATH_VAL_INFO]),
           [&names](const char* p, FileLoad* r) { return LoadValInfoList(names, p, r); },
           [&names](const char* p) { return SaveList(names, p); });
+    record(PrjOption, PATH_PRJ_OPTION);
+    record(CommonPalette, PATH_COMMON_PALETTE);         // before the stages that inherit from it
+    CheckStagePalettes(std::string(base) + "plt4");
+    CheckStages(std::string(base) + "stg4");
+}
+
+void cProjectCheck::CheckStagePalettes(const std::string& folder)
+{
+    cVector<std::string> files;
+    ListFiles(files, folder.c_str(), FileExtensions[EXT_STAGE_PALETTE]);
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        Check(file,
+              [](const char* p, FileLoad* r) {
+                  *r = !FileExists(p) ? FileLoad::MISSING : Stage.LoadPalette(p, false) ? FileLoad::OK : FileLoad::DAMAGED;
+                  return *r == FileLoad::OK;
+              },
+              [](const char* p) { return Stage.SavePalette(p) != 0; });
+    }
+}
+
+// A stage of an older version is written under the name of the current version and the old file
+// goes to stg4\old_ver\, as the editor's save does by default; one of the current version is
+// written over itself through the backup.
+void cProjectCheck::CheckStages(const std::string& folder)
+{
+    cVector<std::string> files;
+    std::string pattern = std::string(FileExtensions[EXT_STAGE]) + "_*";
+    ListFiles(files, folder.c_str(), pattern.c_str());
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        std::string current = CurrentStagePath(file);
+        bool sameVersion = current == file;
+        bool newerExists = !sameVersion && FileExists(current.c_str());
+        Check(file, [](const char* p, FileLoad* r) { return Stage.LoadFromFile(p, r); },
+              [&](const char* p) {
+                  if (sameVersion) return SaveStageOverwriting(Stage, p);
+                  if (newerExists) return true;     // the current version is checked on its own
+                  if (!Stage.SaveToFile(current.c_str())) return false;
+                  std::string oldFolder = folder + "\\old_ver";
+                  std::string name = p;
+                  GetFileNamePart(name);
+                  CreateDirectoryA(oldFolder.c_str(), nullptr);
+                  return MoveFileExA(p, (oldFolder + "\\" + name).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+              });
+        FileCheck& check = m_vResults.back();
+        if (check.bRewritten && newerExists) {
+            check.bRewritten = false;
+            check.strNote = "新しい版 " + current + " があります";
+        } else if (check.bRewritten && !sameVersion) {
+            check.strNote = "→ " + current;
+        }
+    }
 }
 
 void cProjectCheck::CheckEditConfig()

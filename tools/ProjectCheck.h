@@ -27,6 +27,8 @@ public:
 
 private:
     void CheckFolder(const char* base);
+    void CheckStagePalettes(const std::string& folder);
+    void CheckStages(const std::string& folder);
     void CheckEditConfig();
     template<class LoadFn, class SaveFn> void Check(const std::string& path, LoadFn load, SaveFn save);
 

@@ -376,3 +376,54 @@ TEST_F(RecordFile, TheNewestVersionedFileIsLoaded)
     EXPECT_EQ(r.m_nValue, 616);
     EXPECT_FALSE(r.LoadNewestFile("stg4\\None.stg4_***", "stg4"));
 }
+
+namespace {
+
+// A record that names storage outside itself at the current version: it cannot share a
+// registry of offsets and keeps its own.
+struct cOutside : cEdData {
+    int32_t m_nOwn = 0;
+    cOutside() { SetDefault(); }
+    void RegisterFields(int) override
+    {
+        ClearFields();
+        RegisterInt(&m_nOwn);
+        RegisterInt(&g_nDiscard);
+    }
+};
+
+} // namespace
+
+TEST_F(RecordFile, RegistriesAreSharedByAClassAndNeverMixRecords)
+{
+    // Many records of one class, built, copied and written: each writes its own fields.
+    cVector<cSample> samples(50);
+    for (int i = 0; i < 50; ++i) samples[i].m_nArray[2] = i;
+    cVector<cSample> copies = samples;
+    copies.resize(120);                                 // reallocation copies the records
+    for (int i = 0; i < 50; ++i) {
+        cDataStream out;
+        copies[i].Write(out);
+        cSample back;
+        cDataStream in(out.Bytes());
+        in.SetVersion(DATA_VERSION);
+        ASSERT_TRUE(back.Read(in));
+        EXPECT_EQ(back.m_nArray[2], i);
+        EXPECT_EQ(back.GetNumericFieldCount(), 5u);
+    }
+
+    g_nDiscard = 11;
+    cOutside a;
+    a.m_nOwn = 4;
+    g_nDiscard = 12;
+    cDataStream out;
+    a.Write(out);
+    EXPECT_EQ(out.Bytes(), ByteWriter().U32(2).S32(4).S32(12).U32(0).Bytes());
+    cOutside b;
+    cDataStream in(out.Bytes());
+    in.SetVersion(DATA_VERSION);
+    g_nDiscard = 0;
+    ASSERT_TRUE(b.Read(in));
+    EXPECT_EQ(b.m_nOwn, 4);
+    EXPECT_EQ(g_nDiscard, 12);
+}

@@ -1,8 +1,7 @@
 // projcheck run on project folders built by the test: versions reported, damage named, and
 // the rewrite that brings every readable file to the current version.
-#include "model/EditConfig.h"
-#include "model/ProjectGlobals.h"
-#include "model/EdValInfo.h"
+#include "core/Path.h"
+#include "model/EditorGlobals.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
@@ -79,6 +78,8 @@ protected:
     {
         CreateReport("Report_Test.txt");
         MakeFolders("project\\data\\database");
+        MakeFolders("project\\data\\stg4");
+        MakeFolders("project\\data\\plt4");
         MakeFolders("project\\e_data");
         SetCurrentDirectoryA("project");
         // A whole project of the current version, then an older System.dat and a damaged world map.
@@ -94,6 +95,21 @@ protected:
         EXPECT_TRUE(old.SaveTo("data\\System.dat"));
         m_Broken.U32(616).U32(8).S32(20);
         EXPECT_TRUE(m_Broken.SaveTo("data\\WorldMap.dat"));
+        cPrjOption options;
+        EXPECT_TRUE(options.SaveToFile("data\\PrjOption.dat"));
+        cEdCommonPalette common;
+        EXPECT_TRUE(common.SaveToFile("data\\CommonPalette.cplt4"));
+        // Stages: one of the current version, one of version 300 (whose layout is the current one
+        // for a stage without commands) and a stage palette.
+        cEdStage stage;
+        stage.m_strName = "一面";
+        stage.m_vBlock[stage.CellIndex(2, 2)].m_nGraphic = 3;
+        EXPECT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
+        std::vector<uint8_t> bytes = ReadFileBytes("data\\stg4\\a.stg4_616");
+        bytes[0] = 300 & 0xFF;
+        bytes[1] = 300 >> 8;
+        EXPECT_TRUE(ByteWriter().Append(bytes).SaveTo("data\\stg4\\b.stg4_300"));
+        EXPECT_EQ(stage.SavePalette("data\\plt4\\p.plt4"), 1);
         SetCurrentDirectoryA("..");
     }
     TestFolder m_Folder;
@@ -113,6 +129,11 @@ TEST_F(ProjCheck, ReportsEachFileItsVersionAndTheDamage)
     EXPECT_EQ(report["data\\WorldMap.dat"], "616\t破損");
     EXPECT_EQ(report["data\\GValInfo.dat"], "616\t正常");
     EXPECT_EQ(report["e_data\\EditConfig.dat"], "616\t正常");
+    EXPECT_EQ(report["data\\PrjOption.dat"], "616\t正常");
+    EXPECT_EQ(report["data\\CommonPalette.cplt4"], "616\t正常");
+    EXPECT_EQ(report["data\\stg4\\a.stg4_616"], "616\t正常");
+    EXPECT_EQ(report["data\\stg4\\b.stg4_300"], "300\t正常");
+    EXPECT_EQ(report["data\\plt4\\p.plt4"], "616\t正常");
     EXPECT_EQ(VersionOf("project\\data\\System.dat"), 150u);          // nothing written without the option
 }
 
@@ -125,6 +146,11 @@ TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
     EXPECT_EQ(report["data\\WorldMap.dat"], "616\t破損");
     EXPECT_EQ(VersionOf("project\\data\\System.dat"), 616u);
     EXPECT_EQ(ReadFileBytes("project\\data\\WorldMap.dat"), m_Broken.Bytes());
+    EXPECT_EQ(report["data\\stg4\\b.stg4_300"], "300\t正常 (書き直し)\t→ data\\stg4\\b.stg4_616");
+    EXPECT_EQ(VersionOf("project\\data\\stg4\\b.stg4_616"), 616u);
+    EXPECT_TRUE(FileExists("project\\data\\stg4\\old_ver\\b.stg4_300"));
+    EXPECT_FALSE(FileExists("project\\data\\stg4\\b.stg4_300"));
+    EXPECT_FALSE(FileExists("project\\data\\work\\a.stg4_616"));
 
     SetCurrentDirectoryA("project");
     cEdSystem sys;
