@@ -331,4 +331,5 @@ void cEdStageSettings::UpgradeSettings(int v)
     }
     if (v < VER_STAGE_WHEEL) m_nWheel = 0;
     if (v < VER_STAGE_READY_CAPTION) m_bReadyCaption = 0;
+    BoundSettings();
 }

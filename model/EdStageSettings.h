@@ -73,9 +73,10 @@ public:
     void WriteHead(cDataStream& stream);
     void WriteTail(cDataStream& stream);
     // Sizes, the hit level and the scroll limits of a file brought into the ranges the editor
-    // offers, and the ranking items to their fixed length; run right after the head is read.
+    // offers, and the ranking items to their fixed length. A reader that sizes grids from the
+    // head runs it right after the head.
     void BoundSettings();
-    // Fills what files before a version lacked.
+    // Fills what files before a version lacked, then bounds the settings as BoundSettings does.
     void UpgradeSettings(int nVersion);
 
     std::string            m_strName;

@@ -83,7 +83,7 @@ bool cEdStage::Read(cDataStream& stream)
         uint32_t trailer;
         if (!stream.ReadU32(trailer)) return false;
     }
-    if (version < DATA_VERSION) UpgradeSettings(version);
+    UpgradeSettings(version);
     KeepOnePlayer();
     Normalize();
     return stream.Good();

@@ -10,7 +10,6 @@ struct cHeadOnly : cEdStageSettings {
     bool Read(cDataStream& s) override
     {
         if (!ReadHead(s) || !ReadTail(s)) return false;
-        BoundSettings();
         UpgradeSettings(s.GetVersion());
         return true;
     }
@@ -146,7 +145,6 @@ TEST(EdStageSettings, UpgradesAndBoundsAfterReading)
         stage.m_nPlayerWalkCharaPos = 1;
         stage.m_nnRanking.assign(c.version == 616 ? 7 : 5, 1);
         stage.m_nLeftLimit = -4;
-        stage.BoundSettings();
         stage.UpgradeSettings(c.version);
         EXPECT_GE(stage.m_nWidth, 20);
         EXPECT_LE(stage.m_nWidth, 512);

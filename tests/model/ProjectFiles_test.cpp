@@ -1,6 +1,8 @@
 #include "model/ProjectFiles.h"
 #include "model/EdSystem.h"
 #include "model/EdWorldMap.h"
+#include "model/EdCommonPalette.h"
+#include "model/PrjOption.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/TestFolder.h"
@@ -35,6 +37,17 @@ TEST_F(ProjectRecord, BuiltInContentIsWrittenToDataAtItsLayoutSize)
     cEdWorldMap map;
     EXPECT_EQ(LoadProjectRecord(map, PATH_WORLD_MAP).source, FileSource::BUILT_IN);
     EXPECT_EQ(ReadFileBytes("data\\WorldMap.dat").size(), 2452u);
+
+    // The common palette is written with its blank entry and the default entry of each list.
+    cEdCommonPalette palette;
+    palette.m_vItem.resize(5);
+    EXPECT_EQ(LoadProjectRecord(palette, PATH_COMMON_PALETTE).source, FileSource::BUILT_IN);
+    EXPECT_EQ(palette.m_vItem.size(), 2u);
+    cEdCommonPalette builtInPalette;
+    EXPECT_EQ(ReadFileBytes("data\\CommonPalette.cplt4"), WriteRecordBytes(builtInPalette));
+    cPrjOption options, builtInOptions;
+    EXPECT_EQ(LoadProjectRecord(options, PATH_PRJ_OPTION).source, FileSource::BUILT_IN);
+    EXPECT_EQ(ReadFileBytes("data\\PrjOption.dat"), WriteRecordBytes(builtInOptions));
 }
 
 TEST_F(ProjectRecord, TheFactoryCopyIsReadAndWrittenToDataAtTheCurrentVersion)
