@@ -32,28 +32,31 @@ unsigned __stdcall LoadProc(void* lpArg)
     return 0;
 }
 
-bool EndsWithTrailer(const std::vector<uint8_t>& bytes)
+// The version word and the last four bytes of a file, without reading what lies between.
+struct FileEnds {
+    bool      bOpened = false;
+    long long nSize = 0;
+    uint32_t  nVersion = 0;
+    uint32_t  nTail = 0;
+};
+
+FileEnds ReadFileEnds(const char* path)
 {
-    if (bytes.size() < 8) return false;
-    uint32_t version, trailer;
-    memcpy(&version, bytes.data(), 4);
-    memcpy(&trailer, bytes.data() + bytes.size() - 4, 4);
-    return (int)version >= VER_STAGE_TRAILER && trailer == STAGE_TRAILER;
+    FileEnds ends;
+    FILE* fp = fopen(path, "rb");
+    if (!fp) return ends;
+    ends.bOpened = true;
+    if (_fseeki64(fp, 0, SEEK_END) == 0) ends.nSize = _ftelli64(fp);
+    if (ends.nSize >= 4 && _fseeki64(fp, 0, SEEK_SET) == 0 && fread(&ends.nVersion, 1, 4, fp) == 4 &&
+        _fseeki64(fp, -4, SEEK_END) == 0)
+        fread(&ends.nTail, 1, 4, fp);
+    fclose(fp);
+    return ends;
 }
 
-// A cheap check of a file just written: its size and its last bytes (the trailer) are those of
-// the content written.
-bool FileEndsLike(const char* path, const std::vector<uint8_t>& bytes)
+bool EndsWithTrailer(const FileEnds& ends)
 {
-    FILE* fp = fopen(path, "rb");
-    if (!fp) return false;
-    uint8_t tail[4] = {};
-    size_t n = bytes.size() < 4 ? bytes.size() : 4;
-    bool ok = _fseeki64(fp, 0, SEEK_END) == 0 && _ftelli64(fp) == (long long)bytes.size() &&
-              _fseeki64(fp, -(long long)n, SEEK_END) == 0 && fread(tail, 1, n, fp) == n &&
-              memcmp(tail, bytes.data() + bytes.size() - n, n) == 0;
-    fclose(fp);
-    return ok;
+    return ends.nSize >= 8 && (int)ends.nVersion >= VER_STAGE_TRAILER && ends.nTail == STAGE_TRAILER;
 }
 
 } // namespace
@@ -83,8 +86,7 @@ std::string StageBackupPath(const char* path)
 
 bool HasStageTrailer(const char* path)
 {
-    std::vector<uint8_t> bytes;
-    return ReadWholeFile(path, bytes) && EndsWithTrailer(bytes);
+    return EndsWithTrailer(ReadFileEnds(path));
 }
 
 bool SaveStageOverwriting(cEdData& stage, const char* path)
@@ -98,11 +100,15 @@ bool SaveStageOverwriting(cEdData& stage, const char* path)
             return false;                   // nothing written: the old file is where it was
         }
     }
+    // Written whole: the file has the size of what was written and ends with the same bytes.
     std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
     bool ok = stream && stage.Write(*stream);
-    std::vector<uint8_t> written = stream ? stream->Bytes() : std::vector<uint8_t>();
+    long long size = stream ? (long long)stream->Bytes().size() : 0;
+    uint32_t tail = 0;
+    if (size >= 8) memcpy(&tail, stream->Bytes().data() + size - 4, 4);
     ok = CloseDataFile(stream) && ok;
-    ok = ok && FileEndsLike(path, written);
+    FileEnds ends = ReadFileEnds(path);
+    ok = ok && ends.nSize == size && ends.nTail == tail;
     if (ok) {
         if (hadOld && !DeleteFileA(backup.c_str())) WriteEC("バックアップファイルの削除に失敗しました！");
         return true;
@@ -116,14 +122,11 @@ StageRecovery RecoverStageFileState(const char* path)
 {
     std::string target = StageFolderPath(path);
     if (target.empty()) return StageRecovery::NOT_NEEDED;
-    std::vector<uint8_t> bytes;
-    bool present = ReadWholeFile(target.c_str(), bytes);
+    FileEnds ends = ReadFileEnds(target.c_str());
     std::string backup = StageBackupPath(target.c_str());
-    if (present) {
-        uint32_t version = 0;
-        if (bytes.size() >= 4) memcpy(&version, bytes.data(), 4);
-        if (bytes.size() >= 4 && (int)version < VER_STAGE_RECOVERABLE) return StageRecovery::NOT_NEEDED;
-        if (EndsWithTrailer(bytes)) return StageRecovery::NOT_NEEDED;
+    if (ends.bOpened) {
+        if (ends.nSize >= 4 && (int)ends.nVersion < VER_STAGE_RECOVERABLE) return StageRecovery::NOT_NEEDED;
+        if (EndsWithTrailer(ends)) return StageRecovery::NOT_NEEDED;
     } else if (!FileExists(backup.c_str())) {
         return StageRecovery::NOT_NEEDED;   // no file and nothing to restore it from
     }
