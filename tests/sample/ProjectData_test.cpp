@@ -6,7 +6,12 @@
 #include "tests/support/TestFolder.h"
 #include "tools/samplegen/ProjectData.h"
 #include "tools/samplegen/Sheets.h"
+#include "game/data/PlayStage.h"
+#include "game/data/StageLoad.h"
+#include "model/EdStage.h"
 #include "model/ProjectRefs.h"
+#include "model/StageFile.h"
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -145,6 +150,7 @@ TEST(SampleProjectData, SystemSettingsReadBackAndNameExistingFiles)
             EXPECT_TRUE(SampleFileExists(database.m_vBgm[music].m_strPath));
         }
         EXPECT_EQ(system.m_IniEntries.size(), (size_t)SYS_INI_ENTRY_COUNT);
+        EXPECT_EQ(system.m_nWorldCount, SAMPLE_STAGE_COUNT) << "one challenge course per stage";
     }
     SetCheckDatabase(nullptr);
     database.SetDefault();
@@ -178,6 +184,7 @@ TEST(SampleProjectData, WorldMapReadsBackWithReachableWorlds)
             if (page.m_nType != WORLD_EVENT_WORLD) continue;
             ++worlds;
             EXPECT_TRUE(seen[event.m_nY * map.m_nWidth + event.m_nX]) << event.m_strName;
+            EXPECT_TRUE(SampleFileExists(page.m_strStartStage)) << page.m_strStartStage;
         }
     }
     EXPECT_EQ(worlds, SAMPLE_STAGE_COUNT);
@@ -191,4 +198,97 @@ TEST(SampleProjectData, VariableNamesReadBack)
     ASSERT_EQ(status, FileLoad::OK);
     EXPECT_EQ(names.size(), (size_t)COMMON_VARIABLE_COUNT);
     EXPECT_EQ(names[1].m_strName, "コイン");
+}
+
+namespace {
+
+// The common palette and database of the generated project, registered as the programs do
+// before they read stages.
+class SampleStages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FileLoad status = FileLoad::MISSING;
+        m_Common.LoadFromFile(InSample("data\\", PATH_COMMON_PALETTE).c_str(), &status);
+        ASSERT_EQ(status, FileLoad::OK);
+        FillSampleDatabase(m_Database);
+        SetCheckDatabase(&m_Database);
+        SetCheckPalettes(m_Common.Lists(), m_Stage.PaletteLists());
+    }
+    void TearDown() override
+    {
+        ClearCheckPalettes();
+        SetCheckDatabase(nullptr);
+    }
+
+    // Every stage file of the sample in data\ and default\: the stages, the challenge courses and
+    // the new-stage template.
+    std::vector<std::string> StageFiles() const
+    {
+        std::vector<std::string> files;
+        for (const char* base : { "data\\", "default\\" }) {
+            for (int i = 0; i < SAMPLE_STAGE_COUNT; ++i) {
+                char course[64];
+                std::snprintf(course, sizeof(course), "stg4\\c%02d-1.stg4_616", i + 1);
+                files.push_back(std::string(base) + (SampleStagePaths[i] + std::strlen(ProjectPaths[PATH_DATA])));
+                files.push_back(std::string(base) + course);
+            }
+            files.push_back(std::string(base) + "stg4\\Default.stg4_616");
+        }
+        return files;
+    }
+
+    cEdCommonPalette m_Common;
+    cEdDatabase      m_Database;
+    cEdStage         m_Stage;
+};
+
+}  // namespace
+
+TEST_F(SampleStages, CommonPaletteHoldsTheSampleEntries)
+{
+    EXPECT_EQ(m_Common.m_vBlock.size(), (size_t)BLK_COUNT);
+    EXPECT_EQ(m_Common.m_vChara.size(), (size_t)CHR_COUNT);
+    EXPECT_EQ(m_Common.m_vItem.size(), (size_t)ITM_COUNT);
+    SamplePaletteLists expected = MakeSamplePaletteLists();
+    EXPECT_TRUE(m_Common.m_vChara[CHR_HERO] == expected.vChara[CHR_HERO]);
+}
+
+TEST_F(SampleStages, EditorReadsEveryStageWithItsHeroOnSolidGround)
+{
+    for (const std::string& file : StageFiles()) {
+        SCOPED_TRACE(file);
+        FileLoad status = FileLoad::MISSING;
+        m_Stage.LoadFromFile((g_strSampleFolder + "\\" + file).c_str(), &status);
+        ASSERT_EQ(status, FileLoad::OK);
+        ASSERT_TRUE(m_Stage.HasPlayer());
+        POINT hero = m_Stage.FindPlayer();
+        const cEdBlock& ground = m_Stage.m_vBlock[m_Stage.CellIndex(hero.x, hero.y + 1)];
+        EXPECT_NE(ground.m_nGraphic, 0);
+        EXPECT_EQ(ground.m_nBlockType, 1);
+        const cEdChara& player = m_Stage.m_vChara[m_Stage.CellIndex(hero.x, hero.y)];
+        EXPECT_EQ(player.m_vFlow.size(), m_Common.m_vChara[CHR_HERO].m_vFlow.size()) << "the hero's flows come along";
+        for (const cEdBgLayer& layer : m_Stage.m_vBgLayer) EXPECT_TRUE(SampleBitmap(layer.m_strPicture).ok);
+        ASSERT_LT(m_Stage.m_nBgm, (int)m_Database.m_vBgm.size());
+        EXPECT_TRUE(SampleFileExists(m_Database.m_vBgm[m_Stage.m_nBgm].m_strPath));
+    }
+}
+
+TEST_F(SampleStages, GameReadsEveryStageWhole)
+{
+    RegisterGamePalettes(m_Common.Lists());
+    for (const std::string& file : StageFiles()) {
+        SCOPED_TRACE(file);
+        cPlayStage stage;
+        FileLoad status = FileLoad::MISSING;
+        stage.LoadFromFile((g_strSampleFolder + "\\" + file).c_str(), &status);
+        ASSERT_EQ(status, FileLoad::OK);
+        EXPECT_TRUE(stage.HadWholeTrailer());
+        EXPECT_TRUE(stage.HasPlayer());
+        int goals = 0;
+        for (const cEdItem& item : stage.m_vPlacedItems) goals += item.m_vCommand.size() == 1 && item.m_vCommand[0].m_nKind == 2;
+        if (file.find("Default") == std::string::npos) {
+            EXPECT_EQ(goals, 1) << "one goal";
+        }
+    }
 }

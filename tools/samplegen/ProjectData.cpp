@@ -3,8 +3,10 @@
 #include "tools/samplegen/Music.h"
 #include "tools/samplegen/Sheets.h"
 #include "tools/samplegen/Sounds.h"
-#include "model/ProjectGlobals.h"
+#include "model/EditorGlobals.h"
+#include "model/StageFile.h"
 #include "model/ProjectRefs.h"
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -313,31 +315,103 @@ void FillSampleVariableNames(cVector<cEdValInfo>& names)
     for (int i = 1; i < (int)(sizeof(named) / sizeof(named[0])); ++i) names[i].m_strName = named[i];
 }
 
+namespace {
+
+cEdBgLayer Layer(const SampleLayer& spec)
+{
+    cEdBgLayer layer;
+    layer.m_bShow = 1;
+    layer.m_bUseColor = 0;
+    layer.m_dSpeedX = spec.dSpeedX;
+    layer.m_dSpeedY = 0;
+    layer.m_strPicture = spec.strPicture;
+    return layer;
+}
+
+// A stage document as the editor would save it: settings, backgrounds, music and the cells.
+void FillStage(cEdStage& stage, const SampleStage& sample)
+{
+    stage.SetDefault();
+    stage.m_strName = sample.strName;
+    stage.SetSize(sample.nWidth, sample.nHeight, 0, 0);
+    stage.m_nBgm = sample.nBgm;
+    stage.m_bBgmLoop = 1;
+    stage.m_bBgmKeep = 1;
+    stage.m_bTimeLimit = sample.nTimeLimit > 0;
+    stage.m_nTimeLimit = sample.nTimeLimit > 0 ? sample.nTimeLimit : stage.m_nTimeLimit;
+    stage.m_bStageCaption = 1;
+    stage.m_vBgLayer.clear();
+    for (const SampleLayer& spec : sample.vLayers) stage.m_vBgLayer.push_back(Layer(spec));
+    for (const cEdBlock& b : sample.vBlocks) stage.m_vBlock[stage.CellIndex(b.m_nX, b.m_nY)] = b;
+    for (const cEdItem& i : sample.vItems) stage.m_vItem[stage.CellIndex(i.m_nX, i.m_nY)] = i;
+    for (const cEdChara& c : sample.vCharas) stage.SetCharaAt(c.m_nX, c.m_nY, c);
+}
+
+// The template of new stages: one screen of meadow with the hero on the ground.
+SampleStage TemplateStage(const std::vector<SampleStage>& stages)
+{
+    SampleStage stage;
+    stage.strName = "新しいステージ";
+    stage.nWidth = 20;
+    stage.nHeight = 15;
+    stage.nBgm = stages[0].nBgm;
+    stage.vLayers = stages[0].vLayers;
+    for (const cEdBlock& b : stages[0].vBlocks)
+        if (b.m_nX < 20 && b.m_nY >= 12) stage.vBlocks.push_back(b);
+    for (const cEdChara& c : stages[0].vCharas)
+        if (c.m_nControl == 0) stage.vCharas.push_back(c);
+    return stage;
+}
+
+}  // namespace
+
 bool WriteProjectData(const std::string& folder, std::string& error)
 {
+    // The generator works on the editor's documents, as the editor would.
+    UseEditorDocuments();
     FillSampleDatabase(g_Database);
-    SetCheckDatabase(&g_Database);
     FillSampleSystem(g_System);
     FillSampleWorldMap(g_WorldMap);
-    cVector<cEdValInfo> names;
-    FillSampleVariableNames(names);
+    FillSampleVariableNames(GValInfo);
+    PrjOption.SetDefault();
+    SamplePaletteLists lists = MakeSamplePaletteLists();
+    CommonPalette.m_vBlock = lists.vBlock;
+    CommonPalette.m_vChara = lists.vChara;
+    CommonPalette.m_vItem = lists.vItem;
+    std::vector<SampleStage> stages = MakeSampleStages(lists);
     for (const char* base : { ProjectPaths[PATH_DATA], ProjectPaths[PATH_DEFAULT] }) {
         // A path of the project path table, moved into the folder and into data\ or default\.
-        auto in = [&](ProjectPathIndex dataPath) {
-            return folder + "\\" + base + (ProjectPaths[dataPath] + std::strlen(ProjectPaths[PATH_DATA]));
+        auto in = [&](const char* dataPath) {
+            return folder + "\\" + base + (dataPath + std::strlen(ProjectPaths[PATH_DATA]));
         };
         auto written = [&error](bool ok, const std::string& path) {
             if (!ok) error = "cannot write " + path;
             return ok;
         };
+        auto record = [&](cEdData& r, const char* dataPath) {
+            std::string path = in(dataPath);
+            return written(r.SaveToFile(path.c_str()), path);
+        };
         for (int i = 0; i < DATABASE_LIST_COUNT; ++i) {
-            std::string path = in(cEdDatabase::PathOf((DatabaseList)i));
+            std::string path = in(ProjectPaths[cEdDatabase::PathOf((DatabaseList)i)]);
             if (!written(g_Database.SaveListFile((DatabaseList)i, path.c_str()), path)) return false;
         }
-        std::string system = in(PATH_SYSTEM), world = in(PATH_WORLD_MAP), vars = in(PATH_VAL_INFO);
-        if (!written(g_System.SaveToFile(system.c_str()), system) || !written(g_WorldMap.SaveToFile(world.c_str()), world) ||
-            !written(SaveList(names, vars.c_str()), vars))
+        std::string vars = in(ProjectPaths[PATH_VAL_INFO]);
+        if (!record(g_System, ProjectPaths[PATH_SYSTEM]) || !record(g_WorldMap, ProjectPaths[PATH_WORLD_MAP]) ||
+            !written(SaveList(GValInfo, vars.c_str()), vars) || !record(CommonPalette, ProjectPaths[PATH_COMMON_PALETTE]) ||
+            !record(PrjOption, ProjectPaths[PATH_PRJ_OPTION]))
             return false;
+        // Each stage, also as the challenge course of its number, and the new-stage template.
+        for (size_t i = 0; i < stages.size(); ++i) {
+            FillStage(Stage, stages[i]);
+            char course[64];
+            std::snprintf(course, sizeof(course), "%s%02d-1.%s_%s", ProjectPaths[PATH_CHALLENGE_STAGE_STEM],
+                          (int)i + 1, FileExtensions[EXT_STAGE], DATA_VERSION_TEXT);
+            if (!record(Stage, stages[i].strPath.c_str()) || !record(Stage, course)) return false;
+        }
+        FillStage(Stage, TemplateStage(stages));
+        std::string templatePath = CurrentStagePath(ProjectPaths[PATH_STAGE_TEMPLATE]);
+        if (!record(Stage, templatePath.c_str())) return false;
     }
     return true;
 }

@@ -15,5 +15,7 @@ void FillSampleSystem(cEdSystem& system);
 void FillSampleWorldMap(cEdWorldMap& map);
 void FillSampleVariableNames(cVector<cEdValInfo>& names);
 
-// Writes the files into data\ and default\ (the factory copy) of the folder.
+// Writes the files into data\ and default\ (the factory copy) of the folder: also the common
+// palette, the project options, the stages (each also as a challenge course) and the template
+// of new stages.
 bool WriteProjectData(const std::string& folder, std::string& error);

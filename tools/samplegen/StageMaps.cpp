@@ -7,7 +7,7 @@
 //   items       o coin  h heart  u 1UP  d gem  k key  g goal flag
 #include "tools/samplegen/StageContent.h"
 #include "tools/samplegen/Music.h"
-#include "model/ProjectRefs.h"
+#include "model/PrjOption.h"
 
 const char* const SampleStagePaths[] = {
     "data\\stg4\\Stage1.stg4_616",
@@ -109,16 +109,15 @@ const Legend s_Legend[] = {
     { 'g', 2, ITM_GOAL },
 };
 
-// A placed record: the palette entry, in its cell, inheriting every group from that entry.
+// A placed record: the palette entry in its cell, with the parent reference and inherit flags
+// that placing from the common palette gives by the project's default options.
 template<class T>
-T Placed(const cVector<T>& palette, int index, int x, int y)
+T Placed(const cVector<T>& palette, int index, int x, int y, const cVector<uint8_t>& flags)
 {
     T record = palette[index];
     record.m_nX = (int16_t)x;
     record.m_nY = (int16_t)y;
-    record.m_nParentPalette = PALETTE_COMMON;
-    record.m_nParentNo = (int16_t)index;
-    record.m_bbInherit.Fill(1);
+    SetDefInherit(record, PALETTE_COMMON, index, flags);
     return record;
 }
 
@@ -140,13 +139,17 @@ SampleStage Stage(const char* path, const char* name, const char* const* rows, i
     stage.nBgm = music;
     stage.nTimeLimit = 300;
     stage.vLayers = layers;
+    const cPrjOption options;
     for (int y = 0; y < rowCount; ++y) {
         for (int x = 0; rows[y][x]; ++x) {
             const Legend* l = FindLegend(rows[y][x]);
             if (!l) continue;
-            if (l->nKind == 0) stage.vBlocks.push_back(Placed(palette.vBlock, l->nIndex, x, y));
-            if (l->nKind == 1) stage.vCharas.push_back(Placed(palette.vChara, l->nIndex, x, y));
-            if (l->nKind == 2) stage.vItems.push_back(Placed(palette.vItem, l->nIndex, x, y));
+            if (l->nKind == 0)
+                stage.vBlocks.push_back(Placed(palette.vBlock, l->nIndex, x, y, options.m_bbCommonPlaceInherit[ENTRY_BLOCK]));
+            if (l->nKind == 1)
+                stage.vCharas.push_back(Placed(palette.vChara, l->nIndex, x, y, options.m_bbCommonPlaceInherit[ENTRY_CHARA]));
+            if (l->nKind == 2)
+                stage.vItems.push_back(Placed(palette.vItem, l->nIndex, x, y, options.m_bbCommonPlaceInherit[ENTRY_ITEM]));
         }
     }
     return stage;
