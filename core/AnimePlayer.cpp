@@ -7,6 +7,12 @@ void cAnimePlayer::SetAnimes(const cVector<cAnime>& animes)
     m_nAnime = m_nStep = m_nCount = 0;
 }
 
+void cAnimePlayer::ReplaceAnimes(const cVector<cAnime>& animes)
+{
+    m_vAnimes.Assign(animes);
+    m_nStep = m_nCount = 0;
+}
+
 void cAnimePlayer::SetAnimesFromTable(const cAnimeStep* const* table)
 {
     if (!table) return;

@@ -27,6 +27,10 @@ typedef cVector<cAnimeStep> cAnime;
 class cAnimePlayer {
 public:
     void SetAnimes(const cVector<cAnime>& animes);
+    // A new list that keeps the current animation number; its entry and ticks start over.
+    void ReplaceAnimes(const cVector<cAnime>& animes);
+    // Ticks already counted on the current step (an animation that starts part-way through it).
+    void SetTicks(int ticks)            { m_nCount = ticks; }
     // A table fixed in the program: animations ended by a null entry, each ended by a step with
     // a negative frame, which belongs to it. A null table leaves the player as it is.
     void SetAnimesFromTable(const cAnimeStep* const* table);

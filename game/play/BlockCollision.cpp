@@ -1,0 +1,337 @@
+// Characters against the map blocks: the probes that pick the cell an edge touches, the wall,
+// ground and ceiling tests with their pushes and triggers, the screen edges under automatic
+// scrolling, and the action and item of the block under the player's feet. A result of 2 means
+// the character is killed.
+#include "game/play/StagePlay.h"
+#include "model/EdItem.h"
+
+namespace {
+bool PassesBlocks(const cChara& c)
+{
+    return c.IsFlying() && c.m_nFlightMode == FLIGHT_THROUGH;
+}
+
+bool DiesOnBlocks(const cChara& c)
+{
+    return c.IsFlying() && c.m_nFlightMode == FLIGHT_DIE;
+}
+} // namespace
+
+int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1)
+{
+    int factor = (int8_t)c.m_Def.m_nGiant;
+    if (factor < 0) return 0;
+    int n = factor + 1;
+    int best = -1, bestIndex = 0, bestDistance = 0;
+    if (x0 == x1) {
+        int column = (int)x0 >> CELL_SHIFT;
+        for (int k = 0; k < n; ++k) {
+            int index = CellIndex(column, (int)(y0 + k * (c.m_nBaseBoxH - 1)) >> CELL_SHIFT);
+            int kind = (int8_t)CellAt(index).HitKind(c.m_nSide);
+            if (kind > best) {
+                best = kind;
+                bestIndex = index;
+            }
+        }
+        return bestIndex;
+    }
+    if (y0 == y1) {
+        int row = (int)y0 >> CELL_SHIFT;
+        int centre = ((int)x0 + (int)x1) >> 1;
+        for (int k = 0; k < n; ++k) {
+            int x = (int)(x0 + k * (c.m_nBaseBoxW - 1));
+            int index = CellIndex(x >> CELL_SHIFT, row);
+            int kind = (int8_t)CellAt(index).HitKind(c.m_nSide);
+            int distance = std::abs(x - centre);
+            if (kind > best || (kind == best && distance < bestDistance)) {
+                best = kind;
+                bestIndex = index;
+                bestDistance = distance;
+            }
+        }
+        return bestIndex;
+    }
+    return 0;
+}
+
+int cStagePlay::ProbeFeet(cChara& c)
+{
+    int factor = (int8_t)c.m_Def.m_nGiant;
+    int count = factor % 2 == 0 ? factor + 1 : factor + 2;
+    if (count < 2) count = 2;
+    int step = c.m_nBoxW / (count - 1);
+    int row = (int)c.m_dBottom >> CELL_SHIFT;
+    int left = (int)c.m_dX, right = (int)c.m_dRight;
+    int centre = (left + right) >> 1;
+    int best = -1, bestIndex = 0, bestDistance = 0;
+    for (int k = 0; k < count; ++k) {
+        int x = k == count - 1 ? right : left + k * step;
+        int index = CellIndex(x >> CELL_SHIFT, row);
+        int kind = (int8_t)CellAt(index).HitKind(c.m_nSide);
+        int distance = std::abs(x - centre);
+        if (kind > best || (kind == best && distance < bestDistance)) {
+            best = kind;
+            bestIndex = index;
+            bestDistance = distance;
+        }
+    }
+    return bestIndex;
+}
+
+int cStagePlay::ProbeCorners(int left, int top, int right, int bottom, int faction)
+{
+    const int corners[4][2] = { { left, top }, { right, top }, { left, bottom }, { right, bottom } };
+    int best = -1, bestIndex = 0;
+    for (const auto& corner : corners) {
+        int index = CellIndex(corner[0], corner[1]);
+        int kind = (int8_t)CellAt(index).HitKind(faction);
+        if (kind > best) {
+            best = kind;
+            bestIndex = index;
+        }
+    }
+    return bestIndex;
+}
+
+// --- Walls ---
+
+int cStagePlay::CheckLeftWall(cChara& c)
+{
+    int kind = CellAt(ProbeEdge(c, c.m_dX, c.m_dY, c.m_dX, c.m_dBottom)).HitKind(c.m_nSide);
+    if (kind == BLOCK_PASS) return 0;
+    if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
+    if (DiesOnBlocks(c)) return 2;
+    c.m_bContactLeft = 1;
+    c.m_dInertiaX = 0;
+    c.m_dX += CELL_SIZE - ((int)c.m_dX & (CELL_SIZE - 1));
+    c.KeepInFieldX();
+    c.m_nLastWall = 0;
+    c.StartTriggers({ TRIG_BLOCK, TRIG_BLOCK_SIDE, TRIG_BLOCK_LEFT });
+    return 0;
+}
+
+int cStagePlay::CheckRightWall(cChara& c)
+{
+    int kind = CellAt(ProbeEdge(c, c.m_dRight, c.m_dY, c.m_dRight, c.m_dBottom)).HitKind(c.m_nSide);
+    if (kind == BLOCK_PASS) return 0;
+    if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
+    if (DiesOnBlocks(c)) return 2;
+    c.m_bContactRight = 1;
+    c.m_dInertiaX = 0;
+    c.m_dX -= ((int)c.m_dRight & (CELL_SIZE - 1)) + 1;
+    c.KeepInFieldX();
+    c.m_nLastWall = 1;
+    c.StartTriggers({ TRIG_BLOCK, TRIG_BLOCK_SIDE, TRIG_BLOCK_RIGHT });
+    return 0;
+}
+
+int cStagePlay::CheckBlocksX(cChara& c)
+{
+    if (PassesBlocks(c)) return 0;
+    if (!c.IsFlying() || DiesOnBlocks(c)) {
+        if (c.m_dVX > 0) return CheckRightWall(c) == 2 ? 2 : CheckLeftWall(c);
+        return CheckLeftWall(c) == 2 ? 2 : CheckRightWall(c);
+    }
+    return RecheckBlocksX(c);
+}
+
+int cStagePlay::RecheckBlocksX(cChara& c)
+{
+    if (PassesBlocks(c)) return 0;
+    int right = CheckRightWall(c);
+    int left = CheckLeftWall(c);
+    return right == 2 || left == 2 ? 2 : 0;
+}
+
+// --- Ground and ceiling ---
+
+int cStagePlay::CheckGround(cChara& c)
+{
+    cMapCell& cell = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom));
+    c.m_lpGroundCell = &cell;
+    switch (cell.HitKind(c.m_nSide)) {
+    case BLOCK_PASS:
+        c.m_lpGroundCell = nullptr;
+        // Only after a grace of 8 frames without ground is the character in the air.
+        if (++c.m_nAirCount == m_lpStage->m_nSubSteps8) {
+            if (!c.IsPlayer()) {
+                c.m_bInAir = 1;
+            } else if (!c.m_bRiding) {
+                static_cast<cPlayer&>(c).m_bJumpReady = 1;
+                c.m_bInAir = 1;
+            }
+        }
+        return 0;
+    case BLOCK_SOLID:
+        if (DiesOnBlocks(c)) return 2;
+        if (c.IsPlayer()) c.m_lpGroundCell = &CellAt(ProbeFeet(c));
+        c.m_lpLastGroundCell = c.m_lpGroundCell;
+        c.Land();
+        return 0;
+    default:
+        c.m_lpLastGroundCell = c.m_lpGroundCell;
+        if (c.IsPlayer() || DiesOnBlocks(c)) return 2;
+        c.Land();
+        return 0;
+    }
+}
+
+int cStagePlay::CheckCeiling(cChara& c)
+{
+    int kind = CellAt(ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY)).HitKind(c.m_nSide);
+    if (kind == BLOCK_PASS) return 0;
+    if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
+    if (DiesOnBlocks(c)) return 2;
+    c.HitCeiling();
+    return 0;
+}
+
+int cStagePlay::CheckBlocksY(cChara& c)
+{
+    c.m_lpGroundCell = nullptr;
+    if (PassesBlocks(c)) return 0;
+    if (!c.IsFlying() || DiesOnBlocks(c)) {
+        if (c.m_dVY > 0) return CheckGround(c) == 2 ? 2 : CheckCeiling(c);
+        return CheckCeiling(c) == 2 ? 2 : CheckGround(c);
+    }
+    int ground = CheckGround(c);
+    int ceiling = CheckCeiling(c);
+    return ground == 2 || ceiling == 2 ? 2 : 0;
+}
+
+int cStagePlay::RecheckBlocksY(cChara& c)
+{
+    if (PassesBlocks(c)) return 0;
+    cMapCell& feet = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom));
+    int kind = feet.HitKind(c.m_nSide);
+    if (kind != BLOCK_PASS) {
+        if (DiesOnBlocks(c) || (kind == BLOCK_DEADLY && c.IsPlayer())) return 2;
+        c.m_lpGroundCell = kind == BLOCK_SOLID && c.IsPlayer() ? &CellAt(ProbeFeet(c)) : &feet;
+        c.m_lpLastGroundCell = c.m_lpGroundCell;
+        c.Land();
+    }
+    kind = CellAt(ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY)).HitKind(c.m_nSide);
+    if (kind == BLOCK_PASS) return 0;
+    if ((kind == BLOCK_DEADLY && c.IsPlayer()) || DiesOnBlocks(c)) return 2;
+    c.HitCeiling();
+    return 0;
+}
+
+// --- Screen edges under automatic scrolling ---
+
+int cStagePlay::KeepInScreenX(cPlayer& player)
+{
+    const cScroll& axis = m_ScrollX;
+    if (!axis.m_bAuto && !player.IsFlying()) return 0;
+    player.UpdateScreenRect();
+    if (player.m_nScrLeft + player.m_nBoxOffX < 0) {
+        player.m_bContactLeft = 1;
+        player.m_dX = axis.m_dPos;
+    } else if (player.m_nScrRight - player.m_nBoxOffX + 1 >= SCREEN_WIDTH) {
+        player.m_bContactRight = 1;
+        player.m_dX = axis.m_dPos + SCREEN_WIDTH - player.m_nBoxW - 1;
+    }
+    player.KeepInFieldX();
+    return 0;
+}
+
+int cStagePlay::KeepInScreenY(cPlayer& player)
+{
+    const cScroll& axis = m_ScrollY;
+    if (!axis.m_bAuto && !player.IsFlying()) return 0;
+    player.UpdateScreenRect();
+    int result = 0;
+    if (player.m_nScrTop + player.m_nBoxOffY < 0) {
+        player.m_bContactTop = 1;
+        player.m_dY = axis.m_dPos;
+    } else if (player.m_nScrBottom - player.m_nBoxOffY + 1 >= SCREEN_HEIGHT) {
+        player.m_bContactBottom = 1;
+        player.m_dY = axis.m_dPos + SCREEN_HEIGHT - player.m_nBoxH - 1;
+        if (!player.IsFlying()) result = 2;     // pushed off the bottom of the screen
+    }
+    player.KeepInFieldY();
+    return result;
+}
+
+// --- The block under the player's feet ---
+
+int cStagePlay::BlockAction(cPlayer& player)
+{
+    if (player.IsFlying()) return 0;
+    if (player.m_lpGroundCell && player.m_nBlockTime == 0 && player.m_lpGroundCell->HitKind(player.m_nSide) != 0) {
+        const cEdBlock& block = player.m_lpGroundCell->Block();
+        int x = block.m_nActionX;
+        switch (block.m_nAction) {
+        case 1:                             // ジャンプ X=高さ(hbl)
+            PlaySE(SE_JUMP_BLOCK);
+            player.m_dVY = JumpVelocity((uint8_t)x * 16.0, player.m_nControl);
+            player.m_bJumpCut = player.m_bJumped = 1;
+            player.m_bJumpReady = 0;
+            player.m_nJumpHold = 1;
+            break;
+        case 2:                             // ジャンプ禁止
+            player.m_bNoJump = 1;
+            break;
+        case 3:                             // 移動速度変更 X=％
+            player.m_nBlockEffect = BLOCK_EFFECT_SPEED;
+            player.m_dBlockFactor = x * 0.01;
+            player.m_nBlockTime = SubSteps();
+            break;
+        case 4: case 5:                     // 左移動, 右移動 X=移動速度
+            player.m_nBlockEffect = block.m_nAction;
+            player.m_dBlockFactor = x * 0.1 / TimeBase();
+            player.m_nBlockTime = SubSteps();
+            break;
+        default:
+            break;
+        }
+        if (block.m_nAction != 2) player.m_bNoJump = 0;
+    }
+    if (player.m_nBlockTime != 0) {
+        switch (player.m_nBlockEffect) {
+        case BLOCK_EFFECT_SPEED:
+            player.m_dVX *= player.m_dBlockFactor;
+            break;
+        case BLOCK_EFFECT_LEFT:
+            player.m_dVX -= player.m_dBlockFactor;
+            if (player.m_dInertiaX > 0) player.m_dInertiaX = 0;
+            break;
+        case BLOCK_EFFECT_RIGHT:
+            player.m_dVX += player.m_dBlockFactor;
+            if (player.m_dInertiaX < 0) player.m_dInertiaX = 0;
+            break;
+        default:
+            break;
+        }
+        if (--player.m_nBlockTime == 0 && player.m_dVY >= 0) player.m_dVY += 1.0;
+    }
+    return 0;
+}
+
+int cStagePlay::TakeBlockItem(cPlayer& player)
+{
+    if (player.IsFlying()) return 0;
+    bool taken = false;
+    if (player.m_lpGroundCell && player.m_nBlockItemWait == 0 && player.m_lpGroundCell->HitKind(player.m_nSide) != 0) {
+        const cEdBlock& block = player.m_lpGroundCell->Block();
+        if (const cEdItem* lpItem = GetPaletteItem(block.m_nItemPalette, block.m_nItemIndex)) {
+            int result = GiveItem(player, *lpItem);
+            if (result != 0) return result;
+            player.m_nBlockItemWait = 60 * SubSteps();
+            taken = true;
+        }
+    }
+    if (player.m_nBlockItemWait > 0) {
+        if (player.m_bInAir) {
+            player.m_nBlockItemWait = 0;
+        } else {
+            if (player.m_nBlockItemWait > 0) --player.m_nBlockItemWait;
+            // Stepping onto another cell gives its item at once.
+            if (player.m_lpGroundCell && player.m_lpLastGroundCell != player.m_lpGroundCellBefore && !taken) {
+                player.m_nBlockItemWait = 0;
+                if (player.m_dVY >= 0) player.m_dVY += 1.0;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,37 @@
+// cComChara: every character that is not a player: enemies, friendly characters and block
+// characters (ブロック set: others stand on them, ride them and are pushed by them). It adds the
+// activity rules of 行動条件, the item it carries and drops at death, and its own moves.
+#pragma once
+#include "game/play/Chara.h"
+
+// 行動条件 範囲: on screen, x only, y only, anywhere.
+enum ActRange { ACT_ON_SCREEN, ACT_X_ON_SCREEN, ACT_Y_ON_SCREEN, ACT_ANYWHERE };
+
+class cComChara final : public cChara {
+public:
+    void ScaleHitRects(int factor) override;
+    void UpdateHitRectsX() override;
+    void UpdateHitRectsY() override;
+    const cEdItem* GetHeldItem() override   { return m_bHoldsItem ? &m_HeldItem : nullptr; }
+    int  KeepInFieldX() override            { return ClampX(2); }
+    int  KeepInFieldY() override            { return ClampY(2); }
+    int  StepX() override;
+    int  StepY() override;
+    bool Update(int bDeathFlowsOnly) override;
+    void Jump(cCommand& command) override;
+
+    void SetupComChara(int id, const cEdChara& def, const cEdItem* lpItem, double initX, double initY,
+                       int cloneValue);
+    // Once per sub-step: the range test sets the group's flag; CanAct reads the flags.
+    bool InActionRange(cVector<uint8_t>& groupFlags);
+    bool CanAct(cVector<uint8_t>& groupFlags);
+    bool OverlapsRect(double left, double top, double right, double bottom) const;
+
+    int32_t m_bInRange = 0;
+    cEdItem m_HeldItem;                     // キャラと同位置のアイテムを所持
+    int32_t m_bHoldsItem = 0;
+    int32_t m_nItemIcon = 0;                // 0 .. 96, the blinking icon of the held item
+    int32_t m_bRangeIgnoreX = 0;
+    int32_t m_bRangeIgnoreY = 0;
+    int32_t m_bActedOnce = 0;
+};

@@ -1,0 +1,166 @@
+// The running stage: its construction, the layout of a stage (scroll axes and block grid), the
+// creation of the player and the computer characters from their placed records, and lookups.
+#include "game/play/StagePlay.h"
+#include "core/Report.h"
+#include <new>
+
+cStagePlay* g_lpStagePlay = nullptr;
+
+namespace {
+const int COMMON_VARIABLE_SLOTS = 256;
+} // namespace
+
+cStagePlay::cStagePlay()
+{
+    g_lpStagePlay = this;
+    m_vFactionCharas.Reset(FACTION_COUNT);
+    m_vStageVariables.Reset(STAGE_VARIABLE_SLOTS);
+    m_vGroupTable.Reset(ACTIVITY_GROUP_COUNT);
+    m_vOwnCommonVariables.Reset(COMMON_VARIABLE_SLOTS);
+    m_lpCommonVariables = &m_vOwnCommonVariables;
+    m_lpScore = &m_nOwnScore;
+    m_lpLives = &m_nOwnLives;
+    m_lpAnimeFrames = nullptr;
+}
+
+cStagePlay::~cStagePlay()
+{
+    // The characters point at one another and at the grid: they go before the rest.
+    m_lCharas.clear();
+    m_vPlayers.clear();
+    if (g_lpStagePlay == this) g_lpStagePlay = nullptr;
+}
+
+bool cStagePlay::LayoutStage(cEdStageSettings& stage)
+{
+    m_lpStage = &stage;
+    stage.SetHitLevel(stage.m_nHitLevel);
+    m_lCharas.clear();
+    m_vPlayers.clear();
+    m_vBlockCharas.clear();
+    for (cVector<cChara*>& list : m_vFactionCharas) list.clear();
+    m_lpCurChara = nullptr;
+    m_lpCurFlow = nullptr;
+    m_lpCurCommand = nullptr;
+    m_nCharaIdCounter = m_nItemIdCounter = m_nShotIdCounter = 0;
+    m_nPendingEnd = m_bCommandDeath = 0;
+    m_nSubStep = m_nSubStepTotal = m_nFrameCount = 0;
+    m_lpDeathReason = nullptr;
+    m_vStageVariables.Reset(STAGE_VARIABLE_SLOTS);
+    m_vGroupTable.Reset(ACTIVITY_GROUP_COUNT);
+    m_bNoTimeLimit = stage.m_bTimeLimit ? 0 : 1;
+    m_nRemainingTime = stage.m_bTimeLimit ? stage.m_nTimeLimit : 999;
+    m_bAutoVanish[0] = m_bAutoVanish[1] = m_bAutoVanish[2] = 0;
+    for (int i = 0; i < 3; ++i) {
+        const cEdVanishArea& area = stage.m_VanishArea[i];
+        m_bAutoVanish[i] = area.m_bLeft || area.m_bRight || area.m_bTop || area.m_bBottom;
+    }
+
+    double b = stage.m_dSubSteps;
+    m_ScrollX.Layout(0, stage.m_nWidth, 0, stage.m_nScrollX, stage.m_nAutoSpeedX, b, stage.m_nLeftLimit,
+                     stage.m_nRightLimit, stage.m_bUseLeftLimit, stage.m_bUseRightLimit);
+    m_ScrollY.Layout(1, stage.m_nHeight, 0, stage.m_nScrollY, stage.m_nAutoSpeedY, b, stage.m_nTopLimit,
+                     stage.m_nBottomLimit, stage.m_bUseTopLimit, stage.m_bUseBottomLimit);
+    try {
+        m_vMap.clear();
+        m_vMap.resize((size_t)m_ScrollY.m_nCells << m_ScrollX.m_nShift);
+    } catch (const std::bad_alloc&) {
+        m_vMap.clear();
+        ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
+        CloseMainWindowOnFault();
+        return false;
+    }
+    return true;
+}
+
+void cStagePlay::PlaceBlock(const cEdBlock& block)
+{
+    CellAt(CellIndex(block.m_nX + FIELD_MARGIN_CELLS, block.m_nY + FIELD_MARGIN_CELLS)).Set(block);
+}
+
+namespace {
+// The field pixel at the centre of a stage cell.
+double CellCentre(int cell)
+{
+    return ((cell + FIELD_MARGIN_CELLS) << CELL_SHIFT) | 16;
+}
+
+// The clone's origin offset moves the whole rectangle.
+void ShiftByOrigin(cChara& c, const cEdChara& def, int clone)
+{
+    double dx = GetOriginX(def, clone, def.m_bFaceRight);
+    double dy = GetOriginY(def, clone, def.m_bFaceRight);
+    c.m_dX += dx;
+    c.m_dRight += dx;
+    c.m_dY += dy;
+    c.m_dBottom += dy;
+}
+} // namespace
+
+cPlayer& cStagePlay::CreatePlayer(const cEdChara& placed)
+{
+    m_vPlayers.Reset(1);
+    cPlayer& player = m_vPlayers[0];
+    player.SetupPlayer(m_nCharaIdCounter++, placed, CellCentre(placed.m_nX), CellCentre(placed.m_nY));
+    player.PlaceAtCell(placed.m_nX, placed.m_nY);
+    ShiftByOrigin(player, placed, 0);
+    player.m_Anime.Change(player.IsFlying() ? ANIME_FLY : ANIME_STAND, 1);
+    m_ScrollX.m_dPos = player.m_dX - SCREEN_WIDTH / 2 + player.m_nBoxW / 2;
+    m_ScrollY.m_dPos = player.m_dY - SCREEN_HEIGHT / 2 + player.m_nBoxH / 2;
+    m_ScrollX.Clamp();
+    m_ScrollY.Clamp();
+    player.UpdatePlayerScreenRect();
+    return player;
+}
+
+void cStagePlay::PlaceChara(int x, int y, const cEdChara& placed, const cEdItem* lpItem)
+{
+    for (int i = 0; i <= placed.m_nClones; ++i) {
+        m_lCharas.emplace_back();
+        cComChara& chara = m_lCharas.back();
+        chara.SetupComChara(m_nCharaIdCounter, placed, lpItem, CellCentre(x), CellCentre(y), i);
+        chara.PlaceAtCell(x, y);
+        ShiftByOrigin(chara, placed, i);
+        if (!chara.IsInside(0)) {
+            DeleteCharaObject(std::prev(m_lCharas.end()));
+            continue;
+        }
+        chara.KeepInFieldX();
+        chara.KeepInFieldY();
+        chara.UpdateScreenRect();
+        ++m_nCharaIdCounter;
+    }
+}
+
+void cStagePlay::FinishSetup()
+{
+    if (!m_vPlayers.empty()) m_vFactionCharas.At(Player().m_nSide).push_back(&Player());
+    for (cComChara& chara : m_lCharas) m_vFactionCharas.At(chara.m_nSide).push_back(&chara);
+    if (!m_vPlayers.empty()) Player().StartFlows(TRIG_BEFORE_START);
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+        it->StartFlows(TRIG_BEFORE_START);
+        if (it->m_bVanish) {
+            it = DeleteCharaObject(it);
+        } else if (it->m_nHP < 1) {
+            KillChara(*it);
+            it = DeleteCharaObject(it);
+        } else {
+            ++it;
+        }
+    }
+    UpdateActiveObjects();
+}
+
+const cKeyHistories& cStagePlay::KeyHistoriesOf(int player) const
+{
+    static const cKeyHistories s_None;
+    if (player < 0 || player >= m_vKeyHistories.Count() || !m_vKeyHistories[player]) return s_None;
+    return *m_vKeyHistories[player];
+}
+
+cComChara* cStagePlay::FindComCharaById(int id)
+{
+    for (cComChara& chara : m_lCharas)
+        if (chara.m_nId == id) return &chara;
+    return nullptr;
+}

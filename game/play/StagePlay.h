@@ -1,0 +1,158 @@
+// cStagePlay: a running stage as the play engine sees it: the playing stage's settings, the two
+// scroll axes, the block grid, the players and the other characters, the stage variables and the
+// interpreter's current character, flow and command. The stage scene derives from it, so the
+// rules of play are the scene's operations; tests and the benchmark run it without a scene.
+// While it exists, g_lpStagePlay points at it: every object of the stage reaches it through Stage().
+//
+// Sections: set-up (StagePlay.cpp), conditions and value sources (Conditions.cpp,
+// ValueSource.cpp), block collision (BlockCollision.cpp, BlockCharas.cpp), the play step
+// (StagePlay_step.cpp).
+#pragma once
+#include "game/play/ComChara.h"
+#include "game/play/KeyHistory.h"
+#include "game/play/MapCell.h"
+#include "game/play/Player.h"
+#include "game/play/Scroll.h"
+#include "model/EdStageSettings.h"
+
+const int FACTION_COUNT       = 8;
+const int STAGE_VARIABLE_SLOTS = 255;
+const int ACTIVITY_GROUP_COUNT = 60;
+
+// Results of the play rules: go on, stage cleared, player lost. Collision tests use 2 for "killed".
+enum PlayResult { PLAY_CONTINUE, PLAY_CLEAR, PLAY_MISS };
+
+// System sounds the play engine asks for.
+enum { SE_MISS = 8, SE_CHARA_DEATH = 9, SE_JUMP_BLOCK = 10 };
+
+class cStagePlay {
+public:
+    cStagePlay();
+    virtual ~cStagePlay();
+    cStagePlay(const cStagePlay&) = delete;
+    cStagePlay& operator=(const cStagePlay&) = delete;
+
+    // Sound requests; the stage scene plays them, the engine alone stays silent.
+    virtual void PlaySE(int n)                              {}
+    virtual void PlayDatabaseSE(int n)                      {}
+    // Applies an item to the player (a block's item under its feet): 0, or 1 when the item
+    // cleared the stage, 2 when it lost the player. Items take effect with the item rules.
+    virtual int  GiveItem(cPlayer& player, const cEdItem& item) { return 0; }
+
+    // --- Set-up (StagePlay.cpp) ---
+    // The playing stage: sub-steps, scroll axes from its size, limits and automatic scroll, and an
+    // empty grid. False when the grid cannot be made (too little memory).
+    bool LayoutStage(cEdStageSettings& stage);
+    // A block placed at its cell (stage cells); the record must live as long as the run.
+    void PlaceBlock(const cEdBlock& block);
+    // The player from its placed record, at the centre of its cell, and the view on it.
+    cPlayer& CreatePlayer(const cEdChara& placed);
+    // A placed computer character and its clones; those outside the stage are dropped.
+    void PlaceChara(int x, int y, const cEdChara& placed, const cEdItem* lpItem);
+    // After the objects: faction lists, stage variables, group table, the stage-start flows and
+    // the first activity flags.
+    void FinishSetup();
+
+    // --- The play step (StagePlay_step.cpp) ---
+    // Once per frame before the sub-steps: per-frame flow flags.
+    void BeginFrame();
+    // One sub-step (index j from 0): activity, timers, scroll, block characters, the player,
+    // the other characters. PlayResult; the death reason of a miss goes to the debug log.
+    int  RunSubStep(int j);
+    // BeginFrame and every sub-step of a frame; stops at a clear or a miss.
+    int  RunFrame();
+    void UpdateActiveObjects();
+    // Removes a computer character from the stage; the next node.
+    cList<cComChara>::iterator DeleteCharaObject(cList<cComChara>::iterator it);
+    // A character killed by a block or a crush.
+    void KillChara(cChara& chara);
+
+    // --- Conditions and value sources (Conditions.cpp, ValueSource.cpp) ---
+    bool CheckConditions(const cVector<cEdCondition>& list, int mode, cChara& subject);
+    bool CheckCondition(const cEdCondition& cond, cChara& subject);
+    bool CheckCellConditions(cMapCell& cell);
+    bool CheckCharaAppearance(cChara& chara);
+    bool CheckFlowConditions(cFlow& flow, cChara& chara);
+    bool CheckStatusCondition(const cEdCondition& cond, cChara& subject);
+
+    // --- Block collision (BlockCollision.cpp, BlockCharas.cpp) ---
+    cMapCell& CellAt(int index)             { return m_vMap.At(index); }
+    int  CellIndex(int column, int row) const { return column + (row << m_ScrollX.m_nShift); }
+    int  CellIndexAt(double x, double y) const { return CellIndex((int)x >> CELL_SHIFT, (int)y >> CELL_SHIFT); }
+    int  ProbeEdge(cChara& c, double x0, double y0, double x1, double y1);
+    int  ProbeFeet(cChara& c);
+    int  ProbeCorners(int left, int top, int right, int bottom, int faction);
+    int  CheckBlocksX(cChara& c);
+    int  RecheckBlocksX(cChara& c);
+    int  CheckLeftWall(cChara& c);
+    int  CheckRightWall(cChara& c);
+    int  CheckBlocksY(cChara& c);
+    int  RecheckBlocksY(cChara& c);
+    int  CheckGround(cChara& c);
+    int  CheckCeiling(cChara& c);
+    int  KeepInScreenX(cPlayer& player);
+    int  KeepInScreenY(cPlayer& player);
+    int  BlockAction(cPlayer& player);
+    int  TakeBlockItem(cPlayer& player);
+    int  CheckCharaBlocks(cChara& c);
+    int  CarryRider(cChara& c);
+    bool OverlapsBlock(cChara& c);
+    bool IsCrushed(cChara& c, const cRectD& before);
+
+    cPlayer& Player()                       { return m_vPlayers.At(0); }
+    const cKeyHistories& KeyHistoriesOf(int player) const;
+    cComChara* FindComCharaById(int id);
+    int  SubSteps() const                   { return m_lpStage->m_nSubSteps; }
+    double TimeBase() const                 { return m_lpStage->m_dSubSteps; }
+    double Gravity() const                  { return m_lpStage->m_dStepGravity; }
+    double SpeedLimit() const               { return m_lpStage->m_dStepSpeedLimit; }
+    int32_t& CommonVariable(int index)      { return m_lpCommonVariables->At(index); }
+
+    cEdStageSettings*       m_lpStage = nullptr;        // the playing stage
+    cScroll                 m_ScrollX;
+    cScroll                 m_ScrollY;
+    cVector<cMapCell>       m_vMap;
+    cVector<cPlayer>        m_vPlayers;                 // element 0 is the player; sized at set-up only
+    cList<cComChara>        m_lCharas;                  // every other character, block characters too
+    cVector<cVector<cChara*>> m_vFactionCharas;         // FACTION_COUNT lists, the player included
+    cVector<cChara*>        m_vBlockCharas;             // the active, living block characters
+    cChara*                 m_lpCurChara = nullptr;     // the interpreter's context, valid during
+    cFlow*                  m_lpCurFlow = nullptr;      // one character's update
+    cCommand*               m_lpCurCommand = nullptr;
+    int32_t                 m_nPendingEnd = 0;          // PlayResult asked for by a rule or command
+    int32_t                 m_bCommandDeath = 0;        // a command killed a character
+    int32_t                 m_nSubStep = 0;             // 1-based, within the frame
+    int32_t                 m_nSubStepTotal = 0;
+    int32_t                 m_nFrameCount = 0;
+    int32_t                 m_nRemainingTime = 999;
+    int32_t                 m_bNoTimeLimit = 1;
+    cVector<int32_t>        m_vStageVariables;          // STAGE_VARIABLE_SLOTS
+    cVector<uint8_t>        m_vGroupTable;              // ACTIVITY_GROUP_COUNT
+    int32_t                 m_nCharaIdCounter = 0;
+    int32_t                 m_nItemIdCounter = 0;
+    int32_t                 m_nShotIdCounter = 0;
+    int32_t                 m_bAutoVanish[3] = {};      // characters, block characters, items
+    const char*             m_lpDeathReason = nullptr;  // why the last miss happened ("Dead 1" ...)
+
+    // What the play engine reads of the running game; the stage scene points them at the play
+    // data, the input devices and the database's animation tables.
+    cVector<int32_t>*              m_lpCommonVariables;
+    int32_t*                       m_lpScore;
+    int32_t*                       m_lpLives;
+    cVector<const cKeyHistories*>  m_vKeyHistories;     // by player number
+    const cVector<cAnime>*         m_lpAnimeFrames;     // one per Anime record
+
+private:
+    int  RunBlockCharas();
+    int  RunPlayer();
+    int  MovePlayer();
+    int  RunComCharas();
+    bool IsCrushedByContacts(const cChara& c) const;
+
+    cVector<int32_t> m_vOwnCommonVariables;
+    int32_t          m_nOwnScore = 0;
+    int32_t          m_nOwnLives = 0;
+};
+
+extern cStagePlay* g_lpStagePlay;
+inline cStagePlay& Stage() { return *g_lpStagePlay; }

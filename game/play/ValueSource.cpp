@@ -1,0 +1,197 @@
+// Value sources, comparisons, percentages and clamps of the status condition and operations.
+#include "game/play/ValueSource.h"
+#include "game/play/StagePlay.h"
+#include "game/data/GameRandom.h"
+#include "model/EdCondition.h"
+
+const int UNLIMITED_LIVES_VALUE = 999999;
+
+bool CompareValues(int a, int b, int comparison)
+{
+    switch (comparison) {
+    case 0: return a == b;
+    case 1: return a != b;
+    case 2: return a >= b;
+    case 3: return a <= b;
+    case 4: return a > b;
+    case 5: return a < b;
+    default: return false;
+    }
+}
+
+bool CompareBytes(int a, int b, int comparison)
+{
+    return CompareValues((int8_t)a, (int8_t)b, comparison);
+}
+
+bool CompareShorts(int a, int b, int comparison)
+{
+    return CompareValues((int16_t)a, (int16_t)b, comparison);
+}
+
+int PercentOf(int a, int b)
+{
+    long long p = (long long)a * b;
+    long long r = p >= 0 ? (p + 50) / 100 : -((-p + 50) / 100);
+    if (r > INT32_MAX) return INT32_MAX;
+    if (r < INT32_MIN) return INT32_MIN;
+    return (int)r;
+}
+
+int PercentOfByte(int a, int b)
+{
+    return PercentOf((int8_t)a, b);
+}
+
+int PercentOfShort(int a, int b)
+{
+    return PercentOf((int16_t)a, b);
+}
+
+int ClampValue(int32_t& value, int minimum, int maximum)
+{
+    if (value < minimum) value = minimum;
+    else if (value > maximum) value = maximum;
+    return value;
+}
+
+int ClampByte(int8_t& value, int minimum, int maximum)
+{
+    if (value < minimum) value = (int8_t)minimum;
+    else if (value > maximum) value = (int8_t)maximum;
+    return value;
+}
+
+int RandomBetween(int a, int b)
+{
+    long long low = a < b ? a : b, high = a < b ? b : a;
+    long long span = high - low + 1;
+    return (int)(low + GameRandom() % span);
+}
+
+bool ReadCharaStatus(cChara& chara, int status, int variable, int& value)
+{
+    const cEdChara& def = chara.m_Def;
+    switch (status) {
+    case STATUS_VARIABLE:      value = chara.m_vVars.At(variable); break;
+    case STATUS_HP:            value = chara.m_nHP; break;
+    case STATUS_SP:            value = chara.m_nSP; break;
+    case STATUS_MAX_HP:        value = def.m_nHP; break;
+    case STATUS_MAX_SP:        value = def.m_nSP; break;
+    case STATUS_ID:            value = (int8_t)def.m_nId; break;
+    case STATUS_Z:             value = (int8_t)def.m_nZ; break;
+    case STATUS_MARK:          value = def.m_nSymbolCell; break;
+    case STATUS_SIGHT:
+        if (!chara.IsPlayer()) return false;
+        value = (int8_t)def.m_nSightRange;
+        break;
+    case STATUS_BODY_POWER:    value = def.m_nBodyPower; break;
+    case STATUS_BODY_IMPACT:   value = def.m_nBodyImpact; break;
+    case STATUS_DEFENCE:       value = def.m_nDefence; break;
+    case STATUS_IMPACT_RESIST: value = (int8_t)def.m_nImpactResist; break;
+    case STATUS_BRAKE:
+        value = def.m_nBrake;
+        chara.m_dFriction = def.m_nBrake * 0.01 / Stage().m_lpStage->m_dSubSteps2;
+        break;
+    case STATUS_SCORE:         value = def.m_nScore; break;
+    default:                   value = 0; break;
+    }
+    return true;
+}
+
+int ReadSystemStatus(int status)
+{
+    const cStagePlay& stage = Stage();
+    switch (status) {
+    case SYS_STATUS_TIME:     return stage.m_bNoTimeLimit ? 0 : stage.m_nRemainingTime;
+    case SYS_STATUS_SCROLL_X: return stage.m_lpStage->m_nAutoSpeedX;
+    case SYS_STATUS_SCROLL_Y: return stage.m_lpStage->m_nAutoSpeedY;
+    case SYS_STATUS_SCORE:    return *stage.m_lpScore;
+    case SYS_STATUS_LIVES:    return *stage.m_lpLives == UNLIMITED_LIVES_VALUE ? 0 : *stage.m_lpLives;
+    default:                  return 0;
+    }
+}
+
+bool ConditionSourceValue(const cEdCondition& cond, cChara& subject, int& value)
+{
+    cStagePlay& stage = Stage();
+    switch (cond.m_cRightSrc) {
+    case SOURCE_CONSTANT:
+        value = cond.m_nValue;
+        return true;
+    case SOURCE_RANDOM:
+        value = RandomBetween(cond.m_nRandMin, cond.m_nRandMax);
+        return true;
+    case SOURCE_STATUS: {
+        if (cond.m_cRightSubject == COND_SUBJECT_SYSTEM) {
+            value = ReadSystemStatus(cond.m_cRightStatus);
+            return true;
+        }
+        cChara* lpWho = cond.m_cRightSubject == 1 ? subject.m_lpTarget : &subject;
+        if (!lpWho) return false;
+        return ReadCharaStatus(*lpWho, cond.m_cRightStatus, cond.m_sRightVar, value);
+    }
+    case SOURCE_VARIABLE:
+        if (cond.m_cRightScope == 0) value = stage.CommonVariable(cond.m_sRightVar);
+        else if (cond.m_cRightScope == 1) value = stage.m_vStageVariables.At(cond.m_sRightVar);
+        else value = 0;
+        return true;
+    default:
+        value = 0;
+        return true;
+    }
+}
+
+bool cStagePlay::CheckStatusCondition(const cEdCondition& cond, cChara& subject)
+{
+    int s;
+    if (!ConditionSourceValue(cond, subject, s)) return false;
+    int op = cond.m_cCompare;
+    bool percent = cond.m_bPercent != 0;
+    if (cond.m_cLeftSrc == 1) {
+        int v;
+        if (cond.m_cLeftScope == 0) v = CommonVariable(cond.m_sVar);
+        else if (cond.m_cLeftScope == 1) v = m_vStageVariables.At(cond.m_sVar);
+        else return false;
+        return CompareValues(v, percent ? 0 : s, op);
+    }
+    if (cond.m_cLeftSrc != 0) return false;
+    if (cond.m_cSubject == COND_SUBJECT_SYSTEM) {
+        int v;
+        switch (cond.m_cStatus) {
+        case SYS_STATUS_TIME:     v = m_nRemainingTime; break;
+        case SYS_STATUS_LIVES:
+            if (*m_lpLives == UNLIMITED_LIVES_VALUE) return false;
+            v = *m_lpLives;
+            break;
+        case SYS_STATUS_SCROLL_X: case SYS_STATUS_SCROLL_Y: case SYS_STATUS_SCORE:
+            v = ReadSystemStatus(cond.m_cStatus);
+            break;
+        default: return false;
+        }
+        return CompareValues(v, percent ? 0 : s, op);
+    }
+    cChara* lpWho = cond.m_cSubject == 1 ? subject.m_lpTarget : &subject;
+    if (!lpWho) return false;
+    int status = cond.m_cStatus;
+    if (status < 0 || status >= CHARA_STATUS_ROWS) return true;
+    int v;
+    ReadCharaStatus(*lpWho, status, cond.m_sVar, v);
+    if (percent) {
+        // Only HP and SP are compared with a percentage of their maximum; the others with 0.
+        int32_t right = 0;
+        if (status == STATUS_HP || status == STATUS_SP) {
+            right = PercentOf(status == STATUS_HP ? lpWho->m_Def.m_nHP : lpWho->m_Def.m_nSP, s);
+            ClampValue(right, 0, 999999);
+        }
+        s = right;
+    }
+    switch (status) {
+    case STATUS_ID: case STATUS_Z: case STATUS_SIGHT: case STATUS_BODY_IMPACT: case STATUS_IMPACT_RESIST:
+        return CompareBytes(v, s, op);
+    case STATUS_MARK: case STATUS_BRAKE:
+        return CompareShorts(v, s, op);
+    default:
+        return CompareValues(v, s, op);
+    }
+}

@@ -1,0 +1,106 @@
+// The running stage of the play engine's tests.
+#include "tests/game/play/PlayWorld.h"
+#include "model/CommandTable.h"
+
+PlayWorld::PlayWorld(int width, int height, int hitLevel, double gravity)
+{
+    settings.SetDefaultSettings();
+    settings.m_nWidth = width;
+    settings.m_nHeight = height;
+    settings.m_dGravity = gravity;
+    settings.m_nHitLevel = hitLevel;
+    play.LayoutStage(settings);
+    play.m_vKeyHistories.push_back(&keys);
+}
+
+cEdBlock& PlayWorld::AddBlock(int x, int y, int type)
+{
+    blocks.emplace_back();
+    cEdBlock& block = blocks.back();
+    block.m_nX = (int16_t)x;
+    block.m_nY = (int16_t)y;
+    block.m_nGraphic = 1;
+    block.m_nBlockType = (uint8_t)type;
+    play.PlaceBlock(block);
+    return block;
+}
+
+void PlayWorld::AddFloor(int y, int x0, int x1)
+{
+    for (int x = x0; x <= x1; ++x) AddBlock(x, y);
+}
+
+cPlayer& PlayWorld::AddPlayer(const cEdChara& def)
+{
+    return play.CreatePlayer(def);
+}
+
+cComChara& PlayWorld::AddChara(const cEdChara& def, const cEdItem* lpItem)
+{
+    play.PlaceChara(def.m_nX, def.m_nY, def, lpItem);
+    return play.m_lCharas.back();
+}
+
+int PlayWorld::Frame()
+{
+    keys.Record(nDirections, nButtons);
+    return play.RunFrame();
+}
+
+int PlayWorld::Frames(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        int result = Frame();
+        if (result != PLAY_CONTINUE) return result;
+    }
+    return PLAY_CONTINUE;
+}
+
+cEdChara MakeChara(int x, int y, int control)
+{
+    cEdChara def;
+    def.m_nX = (int16_t)x;
+    def.m_nY = (int16_t)y;
+    def.m_nGraphic = 1;
+    def.m_nControl = (uint8_t)control;
+    def.m_nGiant = 1;
+    def.m_nActRange = 3;                    // 全範囲: tests choose otherwise
+    return def;
+}
+
+cEdFlow MakeFlow(int trigger, std::vector<cEdCommand> commands)
+{
+    cEdFlow flow;
+    flow.m_nTrigger = (uint8_t)trigger;
+    for (cEdCommand& command : commands) flow.m_vCommand.push_back(command);
+    return flow;
+}
+
+cEdCommand MakeCommand(int kind, int time, bool parallel)
+{
+    cEdCommand command;
+    command.m_nKind = (uint8_t)kind;
+    command.m_vParam.Reset(GetCommandRow(COMMAND_SET_CHARA, kind).nParams);
+    command.m_nTime = (int16_t)time;
+    command.m_bParallel = parallel ? 1 : 0;
+    return command;
+}
+
+cEdCommand MakeMove(int kind, int direction, int speed, int time)
+{
+    cEdCommand command = MakeCommand(kind, time);
+    command.NewMove();
+    command.m_spMove->m_nDirection = (uint8_t)direction;
+    command.m_spMove->m_nSpeed = (int16_t)speed;
+    return command;
+}
+
+cEdKeyCond MakeKeyCond(int key, int state, int minTime, int maxTime, bool any)
+{
+    cEdKeyCond cond;
+    cond.m_vKeyState.At(key) = (uint8_t)state;
+    cond.m_nTimeMin = (int16_t)minTime;
+    cond.m_nTimeMax = (int16_t)maxTime;
+    cond.m_bTimeAny = any ? 1 : 0;
+    return cond;
+}

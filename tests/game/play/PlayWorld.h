@@ -1,0 +1,54 @@
+// A running stage for the play engine's tests: a stage of the given size and hit-check level,
+// blocks and characters built from records in the test, one input device whose keys the test
+// holds, and the sound requests the engine made.
+#pragma once
+#include "game/play/Interpreter.h"
+#include "game/play/StagePlay.h"
+#include <deque>
+#include <vector>
+
+class cTestStagePlay final : public cStagePlay {
+public:
+    void PlaySE(int n) override             { vSystemSounds.push_back(n); }
+    void PlayDatabaseSE(int n) override     { vDatabaseSounds.push_back(n); }
+
+    std::vector<int> vSystemSounds;
+    std::vector<int> vDatabaseSounds;
+};
+
+class PlayWorld {
+public:
+    explicit PlayWorld(int width = 20, int height = 15, int hitLevel = 1, double gravity = 0.4);
+
+    // A block of the given type in a stage cell (graphic 1).
+    cEdBlock& AddBlock(int x, int y, int type = 1);
+    // A row of solid blocks from x0 to x1 inclusive.
+    void AddFloor(int y, int x0, int x1);
+    cPlayer& AddPlayer(const cEdChara& def);
+    // A computer character and its clones; the last one created.
+    cComChara& AddChara(const cEdChara& def, const cEdItem* lpItem = nullptr);
+    void Finish()                           { play.FinishSetup(); }
+
+    // Holds the given direction bits and buttons for the next frames.
+    void Hold(uint16_t directions, uint16_t buttons = 0) { nDirections = directions; nButtons = buttons; }
+    // One frame: the key history, then every sub-step. The frame's result.
+    int  Frame();
+    int  Frames(int n);
+
+    cEdStageSettings    settings;
+    cTestStagePlay      play;
+    std::deque<cEdBlock> blocks;
+    cKeyHistories       keys;
+    uint16_t            nDirections = 0;
+    uint16_t            nButtons = 0;
+};
+
+// A character record at a cell, with a graphic; control 1 (computer) unless set.
+cEdChara MakeChara(int x, int y, int control = 1);
+// A flow of a trigger with its commands.
+cEdFlow MakeFlow(int trigger, std::vector<cEdCommand> commands = {});
+cEdCommand MakeCommand(int kind, int time = 0, bool parallel = false);
+// A movement command with its record; set the record's fields through the returned command.
+cEdCommand MakeMove(int kind, int direction, int speed, int time);
+// A key condition with one key wanted pressed (state 1) or released (state 2).
+cEdKeyCond MakeKeyCond(int key, int state = 1, int minTime = 1, int maxTime = 9999, bool any = true);
