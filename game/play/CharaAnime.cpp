@@ -61,13 +61,11 @@ void cChara::ScheduleCommandAnimations(int firstFlow, int count)
 
 void cChara::StartScheduledAnimations()
 {
-    const cVector<cAnime>* lpTables = Stage().m_lpAnimeFrames;
-    if (!lpTables) return;
     for (cFlow& flow : m_vFlows) {
         if (!flow.m_bRunning || flow.m_bPaused) continue;
         for (const cAnimeLeadIn& leadIn : flow.m_vLeadIns) {
             if (leadIn.nStartStep != flow.m_nFramesRun) continue;
-            cVector<cAnime> animes(1, lpTables->At(leadIn.nAnime));
+            cVector<cAnime> animes(1, g_vAnimeFrames.At(leadIn.nAnime));
             if (leadIn.nDuration >= 2 && leadIn.bHold) {
                 // The pattern that runs the command stays on screen while the command runs.
                 for (cAnimeStep& step : animes[0]) {

@@ -114,6 +114,7 @@ bool KeyConditionGate(cChara& chara, cFlow& flow)
 
 void cChara::StartFlows(int trigger)
 {
+    if (trigger == TRIG_NONE) return;       // started by the flow operation command alone
     cStagePlay& stage = Stage();
     stage.m_lpCurChara = this;
     bool evaluateOnce = !g_System.m_bCompat523;

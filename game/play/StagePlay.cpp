@@ -6,21 +6,12 @@
 
 cStagePlay* g_lpStagePlay = nullptr;
 
-namespace {
-const int COMMON_VARIABLE_SLOTS = 256;
-} // namespace
-
 cStagePlay::cStagePlay()
 {
     g_lpStagePlay = this;
     m_vFactionCharas.Reset(FACTION_COUNT);
     m_vStageVariables.Reset(STAGE_VARIABLE_SLOTS);
     m_vGroupTable.Reset(ACTIVITY_GROUP_COUNT);
-    m_vOwnCommonVariables.Reset(COMMON_VARIABLE_SLOTS);
-    m_lpCommonVariables = &m_vOwnCommonVariables;
-    m_lpScore = &m_nOwnScore;
-    m_lpLives = &m_nOwnLives;
-    m_lpAnimeFrames = nullptr;
 }
 
 cStagePlay::~cStagePlay()

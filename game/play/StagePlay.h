@@ -13,6 +13,7 @@
 #include "game/play/MapCell.h"
 #include "game/play/Player.h"
 #include "game/play/Scroll.h"
+#include "game/data/GameGlobals.h"
 #include "model/EdStageSettings.h"
 
 const int FACTION_COUNT       = 8;
@@ -106,7 +107,7 @@ public:
     double TimeBase() const                 { return m_lpStage->m_dSubSteps; }
     double Gravity() const                  { return m_lpStage->m_dStepGravity; }
     double SpeedLimit() const               { return m_lpStage->m_dStepSpeedLimit; }
-    int32_t& CommonVariable(int index)      { return m_lpCommonVariables->At(index); }
+    int32_t& CommonVariable(int index)      { return g_PlayData.m_vVariables.At(index); }
 
     cEdStageSettings*       m_lpStage = nullptr;        // the playing stage
     cScroll                 m_ScrollX;
@@ -134,13 +135,9 @@ public:
     int32_t                 m_bAutoVanish[3] = {};      // characters, block characters, items
     const char*             m_lpDeathReason = nullptr;  // why the last miss happened ("Dead 1" ...)
 
-    // What the play engine reads of the running game; the stage scene points them at the play
-    // data, the input devices and the database's animation tables.
-    cVector<int32_t>*              m_lpCommonVariables;
-    int32_t*                       m_lpScore;
-    int32_t*                       m_lpLives;
-    cVector<const cKeyHistories*>  m_vKeyHistories;     // by player number
-    const cVector<cAnime>*         m_lpAnimeFrames;     // one per Anime record
+    // The key histories of the input devices, by player number; the stage scene points them at
+    // its devices.
+    cVector<const cKeyHistories*>  m_vKeyHistories;
 
 private:
     int  RunBlockCharas();
@@ -148,10 +145,6 @@ private:
     int  MovePlayer();
     int  RunComCharas();
     bool IsCrushedByContacts(const cChara& c) const;
-
-    cVector<int32_t> m_vOwnCommonVariables;
-    int32_t          m_nOwnScore = 0;
-    int32_t          m_nOwnLives = 0;
 };
 
 extern cStagePlay* g_lpStagePlay;

@@ -4,8 +4,6 @@
 #include "game/data/GameRandom.h"
 #include "model/EdCondition.h"
 
-const int UNLIMITED_LIVES_VALUE = 999999;
-
 bool CompareValues(int a, int b, int comparison)
 {
     switch (comparison) {
@@ -106,8 +104,8 @@ int ReadSystemStatus(int status)
     case SYS_STATUS_TIME:     return stage.m_bNoTimeLimit ? 0 : stage.m_nRemainingTime;
     case SYS_STATUS_SCROLL_X: return stage.m_lpStage->m_nAutoSpeedX;
     case SYS_STATUS_SCROLL_Y: return stage.m_lpStage->m_nAutoSpeedY;
-    case SYS_STATUS_SCORE:    return *stage.m_lpScore;
-    case SYS_STATUS_LIVES:    return *stage.m_lpLives == UNLIMITED_LIVES_VALUE ? 0 : *stage.m_lpLives;
+    case SYS_STATUS_SCORE:    return g_PlayData.m_nScore;
+    case SYS_STATUS_LIVES:    return g_PlayData.m_nLives == UNLIMITED_LIVES ? 0 : g_PlayData.m_nLives;
     default:                  return 0;
     }
 }
@@ -161,8 +159,8 @@ bool cStagePlay::CheckStatusCondition(const cEdCondition& cond, cChara& subject)
         switch (cond.m_cStatus) {
         case SYS_STATUS_TIME:     v = m_nRemainingTime; break;
         case SYS_STATUS_LIVES:
-            if (*m_lpLives == UNLIMITED_LIVES_VALUE) return false;
-            v = *m_lpLives;
+            if (g_PlayData.m_nLives == UNLIMITED_LIVES) return false;
+            v = g_PlayData.m_nLives;
             break;
         case SYS_STATUS_SCROLL_X: case SYS_STATUS_SCROLL_Y: case SYS_STATUS_SCORE:
             v = ReadSystemStatus(cond.m_cStatus);

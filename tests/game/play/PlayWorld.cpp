@@ -1,6 +1,8 @@
 // The running stage of the play engine's tests.
 #include "tests/game/play/PlayWorld.h"
+#include "game/data/GameDatabase.h"
 #include "model/CommandTable.h"
+#include "model/ProjectGlobals.h"
 
 PlayWorld::PlayWorld(int width, int height, int hitLevel, double gravity)
 {
@@ -11,6 +13,8 @@ PlayWorld::PlayWorld(int width, int height, int hitLevel, double gravity)
     settings.m_nHitLevel = hitLevel;
     play.LayoutStage(settings);
     play.m_vKeyHistories.push_back(&keys);
+    g_PlayData.SetDefault();
+    BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
 }
 
 cEdBlock& PlayWorld::AddBlock(int x, int y, int type)
