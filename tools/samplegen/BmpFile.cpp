@@ -1,6 +1,5 @@
 // 8-bit bitmap encoding.
 #include "tools/samplegen/BmpFile.h"
-#include "core/DataStream.h"
 
 namespace {
 
@@ -47,11 +46,6 @@ std::vector<uint8_t> EncodeBmp8(const cIndexedImage& image, const std::array<Rgb
     return out;
 }
 
-bool WriteBmp8(const char* path, const cIndexedImage& image)
-{
-    std::vector<uint8_t> bytes = EncodeBmp8(image, SamplePalette());
-    return WriteFileReplacing(path, bytes.data(), bytes.size());
-}
 
 const std::array<Rgb, 256>& ToolbarPalette()
 {

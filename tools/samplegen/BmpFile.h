@@ -10,8 +10,6 @@
 
 // The file image of a picture with the given colour table.
 std::vector<uint8_t> EncodeBmp8(const cIndexedImage& image, const std::array<Rgb, 256>& palette);
-// Writes the picture with the sample palette; false when the file cannot be written whole.
-bool WriteBmp8(const char* path, const cIndexedImage& image);
 // The sample palette with its transparent colour replaced by the button face grey, for the
 // editor's toolbar pictures (the toolbar masks that grey out).
 const std::array<Rgb, 256>& ToolbarPalette();

@@ -252,46 +252,43 @@ void RecolourCell(cIndexedImage& im, int ox, int oy, int w, int h, int round)
 
 }  // namespace
 
-cIndexedImage MakeItemSheet()
+namespace {
+
+// A sheet of graphics 1 to 119 with two frames each, side by side in columns of perColumn
+// graphics: the designs in turn, the later rounds recoloured.
+template<class DrawFn>
+cIndexedImage TwoFrameSheet(int width, int height, int cell, int perColumn, int designs, DrawFn draw)
 {
-    cIndexedImage im(512, 480);
-    const int designs = ITEM_GRAPHIC_END - 1;
+    cIndexedImage im(width, height);
     for (int graphic = 1; graphic < 120; ++graphic) {
         int design = (graphic - 1) % designs + 1, round = (graphic - 1) / designs;
         for (int e = 0; e < 2; ++e) {
-            int ox = graphic / 15 * 64 + e * 32, oy = graphic % 15 * 32;
-            im.SetClip(ox, oy, 32, 32);
-            DrawItem(im, design, ox, oy, e);
-            im.Outline(ox, oy, 32, 32, COL_OUTLINE);
+            int ox = (graphic / perColumn * 2 + e) * cell, oy = graphic % perColumn * cell;
+            im.SetClip(ox, oy, cell, cell);
+            draw(im, design, ox, oy, e);
+            im.Outline(ox, oy, cell, cell, COL_OUTLINE);
             im.ResetClip();
-            RecolourCell(im, ox, oy, 32, 32, round);
+            RecolourCell(im, ox, oy, cell, cell, round);
         }
     }
     return im;
+}
+
+}  // namespace
+
+cIndexedImage MakeItemSheet()
+{
+    return TwoFrameSheet(512, 480, 32, 15, ITEM_GRAPHIC_END - 1, DrawItem);
 }
 
 cIndexedImage MakeItemMiniSheet(const cIndexedImage& items)
 {
-    cIndexedImage half = items.Downscale2(0, 0, items.Width(), items.Height());
-    return half;
+    return items.Downscale2(0, 0, items.Width(), items.Height());
 }
 
 cIndexedImage MakeShotSheet()
 {
-    cIndexedImage im(128, 480);
-    const int designs = SHOT_GRAPHIC_END - 1;
-    for (int graphic = 1; graphic < 120; ++graphic) {
-        int design = (graphic - 1) % designs + 1, round = (graphic - 1) / designs;
-        for (int e = 0; e < 2; ++e) {
-            int ox = (graphic / 30 * 2 + e) * 16, oy = graphic % 30 * 16;
-            im.SetClip(ox, oy, 16, 16);
-            DrawShot(im, design, ox, oy, e);
-            im.Outline(ox, oy, 16, 16, COL_OUTLINE);
-            im.ResetClip();
-            RecolourCell(im, ox, oy, 16, 16, round);
-        }
-    }
-    return im;
+    return TwoFrameSheet(128, 480, 16, 30, SHOT_GRAPHIC_END - 1, DrawShot);
 }
 
 bool MakeMarkSheet(cIndexedImage& im, std::string& error)

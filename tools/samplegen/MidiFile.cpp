@@ -1,6 +1,5 @@
 // MIDI encoding.
 #include "tools/samplegen/MidiFile.h"
-#include "core/DataStream.h"
 #include <algorithm>
 #include <cstring>
 
@@ -85,10 +84,4 @@ std::vector<uint8_t> EncodeMidi(const std::vector<cMidiTrack>& tracks)
         out.insert(out.end(), chunk.begin(), chunk.end());
     }
     return out;
-}
-
-bool WriteMidi(const char* path, const std::vector<cMidiTrack>& tracks)
-{
-    std::vector<uint8_t> bytes = EncodeMidi(tracks);
-    return WriteFileReplacing(path, bytes.data(), bytes.size());
 }

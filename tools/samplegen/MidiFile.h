@@ -26,4 +26,3 @@ private:
 };
 
 std::vector<uint8_t> EncodeMidi(const std::vector<cMidiTrack>& tracks);
-bool WriteMidi(const char* path, const std::vector<cMidiTrack>& tracks);

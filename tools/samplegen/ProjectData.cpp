@@ -12,9 +12,6 @@
 
 namespace {
 
-// Database entries the stages and commands refer to.
-enum SampleAnime { ANIME_NONE, ANIME_JUMP, ANIME_ATTACK, ANIME_HURT, ANIME_SHOT };
-
 struct Step { int frame, time, command; };
 
 cEdAnime MakeAnime(const char* name, std::initializer_list<Step> steps, int sampleGraphic = CG_HERO)

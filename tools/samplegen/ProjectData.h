@@ -10,6 +10,14 @@
 #include <string>
 
 
+// Entries of the sample database that the palette's characters and commands name, in the order
+// FillSampleDatabase lays them out.
+enum SampleAnimeSet { ANIME_SET_WALKER, ANIME_SET_FLAPPER, ANIME_SET_SLOW };
+enum SampleAnime { ANIME_NONE, ANIME_JUMP, ANIME_ATTACK, ANIME_HURT, ANIME_SHOT };
+enum SampleEffect { EFFECT_ENTRY_NONE, EFFECT_ENTRY_EXPLOSION, EFFECT_ENTRY_SPARKLE, EFFECT_ENTRY_SMOKE };
+enum SampleCharaEffect { CHARA_EFFECT_ENTRY_NONE, CHARA_EFFECT_ENTRY_BLINK, CHARA_EFFECT_ENTRY_BURST,
+                         CHARA_EFFECT_ENTRY_SPIN };
+
 void FillSampleDatabase(cEdDatabase& database);
 void FillSampleSystem(cEdSystem& system);
 void FillSampleWorldMap(cEdWorldMap& map);

@@ -88,18 +88,3 @@ const std::array<Rgb, 256>& SamplePalette()
     static const std::array<Rgb, 256> s_Palette = MakePalette();
     return s_Palette;
 }
-
-uint8_t NearestColour(int r, int g, int b)
-{
-    const std::array<Rgb, 256>& p = SamplePalette();
-    int best = COL_OUTLINE;
-    long bestDistance = -1;
-    for (int i = 10; i < 242; ++i) {
-        if (i > 12 && i < 16) continue;
-        long dr = p[i].r - r, dg = p[i].g - g, db = p[i].b - b;
-        // Weighted towards green, as the eye is.
-        long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (bestDistance < 0 || d < bestDistance) { best = i; bestDistance = d; }
-    }
-    return (uint8_t)best;
-}

@@ -5,7 +5,8 @@
 //   10..15     outline black, ink and white
 //   16..207    twelve ramps of 16 shades, dark to light, one hue each; the game's colour
 //              option rotates or copies these blocks, so all art is drawn from them
-//   208..239   eight groups of four colours that the 8-bit palette animation cycles
+//   208..239   eight groups of four colours that the 8-bit palette animation cycles: water,
+//              lava, shine, lights, foam, magic, glow and conveyor belt
 //   240, 241   the text-window frame and the text colour of the fonts
 //   242..255   unused (246..255 like 1..9)
 #pragma once
@@ -35,16 +36,9 @@ const uint8_t COL_INK         = 11;    // dark ink for text outlines and shadows
 const uint8_t COL_PURE_WHITE  = 12;
 const uint8_t COL_CYCLE_WATER = 208;  // four colours each
 const uint8_t COL_CYCLE_LAVA  = 212;
-const uint8_t COL_CYCLE_SHINE = 216;
-const uint8_t COL_CYCLE_LIGHT = 220;
 const uint8_t COL_CYCLE_FOAM  = 224;
-const uint8_t COL_CYCLE_MAGIC = 228;
-const uint8_t COL_CYCLE_GLOW  = 232;
 const uint8_t COL_CYCLE_BELT  = 236;
 const uint8_t COL_FRAME       = 240;  // frame colour number of the game's fonts
 const uint8_t COL_TEXT        = 241;  // text colour number of the game's fonts
-const uint8_t COL_SCREEN      = 16;   // the colour the game clears the screen with (black)
 
 const std::array<Rgb, 256>& SamplePalette();
-// The drawing colour (outline, ink, white, ramps, cycling and text colours) nearest to a colour.
-uint8_t NearestColour(int r, int g, int b);

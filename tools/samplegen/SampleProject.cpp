@@ -38,9 +38,8 @@ std::function<bool(cIndexedImage&, std::string&)> Plain(std::function<cIndexedIm
 
 std::vector<PictureFile> PictureFiles()
 {
-    std::vector<PictureFile> files = {
-        { "bmp\\plt\\Palette.bmp", Plain(MakePaletteBitmap) },
-    };
+    std::vector<PictureFile> files;
+    files.push_back({ "bmp\\plt\\Palette.bmp", Plain(MakePaletteBitmap) });
     files.push_back({ "bmp\\Block.bmp", Plain(MakeBlockSheet) });
     files.push_back({ "bmp\\Item.bmp", Plain(MakeItemSheet) });
     files.push_back({ "bmp\\Item_Mini.bmp", Plain([] { return MakeItemMiniSheet(MakeItemSheet()); }) });
@@ -100,6 +99,16 @@ bool MakeFolders(const std::string& folder, std::string& error)
     return true;
 }
 
+// Writes one file of the project; false with the reason when it cannot be written whole.
+bool WriteBytes(const std::string& folder, const std::string& relative, const void* lpData, size_t size,
+                std::string& error)
+{
+    std::string path = folder + "\\" + relative;
+    if (WriteFileReplacing(path.c_str(), lpData, size)) return true;
+    error = "cannot write " + path;
+    return false;
+}
+
 bool WritePictures(const std::string& folder, std::string& error)
 {
     for (const PictureFile& file : PictureFiles()) {
@@ -108,12 +117,8 @@ bool WritePictures(const std::string& folder, std::string& error)
             error = file.strPath + ": " + error;
             return false;
         }
-        std::string path = folder + "\\" + file.strPath;
         std::vector<uint8_t> bytes = EncodeBmp8(image, file.bToolbar ? ToolbarPalette() : SamplePalette());
-        if (!WriteFileReplacing(path.c_str(), bytes.data(), bytes.size())) {
-            error = "cannot write " + path;
-            return false;
-        }
+        if (!WriteBytes(folder, file.strPath, bytes.data(), bytes.size(), error)) return false;
     }
     return true;
 }
@@ -124,11 +129,8 @@ bool WriteSounds(const std::string& folder, std::string& error)
     for (const SoundFile& file : SystemSounds) sounds.push_back(&file);
     for (const SoundFile& file : DatabaseSounds) if (file.make) sounds.push_back(&file);
     for (const SoundFile* file : sounds) {
-        std::string path = folder + "\\" + file->strPath;
-        if (!WriteWave(path.c_str(), file->make())) {
-            error = "cannot write " + path;
-            return false;
-        }
+        std::vector<uint8_t> bytes = EncodeWave(file->make());
+        if (!WriteBytes(folder, file->strPath, bytes.data(), bytes.size(), error)) return false;
     }
     return true;
 }
@@ -137,11 +139,8 @@ bool WriteMusic(const std::string& folder, std::string& error)
 {
     for (const MusicFile& file : MusicFiles) {
         if (!file.make) continue;
-        std::string path = folder + "\\" + file.strPath;
-        if (!WriteMidi(path.c_str(), file.make())) {
-            error = "cannot write " + path;
-            return false;
-        }
+        std::vector<uint8_t> bytes = EncodeMidi(file.make());
+        if (!WriteBytes(folder, file.strPath, bytes.data(), bytes.size(), error)) return false;
     }
     return true;
 }
@@ -151,25 +150,16 @@ bool WriteBlendTables(const std::string& folder, std::string& error)
     for (int n = 0; n < COLOUR_OPTION_COUNT; ++n) {
         char name[32];
         std::snprintf(name, sizeof(name), "bmp\\hbt\\hbt%02d.dat", n);
-        std::string path = folder + "\\" + name;
         std::vector<uint8_t> table = MakeBlendTable(n);
-        if (!WriteFileReplacing(path.c_str(), table.data(), table.size())) {
-            error = "cannot write " + path;
-            return false;
-        }
+        if (!WriteBytes(folder, name, table.data(), table.size(), error)) return false;
     }
     return true;
 }
 
 bool WriteSystemIni(const std::string& folder, std::string& error)
 {
-    std::string path = folder + "\\System.ini";
     std::string text = MakeSystemIni();
-    if (!WriteFileReplacing(path.c_str(), text.data(), text.size())) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteBytes(folder, "System.ini", text.data(), text.size(), error);
 }
 
 }  // namespace

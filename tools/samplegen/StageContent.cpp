@@ -2,7 +2,7 @@
 // with the arrow keys, jumps with Z (higher while held) and throws fireballs with X; enemies
 // patrol, fly, fire or leap. Items add to the score, heal, give lives or end the stage.
 #include "tools/samplegen/StageContent.h"
-#include "tools/samplegen/Music.h"
+#include "tools/samplegen/ProjectData.h"
 #include "tools/samplegen/Sheets.h"
 #include "tools/samplegen/Sounds.h"
 #include "model/CommandTable.h"
@@ -11,11 +11,6 @@
 
 namespace {
 
-// Database entries the palette uses (the sample database's order).
-enum { ANIME_SET_WALKER, ANIME_SET_FLAPPER, ANIME_SET_SLOW };
-enum { ANIME_JUMP = 1, ANIME_ATTACK, ANIME_HURT, ANIME_SHOT };
-enum { EFFECT_ENTRY_EXPLOSION = 1, EFFECT_ENTRY_SPARKLE, EFFECT_ENTRY_SMOKE };
-enum { CHARA_EFFECT_ENTRY_BLINK = 1, CHARA_EFFECT_ENTRY_BURST, CHARA_EFFECT_ENTRY_SPIN };
 enum { FORCE_PLAYER = 0, FORCE_ENEMY = 1 };
 // Move directions of the movement records.
 enum { DIR_FORWARD = 0, DIR_LEFT = 2, DIR_RIGHT = 3 };

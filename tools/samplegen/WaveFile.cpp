@@ -1,6 +1,5 @@
 // WAVE encoding.
 #include "tools/samplegen/WaveFile.h"
-#include "core/DataStream.h"
 #include <cmath>
 
 namespace {
@@ -34,10 +33,4 @@ std::vector<uint8_t> EncodeWave(const std::vector<float>& samples)
         Put16(out, (uint16_t)(int16_t)std::lround(clipped * 32767.0f));
     }
     return out;
-}
-
-bool WriteWave(const char* path, const std::vector<float>& samples)
-{
-    std::vector<uint8_t> bytes = EncodeWave(samples);
-    return WriteFileReplacing(path, bytes.data(), bytes.size());
 }

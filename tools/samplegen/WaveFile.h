@@ -9,4 +9,3 @@ const int SAMPLE_RATE = 22050;
 
 // Encodes samples (-1.0 .. 1.0, clipped) as a whole WAVE file image.
 std::vector<uint8_t> EncodeWave(const std::vector<float>& samples);
-bool WriteWave(const char* path, const std::vector<float>& samples);
