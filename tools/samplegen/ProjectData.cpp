@@ -314,14 +314,14 @@ void FillSampleVariableNames(cVector<cEdValInfo>& names)
 
 namespace {
 
-cEdBgLayer Layer(const SampleLayer& spec)
+cEdBgLayer Layer(const SampleLayer& wanted)
 {
     cEdBgLayer layer;
     layer.m_bShow = 1;
     layer.m_bUseColor = 0;
-    layer.m_dSpeedX = spec.dSpeedX;
+    layer.m_dSpeedX = wanted.dSpeedX;
     layer.m_dSpeedY = 0;
-    layer.m_strPicture = spec.strPicture;
+    layer.m_strPicture = wanted.strPicture;
     return layer;
 }
 
@@ -338,7 +338,7 @@ void FillStage(cEdStage& stage, const SampleStage& sample)
     stage.m_nTimeLimit = sample.nTimeLimit > 0 ? sample.nTimeLimit : stage.m_nTimeLimit;
     stage.m_bStageCaption = 1;
     stage.m_vBgLayer.clear();
-    for (const SampleLayer& spec : sample.vLayers) stage.m_vBgLayer.push_back(Layer(spec));
+    for (const SampleLayer& wanted : sample.vLayers) stage.m_vBgLayer.push_back(Layer(wanted));
     for (const cEdBlock& b : sample.vBlocks) stage.m_vBlock[stage.CellIndex(b.m_nX, b.m_nY)] = b;
     for (const cEdItem& i : sample.vItems) stage.m_vItem[stage.CellIndex(i.m_nX, i.m_nY)] = i;
     for (const cEdChara& c : sample.vCharas) stage.SetCharaAt(c.m_nX, c.m_nY, c);

@@ -16,14 +16,14 @@ Rgb FromHsl(double h, double s, double l)
     return Rgb{ channel(0), channel(8), channel(4) };
 }
 
-struct RampSpec {
+struct RampShape {
     double hue;         // degrees
     double saturation;  // at the middle of the ramp
     double hueShift;    // degrees from the darkest to the lightest shade (warmer highlights)
 };
 
 // Ramp order: gray, red, brown, gold, lime, green, teal, sky, blue, purple, pink, skin.
-const RampSpec s_Ramps[RAMP_COUNT] = {
+const RampShape s_Ramps[RAMP_COUNT] = {
     { 230,  0.06,   0 },    // gray, a touch cool
     { 356,  0.78,  14 },    // red
     {  24,  0.62,  14 },    // brown / orange
@@ -48,13 +48,13 @@ std::array<Rgb, 256> MakePalette()
     p[COL_INK]        = Rgb{ 8, 8, 24 };
     p[COL_PURE_WHITE] = Rgb{ 255, 255, 255 };
     for (int r = 0; r < RAMP_COUNT; ++r) {
-        const RampSpec& spec = s_Ramps[r];
+        const RampShape& shape = s_Ramps[r];
         for (int s = 0; s < 16; ++s) {
             double t = s / 15.0;
             double l = 0.06 + 0.87 * t;
             if (r == RAMP_GRAY) l = t * 0.98;          // 16 is black, 31 white
-            double sat = spec.saturation * (0.55 + 0.45 * std::sin(PI * (0.15 + 0.7 * t)));
-            double hue = spec.hue + spec.hueShift * (t - 0.5);
+            double sat = shape.saturation * (0.55 + 0.45 * std::sin(PI * (0.15 + 0.7 * t)));
+            double hue = shape.hue + shape.hueShift * (t - 0.5);
             if (hue < 0) hue += 360;
             p[16 + r * 16 + s] = FromHsl(hue, sat, l);
         }
