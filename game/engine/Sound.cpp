@@ -122,8 +122,6 @@ void DS_UnInit()
     s_lpDS = nullptr;
 }
 
-BOOL DS_IsActive() { return s_lpDS != nullptr; }
-
 int DS_LoadSounds(cVector<DSSOUNDDATA>& vSounds, cVector<DSSOUNDENTRY>& vTable, LONG lVolume)
 {
     s_lpSounds = &vSounds;

@@ -46,5 +46,3 @@ LONG DS_GetVolume(DSSOUNDDATA* lpSound, int nBuffer);
 // The menu cursor sound: lpInput starts with the 16-bit direction bits (1 left, 2 right, 4 up,
 // 8 down); bit 0 of nWhich plays on left or right, bit 1 on up or down.
 void DS_PlayOnKeys(const void* lpInput, int nWhich, int nIndex);
-// Whether DirectSound runs.
-BOOL DS_IsActive();

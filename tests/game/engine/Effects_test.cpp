@@ -1,0 +1,217 @@
+// Effects drawn into off-screen surfaces on each renderer, checked pixel by pixel.
+#include "tests/game/engine/EngineTestSupport.h"
+#include "game/engine/Effects.h"
+#include "game/engine/SurfaceLock.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class EffectsTest : public ::testing::TestWithParam<Renderer> {
+protected:
+    void SetUp() override
+    {
+        m_lpDisplay.reset(new TestDisplay(GetParam()));
+        ASSERT_TRUE(m_lpDisplay->Opened());
+        ASSERT_TRUE(DDCreateSurface(&m_Source, 16, 16, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+        ASSERT_TRUE(DDCreateSurface(&m_Target, 48, 48, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+        DDClearRGB(&m_Target, Opaque(BLUE_RGB));
+    }
+    void TearDown() override
+    {
+        DDReleaseSurface(&m_Source);
+        DDReleaseSurface(&m_Target);
+        DDReleaseSurface(&m_System);
+        m_lpDisplay.reset();
+    }
+    bool IsDirect3D() const { return GetParam() == Renderer::Direct3D; }
+    void PaintSource(const std::function<DWORD(int, int)>& rgb)
+    {
+        PaintSurface(&m_Source, [&](int x, int y) { return Opaque(rgb(x, y)); });
+    }
+    // A Direct3D target that is no render target, for the locked-pixel paths.
+    DDSURFACEDATA* SystemTarget()
+    {
+        DDCreateSurface(&m_System, 48, 48, 0, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE);
+        DDClearRGB(&m_System, Opaque(BLUE_RGB));
+        return &m_System;
+    }
+    static bool Near(DWORD a, DWORD b)
+    {
+        for (int shift : { 0, 8, 16 })
+            if (abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 1) return false;
+        return true;
+    }
+
+    std::unique_ptr<TestDisplay> m_lpDisplay;
+    DDSURFACEDATA                m_Source = {};
+    DDSURFACEDATA                m_Target = {};
+    DDSURFACEDATA                m_System = {};
+};
+
+#define EXPECT_NEAR_RGB(a, b) EXPECT_PRED2(Near, a, b)
+
+} // namespace
+
+TEST_P(EffectsTest, TranslucencyShowsTheDestinationThrough)
+{
+    PaintSource([](int, int) { return RED_RGB; });
+    EXPECT_TRUE(DDHalfTranslucent(&m_Target, 0, 0, 8, 8, &m_Source, 0, 0, 1, g_BlendTable));
+    EXPECT_NEAR_RGB(ReadRGB(&m_Target, 4, 4), 0x7F0080u);
+    EXPECT_EQ(ReadRGB(&m_Target, 8, 8), BLUE_RGB);
+    // Level 255 on the Direct3D quad is invisible; the pixel paths always mix half and half.
+    DDTranslucent(&m_Target, 20, 0, 8, 8, &m_Source, 0, 0, 1, g_BlendTable, 255);
+    EXPECT_EQ(ReadRGB(&m_Target, 24, 4), IsDirect3D() ? BLUE_RGB : 0x7F007F);
+    if (!IsDirect3D()) return;
+    DDSURFACEDATA* lpSys = SystemTarget();
+    EXPECT_TRUE(DDHalfTranslucent(lpSys, 0, 0, 8, 8, &m_Source, 0, 0, 1, g_BlendTable));
+    EXPECT_EQ(ReadPixel(lpSys, 4, 4), 0xFF7F007Fu);
+}
+
+TEST_P(EffectsTest, ColourChangePullsTowardThePaletteColour)
+{
+    PaintSource([](int x, int) { return x < 8 ? GREY_RGB : KEY_RGB; });
+    if (IsDirect3D()) PaintSurface(&m_Source, [](int x, int) { return x < 8 ? 0xFF808080 : 0; });
+    EXPECT_TRUE(DDColorChange(&m_Target, 0, 0, 16, 8, &m_Source, 0, 0, 1, g_Palette, g_BlendTable, 1, 1));
+    // Half way from grey to red; the holes of the source are left alone.
+    EXPECT_NEAR_RGB(ReadRGB(&m_Target, 2, 2), 0xBF4040u);
+    EXPECT_EQ(ReadRGB(&m_Target, 12, 2), BLUE_RGB);
+    EXPECT_TRUE(DDColorChange(&m_Target, 0, 10, 8, 8, &m_Source, 0, 0, 1, g_Palette, g_BlendTable, 1, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 12), BLUE_RGB);
+    if (!IsDirect3D()) return;
+    DDColorChange(&m_Target, 0, 20, 8, 8, &m_Source, 0, 0, 1, g_Palette, g_BlendTable, 1, 5);
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 22), RED_RGB);
+    DDSURFACEDATA* lpSys = SystemTarget();
+    DDColorChange(lpSys, 0, 0, 8, 8, &m_Source, 0, 0, 1, g_Palette, g_BlendTable, 1, 1);
+    EXPECT_EQ(ReadPixel(lpSys, 2, 2), 0xFFBF4040u);
+}
+
+TEST_P(EffectsTest, BlurAndMosaicWorkOnLockedPixels)
+{
+    PaintSource([](int x, int y) { return (DWORD)(0x10 * (x % 4) + 0x1000 * (y % 4)); });
+    EXPECT_TRUE(DDBlur(&m_Target, 0, 0, 4, 4, 1, 1, &m_Source, 0, 0, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 0, 0), 0x000000u);
+    EXPECT_EQ(ReadRGB(&m_Target, 1, 0), 0x000008u);
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 2), 0x001818u);
+    EXPECT_TRUE(DDMosaic(&m_Target, 10, 0, 4, 4, 2, &m_Source, 0, 0, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 10, 0), 0x000808u);
+    EXPECT_EQ(ReadRGB(&m_Target, 13, 3), 0x002828u);
+    EXPECT_TRUE(DDMosaic(&m_Target, 20, 0, 4, 4, 0, &m_Source, 0, 0, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 20, 0), BLUE_RGB);
+    if (IsDirect3D()) EXPECT_EQ(ReadPixel(&m_Target, 13, 3) >> 24, 0xFFu);
+}
+
+TEST_P(EffectsTest, LensAndCircleDrawDiscs)
+{
+    PaintSource([](int x, int y) { return (DWORD)(0x100000 * x + 0x10 * y + 0x0800); });
+    // Depth 0 fills the lens with the source's centre pixel.
+    EXPECT_TRUE(DDLens(&m_Target, 10, 10, 3, 0, &m_Source, 8, 8, 0, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 11, 11), 0x800880u);
+    EXPECT_EQ(ReadRGB(&m_Target, 13, 10), 0xB00880u);
+    EXPECT_EQ(ReadRGB(&m_Target, 14, 10), BLUE_RGB);
+    EXPECT_FALSE(DDLens(&m_Target, 10, 10, 1, 10, &m_Source, 8, 8, 0, 0));
+
+    // Strips one row high: the widest is 2r - 2 wide, the last row above the centre is empty.
+    EXPECT_TRUE(DDCircle(&m_Target, 30, 30, 8, 8, 4, 1, &m_Source, 8, 8, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 27, 30), 0x500880u);
+    EXPECT_EQ(ReadRGB(&m_Target, 32, 30), 0xA00880u);
+    EXPECT_EQ(ReadRGB(&m_Target, 33, 30), BLUE_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 26, 30), BLUE_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 30, 26), BLUE_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 30, 27), 0x800850u);
+    EXPECT_FALSE(DDCircle(&m_Target, 30, 30, 8, 8, 0, 1, &m_Source, 8, 8, 0));
+}
+
+TEST_P(EffectsTest, RotationTurnsAboutThePivot)
+{
+    PaintSource([](int x, int y) { return (DWORD)(0x100000 * x + 0x10 * y + 0x0800); });
+    EXPECT_TRUE(DDRotate(&m_Target, 20, 20, 4, 2, 2, 1, 0, &m_Source, 0, 0, 0));
+    EXPECT_EQ(ReadRGB(&m_Target, 18, 19), 0x000800u);
+    EXPECT_EQ(ReadRGB(&m_Target, 21, 20), 0x300810u);
+    EXPECT_EQ(ReadRGB(&m_Target, 22, 20), BLUE_RGB);
+    // 90 degrees clockwise: the top-left pixel goes to the top right.
+    EXPECT_TRUE(DDRotate(&m_Target, 30, 30, 4, 2, 2, 1, 90, &m_Source, 0, 0, 0));
+    // The Direct3D quad turns the pixel edges about (x - 0.5, y - 0.5); the pixel path maps
+    // pixel corners through 10-bit factors and lands one column further right.
+    EXPECT_EQ(ReadRGB(&m_Target, IsDirect3D() ? 30 : 31, 28), 0x000800u);
+    if (!IsDirect3D()) return;
+    DDSURFACEDATA* lpSys = SystemTarget();
+    EXPECT_TRUE(DDRotate(lpSys, 30, 30, 4, 2, 2, 1, 90, &m_Source, 0, 0, 0));
+    EXPECT_EQ(ReadPixel(lpSys, 31, 28), 0xFF000800u);
+}
+
+TEST_P(EffectsTest, PiecesOfAnImageMoveApart)
+{
+    PaintSource([](int x, int) { return (DWORD)(0x0F0000 * (x + 1)); });
+    // Split: strips of 4 columns, the first moved down, the second up; the rest is not drawn.
+    DDSplit(&m_Target, 0, 10, 10, 4, 4, 2, &m_Source, 0, 0, DDBLT_OPAQUE, TRUE);
+    EXPECT_EQ(ReadRGB(&m_Target, 1, 12), 0x1E0000u);
+    EXPECT_EQ(ReadRGB(&m_Target, 5, 8), 0x5A0000u);
+    EXPECT_EQ(ReadRGB(&m_Target, 9, 10), BLUE_RGB);
+    // Wave: strips of 4, 4 and 2 columns, each moved by its sine.
+    DDClearRGB(&m_Target, Opaque(BLUE_RGB));
+    DDWave(&m_Target, 0, 20, 10, 4, 1, 10.0, 0, 4, &m_Source, 0, 0, DDBLT_OPAQUE, TRUE);
+    EXPECT_EQ(ReadRGB(&m_Target, 0, 25), 0x0F0000u);   // sin 144 degrees: 5 down
+    EXPECT_EQ(ReadRGB(&m_Target, 4, 11), 0x4B0000u);   // sin 288 degrees: 9 up
+    EXPECT_EQ(ReadRGB(&m_Target, 9, 29), 0x960000u);   // sin 432 degrees: 9 down
+    // Burst: the four quarters pushed out diagonally.
+    DDClearRGB(&m_Target, Opaque(BLUE_RGB));
+    DDBurst(&m_Target, 20, 20, 8, 8, &m_Source, 0, 0, 3, DDBLT_OPAQUE);
+    EXPECT_EQ(ReadRGB(&m_Target, 17, 17), 0x0F0000u);
+    EXPECT_EQ(ReadRGB(&m_Target, 27, 17), 0x4B0000u);
+    EXPECT_EQ(ReadRGB(&m_Target, 30, 30), 0x780000u);
+    EXPECT_EQ(ReadRGB(&m_Target, 24, 24), BLUE_RGB);
+}
+
+TEST_P(EffectsTest, RotationInDepthNarrowsAndWidens)
+{
+    // Plain front and back pictures: DirectDraw may smooth a stretch at a picture's edge.
+    PaintSource([](int, int) { return RED_RGB; });
+    DDSURFACEDATA back = {};
+    ASSERT_TRUE(DDCreateSurface(&back, 8, 4, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    DDClearRGB(&back, Opaque(GREEN_RGB));
+    const struct {
+        int step, left, width;
+        DWORD rgb;
+    } cases[] = { { 0, 0, 16, RED_RGB }, { 7, 7, 2, RED_RGB }, { 8, 7, 2, GREEN_RGB }, { 15, 0, 16, GREEN_RGB },
+                  { 24, 7, 2, RED_RGB } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        DDClearRGB(&m_Target, Opaque(BLUE_RGB));
+        DDRotateDepth(&m_Target, 0, 0, 16, 4, &m_Source, 0, 0, &back, 0, 0, 8, 4, DDBLT_OPAQUE, c.step, 0);
+        EXPECT_EQ(ReadRGB(&m_Target, c.left, 1), c.rgb);
+        EXPECT_EQ(ReadRGB(&m_Target, c.left + c.width - 1, 1), c.rgb);
+        if (c.left) EXPECT_EQ(ReadRGB(&m_Target, c.left - 1, 1), BLUE_RGB);
+    }
+    DDReleaseSurface(&back);
+}
+
+TEST_P(EffectsTest, FadesGoToBlackAndBack)
+{
+    DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+    PALETTEENTRY target[256];
+    const BOOL expected[] = { FALSE, FALSE, FALSE, TRUE };
+    for (BOOL result : expected) EXPECT_EQ(DDFadeOut(target, 0, 255, 0, 0, 0, 30.0, g_Palette, FALSE), result);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 100, 100), 0u);
+    // The next fade starts over: its first frame leaves the picture as it is.
+    DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+    EXPECT_FALSE(DDFadeOut(target, 0, 255, 0, 0, 0, 30.0, g_Palette, FALSE));
+    EXPECT_EQ(ReadRGB(&BackBuffer, 100, 100), GREY_RGB);
+    EXPECT_TRUE(DDFadeOut(target, 0, 255, 0, 0, 0, 30.0, g_Palette, TRUE));
+    EXPECT_EQ(ReadRGB(&BackBuffer, 100, 100), 0u);
+    // A fade-in asked to finish draws the whole picture at once.
+    DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+    EXPECT_TRUE(DDFadeIn(target, 0, 255, 0, 0, 0, 10.0, g_Palette, TRUE));
+    EXPECT_EQ(ReadRGB(&BackBuffer, 100, 100), GREY_RGB);
+}
+
+TEST_P(EffectsTest, ScreenTintLaysAColourOverTheScreen)
+{
+    DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+    EXPECT_EQ(DDChangeColor(&BackBuffer, 0, 0, 640, 480, 255, 255, 0, 0), 1);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 10, 10), GREY_RGB);
+    EXPECT_EQ(DDChangeColor(&BackBuffer, 0, 0, 640, 480, 0, 255, 0, 0), 1);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 10, 10), IsDirect3D() ? RED_RGB : GREY_RGB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, EffectsTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
+                         [](const auto& info) { return RendererName(info.param); });
