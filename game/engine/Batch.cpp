@@ -44,7 +44,9 @@ const int KEY_STEP = 100000;
 // 16-bit indices reach 4 x 16384 - 1: a longer run is drawn as several groups.
 const size_t MAX_GROUP_QUADS = 16384;
 
-// Scratch buffers of one flush, grown to the largest group and released when the flush ends.
+// Scratch buffers of the flushes, grown to the largest group and kept between flushes: the vertex
+// buffer is dynamic (each group discards what the last one drew, so nothing waits for it) and
+// lives in the default pool, so it goes before a device reset and when the display closes.
 struct Scratch {
     IDirect3DVertexBuffer9* lpVB = nullptr;
     IDirect3DIndexBuffer9*  lpIB = nullptr;
@@ -54,14 +56,17 @@ struct Scratch {
     {
         if (n <= nQuads && lpVB && lpIB) return true;
         Release();
-        if (FAILED(g_lpDevice->CreateVertexBuffer((UINT)(n * DDQUAD_BYTES), D3DUSAGE_WRITEONLY, DDVERTEX_FVF,
-                                                  D3DPOOL_MANAGED, &lpVB, nullptr))) {
+        size_t nCapacity = 64;
+        while (nCapacity < n) nCapacity *= 2;
+        nCapacity = std::min(nCapacity, MAX_GROUP_QUADS);
+        if (FAILED(g_lpDevice->CreateVertexBuffer((UINT)(nCapacity * DDQUAD_BYTES), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                                  DDVERTEX_FVF, D3DPOOL_DEFAULT, &lpVB, nullptr))) {
             lpVB = nullptr;
             WriteReportAndEC("CreateVertexBuffer Err");
             return false;
         }
-        if (FAILED(g_lpDevice->CreateIndexBuffer((UINT)(n * 4 * sizeof(WORD)), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                                 D3DPOOL_MANAGED, &lpIB, nullptr))) {
+        if (FAILED(g_lpDevice->CreateIndexBuffer((UINT)(nCapacity * 6 * sizeof(WORD)), D3DUSAGE_WRITEONLY,
+                                                 D3DFMT_INDEX16, D3DPOOL_MANAGED, &lpIB, nullptr))) {
             lpIB = nullptr;
             Release();
             return false;
@@ -71,15 +76,20 @@ struct Scratch {
             Release();
             return false;
         }
-        for (size_t i = 0; i < n * 4; ++i) lpIndices[i] = (WORD)i;
+        // Each quad's strip (top-left, bottom-left, top-right, bottom-right) as two triangles.
+        for (size_t j = 0; j < nCapacity; ++j) {
+            WORD v = (WORD)(4 * j);
+            const WORD quad[6] = { v, (WORD)(v + 1), (WORD)(v + 2), (WORD)(v + 2), (WORD)(v + 1), (WORD)(v + 3) };
+            memcpy(lpIndices + 6 * j, quad, sizeof(quad));
+        }
         lpIB->Unlock();
-        nQuads = n;
+        nQuads = nCapacity;
         return true;
     }
     bool Fill(const std::vector<DDVERTEX>& vVertices)
     {
         void* lpData = nullptr;
-        if (FAILED(lpVB->Lock(0, (UINT)(vVertices.size() * sizeof(DDVERTEX)), &lpData, 0))) return false;
+        if (FAILED(lpVB->Lock(0, (UINT)(vVertices.size() * sizeof(DDVERTEX)), &lpData, D3DLOCK_DISCARD))) return false;
         memcpy(lpData, vVertices.data(), vVertices.size() * sizeof(DDVERTEX));
         lpVB->Unlock();
         return true;
@@ -92,16 +102,15 @@ struct Scratch {
         lpIB = nullptr;
         nQuads = 0;
     }
-    ~Scratch() { Release(); }
-};
+} s_Scratch;
 
+// The quads of a group in order, in one draw call: the triangles keep the order of the quads.
 void DrawGroupQuads(Scratch& scratch, size_t n)
 {
     g_lpDevice->SetStreamSource(0, scratch.lpVB, 0, sizeof(DDVERTEX));
     g_lpDevice->SetIndices(scratch.lpIB);
     g_lpDevice->SetFVF(DDVERTEX_FVF);
-    for (size_t j = 0; j < n; ++j)
-        g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLESTRIP, 0, (UINT)(4 * j), 4, (UINT)(4 * j), 2);
+    g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, (UINT)(4 * n), 0, (UINT)(2 * n));
 }
 
 bool SameGroup(const DDBATCHENTRY& a, const DDBATCHENTRY& b)
@@ -151,6 +160,8 @@ bool DrawEntryGroup(Scratch& scratch, const DDBATCHENTRY* lpFirst, size_t n, boo
 
 } // namespace
 
+void DDReleaseBatchBuffers() { s_Scratch.Release(); }
+
 bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
                       int sw, int sh, int nMode)
 {
@@ -182,7 +193,7 @@ void DDFlushRectBatch()
     vEntries.swap(s_RectBatch.vEntries);
     s_RectBatch.bOpen = FALSE;
     if (!IsDirect3D() || vEntries.empty()) return;
-    Scratch scratch;
+    Scratch& scratch = s_Scratch;
     size_t i = 0;
     while (i < vEntries.size()) {
         size_t n = 1;
@@ -238,7 +249,7 @@ void DDFlushBatch()
         std::sort(vEntries.begin(), vEntries.end(),
                   [](const DDBATCHENTRY& a, const DDBATCHENTRY& b) { return a.nKey < b.nKey; });
     }
-    Scratch scratch;
+    Scratch& scratch = s_Scratch;
     size_t i = 0;
     while (i < vEntries.size()) {
         size_t n = 1;

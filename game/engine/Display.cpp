@@ -162,6 +162,7 @@ void DDUnInit()
     lpDDCon = nullptr;
 
     if (g_lpD3D) {
+        DDReleaseBatchBuffers();
         ReleaseSystemTable();
         DDReleaseSurface(&WorkSD);
         DDReleaseSurface(&VirBackBuffer);

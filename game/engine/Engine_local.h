@@ -75,6 +75,8 @@ void CopyName(char (&field)[N], const char* lpText)
 // While the draw batch is open, a Direct3D copy is collected instead of drawn: true when it was.
 bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
                       int sw, int sh, int nMode);
+// Releases the batches' buffers (before a device reset and when the display closes).
+void DDReleaseBatchBuffers();
 // While the rectangle batch is open, a Direct3D fill is collected instead of drawn: true when it was.
 bool CollectBatchRect(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, D3DCOLOR dwColor);
 

@@ -101,6 +101,11 @@ private:
     void RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph);
     bool SymbolSheetIsLive() const;
     void DrawWithoutCaches(DDSURFACEDATA* lpSD, const std::string& text);
+    HDC  WorkDC();
+    void ReleaseWorkDC();
+
+    HDC     m_hWorkDC = nullptr;              // DirectDraw: held while a text needs the font engine
+    HGDIOBJ m_hWorkOldFont = nullptr;
 };
 
 // Every font created, for the recovery after a lost device.

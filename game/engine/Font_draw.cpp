@@ -107,16 +107,9 @@ void Font::DrawText(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
     if (!lpWork) return;
     SIZE size = MeasureText(lpText);
     DDFillRect(&Work, 0, 0, size.cx, size.cy, 0);
-    HDC hDC;
-    if (SUCCEEDED(lpWork->GetDC(&hDC))) {
-        {
-            cSelectFont select(hDC, m_hFont);
-            SetBkMode(hDC, TRANSPARENT);
-            SetTextColor(hDC, m_dwTextColor);
-            DrawGlyphs(&Work, hDC, 0, 0, lpSD, x, y, lpText, m_bSymbol);
-        }
-        lpWork->ReleaseDC(hDC);
-    }
+    // The work surface's device context is taken only when a glyph needs the font engine.
+    DrawGlyphs(&Work, nullptr, 0, 0, lpSD, x, y, lpText, m_bSymbol);
+    ReleaseWorkDC();
     DDBltFast(lpSD, x, y, size.cx, size.cy, &Work, 0, 0, DDBLT_KEYED);
     DrawSymbols(lpSD, x, y, lpText);
 }
@@ -188,7 +181,9 @@ void Font::DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDir
             int tx = nTargetX + col, ty = nTargetY + row;
             if (IsDbcsPair(p)) {
                 WORD code = (WORD)(((BYTE)p[0] << 8) | (BYTE)p[1]);
-                if (code == FULL_WIDTH_SPACE || !lpFull) {
+                if (code == FULL_WIDTH_SPACE) {
+                    // A space leaves its cell empty: nothing to draw, nothing to cache.
+                } else if (!lpFull) {
                     DrawGlyph(lpDirectSD, hDC, dx, dy, p, 2);
                 } else if (!lpFull->DrawChar(lpTargetSD, tx, ty, p, DDBLT_KEYED)) {
                     if (lpFull->AddGlyph(p)) {
@@ -224,8 +219,8 @@ void Font::DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDir
                 if (IsDirect3D()) {
                     RECT rc = { nDirectX, y, nDirectX, y };
                     m_lpD3DXFont->DrawTextA(m_lpSprite, lpLine, n, &rc, DT_NOCLIP, m_dwTextColor);
-                } else if (hDC) {
-                    TextOutA(hDC, nDirectX, y, lpLine, n);
+                } else if (HDC hLineDC = hDC ? hDC : lpDirectSD == &Work ? WorkDC() : nullptr) {
+                    TextOutA(hLineDC, nDirectX, y, lpLine, n);
                 }
             }
             if (!lpEnd) break;
@@ -242,6 +237,7 @@ void Font::DrawGlyph(DDSURFACEDATA* lpSD, HDC hDC, int x, int y, const char* lpB
         y += m_nLinePitch / 16 - 1;
     }
     if (!IsDirect3D()) {
+        if (!hDC && lpSD == &Work) hDC = WorkDC();
         if (hDC) TextOutA(hDC, x, y, lpBytes, nCount);
         return;
     }
@@ -258,6 +254,28 @@ void Font::DrawGlyph(DDSURFACEDATA* lpSD, HDC hDC, int x, int y, const char* lpB
     m_lpD3DXFont->DrawTextA(m_lpSprite, lpBytes, nCount, &rc, DT_NOCLIP, m_dwTextColor);
     m_lpSprite->End();
     DDSetRenderTarget(lpDTCon->lpRestTarget);
+}
+
+HDC Font::WorkDC()
+{
+    IDirectDrawSurface7* lpWork = DDSurfaceOf(&Work);
+    if (m_hWorkDC || !lpWork) return m_hWorkDC;
+    if (FAILED(lpWork->GetDC(&m_hWorkDC))) {
+        m_hWorkDC = nullptr;
+        return nullptr;
+    }
+    m_hWorkOldFont = SelectObject(m_hWorkDC, m_hFont);
+    SetBkMode(m_hWorkDC, TRANSPARENT);
+    SetTextColor(m_hWorkDC, m_dwTextColor);
+    return m_hWorkDC;
+}
+
+void Font::ReleaseWorkDC()
+{
+    if (!m_hWorkDC) return;
+    SelectObject(m_hWorkDC, m_hWorkOldFont);
+    if (IDirectDrawSurface7* lpWork = DDSurfaceOf(&Work)) lpWork->ReleaseDC(m_hWorkDC);
+    m_hWorkDC = nullptr;
 }
 
 void Font::RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph)

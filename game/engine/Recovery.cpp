@@ -56,6 +56,7 @@ int DDRestoreSurface()
         return 0;
     }
     for (DDSURFACEDATA* lpSD : g_SurfaceList) ReleaseDefaultPoolParts(lpSD);
+    DDReleaseBatchBuffers();
     int i = 0;
     for (Font* lpFont : g_FontList) {
         WriteECF("Font i = %d", i++);

@@ -104,12 +104,13 @@ TEST_P(FontTest, TextTakesOneCellPerCharacter)
     size = m_Font.MeasureText("全角A\n");
     EXPECT_EQ(size.cx, 48);
     EXPECT_EQ(size.cy, 32);
-    m_Font.DrawText(&m_Target, 0, 0, "AB\nC");
+    m_Font.DrawText(&m_Target, 0, 0, "AB\nC　D");
     EXPECT_GT(Ink(&m_Target, 0, 0, 16, 16), 0);
     EXPECT_GT(Ink(&m_Target, 16, 0, 16, 16), 0);
     EXPECT_GT(Ink(&m_Target, 0, 16, 16, 16), 0);
-    EXPECT_EQ(Ink(&m_Target, 16, 16, 16, 16), 0);
-    EXPECT_EQ(Ink(&m_Target, 32, 0, 16, 32), 0);
+    EXPECT_EQ(Ink(&m_Target, 16, 16, 16, 16), 0);   // the full-width space
+    EXPECT_GT(Ink(&m_Target, 32, 16, 16, 16), 0);
+    EXPECT_EQ(Ink(&m_Target, 32, 0, 16, 16), 0);
 }
 
 TEST_P(FontTest, CachedTextMatchesTheCachedCells)
