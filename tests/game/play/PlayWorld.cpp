@@ -68,6 +68,7 @@ cEdChara MakeChara(int x, int y, int control)
     def.m_nGraphic = 1;
     def.m_nControl = (uint8_t)control;
     def.m_nGiant = 1;
+    def.m_bFixDir = 0;                      // turns as it moves: tests choose otherwise
     def.m_nActRange = 3;                    // 全範囲: tests choose otherwise
     return def;
 }

@@ -43,7 +43,8 @@ public:
     uint16_t            nButtons = 0;
 };
 
-// A character record at a cell, with a graphic; control 1 (computer) unless set.
+// A character record at a cell, with a graphic, acting anywhere and turning as it moves;
+// control 1 (computer) unless set.
 cEdChara MakeChara(int x, int y, int control = 1);
 // A flow of a trigger with its commands.
 cEdFlow MakeFlow(int trigger, std::vector<cEdCommand> commands = {});

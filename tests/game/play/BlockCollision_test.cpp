@@ -1,0 +1,251 @@
+// Characters against map blocks: hit kinds, the edge, feet and corner probes, walls, ground and
+// ceilings with their triggers, the grace before falling, and the actions of blocks underfoot.
+#include "tests/game/play/PlayWorld.h"
+#include "model/CommandTable.h"
+#include <gtest/gtest.h>
+
+namespace {
+// Field pixel of a stage cell's left or top edge.
+double Px(int cell)
+{
+    return (cell + 10) * 32.0;
+}
+
+// A walking computer character with a 16 x 24 box placed with its box at (x, y).
+cComChara& WalkerAt(PlayWorld& world, double x, double y, int giant = 1)
+{
+    cEdChara def = MakeChara(5, 5);
+    def.m_nGiant = (uint8_t)giant;
+    for (int t : { TRIG_BLOCK, TRIG_BLOCK_SIDE, TRIG_BLOCK_LEFT, TRIG_BLOCK_RIGHT, TRIG_BLOCK_VERTICAL, TRIG_BLOCK_TOP,
+                   TRIG_BLOCK_BOTTOM })
+        def.m_vFlow.push_back(MakeFlow(t, { MakeCommand(CMD_WAIT, 1) }));
+    cComChara& c = world.AddChara(def);
+    c.m_dX = x;
+    c.m_dY = y;
+    c.ClampX(2);
+    c.ClampY(2);
+    return c;
+}
+
+// Which of the block triggers (9 .. 15) have started flows, as a bit per trigger.
+int StartedTriggers(const cChara& c)
+{
+    int bits = 0;
+    for (const cFlow& flow : c.m_vFlows)
+        if (flow.m_bRunning) bits |= 1 << flow.Trigger();
+    return bits;
+}
+
+int Bits(std::initializer_list<int> triggers)
+{
+    int bits = 0;
+    for (int t : triggers) bits |= 1 << t;
+    return bits;
+}
+} // namespace
+
+TEST(BlockCollisionTest, HitKindsFollowTypeExemptFactionAndConditions)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    world.AddBlock(2, 2, BLOCK_SOLID);
+    world.AddBlock(3, 2, BLOCK_DEADLY);
+    cEdBlock& exempt = world.AddBlock(4, 2, BLOCK_SOLID);
+    exempt.m_nIgnoreSide = 3;
+    world.play.PlaceBlock(exempt);
+    cEdCondition cond;
+    cond.m_cKind = COND_STAGE_VAR;
+    cond.m_sVar = 1;
+    cond.m_nValue = 1;
+    cEdBlock& conditional = world.AddBlock(5, 2, BLOCK_SOLID);
+    conditional.m_vCondition.push_back(cond);
+    conditional.m_bCondLatch = 1;
+    world.play.PlaceBlock(conditional);
+    auto kind = [&](int x, int faction) { return world.play.CellAt(world.play.CellIndex(x + 10, 12)).HitKind(faction); };
+    EXPECT_EQ(kind(1, 0), BLOCK_PASS);
+    EXPECT_EQ(kind(2, 0), BLOCK_SOLID);
+    EXPECT_EQ(kind(3, 0), BLOCK_DEADLY);
+    EXPECT_EQ(kind(4, 0), BLOCK_SOLID);
+    EXPECT_EQ(kind(4, 3), BLOCK_PASS);
+    EXPECT_EQ(kind(5, 0), BLOCK_PASS);
+    world.play.m_vStageVariables[1] = 1;
+    EXPECT_EQ(kind(5, 0), BLOCK_SOLID);
+    world.play.m_vStageVariables[1] = 0;
+    EXPECT_EQ(kind(5, 0), BLOCK_SOLID);        // once true, solid for the rest of the stage
+}
+
+TEST(BlockCollisionTest, EdgeProbesStepByTheUnscaledSizeAtEveryLevel)
+{
+    for (int level = 1; level <= 19; ++level) {
+        SCOPED_TRACE(level);
+        PlayWorld world(20, 15, level);
+        world.AddPlayer(MakeChara(1, 1, 0));
+        cComChara& c = WalkerAt(world, Px(4) + 8, Px(4) + 16);
+        // A normal character probes its left edge at the top and at top + height - 1.
+        world.AddBlock(4, 5);
+        EXPECT_EQ(world.play.ProbeEdge(c, c.m_dX, c.m_dY, c.m_dX, c.m_dBottom), world.play.CellIndex(14, 15));
+        cComChara& big = WalkerAt(world, Px(10) + 8, Px(4) + 22, 2);
+        ASSERT_EQ(big.m_nBoxH, 48);             // probes at rows 14, 15 and 16
+        world.AddBlock(10, 5);                  // at the middle probe only
+        EXPECT_EQ(world.play.ProbeEdge(big, big.m_dX, big.m_dY, big.m_dX, big.m_dBottom), world.play.CellIndex(20, 15));
+    }
+}
+
+TEST(BlockCollisionTest, HorizontalProbesPreferHigherKindsThenTheCentre)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cComChara& c = WalkerAt(world, Px(4) + 20, Px(2), 3);   // 48 wide: probes at x 468, 483, 498, 513
+    ASSERT_EQ(c.m_nBoxW, 48);
+    double y = c.m_dBottom;
+    int row = (int)y >> 5;
+    auto probe = [&] { return world.play.ProbeEdge(c, c.m_dX, y, c.m_dRight, y); };
+    world.AddBlock(6, row - 10);                // under the right end only: it beats the open centre
+    EXPECT_EQ(probe(), world.play.CellIndex(16, row));
+    world.AddBlock(4, row - 10);                // both ends: 513 is nearer the centre 491 than 468
+    EXPECT_EQ(probe(), world.play.CellIndex(16, row));
+    world.AddBlock(5, row - 10);                // the probe at 498 is nearer still
+    EXPECT_EQ(probe(), world.play.CellIndex(15, row));
+    // The feet probe of the player's ground cell takes the same choice.
+    c.m_Def.m_nGiant = 3;
+    EXPECT_EQ(world.play.ProbeFeet(c), world.play.CellIndex(15, row));
+}
+
+TEST(BlockCollisionTest, WallsStopAtTheCellBoundaryAndStartTheirTriggers)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    world.AddBlock(8, 4);
+    cComChara& c = WalkerAt(world, Px(8) - 17, Px(4) + 4);
+    c.m_dVX = 3;
+    c.StepX();
+    EXPECT_EQ(world.play.CheckBlocksX(c), 0);
+    EXPECT_DOUBLE_EQ(c.m_dRight, Px(8) - 1);
+    EXPECT_TRUE(c.m_bContactRight);
+    EXPECT_EQ(c.m_nLastWall, 1);
+    EXPECT_EQ(StartedTriggers(c), Bits({ TRIG_BLOCK, TRIG_BLOCK_SIDE, TRIG_BLOCK_RIGHT }));
+
+    world.AddBlock(2, 4);
+    cComChara& d = WalkerAt(world, Px(3) + 2, Px(4) + 4);
+    d.m_dVX = -3;
+    d.StepX();
+    world.play.CheckBlocksX(d);
+    EXPECT_DOUBLE_EQ(d.m_dX, Px(3));
+    EXPECT_EQ(d.m_nLastWall, 0);
+    EXPECT_EQ(StartedTriggers(d), Bits({ TRIG_BLOCK, TRIG_BLOCK_SIDE, TRIG_BLOCK_LEFT }));
+}
+
+TEST(BlockCollisionTest, LandingAndCeilingsMoveToTheBoundaryWithTheirTriggers)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    world.AddBlock(5, 2);
+    cComChara& c = WalkerAt(world, Px(5) + 4, Px(2) - 30);     // bottom 95.7 into the cell: lands
+    c.m_dY = Px(2) + 31.7 - 23;
+    c.ClampY(2);
+    ASSERT_DOUBLE_EQ(c.m_dBottom, Px(2) + 31.7);
+    c.m_dVY = 2;
+    EXPECT_EQ(world.play.CheckBlocksY(c), 0);
+    EXPECT_DOUBLE_EQ(c.m_dBottom, Px(2) - 0.3);
+    EXPECT_EQ(c.m_dVY, 0);
+    EXPECT_FALSE(c.m_bInAir);
+    EXPECT_EQ(StartedTriggers(c), Bits({ TRIG_BLOCK, TRIG_BLOCK_VERTICAL, TRIG_BLOCK_BOTTOM }));
+
+    world.AddBlock(9, 2);
+    cComChara& d = WalkerAt(world, Px(9) + 4, Px(3) - 2);
+    d.m_dVY = -3;
+    world.play.CheckBlocksY(d);
+    EXPECT_DOUBLE_EQ(d.m_dY, Px(3));
+    EXPECT_TRUE(d.m_bAscentBlocked);
+    EXPECT_EQ(StartedTriggers(d), Bits({ TRIG_BLOCK, TRIG_BLOCK_VERTICAL, TRIG_BLOCK_TOP }));
+}
+
+TEST(BlockCollisionTest, DeadlyBlocksKillThePlayerOnlyAndFlightModesDecide)
+{
+    PlayWorld world;
+    cPlayer& player = world.AddPlayer(MakeChara(1, 1, 0));
+    world.AddBlock(8, 4, BLOCK_DEADLY);
+    player.m_dX = Px(8) - 17;
+    player.m_dY = Px(4) + 4;
+    player.ClampX(2);
+    player.ClampY(2);
+    player.m_dVX = 3;
+    player.m_dX += 3;
+    player.ClampX(2);
+    EXPECT_EQ(world.play.CheckBlocksX(player), 2);
+
+    cComChara& c = WalkerAt(world, Px(8) - 14, Px(4) + 4);
+    c.m_dVX = 1;
+    EXPECT_EQ(world.play.CheckBlocksX(c), 0);
+    EXPECT_TRUE(c.m_bContactRight);
+
+    const struct { int fly; int result; bool moved; } modes[] = { { 1, 0, false }, { 2, 0, true }, { 3, 2, false } };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.fly);
+        cComChara& f = WalkerAt(world, Px(8) - 14, Px(4) + 4);
+        f.SetFlightMode(m.fly);
+        f.m_dVX = 1;
+        double x = f.m_dX;
+        EXPECT_EQ(world.play.CheckBlocksX(f), m.result);
+        EXPECT_EQ(f.m_dX != x, m.moved);
+    }
+}
+
+TEST(BlockCollisionTest, ThePlayerIsInTheAirOnlyAfterEightFramesWithoutGround)
+{
+    for (int level : { 1, 4, 13 }) {
+        SCOPED_TRACE(level);
+        PlayWorld world(20, 15, level);
+        cPlayer& player = world.AddPlayer(MakeChara(5, 2, 0));
+        player.m_bInAir = 0;
+        int b = world.play.SubSteps();
+        for (int i = 1; i < 8 * b; ++i) world.play.CheckGround(player);
+        EXPECT_FALSE(player.m_bInAir);
+        world.play.CheckGround(player);
+        EXPECT_TRUE(player.m_bInAir);
+        player.m_bInAir = 0;
+        player.m_nAirCount = 0;
+        player.m_bRiding = 1;
+        for (int i = 0; i < 8 * b; ++i) world.play.CheckGround(player);
+        EXPECT_FALSE(player.m_bInAir);          // riding a block character is not falling
+    }
+}
+
+TEST(BlockCollisionTest, BlocksUnderfootJumpForbidAndPush)
+{
+    PlayWorld world(20, 15, 2);
+    cEdChara def = MakeChara(5, 3, 0);
+    cPlayer& player = world.AddPlayer(def);
+    cEdBlock& jump = world.AddBlock(5, 4);
+    jump.m_nAction = 1;
+    jump.m_nActionX = 4;
+    world.play.PlaceBlock(jump);
+    player.m_lpGroundCell = &world.play.CellAt(world.play.CellIndex(15, 14));
+    world.play.BlockAction(player);
+    EXPECT_DOUBLE_EQ(player.m_dVY, JumpVelocity(64, 0));
+    EXPECT_EQ(world.play.vSystemSounds, std::vector<int>{ SE_JUMP_BLOCK });
+
+    cEdBlock& noJump = world.AddBlock(6, 4);
+    noJump.m_nAction = 2;
+    world.play.PlaceBlock(noJump);
+    player.m_lpGroundCell = &world.play.CellAt(world.play.CellIndex(16, 14));
+    world.play.BlockAction(player);
+    EXPECT_TRUE(player.m_bNoJump);
+    player.m_lpGroundCell = &world.play.CellAt(world.play.CellIndex(15, 14));
+    world.play.BlockAction(player);
+    EXPECT_FALSE(player.m_bNoJump);
+
+    cEdBlock& left = world.AddBlock(7, 4);
+    left.m_nAction = 4;
+    left.m_nActionX = 10;
+    world.play.PlaceBlock(left);
+    player.m_lpGroundCell = &world.play.CellAt(world.play.CellIndex(17, 14));
+    for (int i = 0; i < world.play.SubSteps(); ++i) {
+        player.m_dVX = 2;
+        player.m_dVY = 0;
+        world.play.BlockAction(player);
+        EXPECT_DOUBLE_EQ(player.m_dVX, 2 - 10 * 0.1 / 2);
+    }
+    EXPECT_EQ(player.m_nBlockTime, 0);
+    EXPECT_EQ(player.m_dVY, 1.0);              // the push ends with a nudge downward
+}

@@ -1,0 +1,312 @@
+// The movement commands (kinds 2 to 10): directions and targets become velocities, inertia, the
+// facing they ask for, and the paths they make; times and speeds of 0 from a file stay harmless.
+#include "tests/game/play/PlayWorld.h"
+#include "model/CommandTable.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+const double R = 1 / std::sqrt(2.0);
+
+// A computer character in the open with one always-running flow of the given command.
+cComChara& Mover(PlayWorld& world, const cEdCommand& command, int fly = 1, bool faceRight = true, int x = 8, int y = 6)
+{
+    cEdChara def = MakeChara(x, y);
+    def.m_nFly = (uint8_t)fly;
+    def.m_bFaceRight = faceRight ? 1 : 0;
+    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { command }));
+    return world.AddChara(def);
+}
+
+// One sub-step of the character's own part of the play step: flows, then the two moves.
+void Step(cComChara& c)
+{
+    c.StartFlows(TRIG_ALWAYS);
+    c.Update(0);
+    c.StepX();
+    c.ApplyCharaGravity();
+    c.StepY();
+}
+
+cCommand& FirstCommand(cComChara& c)
+{
+    return c.m_vFlows[0].m_vCommands[0];
+}
+} // namespace
+
+TEST(MoveCommandsTest, DirectionsResolveByFacingAndFlight)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    const struct { int direction; int fly; bool right; double vx, vy; int request; } cases[] = {
+        { 0, 1, true, 2, 0, 2 },                // 前 facing right: right
+        { 1, 1, true, -2, 0, 1 },               // 後: left
+        { 4, 1, true, 0, 2, 0 },                // 前Y facing right: down
+        { 4, 1, false, 0, -2, 0 },
+        { 6, 0, true, 0, 0, 0 },                // 上 for a walking character: nothing, no turn
+        { 10, 1, true, 2 * R, -2 * R, 2 },      // 右上
+        { 9, 0, true, -2 * R, 0, 1 },           // 左下, walking
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        cComChara& mover = Mover(world, MakeMove(CMD_MOVE_STRAIGHT, c.direction, 20, 10), c.fly, c.right);
+        double vx = 0, vy = 0;
+        int request = 0;
+        DirectionVelocity(mover, vx, vy, request, 2, c.direction);
+        EXPECT_NEAR(vx, c.vx, 1e-12);
+        EXPECT_NEAR(vy, c.vy, 1e-12);
+        EXPECT_EQ(request, c.request);
+    }
+    cComChara& angled = Mover(world, MakeMove(CMD_MOVE_STRAIGHT, 10, 20, 10), 1, true);
+    double vx, vy;
+    int request = 0;
+    DirectionAngleVelocity(angled, vx, vy, request, 2, 10, 0);
+    EXPECT_NEAR(vx, 2 * R, 1e-12);              // base angle 135
+    EXPECT_NEAR(vy, -2 * R, 1e-12);
+    DirectionAngleVelocity(angled, vx, vy, request, 2, 10, 45);
+    EXPECT_NEAR(vx, 2, 1e-12);
+    EXPECT_NEAR(vy, 0, 1e-12);
+}
+
+TEST(MoveCommandsTest, InputDirectionTakesTheKeyPressedWhenTheFlowStarted)
+{
+    PlayWorld world;
+    cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 12, 30, 1);
+    cEdFlow flow = MakeFlow(TRIG_ALWAYS, { move });
+    flow.m_vKeyCond.push_back(MakeKeyCond(KEY_ANY_DIR));
+    cEdChara def = MakeChara(6, 3, 0);
+    def.m_vFlow.push_back(flow);
+    world.AddFloor(5, 0, 19);
+    cPlayer& player = world.AddPlayer(def);
+    world.Finish();
+    world.Frames(30);                           // standing on the floor
+    double x = player.m_dX;
+    world.Hold(DIR_BIT_LEFT | DIR_BIT_UP);
+    world.Frame();
+    EXPECT_EQ(player.m_vFlows[0].m_nInputAtStart, KEY_LEFT_UP);
+    EXPECT_NEAR(player.m_dX, x - 3, 1e-9);      // a walking character goes left
+    EXPECT_EQ(player.m_nFacing, 0);
+}
+
+TEST(MoveCommandsTest, StraightMoveToATargetEndsWhenItArrives)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 0, 30, 100);
+    move.m_spMove->m_nDirType = 1;
+    move.m_spMove->m_nTargetType = 1;               // relative
+    move.m_spMove->m_bTargetX = 1;
+    move.m_spMove->m_nTargetXDot = 100;
+    move.m_spMove->m_bFlipX = 0;
+    move.m_spMove->m_bUntilTarget = 1;
+    cComChara& c = Mover(world, move);
+    double x = c.m_dX;
+    c.StartFlows(TRIG_ALWAYS);
+    c.Update(0);
+    EXPECT_EQ(FirstCommand(c).m_nCountdown, 32);    // 33 steps, one of them taken
+    c.StepX();
+    int steps = 1;
+    while (c.m_vFlows[0].m_bRunning) {
+        Step(c);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 33);
+    EXPECT_NEAR(c.m_dX - x, 99, 1e-9);
+}
+
+TEST(MoveCommandsTest, InertiaBuildsUpToTheMaximumAndTurnsWithTheCorrection)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 3, 60, 100);     // 6 px per frame to the right
+    move.m_spMove->m_bInertia = 1;
+    move.m_spMove->m_nMaxSpeed = 20;
+    move.m_spMove->m_dTurnRate = 2.0;
+    cComChara& c = Mover(world, move);
+    c.StartFlows(TRIG_ALWAYS);
+    c.Update(0);
+    EXPECT_NEAR(c.m_dInertiaX, 6.0 / 60, 1e-12);
+    EXPECT_EQ(c.m_bFrictionX, 0);
+    for (int i = 0; i < 40; ++i) c.Update(0);
+    EXPECT_DOUBLE_EQ(c.m_dInertiaX, 2.0);
+    cCommand& command = FirstCommand(c);
+    int request = 0;
+    ApplyMoveVelocity(c, -6, 0, request, command, *command.m_lpDef->m_spMove, 0);
+    EXPECT_NEAR(c.m_dInertiaX, 2.0 - 2 * 6.0 / 60, 1e-12);
+}
+
+TEST(MoveCommandsTest, GroundTurnTurnsAtALedgeEvenWithFixedFacing)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    world.AddFloor(7, 2, 8);
+    cEdCommand move = MakeMove(CMD_MOVE_GROUND, 0, 20, 100);
+    cEdChara def = MakeChara(8, 6);
+    def.m_bFixDir = 1;
+    def.m_bFaceRight = 1;
+    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { move }));
+    cComChara& c = world.AddChara(def);
+    // Right foot beyond the last floor cell.
+    c.m_dX = (8 + 10) * 32 + 20;
+    c.ClampX(2);
+    c.m_dY = (7 + 10) * 32 - 24;
+    c.ClampY(2);
+    c.StartFlows(TRIG_ALWAYS);
+    c.Update(0);
+    EXPECT_EQ(c.m_nFacing, 0);
+    EXPECT_GT(c.m_dVX, 0);                      // this step still goes the old way
+}
+
+TEST(MoveCommandsTest, CircleMoveRadiusIsCappedAndTheCircleCloses)
+{
+    PlayWorld world(40, 40);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdCommand move = MakeMove(CMD_MOVE_CIRCLE, 1, 10, 0);    // 1 degree per frame
+    move.m_spMove->m_nExtra = 15;
+    move.m_spMove->m_nExtraClone = 5;
+    move.m_spMove->m_nSetType = 1;              // by speed
+    move.m_spMove->m_nAngle = 0;
+    move.m_spMove->m_nDistance = 360;
+    cEdChara def = MakeChara(20, 20);
+    def.m_nFly = 2;
+    def.m_nClones = 2;
+    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { move }));
+    cComChara& c = world.AddChara(def);     // clone 2: radius 15 + 10 = 25 half blocks, capped at 20
+    EXPECT_EQ(FirstCommand(c).m_nRadius, 320);
+    EXPECT_EQ(FirstCommand(c).m_nTime, 360);
+    double x = c.m_dX, y = c.m_dY, widest = 0;
+    for (int i = 0; i < 360; ++i) {
+        Step(c);
+        widest = std::max(widest, std::hypot(c.m_dX - x, c.m_dY - y));
+    }
+    EXPECT_NEAR(c.m_dX, x, 1e-6);
+    EXPECT_NEAR(c.m_dY, y, 1e-6);
+    EXPECT_NEAR(widest, 640, 3);                   // the diameter
+}
+
+TEST(MoveCommandsTest, ChargeAndHomingHeadForTheTarget)
+{
+    PlayWorld world;
+    cPlayer& player = world.AddPlayer(MakeChara(10, 5, 0));
+    player.UpdatePlayerScreenRect();
+    cComChara& charger = Mover(world, MakeMove(CMD_MOVE_CHARGE, 0, 50, 100), 2, true, 4, 5);
+    charger.UpdateScreenRect();
+    Step(charger);
+    EXPECT_NEAR(charger.m_dVX, 5, 1e-9);        // straight along the row at the player
+    double heading = charger.m_dVX;
+    player.m_dY -= 64;                          // the player moves; the charge keeps its heading
+    player.ClampY(2);
+    player.UpdatePlayerScreenRect();
+    Step(charger);
+    EXPECT_EQ(charger.m_dVX, heading);
+
+    cComChara& homer = Mover(world, MakeMove(CMD_MOVE_HOMING, 0, 30, 100), 2, true, 4, 9);
+    homer.UpdateScreenRect();
+    Step(homer);
+    double dx = player.ScreenCentreX() - homer.ScreenCentreX(), dy = player.ScreenCentreY() - homer.ScreenCentreY();
+    cCommand& command = FirstCommand(homer);
+    EXPECT_NEAR(command.m_dVX * dy - command.m_dVY * dx, 0, 1e-6);
+    EXPECT_GT(command.m_dVX, 0);
+    EXPECT_LT(command.m_dVY, 0);
+}
+
+TEST(MoveCommandsTest, DisableMoveHoldsAWalkingCharacterInTheAir)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cComChara& c = Mover(world, MakeMove(CMD_MOVE_STOP, 0, 0, 10), 0);
+    double y = c.m_dY;
+    for (int i = 0; i < 30; ++i) Step(c);
+    EXPECT_EQ(c.m_dY, y);
+    for (int i = 0; i < 40; ++i) Step(c);       // the command is over: it falls
+    EXPECT_GT(c.m_dY, y);
+}
+
+TEST(MoveCommandsTest, TurnCommandFacesAsAskedOnlyWithFixedFacing)
+{
+    PlayWorld world;
+    cPlayer& player = world.AddPlayer(MakeChara(8, 5, 0));
+    player.UpdatePlayerScreenRect();
+    const struct { int how; bool fixed; int lastWall; int expected; } cases[] = {
+        { 0, true, -1, 0 }, { 1, true, -1, 1 }, { 0, false, -1, 1 },
+        { 2, true, -1, 0 },                     // level with the target: left
+        { 3, true, -1, 1 }, { 4, true, 0, 0 }, { 5, true, 0, 1 }, { 4, true, -1, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        cEdCommand turn = MakeCommand(CMD_TURN, 1);
+        turn.m_vParam[0] = c.how;
+        cEdChara def = MakeChara(8, 5);
+        def.m_bFixDir = c.fixed ? 1 : 0;
+        def.m_bFaceRight = 1;
+        def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { turn }));
+        cComChara& chara = world.AddChara(def);
+        chara.UpdateScreenRect();
+        chara.m_nLastWall = c.lastWall;
+        chara.StartFlows(TRIG_ALWAYS);
+        chara.Update(0);
+        EXPECT_EQ(chara.m_nFacing, c.expected);
+    }
+}
+
+TEST(MoveCommandsTest, AComputerCharacterJumpsFromTheGroundOnly)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdCommand jump = MakeCommand(CMD_JUMP, 0);
+    jump.m_vParam[2] = 4;
+    jump.m_nSound = 3;
+    jump.m_bMuteOffScreen = 0;
+    cComChara& c = Mover(world, jump, 0);
+    EXPECT_DOUBLE_EQ(FirstCommand(c).m_dSpeed, JumpVelocity(64, 1));
+    EXPECT_EQ(FirstCommand(c).m_nTime, JumpTime(4, 1) * 6);
+    c.m_bInAir = 0;
+    c.StartFlows(TRIG_ALWAYS);
+    c.Update(0);
+    EXPECT_DOUBLE_EQ(c.m_dVY, JumpVelocity(64, 1));
+    EXPECT_EQ(world.play.vDatabaseSounds, std::vector<int>{ 3 });
+    c.m_bInAir = 1;
+    c.m_dVY = 0;
+    c.Update(0);
+    EXPECT_EQ(c.m_dVY, 0);
+}
+
+TEST(MoveCommandsTest, ZeroTimesAndSpeedsFromAFileNeverDivideByZero)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    const struct { int kind, setType, speed, time; } cases[] = {
+        { CMD_MOVE_STRAIGHT, 1, 30, 0 },        // time and distance, no time
+        { CMD_MOVE_STRAIGHT, 2, 0, 10 },        // speed and distance, no speed
+        { CMD_MOVE_CHARGE, 2, 0, 0 },
+        { CMD_MOVE_HOMING, 1, 0, 0 },
+        { CMD_MOVE_AVOID, 2, 0, 5 },
+        { CMD_MOVE_CIRCLE, 0, 10, 0 },          // circle by time, no time
+        { CMD_MOVE_CIRCLE, 1, 0, 10 },          // circle by speed, no speed
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.kind * 10 + k.setType);
+        cEdCommand move = MakeMove(k.kind, 3, k.speed, k.time);
+        move.m_spMove->m_nSetType = (uint8_t)k.setType;
+        move.m_spMove->m_nDistance = 5;
+        move.m_spMove->m_nExtra = 3;
+        cComChara& c = Mover(world, move, 2);
+        const cCommand& command = FirstCommand(c);
+        EXPECT_TRUE(std::isfinite(command.m_dSpeed));
+        for (int i = 0; i < 5; ++i) Step(c);
+        EXPECT_TRUE(std::isfinite(c.m_dX) && std::isfinite(c.m_dY));
+    }
+}
+
+TEST(MoveCommandsTest, SpeedAndDistanceGiveTheTime)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 3, 3, 0);     // 0.3 px per sub-step
+    move.m_spMove->m_nSetType = 2;
+    move.m_spMove->m_nDistance = 5;                              // half blocks: 80 px
+    EXPECT_EQ(FirstCommand(Mover(world, move)).m_nTime, 266);
+    move.m_spMove->m_nSetType = 1;
+    move.m_nTime = 2;                                            // 12 sub-steps
+    EXPECT_NEAR(FirstCommand(Mover(world, move)).m_dSpeed, 80.0 / 12, 1e-12);
+}
