@@ -42,7 +42,7 @@ cChara& cChara::operator=(const cChara& other)
 
 void cChara::ResetChara(const cEdChara* lpDef, double initX, double initY, int cloneValue)
 {
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     m_nClone = (int16_t)cloneValue;
     m_vTargetedBy.clear();
     m_vAimedShots.clear();
@@ -197,7 +197,7 @@ bool cChara::IsGrounded() const
 
 void cChara::ApplyCharaGravity()
 {
-    if (!m_bNoGravity && !m_bRiding && !m_bCarried && m_dImpactY >= 0) m_dVY += Stage().Gravity();
+    if (!m_bNoGravity && !m_bRiding && !m_bCarried && m_dImpactY >= 0) m_dVY += CurrentStage().Gravity();
 }
 
 void cChara::ApplyImpactY()
@@ -222,7 +222,7 @@ void cChara::CountDownTimers()
 
 void cChara::DecayImpact()
 {
-    double step = 1 / Stage().TimeBase();
+    double step = 1 / CurrentStage().TimeBase();
     for (double* lpImpact : { &m_dImpactX, &m_dImpactY }) {
         if (*lpImpact > 0) *lpImpact = std::max(0.0, *lpImpact - step);
         else if (*lpImpact < 0) *lpImpact = std::min(0.0, *lpImpact + step);
@@ -292,7 +292,7 @@ bool Compare(int v, int k, int op)
 bool cChara::StatusCondition(const cEdCondition& cond)
 {
     if (cond.m_cSubject == 2) {
-        const cEdStageSettings& stage = *Stage().m_lpStage;
+        const cEdStageSettings& stage = *CurrentStage().m_lpStage;
         switch (cond.m_cStatus) {
         case 0: return Compare(stage.m_nScrollX, cond.m_sVar, cond.m_cCompare);
         case 1: return Compare(stage.m_nScrollY, cond.m_sVar, cond.m_cCompare);
@@ -332,7 +332,7 @@ bool cChara::FacingCondition(const cEdCondition& cond)
 
 bool cChara::DistanceCondition(const cEdCondition& cond)
 {
-    cPlayer& player = Stage().Player();
+    cPlayer& player = CurrentStage().Player();
     int d = cond.m_nValue * 16;
     bool held;
     if (cond.m_cAxis == 6) {
@@ -366,7 +366,7 @@ bool cChara::DistanceCondition(const cEdCondition& cond)
 
 const cKeyHistories& cChara::KeyInput() const
 {
-    return Stage().KeyHistoriesOf(m_nControl == 0 ? m_nPlayerNo : 0);
+    return CurrentStage().KeyHistoriesOf(m_nControl == 0 ? m_nPlayerNo : 0);
 }
 
 double GetOriginX(const cEdChara& def, int i, int bFacingRight)

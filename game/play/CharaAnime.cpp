@@ -24,7 +24,7 @@ void cChara::SetAnimeSet(int n, int bForce)
 
 void cChara::ScheduleCommandAnimations(int firstFlow, int count)
 {
-    int b = Stage().SubSteps();
+    int b = CurrentStage().SubSteps();
     for (int f = firstFlow; f < firstFlow + count && f < m_vFlows.Count(); ++f) {
         cFlow& flow = m_vFlows[f];
         flow.m_vLeadIns.clear();

@@ -19,7 +19,7 @@ void cComChara::SetupComChara(int id, const cEdChara& def, const cEdItem* lpItem
     cEdChara placed = def;
     if (placed.m_nGiant == 0) placed.m_nGiant = 1;
     ResetChara(&placed, initX, initY, cloneValue);
-    const cEdStageSettings& stage = *Stage().m_lpStage;
+    const cEdStageSettings& stage = *CurrentStage().m_lpStage;
     bool block = placed.m_nBlock != 0;
     bool flying = placed.m_nFly != 0;
     int w = 32, h = 32, offX = 0, offY = 0;
@@ -137,7 +137,7 @@ int cComChara::StepY()
 
 bool cComChara::Update(int bDeathFlowsOnly)
 {
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     stage.m_lpCurChara = this;
     bool flying = IsFlying();
     if (!g_System.m_bCompat212 && m_bScrollSync) {

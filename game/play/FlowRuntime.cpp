@@ -42,7 +42,7 @@ void cChara::StartFlow(cFlow& flow)
 
     if (flow.m_vCommands.empty() || flow.Trigger() != TRIG_BEFORE_START) return;
     // Before the stage starts only the instant commands marked parallel run, once each.
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     stage.m_lpCurFlow = &flow;
     flow.m_bInterrupted = 0;
     flow.m_nCurrent = 0;
@@ -82,7 +82,7 @@ void cChara::KillFlow(cFlow& flow)
 
 int cChara::StepCommand(cCommand& command)
 {
-    Stage().m_lpCurCommand = &command;
+    CurrentStage().m_lpCurCommand = &command;
     ExecCommand(*this, command);
     if (--command.m_nCountdown > 0) return 0;
     command.m_nCountdown = 0;
@@ -93,7 +93,7 @@ int cChara::StepCommand(cCommand& command)
 // command without the flag holds the flow until its time is used up. 1 when the flow finished.
 int cChara::StepFlow(cFlow& flow)
 {
-    Stage().m_lpCurFlow = &flow;
+    CurrentStage().m_lpCurFlow = &flow;
     flow.m_bInterrupted = 0;
     int last = flow.NumCommands() - 1;
     if (flow.m_nCurrent >= 0) {
@@ -134,7 +134,7 @@ int cChara::StepFlow(cFlow& flow)
 
 bool cChara::RunFlows(int bDeathFlowsOnly)
 {
-    Stage().m_lpCurChara = this;
+    CurrentStage().m_lpCurChara = this;
     for (int i = 0; i < m_vFlows.Count(); ++i) {
         cFlow& flow = m_vFlows[i];
         if (!flow.m_bRunning) continue;
@@ -153,7 +153,7 @@ bool cChara::RunFlows(int bDeathFlowsOnly)
 
 void cChara::FinishFlowUpdate()
 {
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     stage.m_lpCurChara = nullptr;
     stage.m_lpCurFlow = nullptr;
     stage.m_lpCurCommand = nullptr;

@@ -115,7 +115,7 @@ bool KeyConditionGate(cChara& chara, cFlow& flow)
 void cChara::StartFlows(int trigger)
 {
     if (trigger == TRIG_NONE) return;       // started by the flow operation command alone
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     stage.m_lpCurChara = this;
     bool evaluateOnce = !g_System.m_bCompat523;
     for (int i = 0; i < m_vFlows.Count(); ++i) {

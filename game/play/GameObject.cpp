@@ -128,35 +128,35 @@ double LimitSpeed(double v, double limit)
 
 int cGameObject::ClampX(int mode)
 {
-    int result = ClampAxis(m_dX, m_nBoxW, Stage().m_ScrollX, mode, 0);
+    int result = ClampAxis(m_dX, m_nBoxW, CurrentStage().m_ScrollX, mode, 0);
     AfterClampX();
     return result;
 }
 
 int cGameObject::ClampY(int mode)
 {
-    int result = ClampAxis(m_dY, m_nBoxH, Stage().m_ScrollY, mode, 3);
+    int result = ClampAxis(m_dY, m_nBoxH, CurrentStage().m_ScrollY, mode, 3);
     AfterClampY();
     return result;
 }
 
 int cGameObject::AdvanceX(int mode)
 {
-    m_dVX = LimitSpeed(m_dVX, Stage().SpeedLimit());
+    m_dVX = LimitSpeed(m_dVX, CurrentStage().SpeedLimit());
     m_dX += m_dVX;
     return ClampX(mode);
 }
 
 int cGameObject::AdvanceY(int mode)
 {
-    m_dVY = LimitSpeed(m_dVY, Stage().SpeedLimit());
+    m_dVY = LimitSpeed(m_dVY, CurrentStage().SpeedLimit());
     m_dY += m_dVY;
     return ClampY(mode);
 }
 
 void cGameObject::ApplyGravity()
 {
-    if (!m_bNoGravity) m_dVY += Stage().Gravity();
+    if (!m_bNoGravity) m_dVY += CurrentStage().Gravity();
 }
 
 void cGameObject::ApplyFriction(double& v, int bEnabled) const
@@ -173,7 +173,7 @@ void cGameObject::ApplyFriction(double& v, int bEnabled) const
 
 void cGameObject::UpdateScreenRect()
 {
-    const cStagePlay& stage = Stage();
+    const cStagePlay& stage = CurrentStage();
     m_nScrLeft = (int)((m_dX - m_nBoxOffX) - (int)stage.m_ScrollX.m_dPos);
     m_nScrTop = (int)((m_dY - m_nBoxOffY) - (int)stage.m_ScrollY.m_dPos);
     m_nScrRight = m_nScrLeft + m_nSpriteW - 1;
@@ -187,7 +187,7 @@ bool cGameObject::IsOnScreen() const
 
 bool cGameObject::IsOnScreenAxes(int bIgnoreX, int bIgnoreY) const
 {
-    const cStagePlay& stage = Stage();
+    const cStagePlay& stage = CurrentStage();
     if (!bIgnoreX) {
         double sx = stage.m_ScrollX.m_dPos;
         if (!(m_dRight >= sx && sx + SCREEN_WIDTH > m_dX)) return false;
@@ -199,8 +199,8 @@ bool cGameObject::IsOnScreenAxes(int bIgnoreX, int bIgnoreY) const
 
 bool cGameObject::IsInside(int bWholeField) const
 {
-    const cScroll& ax = Stage().m_ScrollX;
-    const cScroll& ay = Stage().m_ScrollY;
+    const cScroll& ax = CurrentStage().m_ScrollX;
+    const cScroll& ay = CurrentStage().m_ScrollY;
     if (bWholeField)
         return 0 <= m_dX && m_dRight < ax.FieldSize() && 0 <= m_dY && m_dBottom < ay.FieldSize();
     return ax.m_nBase <= m_dX && m_dRight < ax.m_nStageEnd && ay.m_nBase <= m_dY && m_dBottom < ay.m_nStageEnd;
@@ -209,8 +209,8 @@ bool cGameObject::IsInside(int bWholeField) const
 bool cGameObject::IsBeyondVanishArea(const cEdVanishArea& area) const
 {
     if (m_bOnScreen) return false;
-    const cScroll& ax = Stage().m_ScrollX;
-    const cScroll& ay = Stage().m_ScrollY;
+    const cScroll& ax = CurrentStage().m_ScrollX;
+    const cScroll& ay = CurrentStage().m_ScrollY;
     double sx = ax.m_dPos, sy = ay.m_dPos;
     if (area.m_bRight && m_dX >= (int)(sx + CELL_SIZE * area.m_nRightMargin + SCREEN_WIDTH)) return true;
     if (area.m_bLeft && m_dRight <= (int)(sx - CELL_SIZE * area.m_nLeftMargin)) return true;
@@ -221,7 +221,7 @@ bool cGameObject::IsBeyondVanishArea(const cEdVanishArea& area) const
 
 bool cGameObject::TouchesSolidCell() const
 {
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     const int cells[4][2] = { { m_nCellLeft, m_nCellTop }, { m_nCellLeft, m_nCellBottom },
                               { m_nCellRight, m_nCellTop }, { m_nCellRight, m_nCellBottom } };
     for (const auto& cell : cells)

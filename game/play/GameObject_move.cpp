@@ -9,22 +9,22 @@
 
 double PerSecondToPerSubStep(double value)
 {
-    return value / Stage().TimeBase() / 60.0;
+    return value / CurrentStage().TimeBase() / 60.0;
 }
 
 double JumpVelocity(double h, int controlKind)
 {
-    double g = Stage().Gravity();
+    double g = CurrentStage().Gravity();
     double inner = g * (g + 8 * h);
     double v = (-g - std::sqrt(inner > 0 ? inner : 0)) / 2;
-    if (controlKind == 0) v *= 0.99 - 0.025 * Stage().m_lpStage->m_dGravity;
+    if (controlKind == 0) v *= 0.99 - 0.025 * CurrentStage().m_lpStage->m_dGravity;
     return v;
 }
 
 int JumpTime(int halfBlocks, int controlKind)
 {
-    double g = Stage().Gravity();
-    int b = Stage().SubSteps();
+    double g = CurrentStage().Gravity();
+    int b = CurrentStage().SubSteps();
     if (g <= 0) return 1;                   // without gravity a jump has no top
     double steps = b - JumpVelocity(halfBlocks * 16.0, controlKind) / g;
     if (!(steps < 2e9)) steps = 2e9;
@@ -51,7 +51,7 @@ const double PI = 3.14159265358979323846;
 // Moves the phase on by step, once around at 360 x b.
 void AdvancePhase(double& accumulator, double step)
 {
-    double full = 360.0 * Stage().TimeBase();
+    double full = 360.0 * CurrentStage().TimeBase();
     accumulator += step;
     if (accumulator >= full) accumulator -= full;
 }
@@ -59,7 +59,7 @@ void AdvancePhase(double& accumulator, double step)
 
 double OscillationVelocity(int amplitude, int rate, double& accumulator, double step, double offset)
 {
-    double b = Stage().TimeBase();
+    double b = CurrentStage().TimeBase();
     double k = rate * PI / 180.0;
     double theta = k * (accumulator / b + offset);
     double v = k * std::cos(theta) * amplitude / b;
@@ -69,7 +69,7 @@ double OscillationVelocity(int amplitude, int rate, double& accumulator, double 
 
 double OscillationAcceleration(int amplitude, int rate, double& accumulator, double step, double offset)
 {
-    double b = Stage().TimeBase();
+    double b = CurrentStage().TimeBase();
     double k = rate * PI / 180.0;
     double theta = k * (accumulator / b + offset);
     double a = -amplitude * k * k * std::sin(theta) / (b * b);
@@ -80,8 +80,8 @@ double OscillationAcceleration(int amplitude, int rate, double& accumulator, dou
 int HomingVelocity(double& outVx, double& outVy, int& outDirection, const cGameObject* lpMover, double fromX,
                    double fromY, double toX, double toY, double speed, int bRelative, int bNoFlee, int bStopAtTarget)
 {
-    const cScroll& ax = Stage().m_ScrollX;
-    const cScroll& ay = Stage().m_ScrollY;
+    const cScroll& ax = CurrentStage().m_ScrollX;
+    const cScroll& ay = CurrentStage().m_ScrollY;
     bool movingX = ax.IsMoving(), movingY = ay.IsMoving();
     double S = ax.MovingSpeed(), T = ay.MovingSpeed();
     bool compat = g_System.m_bCompat212 != 0;

@@ -89,7 +89,7 @@ void ExecCommand(cChara& chara, cCommand& command)
 
 void SetupCommand(cChara& chara, cCommand& command, const cEdCommand& def, int bPlacedRight)
 {
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     command.m_lpDef = &def;
     command.m_nTime = (def.m_nTimeClone * chara.m_nClone + def.m_nTime) * stage.SubSteps() * 6;
     if (def.m_spMove) {
@@ -112,5 +112,5 @@ void PlayCommandSound(const cChara& chara, const cEdCommand& def)
 {
     if (def.m_nSound == 0) return;
     if (def.m_bMuteOffScreen && !chara.m_bOnScreen) return;
-    Stage().PlayDatabaseSE(def.m_nSound);
+    CurrentStage().PlayDatabaseSE(def.m_nSound);
 }

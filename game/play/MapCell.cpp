@@ -19,7 +19,7 @@ void cMapCell::Set(const cEdBlock& block)
 
 int cMapCell::HitKind(int faction)
 {
-    if (m_bConditional && !Stage().CheckCellConditions(*this)) return 0;
+    if (m_bConditional && !CurrentStage().CheckCellConditions(*this)) return 0;
     if (m_nExemptSide == faction) return 0;
     return m_nType;
 }

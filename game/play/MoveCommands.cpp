@@ -54,8 +54,8 @@ void ApproachVelocityX(cChara& chara, cCommand& command, double toX, int bRelati
         command.m_nFacingRequest = 2;
         command.m_dVX = command.m_dSpeed;
     }
-    if (g_System.m_bCompat212 && bRelative == 0 && chara.m_bScrollSync && Stage().m_ScrollX.IsMoving())
-        command.m_dVX += Stage().m_ScrollX.MovingSpeed();
+    if (g_System.m_bCompat212 && bRelative == 0 && chara.m_bScrollSync && CurrentStage().m_ScrollX.IsMoving())
+        command.m_dVX += CurrentStage().m_ScrollX.MovingSpeed();
 }
 
 bool IsSolidKind(cStagePlay& stage, int column, int row, int faction)
@@ -75,7 +75,7 @@ int ResolveMoveDirection(const cChara& chara, int direction)
     case 12: {                                          // 入力方向
         static const int s_SlotCode[KEY_DIRECTION_SLOTS] = {
             0, DIR_LEFT, DIR_RIGHT, DIR_UP, DIR_DOWN, DIR_LEFT_UP, DIR_LEFT_DOWN, DIR_RIGHT_UP, DIR_RIGHT_DOWN, -1 };
-        const cFlow* lpFlow = Stage().m_lpCurFlow;
+        const cFlow* lpFlow = CurrentStage().m_lpCurFlow;
         int slot = lpFlow ? lpFlow->m_nInputAtStart : 0;
         int code = slot >= 0 && slot < KEY_DIRECTION_SLOTS ? s_SlotCode[slot] : 0;
         if (code < 0) code = right ? DIR_RIGHT : DIR_LEFT;   // directions together: forward
@@ -131,7 +131,7 @@ void DirectionAngleVelocity(const cChara& chara, double& vx, double& vy, int& re
 void TargetPointVelocity(const cChara& chara, double& vx, double& vy, int& request, double speed, int tx, int ty,
                          const cEdMove& move, int32_t& countdown)
 {
-    const cStagePlay& stage = Stage();
+    const cStagePlay& stage = CurrentStage();
     double cx = chara.ScreenCentreX() + stage.m_ScrollX.m_dPos;
     double cy = chara.ScreenCentreY() + stage.m_ScrollY.m_dPos;
     double dx = 0, dy = 0;
@@ -184,7 +184,7 @@ int ApplyMoveVelocity(cChara& chara, double vx, double vy, int request, cCommand
         else if (request == 2) chara.m_nFacing = 1;
     }
     if (move.m_bInertia) {
-        double per = 1.0 / Stage().TimeBase() / 60.0;
+        double per = 1.0 / CurrentStage().TimeBase() / 60.0;
         auto push = [&](double& inertia, double v, int32_t& friction) {
             if ((inertia < 0 && v > 0) || (inertia > 0 && v < 0)) {
                 inertia += v * per * move.m_dTurnRate;
@@ -244,8 +244,8 @@ void ApproachY(cChara& chara, cCommand& command, double toY, int bRelative, int 
 {
     if (chara.ScreenCentreY() >= toY) command.m_dVY = -command.m_dSpeed;
     else command.m_dVY = command.m_dSpeed;
-    if (bRelative == 0 && g_System.m_bCompat212 && chara.m_bScrollSync && Stage().m_ScrollY.IsMoving())
-        command.m_dVY += Stage().m_ScrollY.MovingSpeed();
+    if (bRelative == 0 && g_System.m_bCompat212 && chara.m_bScrollSync && CurrentStage().m_ScrollY.IsMoving())
+        command.m_dVY += CurrentStage().m_ScrollY.MovingSpeed();
     command.m_nFacingRequest = 0;
     command.m_dVX = 0;
     if (bStopAtTarget && std::fabs(command.m_dSpeed) > std::fabs(chara.ScreenCentreY() - toY))
@@ -283,7 +283,7 @@ void SetupStraightMove(cChara& chara, cCommand& command, const cEdCommand& def, 
 void SetupCircleMove(cChara& chara, cCommand& command, const cEdCommand& def, int bPlacedRight)
 {
     const cEdMove& move = MoveOf(def);
-    int b = Stage().SubSteps();
+    int b = CurrentStage().SubSteps();
     int base = 0;
     int rotation = command.m_nDirection;
     if (bPlacedRight && move.m_bFlipX) {
@@ -309,7 +309,7 @@ void SetupHomingMove(cChara& chara, cCommand& command, const cEdCommand& def, in
 {
     const cEdMove& move = MoveOf(def);
     SetupTargetOffset(command, move, bPlacedRight);
-    command.m_nRadius = (move.m_nExtra + move.m_nExtraClone * chara.m_nClone) * Stage().SubSteps();
+    command.m_nRadius = (move.m_nExtra + move.m_nExtraClone * chara.m_nClone) * CurrentStage().SubSteps();
     if (move.m_nSetType != 0) ConvertMoveTime(command, move, chara.m_nClone);
 }
 
@@ -323,7 +323,7 @@ void SetupJump(cChara& chara, cCommand& command, const cEdCommand& def, int bPla
 {
     int height = def.m_vParam.At(2);
     command.m_dSpeed = JumpVelocity(height * 16.0, chara.m_nControl);
-    command.m_nTime = JumpTime(height, chara.m_nControl) * 6 * Stage().SubSteps();
+    command.m_nTime = JumpTime(height, chara.m_nControl) * 6 * CurrentStage().SubSteps();
 }
 
 // --- Handlers ---
@@ -361,7 +361,7 @@ void CmdGroundTurnMove(cChara& chara, cCommand& command)
 {
     if (chara.IsFlying()) return;
     const cEdMove& move = MoveOf(*command.m_lpDef);
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     ReleaseScreenLock(chara);
     double oldVx = chara.FacingSign() * command.m_dSpeed;
     double vx = oldVx;
@@ -404,7 +404,7 @@ void CmdCircleMove(cChara& chara, cCommand& command)
     int rotation = command.m_nDirection;
     if (rotation == 2) rotation = chara.m_nFacing == 1 ? 1 : 0;
     else if (rotation == 3) rotation = chara.m_nFacing == 0 ? 1 : 0;
-    double step = Stage().TimeBase() * command.m_dSpeed;
+    double step = CurrentStage().TimeBase() * command.m_dSpeed;
     if (!move.m_bNoMoveX)
         command.m_dVX = -OscillationVelocity(command.m_nRadius, 1, command.m_dPhase1, step, 0) * command.m_dSpeed;
     if (chara.IsFlying() && !move.m_bNoMoveY)
@@ -487,7 +487,7 @@ void CmdHomingMove(cChara& chara, cCommand& command)
 void CmdAvoidOffscreenMove(cChara& chara, cCommand& command)
 {
     const cEdMove& move = MoveOf(*command.m_lpDef);
-    const cStagePlay& stage = Stage();
+    const cStagePlay& stage = CurrentStage();
     ReleaseScreenLock(chara);
     int code = ResolveMoveDirection(chara, command.m_nDirection);
     bool left = code == DIR_LEFT || code == DIR_LEFT_UP || code == DIR_LEFT_DOWN;
@@ -555,7 +555,7 @@ void CmdTurn(cChara& chara, cCommand& command)
         default: break;
         }
     }
-    if (++command.m_nStep >= 6 * Stage().SubSteps()) command.m_nStep = 0;
+    if (++command.m_nStep >= 6 * CurrentStage().SubSteps()) command.m_nStep = 0;
 }
 
 void CmdJump(cChara& chara, cCommand& command)

@@ -29,7 +29,7 @@ void cPlayer::SetupPlayer(int id, const cEdChara& def, double initX, double init
     cEdChara placed = def;
     if (placed.m_nGiant == 0) placed.m_nGiant = 1;
     ResetChara(&placed, initX, initY, 0);
-    const cEdStageSettings& stage = *Stage().m_lpStage;
+    const cEdStageSettings& stage = *CurrentStage().m_lpStage;
     bool flying = placed.m_nFly != 0;
     int w = flying ? stage.m_nPlayerFlyBlockW : stage.m_nPlayerWalkBlockW;
     int h = flying ? stage.m_nPlayerFlyBlockH : stage.m_nPlayerWalkBlockH;
@@ -43,7 +43,7 @@ void cPlayer::SetupPlayer(int id, const cEdChara& def, double initX, double init
     m_nJumpHold = m_bNoJump = 0;
     m_nBlockEffect = m_nBlockTime = m_nBlockItemWait = 0;
     m_bJumpReady = 1;
-    m_dDecelUnit = 4 / Stage().TimeBase();
+    m_dDecelUnit = 4 / CurrentStage().TimeBase();
     RebuildHitDisplay();
     m_vTouchedItems.clear();
     BuildFlows(m_Def.m_vFlow, m_nFacing, 0, 0);
@@ -51,7 +51,7 @@ void cPlayer::SetupPlayer(int id, const cEdChara& def, double initX, double init
 
 void cPlayer::SetBoxForState()
 {
-    const cEdStageSettings& stage = *Stage().m_lpStage;
+    const cEdStageSettings& stage = *CurrentStage().m_lpStage;
     bool flying = IsFlying();
     int w = flying ? stage.m_nPlayerFlyBlockW : stage.m_nPlayerWalkBlockW;
     int h = flying ? stage.m_nPlayerFlyBlockH : stage.m_nPlayerWalkBlockH;
@@ -66,7 +66,7 @@ void cPlayer::SetBoxForState()
 
 void cPlayer::SetFlying(int mode, int bRescale)
 {
-    const cEdStageSettings& stage = *Stage().m_lpStage;
+    const cEdStageSettings& stage = *CurrentStage().m_lpStage;
     int wasFlying = m_bNoGravity;
     m_Def.m_nFly = (uint8_t)mode;
     SetFlightMode(mode);
@@ -104,7 +104,7 @@ void cPlayer::SetFlying(int mode, int bRescale)
 
 void cPlayer::RebuildHitDisplay()
 {
-    const cEdStageSettings& stage = *Stage().m_lpStage;
+    const cEdStageSettings& stage = *CurrentStage().m_lpStage;
     struct { int nMode; int nColor; } settings[HIT_RANGE_KIND_COUNT] = {
         { stage.m_nPlayerBlockDisplay, stage.m_nPlayerBlockColor },
         { stage.m_nPlayerCharaDisplay, stage.m_nPlayerCharaColor },
@@ -157,7 +157,7 @@ void cPlayer::UpdateHitRectsY()
 
 int cPlayer::KeepInFieldX()
 {
-    cScroll& axis = Stage().m_ScrollX;
+    cScroll& axis = CurrentStage().m_ScrollX;
     if (!axis.m_bAuto) {
         axis.m_dPos = m_dX - (SCREEN_WIDTH / 2 - m_nBoxW / 2);
         if (axis.m_dPos < axis.m_nLower) axis.m_dPos = axis.m_nLower;
@@ -168,7 +168,7 @@ int cPlayer::KeepInFieldX()
 
 int cPlayer::KeepInFieldY()
 {
-    cScroll& axis = Stage().m_ScrollY;
+    cScroll& axis = CurrentStage().m_ScrollY;
     if (!axis.m_bAuto) {
         axis.m_dPos = m_dY - (SCREEN_HEIGHT / 2 - m_nBoxH / 2);
         if (axis.m_dPos < axis.m_nLower) axis.m_dPos = axis.m_nLower;
@@ -179,7 +179,7 @@ int cPlayer::KeepInFieldY()
 
 void cPlayer::UpdatePlayerScreenRect()
 {
-    const cStagePlay& stage = Stage();
+    const cStagePlay& stage = CurrentStage();
     // On an axis that scrolls by itself the player moves by whole pixels with the background.
     if (stage.m_ScrollX.m_bAuto) m_nScrLeft = (int)m_dX - (int)stage.m_ScrollX.m_dPos - m_nBoxOffX;
     else m_nScrLeft = (int)(m_dX - stage.m_ScrollX.m_dPos - m_nBoxOffX);
@@ -217,7 +217,7 @@ int cPlayer::StepX()
         }
         m_dVX += m_dInertiaX;
     }
-    double limit = Stage().SpeedLimit();
+    double limit = CurrentStage().SpeedLimit();
     m_dVX = std::max(-limit, std::min(limit, m_dVX));
     m_dX += m_dVX;
     KeepInFieldX();
@@ -239,7 +239,7 @@ int cPlayer::StepY()
 
 bool cPlayer::Update(int bDeathFlowsOnly)
 {
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     stage.m_lpCurChara = this;
     stage.m_lpCurFlow = nullptr;
     bool flying = IsFlying();
@@ -277,7 +277,7 @@ bool cPlayer::Update(int bDeathFlowsOnly)
 void cPlayer::Jump(cCommand& command)
 {
     if (IsFlying() || m_bJumpHandled) return;
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     const cEdCommand& def = *command.m_lpDef;
     const cFlow* lpFlow = stage.m_lpCurFlow;
     const cVector<cEdKeyCond>* lpKeys = lpFlow ? &lpFlow->m_lpDef->m_vKeyCond : nullptr;

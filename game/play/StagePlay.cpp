@@ -123,10 +123,34 @@ void cStagePlay::PlaceChara(int x, int y, const cEdChara& placed, const cEdItem*
     }
 }
 
-void cStagePlay::FinishSetup()
+bool cStagePlay::SetupRun(cPlayStage& stage)
 {
+    if (!LayoutStage(stage)) return false;
+    for (const cEdBlock& block : stage.m_vPlacedBlocks) PlaceBlock(block);
+    int player = stage.FindPlayer();
+    if (player >= 0) CreatePlayer(stage.m_vPlacedCharas.At(player));
+    for (const cEdChara& chara : stage.m_vPlacedCharas) {
+        if (chara.m_nControl != 1 || chara.m_nGraphic == 0) continue;
+        const cEdItem* lpItem = nullptr;
+        if (chara.m_nHoldItem >= 0 && chara.m_nHoldItem < stage.m_vPlacedItems.Count()) {
+            lpItem = &stage.m_vPlacedItems[chara.m_nHoldItem];
+            ++m_nItemIdCounter;
+        }
+        PlaceChara(chara.m_nX, chara.m_nY, chara, lpItem);
+    }
+    BuildFactionLists();
+    return true;
+}
+
+void cStagePlay::BuildFactionLists()
+{
+    for (cVector<cChara*>& list : m_vFactionCharas) list.clear();
     if (!m_vPlayers.empty()) m_vFactionCharas.At(Player().m_nSide).push_back(&Player());
     for (cComChara& chara : m_lCharas) m_vFactionCharas.At(chara.m_nSide).push_back(&chara);
+}
+
+void cStagePlay::FinishSetup()
+{
     if (!m_vPlayers.empty()) Player().StartFlows(TRIG_BEFORE_START);
     for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
         it->StartFlows(TRIG_BEFORE_START);

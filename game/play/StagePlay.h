@@ -2,7 +2,8 @@
 // scroll axes, the block grid, the players and the other characters, the stage variables and the
 // interpreter's current character, flow and command. The stage scene derives from it, so the
 // rules of play are the scene's operations; tests and the benchmark run it without a scene.
-// While it exists, g_lpStagePlay points at it: every object of the stage reaches it through Stage().
+// While it exists, g_lpStagePlay points at it: every object of the stage reaches it through
+// CurrentStage().
 //
 // Sections: set-up (StagePlay.cpp), conditions and value sources (Conditions.cpp,
 // ValueSource.cpp), block collision (BlockCollision.cpp, BlockCharas.cpp), the play step
@@ -50,8 +51,13 @@ public:
     cPlayer& CreatePlayer(const cEdChara& placed);
     // A placed computer character and its clones; those outside the stage are dropped.
     void PlaceChara(int x, int y, const cEdChara& placed, const cEdItem* lpItem);
-    // After the objects: faction lists, stage variables, group table, the stage-start flows and
-    // the first activity flags.
+    // The run of a stage: its layout, then its placed blocks, the player and the computer
+    // characters (a character standing on an item carries it), and the faction lists. The stage
+    // must outlive the run: the grid refers to its blocks. False when the grid cannot be made.
+    bool SetupRun(cPlayStage& stage);
+    // Every character in the list of its faction, the player first.
+    void BuildFactionLists();
+    // The last of the set-up: the flows that run before the stage starts, the first activity.
     void FinishSetup();
 
     // --- The play step (StagePlay_step.cpp) ---
@@ -148,4 +154,4 @@ private:
 };
 
 extern cStagePlay* g_lpStagePlay;
-inline cStagePlay& Stage() { return *g_lpStagePlay; }
+inline cStagePlay& CurrentStage() { return *g_lpStagePlay; }

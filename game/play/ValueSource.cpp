@@ -89,7 +89,7 @@ bool ReadCharaStatus(cChara& chara, int status, int variable, int& value)
     case STATUS_IMPACT_RESIST: value = (int8_t)def.m_nImpactResist; break;
     case STATUS_BRAKE:
         value = def.m_nBrake;
-        chara.m_dFriction = def.m_nBrake * 0.01 / Stage().m_lpStage->m_dSubSteps2;
+        chara.m_dFriction = def.m_nBrake * 0.01 / CurrentStage().m_lpStage->m_dSubSteps2;
         break;
     case STATUS_SCORE:         value = def.m_nScore; break;
     default:                   value = 0; break;
@@ -99,7 +99,7 @@ bool ReadCharaStatus(cChara& chara, int status, int variable, int& value)
 
 int ReadSystemStatus(int status)
 {
-    const cStagePlay& stage = Stage();
+    const cStagePlay& stage = CurrentStage();
     switch (status) {
     case SYS_STATUS_TIME:     return stage.m_bNoTimeLimit ? 0 : stage.m_nRemainingTime;
     case SYS_STATUS_SCROLL_X: return stage.m_lpStage->m_nAutoSpeedX;
@@ -112,7 +112,7 @@ int ReadSystemStatus(int status)
 
 bool ConditionSourceValue(const cEdCondition& cond, cChara& subject, int& value)
 {
-    cStagePlay& stage = Stage();
+    cStagePlay& stage = CurrentStage();
     switch (cond.m_cRightSrc) {
     case SOURCE_CONSTANT:
         value = cond.m_nValue;

@@ -27,7 +27,11 @@ public:
     cPlayer& AddPlayer(const cEdChara& def);
     // A computer character and its clones; the last one created.
     cComChara& AddChara(const cEdChara& def, const cEdItem* lpItem = nullptr);
-    void Finish()                           { play.FinishSetup(); }
+    void Finish()
+    {
+        play.BuildFactionLists();
+        play.FinishSetup();
+    }
 
     // Holds the given direction bits and buttons for the next frames.
     void Hold(uint16_t directions, uint16_t buttons = 0) { nDirections = directions; nButtons = buttons; }

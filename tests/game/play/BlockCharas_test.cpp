@@ -1,0 +1,161 @@
+// Block characters: standing on them and riding along, bumping into them from below, being
+// squeezed between them, and flying characters that meet them.
+#include "tests/game/play/PlayWorld.h"
+#include "model/CommandTable.h"
+#include <gtest/gtest.h>
+
+namespace {
+// A block character passing through map blocks, with a straight move of the given direction and
+// speed (tenths of a pixel per frame) for ever.
+cEdChara Platform(int x, int y, int direction, int speed)
+{
+    cEdChara def = MakeChara(x, y);
+    def.m_nBlock = 1;
+    def.m_nFly = 1;
+    def.m_bFixDir = 1;
+    if (speed) {
+        cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, direction, speed, 9999);
+        move.m_spMove->m_bReverseOnTurn = 0;
+        def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { move }));
+    }
+    return def;
+}
+
+// Every block trigger of a character's flows that has started, one bit per trigger.
+int Started(const cChara& c)
+{
+    int bits = 0;
+    for (const cFlow& flow : c.m_vFlows)
+        if (flow.m_bRunning || flow.m_bStartedNow) bits |= 1 << flow.Trigger();
+    return bits;
+}
+
+cEdFlow Watch(int trigger)
+{
+    return MakeFlow(trigger, { MakeCommand(CMD_WAIT, 1) });
+}
+} // namespace
+
+TEST(BlockCharasTest, ThePlayerLandsOnAPlatformAndRidesAlong)
+{
+    PlayWorld world(40, 15);
+    cEdChara def = MakeChara(5, 5, 0);
+    def.m_vFlow.push_back(Watch(TRIG_BLOCK_CHARA_HIT));
+    def.m_vFlow.push_back(Watch(TRIG_ON_BLOCK_CHARA));
+    cPlayer& player = world.AddPlayer(def);
+    cEdChara platformDef = Platform(5, 8, 3, 10);   // 1 pixel per frame to the right
+    platformDef.m_vFlow.push_back(Watch(TRIG_RIDDEN_BY_PLAYER));
+    platformDef.m_vFlow.push_back(Watch(TRIG_RIDDEN));
+    cComChara& platform = world.AddChara(platformDef);
+    world.Finish();
+    world.Frames(40);
+    ASSERT_TRUE(player.m_bRiding);
+    EXPECT_EQ(player.m_nRiddenId, platform.m_nId);
+    EXPECT_DOUBLE_EQ(player.m_dBottom, platform.m_dY - 1);
+    double offset = player.m_dX - platform.m_dX;
+    world.Frames(30);
+    EXPECT_NEAR(player.m_dX - platform.m_dX, offset, 1e-9);
+    EXPECT_DOUBLE_EQ(player.m_dBottom, platform.m_dY - 1);
+    int riding = 1 << TRIG_BLOCK_CHARA_HIT | 1 << TRIG_ON_BLOCK_CHARA;
+    EXPECT_EQ(Started(player) & riding, riding);
+    int ridden = 1 << TRIG_RIDDEN_BY_PLAYER | 1 << TRIG_RIDDEN;
+    EXPECT_EQ(Started(platform) & ridden, ridden);
+}
+
+TEST(BlockCharasTest, ARiderStaysOnADescendingPlatform)
+{
+    PlayWorld world(40, 30);
+    cPlayer& player = world.AddPlayer(MakeChara(5, 5, 0));
+    cComChara& platform = world.AddChara(Platform(5, 8, 7, 10));     // down, 1 pixel per frame
+    world.Finish();
+    world.Frames(40);
+    ASSERT_TRUE(player.m_bRiding);
+    for (int i = 0; i < 60; ++i) {
+        world.Frame();
+        ASSERT_DOUBLE_EQ(player.m_dBottom, platform.m_dY - 1) << "frame " << i;
+    }
+}
+
+TEST(BlockCharasTest, UndersideTouchTakesThePlatformsSpeed)
+{
+    PlayWorld world(40, 30);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cComChara& platform = world.AddChara(Platform(8, 5, 6, 0));
+    cComChara& c = world.AddChara(MakeChara(8, 6));
+    world.Finish();
+    world.play.UpdateActiveObjects();
+    for (double vy : { 1.5, -1.5 }) {
+        SCOPED_TRACE(vy);
+        platform.m_dVY = vy;
+        platform.SavePosition();
+        // The character's head has just come into the platform's bottom row from below.
+        c.m_dY = platform.m_dBottom - 2;
+        c.ClampY(2);
+        c.SavePosition();
+        c.m_dSavedY = platform.m_dBottom + 1;
+        c.m_dSavedBottom = c.m_dSavedY + c.m_nBoxH - 1;
+        c.m_dVY = -1;
+        c.ClearContactFlags();
+        EXPECT_EQ(world.play.CheckCharaBlocks(c), 0);
+        EXPECT_DOUBLE_EQ(c.m_dY, platform.m_dBottom + 1);
+        EXPECT_EQ(c.m_dVY, vy);
+        EXPECT_TRUE(c.m_bAscentBlocked);
+    }
+}
+
+TEST(BlockCharasTest, ACharacterSqueezedBetweenTwoIsKilled)
+{
+    PlayWorld world(40, 15);
+    world.AddFloor(10, 0, 39);
+    world.AddPlayer(MakeChara(1, 9, 0));
+    world.AddChara(Platform(7, 9, 3, 20));
+    world.AddChara(Platform(13, 9, 2, 20));
+    cComChara& victim = world.AddChara(MakeChara(10, 9));
+    world.Finish();
+    for (int i = 0; i < 120 && !victim.m_bDead; ++i) world.Frame();
+    EXPECT_TRUE(victim.m_bDead);
+    EXPECT_NE(std::find(world.play.vSystemSounds.begin(), world.play.vSystemSounds.end(), SE_CHARA_DEATH),
+              world.play.vSystemSounds.end());
+}
+
+TEST(BlockCharasTest, FlyingCharactersPassDieOrArePushed)
+{
+    PlayWorld world(40, 15);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cComChara& platform = world.AddChara(Platform(10, 6, 0, 0));
+    const struct { int fly; int result; bool pushed; } modes[] = { { 1, 0, false }, { 3, 2, false }, { 2, 0, true } };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.fly);
+        cEdChara def = MakeChara(9, 6);
+        def.m_nFly = (uint8_t)m.fly;
+        cComChara& c = world.AddChara(def);
+        world.play.UpdateActiveObjects();
+        c.m_dX = platform.m_dX - c.m_nBoxW + 4;     // 4 pixels into its left side
+        c.ClampX(2);
+        c.m_dY = platform.m_dY + 4;
+        c.ClampY(2);
+        c.m_dVX = 1;
+        EXPECT_EQ(world.play.CheckCharaBlocks(c), m.result);
+        EXPECT_EQ(c.m_dRight == platform.m_dX - 1, m.pushed);
+    }
+}
+
+TEST(BlockCharasTest, OverlapAndCrushTestsSeeBlocksAndBlockCharacters)
+{
+    PlayWorld world(40, 15);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    world.AddBlock(4, 4);
+    cComChara& platform = world.AddChara(Platform(10, 6, 0, 0));
+    cComChara& c = world.AddChara(MakeChara(4, 4));
+    world.play.UpdateActiveObjects();
+    EXPECT_TRUE(world.play.OverlapsBlock(c));
+    c.m_dX = platform.m_dX + 8;
+    c.ClampX(2);
+    c.m_dY = platform.m_dY + 4;
+    c.ClampY(2);
+    EXPECT_TRUE(world.play.OverlapsBlock(c));
+    EXPECT_TRUE(world.play.IsCrushed(c, c.Rect()));
+    c.m_dY = platform.m_dY + 20;
+    c.ClampY(2);
+    EXPECT_FALSE(world.play.IsCrushed(c, c.Rect()));
+}

@@ -1,0 +1,153 @@
+// Computer characters: when they act (行動条件: range, group, once active), their collision
+// rectangles, and block characters' rectangles at every size.
+#include "tests/game/play/PlayWorld.h"
+#include "model/CommandTable.h"
+#include <gtest/gtest.h>
+
+namespace {
+// A stage 60 x 40 with the player at the top left, so the view shows cells 0 .. 19 x 0 .. 14.
+struct ActStage {
+    ActStage() : world(60, 40) { world.AddPlayer(MakeChara(2, 2, 0)); }
+    cComChara& Add(int x, int y, int range, int mode = 0, int group = -1, int fly = 1)
+    {
+        cEdChara def = MakeChara(x, y);
+        def.m_nActRange = (uint8_t)range;
+        def.m_nActMode = (uint8_t)mode;
+        def.m_nFly = (uint8_t)fly;
+        if (group >= 0) {
+            def.m_bGroup = 1;
+            def.m_nGroup = (int16_t)group;
+        }
+        return world.AddChara(def);
+    }
+    PlayWorld world;
+};
+} // namespace
+
+TEST(ComCharaTest, ActionRangesTestTheAxesTheyName)
+{
+    ActStage s;
+    const struct { int x, y, range; bool acts; } cases[] = {
+        { 5, 5, ACT_ON_SCREEN, true },    { 5, 30, ACT_ON_SCREEN, false },  { 40, 5, ACT_ON_SCREEN, false },
+        { 5, 30, ACT_X_ON_SCREEN, true }, { 40, 5, ACT_X_ON_SCREEN, false },
+        { 40, 5, ACT_Y_ON_SCREEN, true }, { 5, 30, ACT_Y_ON_SCREEN, false },
+        { 40, 30, ACT_ANYWHERE, true },
+    };
+    std::vector<cComChara*> charas;
+    for (const auto& c : cases) charas.push_back(&s.Add(c.x, c.y, c.range));
+    s.world.Finish();
+    for (size_t i = 0; i < charas.size(); ++i) EXPECT_EQ(charas[i]->m_bActing != 0, cases[i].acts) << "case " << i;
+}
+
+TEST(ComCharaTest, OnceActiveKeepsActingAndGroupsActTogether)
+{
+    ActStage s;
+    cComChara& once = s.Add(5, 5, ACT_ON_SCREEN, 1);
+    cComChara& plain = s.Add(6, 5, ACT_ON_SCREEN, 0);
+    cComChara& grouped = s.Add(7, 6, ACT_ON_SCREEN, 0, 4);
+    cComChara& distant = s.Add(45, 30, ACT_ON_SCREEN, 0, 4);
+    cComChara& other = s.Add(46, 30, ACT_ON_SCREEN, 0, 5);
+    s.world.Finish();
+    EXPECT_TRUE(distant.m_bActing);
+    EXPECT_FALSE(other.m_bActing);
+    for (cComChara* lpChara : { &once, &plain, &grouped }) {
+        lpChara->m_dX += 2000;                  // distant off screen
+        lpChara->ClampX(2);
+    }
+    s.world.play.UpdateActiveObjects();
+    EXPECT_TRUE(once.m_bActing);
+    EXPECT_FALSE(plain.m_bActing);
+    EXPECT_FALSE(distant.m_bActing);
+}
+
+TEST(ComCharaTest, AWalkerFinishesItsJumpOutOfRange)
+{
+    ActStage s;
+    cComChara& walker = s.Add(5, 5, ACT_ON_SCREEN, 0, -1, 0);
+    s.world.Finish();
+    EXPECT_TRUE(walker.m_bActing);
+    walker.m_dX += 2000;
+    walker.ClampX(2);
+    walker.m_bJumped = 1;
+    s.world.play.UpdateActiveObjects();
+    EXPECT_TRUE(walker.m_bActing);
+    walker.m_bJumped = 0;
+    walker.m_bInAir = 1;                        // still falling after having acted
+    s.world.play.UpdateActiveObjects();
+    EXPECT_TRUE(walker.m_bActing);
+    walker.m_bInAir = 0;
+    s.world.play.UpdateActiveObjects();
+    EXPECT_FALSE(walker.m_bActing);
+}
+
+TEST(ComCharaTest, AppearanceConditionsDecideActivity)
+{
+    ActStage s;
+    cEdChara def = MakeChara(5, 5);
+    cEdCondition cond;
+    cond.m_cKind = COND_STAGE_VAR;
+    cond.m_sVar = 9;
+    cond.m_nValue = 1;
+    def.m_vCondition.push_back(cond);
+    cComChara& c = s.world.AddChara(def);
+    s.world.Finish();
+    EXPECT_FALSE(c.m_bActive);
+    EXPECT_FALSE(c.m_bActing);
+    s.world.play.m_vStageVariables[9] = 1;
+    s.world.play.UpdateActiveObjects();
+    EXPECT_TRUE(c.m_bActive);
+    EXPECT_TRUE(c.m_bActing);
+}
+
+TEST(ComCharaTest, CollisionRectanglesOfEnemiesAndBlockCharacters)
+{
+    ActStage s;
+    const cEdStageSettings& st = s.world.settings;
+    cEdChara def = MakeChara(5, 5);
+    def.m_nFly = 0;
+    cComChara& walker = s.world.AddChara(def);
+    EXPECT_EQ(walker.m_nBoxW, st.m_nEnemyWalkBlockW);
+    EXPECT_EQ(walker.m_nBoxH, st.m_nEnemyWalkBlockH);
+    EXPECT_EQ(walker.m_Body.nW, st.m_nEnemyWalkCharaW);
+    EXPECT_DOUBLE_EQ(walker.m_Body.rc.dLeft, (int)walker.m_dX + walker.m_Body.nOffX);
+
+    cEdChara blockDef = MakeChara(8, 5);
+    blockDef.m_nBlock = 1;
+    cComChara& block = s.world.AddChara(blockDef);
+    EXPECT_EQ(block.m_nBoxW, 32);
+    EXPECT_EQ(block.m_Body.nW, 0);
+    EXPECT_EQ(block.m_ShotRect.nW, 32);
+    block.SetScale(2, 1);
+    EXPECT_EQ(block.m_Body.nW, 64);
+    EXPECT_EQ(block.m_Body.nH, 64);
+    EXPECT_EQ(block.m_ShotRect.nW, 64);
+
+    cEdChara bigDef = MakeChara(12, 5);
+    bigDef.m_nGiant = 0;                        // read as 1
+    EXPECT_EQ(s.world.AddChara(bigDef).SizeFactor(), 1);
+}
+
+TEST(ComCharaTest, ClonesArePlacedByTheirOffsetsAndThoseOutsideAreDropped)
+{
+    ActStage s;
+    cEdChara def = MakeChara(5, 5);
+    def.m_nClones = 2;
+    def.m_nOffsetXPerClone = 40;
+    def.m_bFaceRight = 1;
+    def.m_bFlipOffsetX = 1;
+    size_t before = s.world.play.m_lCharas.size();
+    int id = s.world.play.m_nCharaIdCounter;
+    s.world.AddChara(def);
+    ASSERT_EQ(s.world.play.m_lCharas.size(), before + 3);
+    auto it = std::prev(s.world.play.m_lCharas.end(), 3);
+    double x0 = it->m_dX;
+    EXPECT_EQ(it->m_nId, id);
+    EXPECT_EQ((++it)->m_dX, x0 - 40);           // mirrored: placed facing right
+    EXPECT_EQ((++it)->m_dX, x0 - 80);
+    EXPECT_EQ(it->m_nId, id + 2);
+
+    def.m_nX = 0;                               // the mirrored clones leave the stage
+    s.world.AddChara(def);
+    EXPECT_EQ(s.world.play.m_lCharas.size(), before + 4);
+    EXPECT_EQ(s.world.play.m_nCharaIdCounter, id + 4);
+}
