@@ -5,7 +5,6 @@
 #include "game/engine/Effects.h"
 #include "game/engine/Font.h"
 #include "game/engine/SurfaceLock.h"
-#include "core/Report.h"
 #include <windows.h>
 #include <psapi.h>
 #include <algorithm>
@@ -188,7 +187,9 @@ bool Run(bool bDirect3D, int nFrames)
 int main(int argc, char** argv)
 {
     int nFrames = argc > 1 ? std::max(20, atoi(argv[1])) : 300;
-    CreateReport("enginebench_report.txt");
+    // The pictures are written into the temporary folder, which is then the current folder.
+    char szTemp[MAX_PATH];
+    if (GetTempPathA(sizeof(szTemp), szTemp)) SetCurrentDirectoryA(szTemp);
     if (!WriteSheet("bench_blocks.bmp", 3) || !WriteSheet("bench_sprites.bmp", 90)) {
         printf("the pictures could not be written\n");
         return 1;

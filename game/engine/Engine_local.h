@@ -30,6 +30,11 @@ inline void ResolveAndRedirect(DDSURFACEDATA** lplpSD)
     DDRedirectBackBuffer(lplpSD);
 }
 
+// Starts the Direct3D part of a new surface record: its kind and file, no texture yet, and unless
+// it is only a description, its number and its one-quad vertex buffer. The buffer's creation code.
+HRESULT StartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFile, DWORD dwMemoryType,
+                           DWORD bColorKey, bool bDescription);
+
 // Strip order of a quad: top-left, bottom-left, top-right, bottom-right.
 void MakeQuad(DDVERTEX v[4], float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               D3DCOLOR dwColor);

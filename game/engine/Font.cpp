@@ -117,12 +117,7 @@ void Font::Create(const char* lpFaceName, int nWidth, int nHeight, int nCharPitc
     m_strFaceName = lpFaceName ? lpFaceName : "";
 
     // A font set up again gets new font objects; the old ones go.
-    if (m_lpD3DXFont) m_lpD3DXFont->Release();
-    if (m_lpSprite) m_lpSprite->Release();
-    if (m_hFont) DeleteObject(m_hFont);
-    m_lpD3DXFont = nullptr;
-    m_lpSprite = nullptr;
-    m_hFont = nullptr;
+    ReleaseFontObjects();
     if (IsDirect3D()) {
         D3DXFONT_DESCA desc = {};
         desc.Height = nHeight;
@@ -185,15 +180,20 @@ void Font::DeleteCaches()
     m_lpFastFont_FullAdd = nullptr;
 }
 
-void Font::Release()
+void Font::ReleaseFontObjects()
 {
-    DeleteCaches();
     if (m_lpD3DXFont) m_lpD3DXFont->Release();
     if (m_lpSprite) m_lpSprite->Release();
     if (m_hFont) DeleteObject(m_hFont);
     m_lpD3DXFont = nullptr;
     m_lpSprite = nullptr;
     m_hFont = nullptr;
+}
+
+void Font::Release()
+{
+    DeleteCaches();
+    ReleaseFontObjects();
     DDReleaseSurface(&Work);
     g_FontList.remove(this);
 }

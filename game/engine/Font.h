@@ -98,6 +98,7 @@ public:
 
 private:
     void DeleteCaches();
+    void ReleaseFontObjects();
     void RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph);
     bool SymbolSheetIsLive() const;
     void DrawWithoutCaches(DDSURFACEDATA* lpSD, const std::string& text);

@@ -15,6 +15,26 @@ const WORD FULL_WIDTH_SPACE = 0x8140;
 
 bool IsSymbolLetter(BYTE c) { return c >= 'a' && c <= 'z'; }
 
+// Walks a text on the character grid: every character but a line break takes one cell, a double-
+// byte pair as one. fn(character, its byte count, x offset, y offset) for each character.
+template<class Fn>
+void WalkGrid(const char* lpText, int nCharPitch, int nLinePitch, Fn fn)
+{
+    int col = 0, row = 0;
+    for (const char* p = lpText; *p;) {
+        if (*p == '\n') {
+            row += nLinePitch;
+            col = 0;
+            ++p;
+            continue;
+        }
+        int nBytes = IsDbcsPair(p) ? 2 : 1;
+        fn(p, nBytes, col, row);
+        col += nCharPitch;
+        p += nBytes;
+    }
+}
+
 // Formats into a buffer of the given size; a longer text is cut.
 template<size_t N>
 void FormatInto(char (&buffer)[N], const char* lpFormat, va_list args)
@@ -175,15 +195,13 @@ void Font::DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDir
         bool bSymbols = bSymbol && SymbolSheetIsLive();
         FastFont* lpFull = m_bCache ? m_lpFastFont_FullAdd : nullptr;
         FastFont* lpHalf = m_bCache ? m_lpFastFont_Half : nullptr;
-        int col = 0, row = 0;
-        for (const char* p = lpText; *p;) {
+        WalkGrid(lpText, m_nCharPitch, m_nLinePitch, [&](const char* p, int nBytes, int col, int row) {
             int dx = nDirectX + col, dy = nDirectY + row;
             int tx = nTargetX + col, ty = nTargetY + row;
-            if (IsDbcsPair(p)) {
+            if (nBytes == 2) {
                 WORD code = (WORD)(((BYTE)p[0] << 8) | (BYTE)p[1]);
-                if (code == FULL_WIDTH_SPACE) {
-                    // A space leaves its cell empty: nothing to draw, nothing to cache.
-                } else if (!lpFull) {
+                if (code == FULL_WIDTH_SPACE) return;   // a space leaves its cell empty: nothing to draw or cache
+                if (!lpFull) {
                     DrawGlyph(lpDirectSD, hDC, dx, dy, p, 2);
                 } else if (!lpFull->DrawChar(lpTargetSD, tx, ty, p, DDBLT_KEYED)) {
                     if (lpFull->AddGlyph(p)) {
@@ -193,22 +211,13 @@ void Font::DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDir
                         DrawGlyph(lpDirectSD, hDC, dx, dy, p, 2);
                     }
                 }
-                col += m_nCharPitch;
-                p += 2;
-                continue;
+                return;
             }
-            BYTE c = (BYTE)*p++;
-            if (c == '\n') {
-                row += m_nLinePitch;
-                col = 0;
-                continue;
-            }
-            if (c != ' ' && !(bSymbols && IsSymbolLetter(c))) {
-                if (lpHalf) lpHalf->DrawIndex(lpTargetSD, tx, ty, c, DDBLT_KEYED);
-                else DrawGlyph(lpDirectSD, hDC, dx, dy, (const char*)&c, 1);
-            }
-            col += m_nCharPitch;
-        }
+            BYTE c = (BYTE)*p;
+            if (c == ' ' || (bSymbols && IsSymbolLetter(c))) return;
+            if (lpHalf) lpHalf->DrawIndex(lpTargetSD, tx, ty, c, DDBLT_KEYED);
+            else DrawGlyph(lpDirectSD, hDC, dx, dy, p, 1);
+        });
     } else {
         const char* lpLine = lpText;
         for (int nLine = 0;; ++nLine) {
@@ -313,23 +322,11 @@ void Font::DrawSymbols(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
 {
     if (!m_bSymbol || !m_nCharPitch || !SymbolSheetIsLive()) return;
     DDBeginBatch(FALSE);
-    int col = 0, row = 0;
-    for (const char* p = lpText; *p;) {
-        if (IsDbcsPair(p)) {
-            col += m_nCharPitch;
-            p += 2;
-            continue;
-        }
-        BYTE c = (BYTE)*p++;
-        if (c == '\n') {
-            row += m_nLinePitch;
-            col = 0;
-            continue;
-        }
-        if (IsSymbolLetter(c))
+    WalkGrid(lpText, m_nCharPitch, m_nLinePitch, [&](const char* p, int nBytes, int col, int row) {
+        BYTE c = (BYTE)*p;
+        if (nBytes == 1 && IsSymbolLetter(c))
             DDBltFast(lpSD, x + col, y + row, m_nCharPitch, m_nLinePitch, m_lpSymbolSheet, (c - 'a') * m_nCharPitch, 0,
                       DDBLT_KEYED);
-        col += m_nCharPitch;
-    }
+    });
     DDFlushBatch();
 }

@@ -44,6 +44,22 @@ bool DrawFade(double a, PALETTEENTRY* lpTarget, int nFirst, int nLast, BYTE bRed
 
 bool ValidRange(int nFirst, int nLast) { return nFirst >= 0 && nLast <= 255 && nFirst <= nLast; }
 
+// One frame of a fade whose angle a runs from dFrom to dTo: the screen copy is taken on the first
+// frame, finish-now jumps to the end; the frame that draws the end re-arms the fade and is TRUE.
+BOOL StepFade(double& a, double dFrom, double dTo, PALETTEENTRY* lpTarget, int nFirst, int nLast, BYTE bRed,
+              BYTE bGreen, BYTE bBlue, double dStep, PALETTEENTRY* lpCurrent, BOOL bFinishNow)
+{
+    bool bStart = a == dFrom;
+    if (bFinishNow) a = dTo;
+    if (!DrawFade(a, lpTarget, nFirst, nLast, bRed, bGreen, bBlue, lpCurrent, bStart)) return FALSE;
+    if (a != dTo) {
+        a = dTo > dFrom ? std::min(dTo, a + dStep) : std::max(dTo, a - dStep);
+        return FALSE;
+    }
+    a = dFrom;
+    return TRUE;
+}
+
 } // namespace
 
 void DDWave(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int nFrequency, double dAmplitude,
@@ -121,31 +137,15 @@ void DDBurst(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSU
 BOOL DDFadeOut(PALETTEENTRY* lpTarget, int nFirst, int nLast, BYTE bRed, BYTE bGreen, BYTE bBlue, double dStep,
                PALETTEENTRY* lpCurrent, BOOL bFinishNow)
 {
-    double& a = s_dFadeOut[IsDirect3D() ? 0 : 1];
-    bool bStart = a == 90.0;
-    if (bFinishNow) a = 0.0;
-    if (!DrawFade(a, lpTarget, nFirst, nLast, bRed, bGreen, bBlue, lpCurrent, bStart)) return FALSE;
-    if (a > 0.0) {
-        a = std::max(0.0, a - dStep);
-        return FALSE;
-    }
-    a = 90.0;
-    return TRUE;
+    return StepFade(s_dFadeOut[IsDirect3D() ? 0 : 1], 90.0, 0.0, lpTarget, nFirst, nLast, bRed, bGreen, bBlue, dStep,
+                    lpCurrent, bFinishNow);
 }
 
 BOOL DDFadeIn(PALETTEENTRY* lpTarget, int nFirst, int nLast, BYTE bRed, BYTE bGreen, BYTE bBlue, double dStep,
               PALETTEENTRY* lpCurrent, BOOL bFinishNow)
 {
-    double& a = s_dFadeIn[IsDirect3D() ? 0 : 1];
-    bool bStart = a == 0.0;
-    if (bFinishNow) a = 90.0;
-    if (!DrawFade(a, lpTarget, nFirst, nLast, bRed, bGreen, bBlue, lpCurrent, bStart)) return FALSE;
-    if (a < 90.0) {
-        a = std::min(90.0, a + dStep);
-        return FALSE;
-    }
-    a = 0.0;
-    return TRUE;
+    return StepFade(s_dFadeIn[IsDirect3D() ? 0 : 1], 0.0, 90.0, lpTarget, nFirst, nLast, bRed, bGreen, bBlue, dStep,
+                    lpCurrent, bFinishNow);
 }
 
 void DDBlendPalette(PALETTEENTRY* lpTarget, int nFirst, int nLast, int nWeight, BYTE bRed, BYTE bGreen, BYTE bBlue,

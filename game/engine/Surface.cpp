@@ -21,24 +21,9 @@ BOOL CreateBlankTexture(DDSURFACEDATA* lpSD, int nWidth, int nHeight, DWORD bCol
 {
     DDAllocSurfaceData(lpSD);
     DTDATA* lpDT = lpSD->lpDT;
-    if (!bRecreate) {
-        CopyName(lpSD->szSurfaceType, "OffScreen");
-        CopyName(lpSD->szFileName, "E");
-        lpDT->dwMemoryType = dwMemoryType;
-        lpDT->lpSurface = nullptr;
-        lpDT->lpSystemSurface = nullptr;
-        lpDT->lpTexture = nullptr;
-        lpDT->bColorKey = bColorKey == 1;
-        if (!lpDescOnly) {
-            lpDT->nNumber = lpDTCon->nSurfaceCounter++;
-            HRESULT hr = g_lpDevice->CreateVertexBuffer(DDQUAD_BYTES, D3DUSAGE_WRITEONLY, DDVERTEX_FVF, D3DPOOL_MANAGED,
-                                                        &lpDT->lpVertexBuffer, nullptr);
-            if (FAILED(hr)) {
-                lpDT->lpVertexBuffer = nullptr;
-                WriteReportAndEC("CreateVertexBuffer Err");
-                return FALSE;
-            }
-        }
+    if (!bRecreate && FAILED(StartTextureRecord(lpSD, "OffScreen", "E", dwMemoryType, bColorKey, lpDescOnly != nullptr))) {
+        WriteReportAndEC("CreateVertexBuffer Err");
+        return FALSE;
     }
     if (lpDescOnly) {
         lpSD->nWidth = lpSD->nTexWidth = nWidth;
@@ -150,19 +135,43 @@ BOOL CreateBlankDirectDrawSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, 
     return TRUE;
 }
 
-template<class Records>
-void AppendCreationRecord(Records& records, DWORD bColorKey, DWORD bSystemMemory, DWORD dwMemoryType,
-                          DDSURFACEDATA* lpDescOnly)
+// Appends a surface and its creation record, then creates the surface; both stay appended.
+template<class Surfaces, class Records>
+BOOL CreateInContainers(Surfaces& surfaces, Records& records, int nWidth, int nHeight, DWORD bColorKey,
+                        DWORD bSystemMemory, DWORD dwMemoryType, DDSURFACEDATA* lpDescOnly)
 {
+    surfaces.push_back(DDSURFACEDATA{});
     DDBITMAPDATA record = {};
     record.bColorKey = bColorKey;
     record.bSystemMemory = bSystemMemory;
     record.dwMemoryType = dwMemoryType;
     record.lpDescSource = lpDescOnly;
     records.push_back(record);
+    if (DDCreateSurface(&surfaces.back(), nWidth, nHeight, bColorKey, bSystemMemory, dwMemoryType, lpDescOnly, FALSE))
+        return TRUE;
+    return DDSurfaceResult(DDSURFACE_CREATE_ERR);
 }
 
 } // namespace
+
+HRESULT StartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFile, DWORD dwMemoryType,
+                           DWORD bColorKey, bool bDescription)
+{
+    DTDATA* lpDT = lpSD->lpDT;
+    CopyName(lpSD->szSurfaceType, lpType);
+    if (lpSD->szFileName != lpFile) CopyName(lpSD->szFileName, lpFile);
+    lpDT->dwMemoryType = dwMemoryType;
+    lpDT->lpSurface = nullptr;
+    lpDT->lpSystemSurface = nullptr;
+    lpDT->lpTexture = nullptr;
+    lpDT->bColorKey = bColorKey == 1;
+    if (bDescription) return D3D_OK;
+    lpDT->nNumber = lpDTCon->nSurfaceCounter++;
+    HRESULT hr = g_lpDevice->CreateVertexBuffer(DDQUAD_BYTES, D3DUSAGE_WRITEONLY, DDVERTEX_FVF, D3DPOOL_MANAGED,
+                                                &lpDT->lpVertexBuffer, nullptr);
+    if (FAILED(hr)) lpDT->lpVertexBuffer = nullptr;
+    return hr;
+}
 
 void DDAllocSurfaceData(DDSURFACEDATA* lpSD)
 {
@@ -214,21 +223,13 @@ BOOL DDCheckTextureSize(int nWidth, int nHeight)
 BOOL DDCreateSurfaceInVector(cSurfaceVector& vSurfaces, cVector<DDBITMAPDATA>& vRecords, int nWidth, int nHeight,
                              DWORD bColorKey, DWORD bSystemMemory, DWORD dwMemoryType, DDSURFACEDATA* lpDescOnly)
 {
-    vSurfaces.push_back(DDSURFACEDATA{});
-    AppendCreationRecord(vRecords, bColorKey, bSystemMemory, dwMemoryType, lpDescOnly);
-    if (DDCreateSurface(&vSurfaces.back(), nWidth, nHeight, bColorKey, bSystemMemory, dwMemoryType, lpDescOnly, FALSE))
-        return TRUE;
-    return DDSurfaceResult(DDSURFACE_CREATE_ERR);
+    return CreateInContainers(vSurfaces, vRecords, nWidth, nHeight, bColorKey, bSystemMemory, dwMemoryType, lpDescOnly);
 }
 
 BOOL DDCreateSurfaceInList(cSurfaceList& lSurfaces, cList<DDBITMAPDATA>& lRecords, int nWidth, int nHeight,
                            DWORD bColorKey, DWORD bSystemMemory, DWORD dwMemoryType, DDSURFACEDATA* lpDescOnly)
 {
-    lSurfaces.push_back(DDSURFACEDATA{});
-    AppendCreationRecord(lRecords, bColorKey, bSystemMemory, dwMemoryType, lpDescOnly);
-    if (DDCreateSurface(&lSurfaces.back(), nWidth, nHeight, bColorKey, bSystemMemory, dwMemoryType, lpDescOnly, FALSE))
-        return TRUE;
-    return DDSurfaceResult(DDSURFACE_CREATE_ERR);
+    return CreateInContainers(lSurfaces, lRecords, nWidth, nHeight, bColorKey, bSystemMemory, dwMemoryType, lpDescOnly);
 }
 
 int DDRemoveSurfaceFromList(cSurfaceList& lSurfaces, cList<DDBITMAPDATA>& lRecords, DDSURFACEDATA* lpSD)

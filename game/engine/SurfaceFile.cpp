@@ -101,22 +101,10 @@ int CreateFromFileDirect3D(DDSURFACEDATA* lpSD, const char* lpFile, DWORD bColor
     DDAllocSurfaceData(lpSD);
     DTDATA* lpDT = lpSD->lpDT;
     if (!bRecreate) {
-        CopyName(lpSD->szSurfaceType, "OffScreenFromFile");
-        CopyName(lpSD->szFileName, lpFile);
-        lpDT->dwMemoryType = dwMemoryType;
-        lpDT->lpSurface = nullptr;
-        lpDT->lpSystemSurface = nullptr;
-        lpDT->lpTexture = nullptr;
-        lpDT->bColorKey = bColorKey == 1;
-        if (!lpDescSource) {
-            lpDT->nNumber = lpDTCon->nSurfaceCounter++;
-            HRESULT hr = g_lpDevice->CreateVertexBuffer(DDQUAD_BYTES, D3DUSAGE_WRITEONLY, DDVERTEX_FVF, D3DPOOL_MANAGED,
-                                                        &lpDT->lpVertexBuffer, nullptr);
-            if (FAILED(hr)) {
-                lpDT->lpVertexBuffer = nullptr;
-                WriteReport("CreateVertexBuffer Err %lx", (unsigned long)hr);
-                return DDSURFACE_CREATE_ERR;
-            }
+        HRESULT hr = StartTextureRecord(lpSD, "OffScreenFromFile", lpFile, dwMemoryType, bColorKey, lpDescSource != nullptr);
+        if (FAILED(hr)) {
+            WriteReport("CreateVertexBuffer Err %lx", (unsigned long)hr);
+            return DDSURFACE_CREATE_ERR;
         }
     }
     int nWidth, nHeight;
