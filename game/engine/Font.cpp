@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <new>
 
-std::list<Font*> g_FontList;
+std::list<Font*>& GetFontList()
+{
+    static std::list<Font*>* s_lpFonts = new std::list<Font*>;
+    return *s_lpFonts;
+}
 
 namespace {
 
@@ -143,7 +147,8 @@ void Font::Create(const char* lpFaceName, int nWidth, int nHeight, int nCharPitc
         }
         m_nId = lpDDCon->nFontCounter++;
     }
-    if (std::find(g_FontList.begin(), g_FontList.end(), this) == g_FontList.end()) g_FontList.push_back(this);
+    std::list<Font*>& fonts = GetFontList();
+    if (std::find(fonts.begin(), fonts.end(), this) == fonts.end()) fonts.push_back(this);
     m_bCache = bCache;
 
     DeleteCaches();
@@ -195,7 +200,7 @@ void Font::Release()
     DeleteCaches();
     ReleaseFontObjects();
     DDReleaseSurface(&Work);
-    g_FontList.remove(this);
+    GetFontList().remove(this);
 }
 
 void ReleaseFont(Font* lpFont)

@@ -109,8 +109,9 @@ private:
     HGDIOBJ m_hWorkOldFont = nullptr;
 };
 
-// Every font created, for the recovery after a lost device.
-extern std::list<Font*> g_FontList;
+// Every font created, for the recovery after a lost device. Never destroyed: fonts that are
+// globals of other files unregister themselves at exit in an order no file controls.
+std::list<Font*>& GetFontList();
 
 void ReleaseFont(Font* lpFont);
 int  CreateFonts(Font* lpFonts, const FONTPARAM* lpParams, int nCount);

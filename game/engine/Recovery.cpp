@@ -33,7 +33,7 @@ bool IsBlank(const DDSURFACEDATA* lpSD) { return !lpSD->szFileName[0] || strcmp(
 
 void RestoreFonts()
 {
-    for (Font* lpFont : g_FontList) lpFont->Restore();
+    for (Font* lpFont : GetFontList()) lpFont->Restore();
 }
 
 } // namespace
@@ -58,7 +58,7 @@ int DDRestoreSurface()
     for (DDSURFACEDATA* lpSD : g_SurfaceList) ReleaseDefaultPoolParts(lpSD);
     DDReleaseBatchBuffers();
     int i = 0;
-    for (Font* lpFont : g_FontList) {
+    for (Font* lpFont : GetFontList()) {
         WriteECF("Font i = %d", i++);
         HRESULT hrFont = lpFont->m_lpD3DXFont ? lpFont->m_lpD3DXFont->OnLostDevice() : S_OK;
         HRESULT hrSprite = lpFont->m_lpSprite ? lpFont->m_lpSprite->OnLostDevice() : S_OK;

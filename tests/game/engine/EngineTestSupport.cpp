@@ -55,7 +55,7 @@ TestDisplay::~TestDisplay()
     DDUnInit();
     // Whatever a failing test left behind must not reach the next one.
     g_SurfaceList.clear();
-    g_FontList.clear();
+    GetFontList().clear();
     g_dwColorKey = 0;
 }
 
