@@ -21,6 +21,14 @@ public:
     void Push(int mode);
     void Pop(int mode);
     void Reset();                       // one zeroed entry
+    // Moves the current cursor on a grid of columns x rows by direction bits (1 left, 2 right,
+    // 4 up, 8 down), wrapping at the edges; the cursor's point is (x0 + dx * column, y0 + dy * row).
+    void MoveGrid(int directions, int x0, int y0, int dx, int dy, int columns, int rows);
+    // Moves the current cursor on a list of total items that shows visible items from lOffset on
+    // (up and down; left and right page when paging is set); the list does not wrap. The moving
+    // coordinate (y when vertical) becomes base + step * (index - offset), the other one other.
+    void MoveList(int directions, int vertical, int& lOffset, int base, int step, int other, int visible, int total,
+                  int paging);
     int  Depth() const                  { return m_vEntries.Count(); }
     CursorEntry* Top()                  { return m_lpTop; }
     CursorEntry* Below()                { return m_lpBelow; }

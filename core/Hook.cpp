@@ -1,0 +1,77 @@
+// The keyboard hook and the key copies it posts to dialogs.
+#include "core/Hook.h"
+#include "core/Report.h"
+#include <imm.h>
+
+namespace {
+
+const char* const HOOK_PROPERTY = "cHook";
+
+HHOOK s_hHook;
+int   s_bCtrl;
+
+} // namespace
+
+cHook::~cHook()
+{
+    if (m_hWnd && IsWindow(m_hWnd) && GetPropA(m_hWnd, HOOK_PROPERTY) == this) RemovePropA(m_hWnd, HOOK_PROPERTY);
+}
+
+BOOL cHook::KeyboardHook(HWND hWnd, int bModeless)
+{
+    m_hWnd = hWnd;
+    m_bModeless = bModeless;
+    SetPropA(hWnd, HOOK_PROPERTY, this);
+    if (!s_hHook) s_hHook = SetWindowsHookExA(WH_KEYBOARD, KeyboardHookProc, nullptr, GetCurrentThreadId());
+    return s_hHook != nullptr;
+}
+
+BOOL cHook::IsPageKey(WPARAM key)
+{
+    switch (key) {
+    case VK_SPACE: case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: case VK_DELETE:
+        return TRUE;
+    }
+    return key >= VK_F1 && key <= VK_F8;
+}
+
+LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags)
+{
+    HWND hActive = GetActiveWindow();
+    cHook* lpHook = (code >= 0 && code != HC_NOREMOVE && hActive) ? (cHook*)GetPropA(hActive, HOOK_PROPERTY) : nullptr;
+    if (lpHook && lpHook->m_hWnd == hActive) {
+        bool ctrlBlocks = lpHook->m_bModeless && s_bCtrl;
+        if (flags & 0x80000000) {
+            if (key == VK_CONTROL) s_bCtrl = 0;
+            if (!(lpHook->m_bModeless && s_bCtrl)) PostMessageA(hActive, WM_KEYUP, key, flags);
+        } else {
+            bool composing = false;
+            if (HIMC hImc = ImmGetContext(hActive)) {
+                composing = ImmGetCompositionStringA(hImc, GCS_COMPSTR, nullptr, 0) > 0;
+                ImmReleaseContext(hActive, hImc);
+            } else {
+                ErrorBoxECF("Err ImmGetContext");
+            }
+            if (key == VK_RETURN && composing) {
+                // the input method takes Enter while it composes
+            } else if (key == VK_TAB) {
+                // Tab moves the focus only
+            } else if (!composing && cHook::IsPageKey(key)) {
+                PostMessageA(hActive, WM_HOOKPAGEKEY, key, flags);
+            } else {
+                if (key == VK_CONTROL) s_bCtrl = 1;
+                ctrlBlocks = lpHook->m_bModeless && s_bCtrl;
+                if (!ctrlBlocks) PostMessageA(hActive, WM_KEYDOWN, key, flags);
+            }
+        }
+    }
+    return CallNextHookEx(s_hHook, code, key, flags);
+}
+
+void UnhookKeyboard()
+{
+    if (s_hHook) UnhookWindowsHookEx(s_hHook);
+    s_hHook = nullptr;
+}
+
+int GetHookCtrlState() { return s_bCtrl; }

@@ -1,0 +1,29 @@
+// The program's one keyboard hook: a dialog does not receive the keys that go to its focused
+// control, so each dialog that owns a cHook gets copies of its key messages through the hook
+// (page keys as message WM_HOOKPAGEKEY, the others as WM_KEYDOWN / WM_KEYUP). The hook also
+// keeps whether Ctrl is held, which dialogs pass to their controls' key operation.
+#pragma once
+#include <windows.h>
+
+// A page key (Space, arrows, Delete, F1 to F8) that the hook reported to a dialog.
+const UINT WM_HOOKPAGEKEY = 2024;
+
+class cHook {
+public:
+    cHook() = default;
+    virtual ~cHook();
+    cHook(const cHook&) = delete;
+    cHook& operator=(const cHook&) = delete;
+
+    // Serves the window and installs the hook for this thread unless it is installed; TRUE when
+    // a hook is installed.
+    BOOL KeyboardHook(HWND hWnd, int bModeless);
+    static BOOL IsPageKey(WPARAM key);
+
+    HWND m_hWnd = nullptr;
+    int  m_bModeless = 0;
+};
+
+LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags);
+void UnhookKeyboard();
+int  GetHookCtrlState();

@@ -1,0 +1,293 @@
+// Keyboard and joystick polling, the key configuration, auto-repeat, press edges and the input
+// histories that the flows' key conditions read.
+#include "game/app/Input.h"
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+cKeyConfig      g_KeyConfig;
+cVector<cInput> g_vInput(1);
+
+namespace {
+
+const InputSources s_PlatformSources = { GetAsyncKeyState, joyGetPosEx };
+const InputSources* s_lpSources = &s_PlatformSources;
+
+// The fixed mapping's button keys, buttons 1 to 8.
+const int FIXED_BUTTON_KEYS[BUTTON_COUNT] = { 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+// Direction words of the direction histories 0..8 (history 9 is any direction).
+const uint16_t DIRECTION_HISTORY_VALUES[DIRECTION_HISTORY_COUNT - 1] = {
+    0, DIR_LEFT, DIR_RIGHT, DIR_UP, DIR_DOWN, DIR_LEFT | DIR_UP, DIR_LEFT | DIR_DOWN, DIR_RIGHT | DIR_UP,
+    DIR_RIGHT | DIR_DOWN,
+};
+
+const int JOY_LOW  = 10000;     // an axis at or below this is pressed towards its low end
+const int JOY_HIGH = 55535;     // at or above this towards its high end
+
+bool KeyDown(int key) { return (s_lpSources->lpKeyState(key) & 0x8000) != 0; }
+
+int KeypadOf(bool left, bool right, bool up, bool down)
+{
+    return KEYPAD_NONE - (left ? 1 : 0) + (right ? 1 : 0) - (up ? 3 : 0) + (down ? 3 : 0);
+}
+
+// A new state is pushed in front of the history; an unchanged one lasts a frame longer.
+void PushKeyState(KeyRun* history, int state)
+{
+    if (history[0].nState == state) {
+        if (history[0].nFrames < INT_MAX) ++history[0].nFrames;
+        return;
+    }
+    memmove(history + 1, history, sizeof(KeyRun) * (KEY_HISTORY_LENGTH - 1));
+    history[0] = KeyRun{ state, 1 };
+}
+
+void ValidateKeyConfig(cKeyConfig& config)
+{
+    for (KeyConfigEntry& entry : config.Entries) {
+        bool keyboard = entry.dwDevice == KEY_DEVICE_KEYBOARD;
+        bool joystick = entry.dwDevice < (uint32_t)MAX_JOYSTICKS;
+        if ((!keyboard && !joystick) || (keyboard && (entry.wCode < 1 || entry.wCode > 254)))
+            entry.dwDevice = KEY_DEVICE_REFUSED;
+    }
+    if (config.dwEntryCount > 12) config.dwEntryCount = 12;
+    if (config.dwJoystickCount > (uint32_t)MAX_JOYSTICKS) config.dwJoystickCount = MAX_JOYSTICKS;
+}
+
+} // namespace
+
+void SetInputSources(const InputSources* sources) { s_lpSources = sources ? sources : &s_PlatformSources; }
+
+bool ReadKeyConfig(const char* path, cKeyConfig& config)
+{
+    FILE* fp = fopen(path, "rb");
+    if (!fp) return false;
+    size_t n = fread(&config, 1, sizeof(config), fp);
+    (void)n;
+    fclose(fp);
+    ValidateKeyConfig(config);
+    return true;
+}
+
+void DefaultKeyConfig(cKeyConfig& config)
+{
+    static const uint16_t codes[12] = { VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+    for (int i = 0; i < 12; ++i) config.Entries[i] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, codes[i], 0 };
+    config.dwEntryCount = 12;
+    config.dwJoystickCount = 1;
+    config.bUseConfig = 0;
+}
+
+cInput::cInput()
+{
+    memset((void*)this, 0, sizeof(*this));
+    m_nKeypad = KEYPAD_NONE;
+}
+
+// The presence rule shared by both pollings: an absent joystick is tried again only after its
+// countdown, which keeps a machine without one from asking the driver every frame.
+bool cInput::ReadJoystick(UINT id, int retry, JOYINFOEX& state)
+{
+    if (!m_bJoystick && m_nRetry > 0) {
+        --m_nRetry;
+        return false;
+    }
+    memset(&state, 0, sizeof(state));
+    state.dwSize = sizeof(state);
+    state.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
+    if (s_lpSources->lpJoystick(id, &state) != JOYERR_NOERROR) {
+        m_bJoystick = 0;
+        m_nRetry = 2 * retry;
+        return false;
+    }
+    m_bJoystick = 1;
+    return true;
+}
+
+int cInput::PollFixed(int joystick, int sources, int retry)
+{
+    if (g_KeyConfig.bUseConfig) return 0;
+    JOYINFOEX state;
+    bool read = ReadJoystick((UINT)joystick, retry, state);
+    bool gotDirection = false, gotButton = false;
+    if (read && (sources & 1)) {
+        bool left = state.dwXpos <= (DWORD)JOY_LOW, right = state.dwXpos >= (DWORD)JOY_HIGH;
+        bool up = state.dwYpos <= (DWORD)JOY_LOW, down = state.dwYpos >= (DWORD)JOY_HIGH;
+        m_wDirection = (uint16_t)((left ? DIR_LEFT : right ? DIR_RIGHT : 0) | (up ? DIR_UP : down ? DIR_DOWN : 0));
+        m_nKeypad = KeypadOf(left, !left && right, up, !up && down);
+        m_wButton = 0;
+        for (int i = 0; i < BUTTON_COUNT; ++i)
+            if (state.dwButtons & m_wButtonMasks[i]) m_wButton |= (uint16_t)(1 << i);
+        gotDirection = m_wDirection != 0;
+        gotButton = m_wButton != 0;
+    }
+    if (!(sources & 2)) return 1;
+    if (!gotDirection) {
+        bool left = KeyDown(VK_LEFT), right = KeyDown(VK_RIGHT), up = KeyDown(VK_UP), down = KeyDown(VK_DOWN);
+        m_wDirection = (uint16_t)((left ? DIR_LEFT : 0) | (right ? DIR_RIGHT : 0) | (up ? DIR_UP : 0) |
+                                  (down ? DIR_DOWN : 0));
+        m_nKeypad = KeypadOf(left, right, up, down);
+    }
+    if (gotButton) return 1;
+    m_wButton = 0;
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+        if (KeyDown(FIXED_BUTTON_KEYS[i])) m_wButton |= (uint16_t)(1 << i);
+    return 1;
+}
+
+int cInput::PollConfig(int devices, int retry)
+{
+    if (!g_KeyConfig.bUseConfig) return 0;
+    JOYINFOEX states[MAX_JOYSTICKS];
+    bool read[MAX_JOYSTICKS] = {};
+    int joysticks = (int)g_KeyConfig.dwJoystickCount;
+    for (int j = 0; j < joysticks && j < MAX_JOYSTICKS; ++j) read[j] = ReadJoystick((UINT)j, retry, states[j]);
+
+    auto isDown = [&](int k) {
+        const KeyConfigEntry& entry = g_KeyConfig.Entries[k];
+        if (entry.dwDevice == KEY_DEVICE_KEYBOARD) return KeyDown(entry.wCode);
+        if (entry.dwDevice >= (uint32_t)joysticks || entry.dwDevice >= (uint32_t)MAX_JOYSTICKS) return false;
+        if (!read[entry.dwDevice]) return false;
+        const JOYINFOEX& state = states[entry.dwDevice];
+        return (k < 4 && AxisPressed(state, entry.wCode)) || (state.dwButtons & entry.wCode) != 0;
+    };
+    for (int p = 0; p < devices && p < 1; ++p) {
+        bool left = isDown(0), right = !left && isDown(1);
+        bool up = isDown(2), down = !up && isDown(3);
+        m_wDirection = (uint16_t)((left ? DIR_LEFT : 0) | (right ? DIR_RIGHT : 0) | (up ? DIR_UP : 0) |
+                                  (down ? DIR_DOWN : 0));
+        m_nKeypad = KeypadOf(left, right, up, down);
+        m_wButton = 0;
+        for (int k = 4; k < (int)g_KeyConfig.dwEntryCount; ++k)
+            if (isDown(k)) m_wButton |= (uint16_t)(1 << (k - 4));
+    }
+    return 1;
+}
+
+bool cInput::AxisPressed(const JOYINFOEX& state, int code)
+{
+    switch (code) {
+    case AXIS_LEFT:  return state.dwXpos <= (DWORD)JOY_LOW;
+    case AXIS_RIGHT: return state.dwXpos >= (DWORD)JOY_HIGH;
+    case AXIS_UP:    return state.dwYpos <= (DWORD)JOY_LOW;
+    case AXIS_DOWN:  return state.dwYpos >= (DWORD)JOY_HIGH;
+    }
+    return false;
+}
+
+void cInput::SetButtonMasks()
+{
+    for (int i = 0; i < BUTTON_COUNT; ++i) m_wButtonMasks[i] = (uint16_t)(1 << i);
+}
+
+void cInput::SetRepeat(int delay, int interval)
+{
+    m_nRepeatDelay = delay;
+    m_nRepeatInterval = interval;
+}
+
+void cInput::AutoRepeat()
+{
+    uint16_t previous = (uint16_t)(m_wDirectionHistory & 15);
+    m_wDirectionHistory = (uint16_t)((m_wDirectionHistory << 4) | (m_wDirection & 15));
+    // A direction reports when it changes, then after the delay once every interval.
+    auto repeat = [&](uint16_t axisBits, int& counter) {
+        if ((m_wDirection & axisBits) != (previous & axisBits)) {
+            counter = 0;
+            return;
+        }
+        ++counter;
+        bool due = counter >= m_nRepeatDelay && m_nRepeatInterval > 0 && counter % m_nRepeatInterval == 0;
+        if (!due) m_wDirection &= (uint16_t)~axisBits;
+    };
+    repeat(DIR_LEFT | DIR_RIGHT, m_nRepeatX);
+    repeat(DIR_UP | DIR_DOWN, m_nRepeatY);
+}
+
+void cInput::PressEdge(int mask)
+{
+    if (mask == 0) mask = 0xFF;
+    uint16_t entry = m_wButton;
+    for (int i = 0; i < BUTTON_COUNT; ++i) {
+        uint16_t bit = (uint16_t)(1 << i);
+        if (!(mask & bit)) continue;
+        if (m_nEdgeLatch == 1 && (entry & bit)) m_wButton &= (uint16_t)~bit;
+        if ((m_wButton & bit) && m_nEdgeLatch == 0) {
+            m_nEdgeLatch = 1;
+            return;
+        }
+    }
+    if (!(entry & mask)) m_nEdgeLatch = 0;
+    else m_wButton &= (uint16_t)~mask;
+}
+
+void cInput::ClearDirection()
+{
+    m_wDirection = 0;
+    m_nKeypad = KEYPAD_NONE;
+}
+
+void cInput::ClearButtons() { m_wButton = 0; }
+
+void cInput::RecordHistory()
+{
+    const uint16_t values[2] = { m_wDirection, m_wButton };
+    for (int r = 0; r < 2; ++r) {
+        ValueRun& current = m_Rings[r][m_nRingPos[r]];
+        if (current.wValue == values[r]) {
+            if (current.dwFrames < (uint32_t)INT_MAX) ++current.dwFrames;
+            continue;
+        }
+        m_nRingPos[r] = (m_nRingPos[r] + 1) % VALUE_RING_LENGTH;
+        m_Rings[r][m_nRingPos[r]] = ValueRun{ values[r], 1 };
+    }
+}
+
+uint16_t cInput::ValueAgo(int ring, int frames) const
+{
+    if (ring < 0 || ring > 1) return 0;
+    int pos = m_nRingPos[ring];
+    long long a = (long long)frames + 1;
+    for (int i = 0; i < VALUE_RING_LENGTH; ++i) {
+        if (a <= (long long)m_Rings[ring][pos].dwFrames) break;
+        a -= m_Rings[ring][pos].dwFrames;
+        pos = (pos + VALUE_RING_LENGTH - 1) % VALUE_RING_LENGTH;
+    }
+    return m_Rings[ring][pos].wValue;
+}
+
+void cInput::ClearHistory()
+{
+    memset(m_Rings, 0, sizeof(m_Rings));
+    m_nRingPos[0] = m_nRingPos[1] = 0;
+}
+
+void cInput::RecordKeyStates()
+{
+    for (int h = 0; h < DIRECTION_HISTORY_COUNT - 1; ++h)
+        PushKeyState(m_DirectionKeys[h], m_wDirection == DIRECTION_HISTORY_VALUES[h]);
+    PushKeyState(m_DirectionKeys[DIRECTION_HISTORY_COUNT - 1], (m_wDirection & 15) != 0);
+    PushKeyState(m_ButtonKeys[0], m_wButton == 0);
+    for (int b = 1; b < BUTTON_HISTORY_COUNT; ++b) PushKeyState(m_ButtonKeys[b], (m_wButton & (1 << (b - 1))) != 0);
+}
+
+void cInput::ClearKeyStates()
+{
+    memset(m_DirectionKeys, 0, sizeof(m_DirectionKeys));
+    memset(m_ButtonKeys, 0, sizeof(m_ButtonKeys));
+}
+
+int GetDirection(uint16_t bits)
+{
+    int keypad = (bits & DIR_LEFT) ? 4 : (bits & DIR_RIGHT) ? 6 : 5;
+    if (bits & DIR_UP) keypad -= 3;
+    else if (bits & DIR_DOWN) keypad += 3;
+    return keypad;
+}
+
+void PollInput(cVector<cInput>& devices)
+{
+    cInput& player = devices.At(0);
+    if (g_KeyConfig.bUseConfig) player.PollConfig(1, 60);
+    else player.PollFixed(0, 3, 60);
+}

@@ -1,0 +1,111 @@
+// Player input: the keyboard and up to eight joysticks read once per frame into a cInput (four
+// direction bits, eight button bits) through the fixed mapping or the key configuration of
+// user_data\KeyConfig.dat, with what the menus, the stage and the flows' key conditions derive
+// from it: keypad direction, auto-repeat, press edges, value rings and key-state histories.
+#pragma once
+#include "core/Vector.h"
+#include <windows.h>
+#include <mmsystem.h>
+#include <cstdint>
+
+// Direction bits.
+enum { DIR_LEFT = 1, DIR_RIGHT = 2, DIR_UP = 4, DIR_DOWN = 8 };
+
+const int BUTTON_COUNT            = 8;
+const int DIRECTION_HISTORY_COUNT = 10;   // neutral, 4 directions, 4 diagonals, any direction
+const int BUTTON_HISTORY_COUNT    = 9;    // no button, buttons 1 to 8
+const int KEY_HISTORY_LENGTH      = 32;
+const int VALUE_RING_LENGTH       = 32;
+const int KEYPAD_NONE             = 5;
+
+// One run of a key-state history: the state (0 or 1) and the frames it has lasted.
+struct KeyRun {
+    int nState;
+    int nFrames;
+};
+
+// One run of a value ring: a direction or button word and the frames it was held.
+struct ValueRun {
+    uint16_t wValue;
+    uint32_t dwFrames;
+};
+
+// The key configuration file: exactly 108 bytes, little-endian, no version word.
+struct KeyConfigEntry {
+    uint32_t dwDevice;          // 0..7 joystick number, KEY_DEVICE_KEYBOARD = keyboard
+    uint16_t wCode;             // virtual-key code, joystick axis code or button mask
+    uint16_t wReserved;
+};
+struct cKeyConfig {
+    KeyConfigEntry Entries[12]; // left, right, up, down, buttons 1 to 8
+    uint32_t       dwEntryCount;
+    uint32_t       dwJoystickCount;
+    uint32_t       bUseConfig;  // 0: the fixed mapping
+};
+static_assert(sizeof(cKeyConfig) == 108, "KeyConfig.dat is 108 bytes");
+
+const uint32_t KEY_DEVICE_KEYBOARD = 8;
+const uint32_t KEY_DEVICE_REFUSED  = 0xFFFFFFFF;  // an entry the file gave out of range: never down
+const int      MAX_JOYSTICKS       = 8;
+// Joystick axis codes of the configuration.
+enum { AXIS_LEFT = 256, AXIS_RIGHT = 512, AXIS_UP = 1024, AXIS_DOWN = 2048 };
+
+// False when the file cannot be opened; a short file leaves the rest as it was. Entries the
+// program cannot use (an unknown device, a key code outside 1..254) are refused: they never count
+// as down; the counts are kept within the twelve entries and eight joysticks.
+bool ReadKeyConfig(const char* path, cKeyConfig& config);
+void DefaultKeyConfig(cKeyConfig& config);
+
+// The devices the input reads, replaceable by tests (there is no joystick here).
+struct InputSources {
+    SHORT    (WINAPI* lpKeyState)(int key);
+    MMRESULT (WINAPI* lpJoystick)(UINT id, LPJOYINFOEX info);
+};
+void SetInputSources(const InputSources* sources);      // null: the platform's
+
+// One player's input. The first two words are the direction and button bits of the frame: the
+// sound of the menu cursor and the replays read and write exactly these.
+struct cInput {
+    cInput();
+
+    int  PollFixed(int joystick, int sources, int retry);
+    int  PollConfig(int devices, int retry);
+    static bool AxisPressed(const JOYINFOEX& state, int code);
+    void SetButtonMasks();
+    void SetRepeat(int delay, int interval);
+    void AutoRepeat();
+    void PressEdge(int mask);
+    void ClearDirection();
+    void ClearButtons();
+    void RecordHistory();
+    uint16_t ValueAgo(int ring, int frames) const;
+    void ClearHistory();
+    void RecordKeyStates();
+    void ClearKeyStates();
+
+    uint16_t m_wDirection;                  // DIR_* bits
+    uint16_t m_wButton;                     // bit i = button i + 1
+    uint16_t m_wDirectionHistory;           // the last four frames' directions, newest low
+    ValueRun m_Rings[2][VALUE_RING_LENGTH]; // 0 directions, 1 buttons
+    int      m_nRingPos[2];
+    KeyRun   m_DirectionKeys[DIRECTION_HISTORY_COUNT][KEY_HISTORY_LENGTH];
+    KeyRun   m_ButtonKeys[BUTTON_HISTORY_COUNT][KEY_HISTORY_LENGTH];
+    int      m_nKeypad;                     // 1..9 as on a numeric keypad, 5 = none
+    int      m_nRepeatX, m_nRepeatY;        // frames the horizontal / vertical direction held
+    int      m_nRepeatDelay, m_nRepeatInterval;
+    int      m_nEdgeLatch;                  // 1 while a reported button group is held
+    uint16_t m_wButtonMasks[BUTTON_COUNT];  // joystick button of each button
+    int      m_bJoystick;                   // the last joystick read succeeded
+    int      m_nRetry;                      // frames before an absent joystick is read again
+
+private:
+    bool ReadJoystick(UINT id, int retry, JOYINFOEX& state);
+};
+
+// Keypad direction 1..9 of direction bits.
+int GetDirection(uint16_t bits);
+// Once per frame: the configuration on player 1 when it is in use, else the fixed mapping.
+void PollInput(cVector<cInput>& devices);
+
+extern cKeyConfig      g_KeyConfig;
+extern cVector<cInput> g_vInput;            // element 0 is player 1

@@ -1,0 +1,146 @@
+#include "game/app/GameDialogs.h"
+#include "model/ProjectPaths.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+// Runs actions on the modal dialog that the call opens, from a timer of the modal loop.
+std::function<void(HWND)> s_Action;
+HWND s_hDialog;
+
+void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hWnd, LPARAM) -> BOOL {
+        char cls[16];
+        GetClassNameA(hWnd, cls, sizeof(cls));
+        if (strcmp(cls, "#32770") != 0 || !IsWindowVisible(hWnd)) return TRUE;
+        s_hDialog = hWnd;
+        return FALSE;
+    }, 0);
+    if (!s_hDialog || !s_Action) return;
+    KillTimer(nullptr, id);
+    auto action = s_Action;
+    s_Action = nullptr;
+    action(s_hDialog);
+}
+
+template<class Call>
+auto WithModalAction(std::function<void(HWND)> action, Call call)
+{
+    s_Action = action;
+    s_hDialog = nullptr;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, ActOnDialog);
+    auto result = call();
+    KillTimer(nullptr, timer);
+    return result;
+}
+
+void Type(HWND hDlg, const char* text)
+{
+    SetDlgItemTextA(hDlg, IDC_NAME_EDIT, text);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_NAME_EDIT, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_NAME_EDIT));
+}
+
+std::string ItemText(HWND hDlg, int id)
+{
+    char text[64] = {};
+    GetDlgItemTextA(hDlg, id, text, sizeof(text));
+    return text;
+}
+
+TEST(NameDialog, ThreeDoubleByteCharactersFitAndAFourthIsTakenBack)
+{
+    std::string name = "aaa";
+    cNameDialog dialog(nullptr, &name, 1);
+    dialog.Create(0, SW_SHOW);
+    HWND hDlg = dialog.GetHandle();
+    ASSERT_NE(hDlg, nullptr);
+    EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "aaa");
+    Type(hDlg, "あいう");
+    EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "あいう");
+    Type(hDlg, "あいうえ");
+    EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "あいう");
+    Type(hDlg, "abcd");
+    EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "あいう");
+    EXPECT_EQ(name, "aaa");                  // only OK stores
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_NAME_OK, BN_CLICKED), 0);
+    EXPECT_EQ(name, "あいう");
+    EXPECT_EQ(dialog.GetResult(), IDOK);
+    EXPECT_EQ(dialog.GetHandle(), nullptr);
+}
+
+TEST(NameDialog, EnterConfirmsAModalDialogAndClosingKeepsTheName)
+{
+    std::string name = "xyz";
+    cNameDialog* lpDialog = new cNameDialog(nullptr, &name, 1);
+    INT_PTR result = WithModalAction([](HWND hDlg) {
+        Type(hDlg, "ab");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_NAME_OK, BN_CLICKED), 0);   // what Enter sends
+    }, [&] { return lpDialog->DoModal(0); });
+    SafeDelete(lpDialog);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(name, "ab");
+
+    lpDialog = new cNameDialog(nullptr, &name, 1);
+    result = WithModalAction([](HWND hDlg) {
+        Type(hDlg, "zz");
+        PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    }, [&] { return lpDialog->DoModal(0); });
+    SafeDelete(lpDialog);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(name, "ab");
+    EXPECT_EQ(lpDialog, nullptr);
+}
+
+TEST(NameDialog, OpensAtTheWindowsClientPointWithTheCursorOverIt)
+{
+    std::string name;
+    cNameDialog dialog(nullptr, &name, 0);
+    dialog.Create(0, SW_SHOW);
+    RECT rc;
+    GetWindowRect(dialog.GetHandle(), &rc);
+    EXPECT_EQ(rc.left, 240);
+    EXPECT_EQ(rc.top, 220);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 320);
+    EXPECT_EQ(cursor.y, 285);
+    dialog.End(0);
+}
+
+TEST(BootDialog, TheChoiceIsRememberedAndCancelStopsTheStart)
+{
+    TestFolder folder;
+    CreateDirectoryA("user_data", nullptr);
+    cSystemIni ini;
+    ini.Direct3D() = 2;
+    bool started = WithModalAction([](HWND hDlg) {
+        EXPECT_EQ(IsDlgButtonChecked(hDlg, IDC_BOOT_D3D), BST_CHECKED);    // Direct3D by default
+        char caption[64];
+        GetWindowTextA(hDlg, caption, sizeof(caption));
+        EXPECT_STREQ(caption, "テストゲーム");
+        SendMessageA(GetDlgItem(hDlg, IDC_BOOT_DDRAW), BM_CLICK, 0, 0);
+        SendMessageA(GetDlgItem(hDlg, IDC_BOOT_NO_DIALOG), BM_CLICK, 0, 0);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_BOOT_START, BN_CLICKED), 0);
+    }, [&] { return RunBootDialog(nullptr, ini, "テストゲーム"); });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(ini.Direct3D(), 0);
+    cBootData saved;
+    ASSERT_TRUE(saved.LoadFromFile(ProjectPaths[PATH_BOOT]));
+    EXPECT_EQ(saved.m_nDirect3D, 0);
+    EXPECT_EQ(saved.m_bNoDialog, 1);
+
+    ini.Direct3D() = 2;                      // remembered: no dialog this time
+    EXPECT_TRUE(RunBootDialog(nullptr, ini, ""));
+    EXPECT_EQ(ini.Direct3D(), 0);
+
+    DeleteFileA(ProjectPaths[PATH_BOOT]);
+    started = WithModalAction([](HWND hDlg) {
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_BOOT_CANCEL, BN_CLICKED), 0);
+    }, [&] { return RunBootDialog(nullptr, ini, ""); });
+    EXPECT_FALSE(started);
+}
+
+} // namespace

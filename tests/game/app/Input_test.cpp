@@ -1,0 +1,215 @@
+#include "game/app/Input.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+// Keys and joystick states the test holds down.
+std::set<int> s_Keys;
+bool          s_bJoystick;
+JOYINFOEX     s_Joystick;
+int           s_nJoystickReads;
+
+SHORT WINAPI FakeKeyState(int key) { return s_Keys.count(key) ? (SHORT)0x8000 : 0; }
+MMRESULT WINAPI FakeJoystick(UINT, LPJOYINFOEX info)
+{
+    ++s_nJoystickReads;
+    if (!s_bJoystick) return JOYERR_UNPLUGGED;
+    *info = s_Joystick;
+    return JOYERR_NOERROR;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const InputSources sources = { FakeKeyState, FakeJoystick };
+        SetInputSources(&sources);
+        s_Keys.clear();
+        s_bJoystick = false;
+        s_Joystick = {};
+        s_Joystick.dwXpos = s_Joystick.dwYpos = 32767;
+        s_nJoystickReads = 0;
+        DefaultKeyConfig(g_KeyConfig);
+        input.SetButtonMasks();
+        input.SetRepeat(18, 6);
+    }
+    void TearDown() override
+    {
+        SetInputSources(nullptr);
+        DefaultKeyConfig(g_KeyConfig);
+    }
+    void Poll()
+    {
+        if (g_KeyConfig.bUseConfig) input.PollConfig(1, 60);
+        else input.PollFixed(0, 3, 60);
+    }
+
+    cInput input;
+};
+
+TEST_F(InputTest, FixedMappingReadsArrowsAndButtonKeys)
+{
+    s_Keys = { VK_LEFT, VK_RIGHT, 'Z', 'F' };
+    Poll();
+    EXPECT_EQ(input.m_wDirection, DIR_LEFT | DIR_RIGHT);
+    EXPECT_EQ(input.m_nKeypad, 5);           // left and right cancel out
+    EXPECT_EQ(input.m_wButton, 1 | 128);
+    s_Keys = { VK_UP, VK_RIGHT };
+    Poll();
+    EXPECT_EQ(input.m_nKeypad, 3);
+    EXPECT_EQ(input.m_wButton, 0);
+}
+
+TEST_F(InputTest, AJoystickButtonSuppressesTheKeyboardButtons)
+{
+    s_bJoystick = true;
+    s_Joystick.dwButtons = 2;
+    s_Joystick.dwXpos = 60000;
+    s_Keys = { 'Z', VK_LEFT };
+    Poll();
+    EXPECT_EQ(input.m_wButton, 2);
+    EXPECT_EQ(input.m_wDirection, DIR_RIGHT);    // the joystick gave a direction: the arrows are not read
+    s_Joystick.dwButtons = 0;
+    s_Joystick.dwXpos = 32767;
+    Poll();
+    EXPECT_EQ(input.m_wButton, 1);
+    EXPECT_EQ(input.m_wDirection, DIR_LEFT);
+}
+
+TEST_F(InputTest, NoJoystickIsAskedForAgainOnlyEvery120Frames)
+{
+    s_Keys = { 'X' };
+    for (int i = 0; i < 121; ++i) Poll();
+    EXPECT_EQ(s_nJoystickReads, 1);
+    EXPECT_EQ(input.m_wButton, 2);           // meanwhile the keyboard works
+    Poll();
+    EXPECT_EQ(s_nJoystickReads, 2);
+}
+
+TEST_F(InputTest, TheKeyConfigurationReadsLeftBeforeRightAndItsOwnKeys)
+{
+    TestFolder folder;
+    ByteWriter file;
+    const uint16_t codes[12] = { 'J', 'L', 'I', 'K', VK_SPACE, VK_RETURN, 'Q', 'W', 'E', 'R', 'T', 'Y' };
+    for (uint16_t code : codes) file.U32(KEY_DEVICE_KEYBOARD).Raw(&code, 2).Raw("\0\0", 2);
+    file.U32(12).U32(1).U32(1);
+    ASSERT_TRUE(file.SaveTo("KeyConfig.dat"));
+    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+    s_Keys = { 'J', 'L', VK_RETURN, 'Y', 'Z' };
+    Poll();
+    EXPECT_EQ(input.m_wDirection, DIR_LEFT);
+    EXPECT_EQ(input.m_wButton, 2 | 128);
+    EXPECT_EQ(input.PollFixed(0, 3, 60), 0);  // the fixed mapping stands aside
+}
+
+TEST_F(InputTest, OutOfRangeEntriesOfTheFileAreRefused)
+{
+    TestFolder folder;
+    ByteWriter file;
+    const uint32_t devices[12] = { 9, KEY_DEVICE_KEYBOARD, 200, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD, 8, 8, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { VK_LEFT, 0, VK_UP, 0x1FF, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+    for (int i = 0; i < 12; ++i) file.U32(devices[i]).Raw(&codes[i], 2).Raw("\0\0", 2);
+    file.U32(1000).U32(0xFFFFFFFF).U32(1);
+    ASSERT_TRUE(file.SaveTo("KeyConfig.dat"));
+    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+    EXPECT_EQ(g_KeyConfig.dwEntryCount, 12u);
+    EXPECT_EQ(g_KeyConfig.dwJoystickCount, (uint32_t)MAX_JOYSTICKS);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(g_KeyConfig.Entries[k].dwDevice, KEY_DEVICE_REFUSED) << k;
+    s_Keys = { VK_LEFT, VK_UP, 0xFF, 'Z' };
+    Poll();
+    EXPECT_EQ(input.m_wDirection, 0);
+    EXPECT_EQ(input.m_wButton, 1);
+}
+
+TEST_F(InputTest, AMissingKeyConfigurationIsReportedAndTheDefaultsUseTheFixedMapping)
+{
+    TestFolder folder;
+    cKeyConfig config = {};
+    EXPECT_FALSE(ReadKeyConfig("KeyConfig.dat", config));
+    DefaultKeyConfig(config);
+    EXPECT_EQ(config.bUseConfig, 0u);
+    EXPECT_EQ(config.dwEntryCount, 12u);
+    EXPECT_EQ(config.Entries[0].wCode, VK_LEFT);
+    EXPECT_EQ(config.Entries[11].wCode, 'F');
+}
+
+TEST_F(InputTest, AHeldDirectionRepeatsAfter18FramesThenEvery6)
+{
+    s_Keys = { VK_DOWN };
+    std::vector<int> reported;
+    for (int frame = 0; frame < 40; ++frame) {
+        Poll();
+        input.AutoRepeat();
+        if (input.m_wDirection & DIR_DOWN) reported.push_back(frame);
+    }
+    EXPECT_EQ(reported, (std::vector<int>{ 0, 18, 24, 30, 36 }));
+}
+
+TEST_F(InputTest, AButtonGroupReportsOnceUntilAllOfItIsReleased)
+{
+    struct Step { std::set<int> keys; uint16_t expected; } steps[] = {
+        { { 'Z' }, 1 },             // pressed: reported
+        { { 'Z' }, 0 },             // held
+        { { 'Z', 'X' }, 0 },        // button 2 while 1 is still held: nothing
+        { { 'X' }, 0 },
+        { {}, 0 },                  // group released
+        { { 'X', 'C' }, 2 | 4 },    // outside the mask (3) button 3 passes untouched
+    };
+    for (const Step& step : steps) {
+        s_Keys = step.keys;
+        Poll();
+        input.PressEdge(3);
+        EXPECT_EQ(input.m_wButton, step.expected);
+    }
+}
+
+TEST_F(InputTest, ValueRingsGiveTheValueOfEarlierFrames)
+{
+    const uint16_t frames[] = { 1, 1, 1, 2, 2, 0, 8 };
+    for (uint16_t value : frames) {
+        input.m_wDirection = value;
+        input.RecordHistory();
+    }
+    EXPECT_EQ(input.ValueAgo(0, 0), 8);
+    EXPECT_EQ(input.ValueAgo(0, 1), 0);
+    EXPECT_EQ(input.ValueAgo(0, 2), 2);
+    EXPECT_EQ(input.ValueAgo(0, 4), 1);
+    EXPECT_EQ(input.ValueAgo(0, 6), 1);
+    EXPECT_EQ(input.ValueAgo(0, 7), 8);      // beyond every run: once around the ring
+}
+
+TEST_F(InputTest, KeyStateHistoriesPushChangesAndCountFrames)
+{
+    input.ClearKeyStates();
+    auto step = [&](uint16_t direction, uint16_t button) {
+        input.m_wDirection = direction;
+        input.m_wButton = button;
+        input.RecordKeyStates();
+    };
+    step(DIR_LEFT | DIR_UP, 0);
+    step(DIR_LEFT | DIR_UP, 0);
+    step(DIR_LEFT, 1);
+    EXPECT_EQ(input.m_DirectionKeys[5][0].nState, 0);       // up-left ended
+    EXPECT_EQ(input.m_DirectionKeys[5][1].nState, 1);
+    EXPECT_EQ(input.m_DirectionKeys[5][1].nFrames, 2);
+    EXPECT_EQ(input.m_DirectionKeys[1][0].nState, 1);       // left alone now
+    EXPECT_EQ(input.m_DirectionKeys[1][0].nFrames, 1);
+    EXPECT_EQ(input.m_DirectionKeys[9][0].nFrames, 3);      // some direction all along
+    EXPECT_EQ(input.m_ButtonKeys[0][0].nState, 0);
+    EXPECT_EQ(input.m_ButtonKeys[0][1].nFrames, 2);
+    EXPECT_EQ(input.m_ButtonKeys[1][0].nState, 1);
+}
+
+TEST(InputDirection, KeypadDirectionOfDirectionBits)
+{
+    struct { uint16_t bits; int keypad; } cases[] = {
+        { 0, 5 }, { DIR_LEFT, 4 }, { DIR_RIGHT, 6 }, { DIR_UP, 2 }, { DIR_DOWN, 8 },
+        { DIR_LEFT | DIR_RIGHT, 4 }, { DIR_RIGHT | DIR_UP, 3 }, { DIR_LEFT | DIR_DOWN, 7 }, { DIR_UP | DIR_DOWN, 2 },
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetDirection(c.bits), c.keypad) << c.bits;
+}
+
+} // namespace
