@@ -28,9 +28,13 @@ void FormatV(char* buffer, size_t size, const char* fmt, va_list args)
     if (n < 0) buffer[0] = '\0';
 }
 
+// Written before the next line: set while a start-up report is still being measured.
+void (* volatile s_lpPrelude)();
+
 BOOL AppendLine(const char* path, const char* text)
 {
     if (!path[0]) return 0;
+    FlushReportPrelude();
     FILE* fp = fopen(path, "rt+");
     if (!fp) return 0;
     fseek(fp, 0, SEEK_END);
@@ -58,6 +62,14 @@ bool AnswerBoxForTest(const char* text, const char* caption, UINT type, int* lpR
 }
 
 } // namespace
+
+void SetReportPrelude(void (*lpPrelude)()) { s_lpPrelude = lpPrelude; }
+
+void FlushReportPrelude()
+{
+    void (*lpPrelude)() = (void (*)())InterlockedExchangePointer((PVOID volatile*)&s_lpPrelude, nullptr);
+    if (lpPrelude) lpPrelude();
+}
 
 void SetMainWindow(HWND hWnd, MainWindowFaultAction action)
 {

@@ -61,6 +61,13 @@ struct CpuInfo {
     double dClock;                // hertz
 };
 BOOL WriteSystemReport();
+// The same report with its one-second clock measurement on a worker thread: the report is written
+// before the next line of the report log (or by FlushReportPrelude), so the program's start-up
+// goes on meanwhile and the lines keep their order.
+BOOL BeginSystemReport();
+// Lines that must come before the next line of the report log; the function runs once.
+void SetReportPrelude(void (*lpPrelude)());
+void FlushReportPrelude();
 BOOL GetOsName(char* buffer, int* lpMajor, int* lpMinor);
 BOOL IsOsVersionAtLeast(int major, int minor);
 void GetMemoryStatus(MEMORYSTATUS* status);

@@ -1,5 +1,6 @@
 // The system report: operating system, processor with its measured clock, memory and disk.
 #include "core/Report.h"
+#include <process.h>
 #include <cpuid.h>
 #include <x86intrin.h>
 #include <cstdio>
@@ -144,26 +145,75 @@ DWORD GetDiskFreeBytes(const char* drive)
     return (DWORD)avail.QuadPart;
 }
 
-BOOL WriteSystemReport()
-{
-    char os[256];
-    GetOsName(os, nullptr, nullptr);
-    CpuInfo cpu;
-    GetCpuInfo(&cpu);
-    MEMORYSTATUS ms;
-    GetMemoryStatus(&ms);
-    const double MB = 1048576.0;
+namespace {
 
+// The lines of the system report, gathered before they are written.
+struct SystemReport {
+    char        szOs[256];
+    CpuInfo     cpu;
+    MEMORYSTATUS memory;
+    DWORD       dwDiskFree;
+};
+
+BOOL WriteSystemReportLines(const SystemReport& r)
+{
+    const double MB = 1048576.0;
     FILE* fp = fopen(GetReportPath(), "rt+");
     if (!fp) return 0;
     fseek(fp, 0, SEEK_END);
-    fprintf(fp, "OS : %s\n", os);
-    fprintf(fp, "CPU : %s %s %d\n", cpu.szVendor, cpu.szBrand, (int)(cpu.dClock * 1e-6));
-    fprintf(fp, "Mem Total : %.3fMB\n", ms.dwTotalPhys / MB);
-    fprintf(fp, "Mem Free : %3.fMB\n", ms.dwAvailPhys / MB);
-    fprintf(fp, "Vir Total : %.3fMB\n", ms.dwTotalVirtual / MB);
-    fprintf(fp, "Vir Free : %3.fMB\n", ms.dwAvailVirtual / MB);
-    fprintf(fp, "HD Free : %3.fMB\n", GetDiskFreeBytes(nullptr) / MB);
+    fprintf(fp, "OS : %s\n", r.szOs);
+    fprintf(fp, "CPU : %s %s %d\n", r.cpu.szVendor, r.cpu.szBrand, (int)(r.cpu.dClock * 1e-6));
+    fprintf(fp, "Mem Total : %.3fMB\n", r.memory.dwTotalPhys / MB);
+    fprintf(fp, "Mem Free : %3.fMB\n", r.memory.dwAvailPhys / MB);
+    fprintf(fp, "Vir Total : %.3fMB\n", r.memory.dwTotalVirtual / MB);
+    fprintf(fp, "Vir Free : %3.fMB\n", r.memory.dwAvailVirtual / MB);
+    fprintf(fp, "HD Free : %3.fMB\n", r.dwDiskFree / MB);
     fclose(fp);
+    return 1;
+}
+
+void GatherSystemReport(SystemReport& r)
+{
+    GetOsName(r.szOs, nullptr, nullptr);
+    GetMemoryStatus(&r.memory);
+    r.dwDiskFree = GetDiskFreeBytes(nullptr);
+}
+
+SystemReport s_Pending;
+HANDLE       s_hMeasuring;
+
+unsigned __stdcall MeasureThread(void*)
+{
+    GetCpuInfo(&s_Pending.cpu);
+    return 0;
+}
+
+// Waits for the clock measurement and writes the pending report.
+void FinishSystemReport()
+{
+    if (!s_hMeasuring) return;
+    WaitForSingleObject(s_hMeasuring, INFINITE);
+    CloseHandle(s_hMeasuring);
+    s_hMeasuring = nullptr;
+    WriteSystemReportLines(s_Pending);
+}
+
+} // namespace
+
+BOOL WriteSystemReport()
+{
+    SystemReport r;
+    GatherSystemReport(r);
+    GetCpuInfo(&r.cpu);
+    return WriteSystemReportLines(r);
+}
+
+BOOL BeginSystemReport()
+{
+    if (!GetReportPath()[0]) return 0;
+    GatherSystemReport(s_Pending);
+    s_hMeasuring = (HANDLE)_beginthreadex(nullptr, 0, MeasureThread, nullptr, 0, nullptr);
+    if (!s_hMeasuring) return WriteSystemReport();
+    SetReportPrelude(FinishSystemReport);
     return 1;
 }

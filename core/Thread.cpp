@@ -41,9 +41,15 @@ void cThread::Exit()
     WriteEC("Exit C");
     int polls = 0;
     while (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) {
+        // A thread waiting for an answer of this thread (a sent message) gets it while we wait.
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         Sleep(1);
         PostThreadMessageA(m_dwId, WM_QUIT, 0, 0);
-        if (++polls >= EXIT_POLLS) TerminateThread(m_hThread, 0);
+        if (++polls >= EXIT_POLLS) {
+            if (polls == EXIT_POLLS) WriteReport("Thread %lu terminated", (unsigned long)m_dwId);
+            TerminateThread(m_hThread, 0);
+        }
     }
     WriteEC("Exit D");
     CloseHandle(m_hThread);

@@ -1,29 +1,22 @@
-// Entry of the game program: report log, single instance, the main window and its message pump.
-#include "core/Report.h"
+// Entry of the game program: report log, single instance, the main window, the start-up, the
+// game-loop thread and the window thread's message pump.
+#include "game/app/GameApp.h"
+#include "game/app/MainWnd.h"
+#include "game/app/Scene.h"
+#include "game/data/GameGlobals.h"
 #include "model/DataVersion.h"
+#include "core/Report.h"
 #include <windows.h>
 #include <mmsystem.h>
 #include <cstring>
 
 namespace {
 
-const char* const WINDOW_CLASS  = "Vornelda";
-const char* const EDITOR_TITLE  = "Vornelda";        // the editor's frame window shares the class
-const int         CLIENT_WIDTH  = 640;
-const int         CLIENT_HEIGHT = 480;
-const DWORD       WINDOW_STYLE  = WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX;
+const int   CLIENT_WIDTH  = 640;
+const int   CLIENT_HEIGHT = 480;
+const DWORD WINDOW_STYLE  = WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX;
 
 HANDLE s_hMutex;
-
-LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
 
 void ReleaseInstanceMutex()
 {
@@ -39,13 +32,23 @@ HWND FindRunningGame()
     HWND found = nullptr;
     EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
         char cls[64], title[64];
-        if (!GetClassNameA(hWnd, cls, sizeof(cls)) || strcmp(cls, WINDOW_CLASS) != 0) return TRUE;
+        if (!GetClassNameA(hWnd, cls, sizeof(cls)) || strcmp(cls, GAME_WINDOW_CLASS) != 0) return TRUE;
         GetWindowTextA(hWnd, title, sizeof(title));
-        if (strcmp(title, EDITOR_TITLE) == 0) return TRUE;
+        if (strcmp(title, EDITOR_WINDOW_TITLE) == 0) return TRUE;
         *(HWND*)lParam = hWnd;
         return FALSE;
     }, (LPARAM)&found);
     return found;
+}
+
+// True when the process runs this same program file: only such a process is ended.
+bool RunsThisProgram(HANDLE process)
+{
+    char own[MAX_PATH], other[MAX_PATH];
+    DWORD size = sizeof(other);
+    if (!GetModuleFileNameA(nullptr, own, sizeof(own))) return false;
+    if (!QueryFullProcessImageNameA(process, 0, other, &size)) return true;    // no answer: trust the class
+    return lstrcmpiA(own, other) == 0;
 }
 
 // A second start offers to end the running game; false when this start must stop.
@@ -62,8 +65,9 @@ bool TakeInstanceMutex()
     if (!running) return true;
     DWORD pid = 0;
     GetWindowThreadProcessId(running, &pid);
-    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, pid);
-    if (!process) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process || !RunsThisProgram(process)) {
+        if (process) CloseHandle(process);
         MessageBoxOwned(nullptr, "プログラムの終了に失敗しました。", "二重起動", MB_OK);
         ReleaseInstanceMutex();
         return false;
@@ -74,17 +78,6 @@ bool TakeInstanceMutex()
     return true;
 }
 
-void CenterWindow(HWND hWnd)
-{
-    RECT desktop, window;
-    GetWindowRect(GetDesktopWindow(), &desktop);
-    GetWindowRect(hWnd, &window);
-    int w = window.right - window.left, h = window.bottom - window.top;
-    int x = desktop.left + (desktop.right - desktop.left - w) / 2;
-    int y = desktop.top + (desktop.bottom - desktop.top - h) / 2;
-    SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 HWND CreateMainWindow(HINSTANCE hInstance)
 {
     WNDCLASSEXA wc = {};
@@ -92,58 +85,92 @@ HWND CreateMainWindow(HINSTANCE hInstance)
     wc.style         = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc   = WndProc;
     wc.hInstance     = hInstance;
+    wc.hIcon         = LoadIconA(hInstance, MAKEINTRESOURCEA(101));
+    wc.hIconSm       = wc.hIcon;
     wc.hCursor       = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
     wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
-    wc.lpszClassName = WINDOW_CLASS;
+    wc.lpszClassName = GAME_WINDOW_CLASS;
     if (!RegisterClassExA(&wc)) return nullptr;
 
-    RECT rc = { 100, 100, 100 + CLIENT_WIDTH, 100 + CLIENT_HEIGHT };
-    AdjustWindowRectEx(&rc, WINDOW_STYLE, FALSE, 0);
-    HWND hWnd = CreateWindowExA(0, WINDOW_CLASS, "", WINDOW_STYLE, rc.left, rc.top, rc.right - rc.left,
-                                rc.bottom - rc.top, nullptr, nullptr, hInstance, nullptr);
+    g_MainWnd.SetLayout(CLIENT_WIDTH, CLIENT_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT, WINDOW_STYLE);
+    const RECT& size = g_MainWnd.GetWindowRectSize();
+    HWND hWnd = CreateWindowExA(0, GAME_WINDOW_CLASS, "", WINDOW_STYLE, 100, 100, size.right, size.bottom, nullptr,
+                                nullptr, hInstance, nullptr);
     if (!hWnd) {
         ErrorBox("ウインドウが生成出来ません！");
         return nullptr;
     }
+    // The frame the layout assumed may differ from the platform's: the client area decides.
+    RECT rc = { 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT };
+    AdjustWindowRectEx(&rc, WINDOW_STYLE, FALSE, 0);
+    SetWindowPos(hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow(hWnd);
     return hWnd;
 }
 
+// Messages are served as they come; with the application inactive the pump sleeps until one.
 int RunMessagePump()
 {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return (int)msg.wParam;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            continue;
+        }
+        if (!g_bAppActive) WaitMessage();
+        else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
-    return (int)msg.wParam;
 }
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCommandLine, int nShowCmd)
 {
+    g_dwStartTime = timeGetTime();
     SetECLog(0, "EC_Game.txt");
     char reportPath[MAX_PATH];
     if (!GetFullPathNameA("Report_Game.txt", sizeof(reportPath), reportPath, nullptr)) return 0;
     if (!CreateReport(reportPath)) return 0;
     WriteReport("App : ver %s", DATA_VERSION_TEXT);
-    WriteSystemReport();
+    // The system report's clock measurement runs while the program starts.
+    BeginSystemReport();
 
-    if (!TakeInstanceMutex()) return 0;
-    timeBeginPeriod(1);
+    g_bTestPlay = nShowCmd == SW_SHOW;
+    if (!TakeInstanceMutex()) {
+        FlushReportPrelude();
+        return 0;
+    }
     HWND hWnd = CreateMainWindow(hInstance);
     if (!hWnd) {
+        FlushReportPrelude();
         ReleaseInstanceMutex();
         return 0;
     }
     SetMainWindow(hWnd, FAULT_POST_CLOSE);
-    ShowWindow(hWnd, nCmdShow);
-    UpdateWindow(hWnd);
+    NotifyEditorStart();
+
+    if (!InitGame(lpCommandLine, nShowCmd)) {
+        UnInitGame();
+        NotifyEditorEnd(0);
+        FlushReportPrelude();
+        ReleaseInstanceMutex();
+        return 0;
+    }
+    g_bStarted = 1;
+    if (!thGame.Start(GameLoop, nullptr)) {
+        ErrorBox("メモリが不足しています！");
+        UnInitGame();
+        NotifyEditorEnd(0);
+        ReleaseInstanceMutex();
+        return 0;
+    }
+    while (!PostThreadMessageA(thGame.GetId(), WM_APP, 0, 0)) Sleep(0);
 
     int exitCode = RunMessagePump();
-    SetMainWindow(nullptr);
-    timeEndPeriod(1);
+    UnInitGame();
+    FlushReportPrelude();
     ReleaseInstanceMutex();
     return exitCode;
 }

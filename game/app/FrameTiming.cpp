@@ -1,0 +1,247 @@
+// Frame pacing, presentation, frame times, the restore of lost surfaces and the palette
+// animation.
+#include "game/app/FrameTiming.h"
+#include "game/app/GameApp.h"
+#include "game/app/Scene.h"
+#include "game/app/StageAssets.h"
+#include "game/app/StageScene.h"
+#include "game/data/GameGlobals.h"
+#include "game/data/ReplayFile.h"
+#include "game/engine/Draw.h"
+#include "game/engine/Effects.h"
+#include "game/engine/Font.h"
+#include "game/engine/SurfaceLock.h"
+#include "model/ProjectGlobals.h"
+#include "core/FrameClock.h"
+#include "core/Report.h"
+#include <mmsystem.h>
+#include <cstdio>
+
+FlashColor g_FlashColors[10];
+
+namespace {
+
+DWORD s_dwFrameStamp;
+DWORD s_dwFrameTime;
+int   s_nEveryCounter;
+
+// LimitFrame3D: the start of the current second and the frames presented in it.
+bool  s_bLimitStarted;
+DWORD s_dwSecondStart;
+int   s_nSecondFrames;
+
+// The stage's own frame rate runs above 60: the frame is copied without waiting.
+bool StageRunsFast() { return g_lpCurrentStage && g_SceneManager.m_nFrameRate > 60; }
+
+IDirectDrawSurface7* SurfaceOf(DDSURFACEDATA& sd) { return sd.lpDD ? sd.lpDD->lpSurface : nullptr; }
+
+} // namespace
+
+void WaitFrame()
+{
+    if ((lpDTCon != nullptr)) return;
+    while (!IsFrameDue((unsigned)g_SceneManager.m_nFrameRate)) Sleep(0);
+}
+
+void FlipScreen()
+{
+    if (lpDTCon) {
+        if (!DDPresent(g_SceneManager.m_nFrameRate, 0, nullptr)) SendMessageA(GetMainWindow(), REQUEST_RESTORE_DEVICE, 0, 0);
+        return;
+    }
+    IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
+    IDirectDrawSurface7* lpBack = SurfaceOf(BackBuffer);
+    if (!lpPrimary || !lpBack) return;
+    if (g_Display.nWindowMode) {
+        if (!StageRunsFast() && g_lpDD) g_lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
+        lpPrimary->Blt(&g_rcClient, lpBack, nullptr, DDBLT_WAIT, nullptr);
+    } else if (g_bPresentByBlit || StageRunsFast()) {
+        RECT rc = { 0, 0, 640, 480 };
+        lpPrimary->BltFast(0, 0, lpBack, &rc, DDBLTFAST_WAIT);
+    } else {
+        lpPrimary->Flip(nullptr, DDFLIP_WAIT);
+    }
+}
+
+BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
+{
+    if (!lpDTCon || nFps <= 0) return TRUE;
+    DWORD now = timeGetTime();
+    if (!s_bLimitStarted) {
+        s_bLimitStarted = true;
+        s_dwSecondStart = now;
+        s_nSecondFrames = 0;
+    }
+    double due = s_dwSecondStart + s_nSecondFrames * 1000.0 / nFps;
+    if (due > (double)now) {
+        // Nothing to do for a while: give the processor away instead of spinning.
+        Sleep(due - now > 2.0 ? 1 : 0);
+        return FALSE;
+    }
+    if (++s_nSecondFrames >= nFps) {
+        s_nSecondFrames = 0;
+        s_dwSecondStart = now;
+    }
+    if (nInfo && lpInfoSheet)
+        DDDrawFontSheetTextF(&BackBuffer, 0, 16, 8, 16, lpInfoSheet, "FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u",
+                             (unsigned)nFps, (unsigned)s_dwFrameTime, (unsigned)(now - s_dwSecondStart),
+                             (unsigned)s_nSecondFrames);
+    return TRUE;
+}
+
+void StampFrameTime() { s_dwFrameStamp = timeGetTime(); }
+
+DWORD GetFrameTime(int bMeasure)
+{
+    if (bMeasure) s_dwFrameTime = timeGetTime() - s_dwFrameStamp;
+    return s_dwFrameTime;
+}
+
+bool EveryNFrames(int nMode, int n)
+{
+    switch (nMode) {
+    case 0:
+        s_nEveryCounter = 0;
+        return false;
+    case 1:
+        if (++s_nEveryCounter >= n) {
+            s_nEveryCounter = 0;
+            return true;
+        }
+        return false;
+    case 2:
+        return s_nEveryCounter == 0;
+    }
+    return false;
+}
+
+bool RestoreSurfaceData(DDSURFACEDATA* lpSD)
+{
+    IDirectDrawSurface7* lpSurface = lpSD ? SurfaceOf(*lpSD) : nullptr;
+    if (!lpSurface || lpSurface->IsLost() != DDERR_SURFACELOST) return true;
+    if (FAILED(lpSurface->Restore())) return false;
+    if (lpSD->bSystemMemory) return true;
+    lpSD->bLost = 1;
+    if (!lpSD->szFileName[0] || strcmp(lpSD->szFileName, "E") == 0) return true;
+    return DDReloadBitmap(lpSD, g_Display.nBpp) != 0;
+}
+
+bool RestoreDigitSurfaces(DDSURFACEDATA* lpSurfaces, int nCount)
+{
+    for (int i = 0; i < nCount; ++i) {
+        IDirectDrawSurface7* lpSurface = SurfaceOf(lpSurfaces[i]);
+        if (!lpSurface || lpSurface->IsLost() != DDERR_SURFACELOST) continue;
+        if (FAILED(lpSurface->Restore())) return false;
+        if (lpSurfaces[i].bSystemMemory) continue;
+        // The digits are drawn again with their font.
+        DDClear(&lpSurfaces[i], 0);
+        g_Fonts[i].DrawText(&lpSurfaces[i], 0, 0, "0123456789");
+    }
+    return true;
+}
+
+bool RestoreLostSurfaces()
+{
+    if (lpDTCon) return true;
+    IDirectDrawSurface7* lpPrimary = SurfaceOf(g_PrimarySD);
+    if (!lpPrimary) return true;
+    bool lost = lpPrimary->IsLost() == DDERR_SURFACELOST;
+    if (!DDRestore()) return false;
+    if (!lost) return true;
+    for (DDSURFACEDATA& sd : g_SystemSurfaces)
+        if (!RestoreSurfaceData(&sd)) return false;
+    for (cSurfaceVector* lpVector : { &g_vExclusiveSurfaces, &g_vSwordSurfaces, &g_vEffectSurfaces })
+        for (DDSURFACEDATA& sd : *lpVector)
+            if (!RestoreSurfaceData(&sd)) return false;
+    for (cSurfaceList* lpList : { &g_lMessageSurfaces, &g_lPictureSurfaces })
+        for (DDSURFACEDATA& sd : *lpList)
+            if (!RestoreSurfaceData(&sd)) {
+                if (lpList == &g_lMessageSurfaces)
+                    WriteECF("if ( !RestoreSurface(Off_Msg) ) Off_Msg[0].bLost = %d", (int)g_lMessageSurfaces.front().bLost);
+                return false;
+            }
+    return RestoreDigitSurfaces(g_DigitSurfaces, GAME_FONT_COUNT);
+}
+
+bool LoadGamePalette(int n)
+{
+    if (lpDTCon || g_Display.nBpp != 8) return true;
+    char path[MAX_PATH];
+    snprintf(path, sizeof(path), "bmp\\hbt\\hbt%02d.dat", n);
+    if (!LoadBlendTable(g_BlendTable, path)) {
+        ErrorBoxF("%s の読み込みに失敗！", path);
+        return false;
+    }
+    PALETTEENTRY file[256];
+    if (!DDLoadPaletteFromFile(file, g_SystemBitmapTable[SYSBMP_PALETTE].szFileName, 0)) {
+        WriteEC("DDLoadPaletteFromFile失敗");
+        return false;
+    }
+    memcpy(g_GamePalette, file, sizeof(file));
+    if (n < 0 || n >= OPTION_COLOR_COUNT) n = 0;
+    if (n < 12) {
+        DDRotatePalette(g_GamePalette, 16, 207, n * 16, 0, file);
+    } else {
+        for (int block = 0; block < 12; ++block)
+            memcpy(&g_GamePalette[16 + block * 16], &file[(n - 11) * 16], 16 * sizeof(PALETTEENTRY));
+    }
+    memcpy(g_Palette, g_GamePalette, sizeof(g_Palette));
+    memcpy(g_BasePalette, g_GamePalette, sizeof(g_BasePalette));
+    if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 255, g_GamePalette);
+    return true;
+}
+
+bool PingPong(int& value, int& bFalling, int step, int low, int high)
+{
+    int previous = value;
+    if (!bFalling) {
+        value += step;
+        if (value >= high) {
+            value = previous;
+            bFalling = 1;
+        }
+        return false;
+    }
+    value -= step;
+    if (value <= low) {
+        value = previous;
+        bFalling = 0;
+        return true;
+    }
+    return false;
+}
+
+void CyclePalette()
+{
+    if (lpDDCon) {
+        static int s_nCalls;
+        if (!g_System.m_bColorAnimation || g_Display.nBpp != 8) return;
+        if (++s_nCalls % 6 != 0) return;
+        for (int group = 208; group < 240; group += 4) {
+            PALETTEENTRY first = g_Palette[group];
+            for (int i = 0; i < 3; ++i) g_Palette[group + i] = g_Palette[group + i + 1];
+            g_Palette[group + 3] = first;
+        }
+        if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 208, 32, &g_Palette[208]);
+        return;
+    }
+    if (!lpDTCon) return;
+    static int s_nValue[9], s_bFalling[9], s_nPhase;
+    int v[9];
+    for (int i = 0; i < 9; ++i) v[i] = s_nValue[i];
+    bool cycled[9];
+    for (int i = 0; i < 9; ++i) cycled[i] = PingPong(s_nValue[i], s_bFalling[i], g_System.m_nEffectSpeed, 0, 255);
+    auto argb = [](int r, int g, int b) { return 0xFF000000u | ((DWORD)r << 16) | ((DWORD)g << 8) | (DWORD)b; };
+    g_FlashColors[1] = { argb(v[0], v[0], v[0]), 7 };
+    g_FlashColors[2] = { argb(v[1], v[1], v[1]), 10 };
+    g_FlashColors[3] = { argb(v[2], 0, 0), 7 };
+    g_FlashColors[4] = { argb(0, v[3], 0), 7 };
+    g_FlashColors[5] = { argb(0, 0, v[4]), 7 };
+    g_FlashColors[6] = { argb(v[5], v[5], 0), 7 };
+    g_FlashColors[7] = { argb(v[6], 0, v[6] / 4), 7 };
+    g_FlashColors[8] = { argb(v[7] / 4, 0, v[7]), 7 };
+    static const int phases[4][3] = { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 1, 1, 0 } };
+    const int* p = phases[s_nPhase];
+    g_FlashColors[9] = { argb(p[0] * v[8], p[1] * v[8], p[2] * v[8]), 7 };
+    if (cycled[8]) s_nPhase = (s_nPhase + 1) % 4;
+}

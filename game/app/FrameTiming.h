@@ -1,0 +1,40 @@
+// Frame pacing and presentation on both renderers, the frame-time functions, the restore of lost
+// DirectDraw surfaces, and the palette animation every scene's drawing calls: the 8-bit palette
+// with its colour-mixing table and rotation, and the pulsing colours of Direct3D.
+#pragma once
+#include "game/engine/Display.h"
+
+// DirectDraw: waits until the frame is due at the scene machine's frame rate.
+void WaitFrame();
+// Presents the back buffer; a lost Direct3D device asks the window thread to restore it.
+void FlipScreen();
+// Direct3D pacing without vertical sync: true when the next frame of the second is due. With
+// nInfo and a character sheet it also writes the frame figures onto the back buffer.
+BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
+
+void  StampFrameTime();
+// Milliseconds since the stamp: measured (and kept) with 1, the kept value with 0.
+DWORD GetFrameTime(int bMeasure);
+// Mode 0 resets the counter (false); 1 counts and is true every n-th call; 2 is true at the count's start.
+bool  EveryNFrames(int nMode, int n);
+
+// DirectDraw: restores the primary surface and every surface the game owns after a lost display;
+// false when a surface could not be restored.
+bool RestoreLostSurfaces();
+bool RestoreSurfaceData(DDSURFACEDATA* lpSD);
+bool RestoreDigitSurfaces(DDSURFACEDATA* lpSurfaces, int nCount);
+
+// The 8-bit palette of option palette n (colour-mixing table bmp\hbt\hbtNN.dat and the palette
+// bitmap's colours rotated or repeated); true at once on other displays.
+bool LoadGamePalette(int n);
+// The per-frame palette animation.
+void CyclePalette();
+// Moves a value between low and high; true when a down-swing completes a cycle.
+bool PingPong(int& value, int& bFalling, int step, int low, int high);
+
+// Colours of the flashing colour choices 1 to 9 of the character drawing (Direct3D).
+struct FlashColor {
+    DWORD dwColor;      // ARGB
+    int   nBlend;       // 10 for black, 7 for the others
+};
+extern FlashColor g_FlashColors[10];

@@ -1,0 +1,32 @@
+// The game's main window on the window thread: everything that must run there (dialogs, file
+// dialogs, sound and music, the restore of a lost Direct3D device) is served as a request that the
+// game thread or the pause thread sends; the closing order of the threads.
+#pragma once
+#include "editor/controls/Window.h"
+
+class cMainWnd final : public cWindow {
+public:
+    LRESULT MainWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    bool    IsAttached() const          { return m_bAttached; }
+
+private:
+    void OnClose(HWND hWnd);
+    void OnPaintWindow(HWND hWnd);
+    void RequestNameDialog();
+    void RequestStageFile();
+    void RequestOpenReplay();
+    void RequestSaveReplay(int nWhich);
+    void RequestSound(WPARAM wSlot);
+    void RequestMusic(int nSlot, int nBgm);
+
+    bool m_bAttached = false;
+};
+
+extern cMainWnd g_MainWnd;
+extern volatile LONG g_nNameDialogDone;     // 1 once request 1025 was handled
+extern volatile LONG g_bClosing;            // the window is closing: requests are answered at once
+extern int g_nStageMusicLoop;               // loop flag of the stage music the next request 1030 plays
+
+LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void SuspendGameThreads();
+void ResumeGameThreads();

@@ -1,0 +1,173 @@
+// The game loop thread, the scene machine's frame step and the common scene update.
+#include "game/app/Scene.h"
+#include "game/app/FrameTiming.h"
+#include "game/app/GameApp.h"
+#include "game/app/Input.h"
+#include "game/app/StageScene.h"
+#include "game/app/TitleScene.h"
+#include "game/data/GameGlobals.h"
+#include "game/engine/Effects.h"
+#include "game/engine/Draw.h"
+#include "core/Cursor.h"
+#include "core/FrameClock.h"
+#include "core/Report.h"
+#include <mmsystem.h>
+#include <new>
+
+cSceneManager g_SceneManager;
+
+namespace {
+
+template<class Scene>
+cScene* CreateScene() { return new (std::nothrow) Scene(); }
+
+// The scenes in id order; the world map, its menu, the challenge and the options are not part of
+// this program yet.
+const SceneKind SceneKinds[] = {
+    { "title", CreateScene<cTitleScene> },      // SCENE_TITLE
+    { "world map", nullptr },                   // SCENE_WORLD_MAP
+    { "world map menu", nullptr },              // SCENE_WORLD_MAP_MENU
+    { "challenge", nullptr },                   // SCENE_CHALLENGE
+    { "stage", CreateScene<cStageScene> },      // SCENE_STAGE
+    { "options", nullptr },                     // SCENE_OPTIONS
+};
+static_assert(sizeof(SceneKinds) / sizeof(SceneKinds[0]) == SCENE_COUNT, "one row per scene id");
+const SceneKind NoScene = { "", nullptr };
+
+// Deletion order of SetScene.
+const int DeleteOrder[SCENE_COUNT] = { SCENE_TITLE, SCENE_WORLD_MAP_MENU, SCENE_WORLD_MAP, SCENE_CHALLENGE, SCENE_STAGE,
+                                       SCENE_OPTIONS };
+
+void CloseOnFailure(const SceneFailure& failure)
+{
+    WriteEC(failure.strText.c_str());
+    PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);
+}
+
+} // namespace
+
+const SceneKind& GetSceneKind(int id) { return id >= 0 && id < SCENE_COUNT ? SceneKinds[id] : NoScene; }
+
+void cScene::Update()
+{
+    if (m_nButtonMask) {
+        cInput& input = g_vInput.At(0);
+        input.AutoRepeat();
+        input.PressEdge(m_nButtonMask);
+    }
+    if (m_nSubState == -1) {
+        try {
+            Enter();
+        } catch (const SceneFailure& failure) {
+            CloseOnFailure(failure);
+            m_nSubState = 0;
+            m_vHandlers.clear();        // nothing of a scene that could not be set up runs
+            return;
+        }
+        m_nSubState = 0;
+    }
+    if (m_nSubState >= 0 && m_nSubState < m_vHandlers.Count()) m_vHandlers[m_nSubState](this);
+}
+
+bool cScene::StepFadeIn()
+{
+    return DDFadeIn(g_Palette, 0, 255, 0, 0, 0, g_SceneManager.m_nFadeStep, g_BasePalette, FALSE) & 0xFF;
+}
+
+bool cScene::StepFadeOut()
+{
+    return DDFadeOut(g_Palette, 0, 255, 0, 0, 0, g_SceneManager.m_nFadeStep, g_BasePalette, FALSE) & 0xFF;
+}
+
+void cScene::LeaveTo(int nOwnId, bool bResetCursor)
+{
+    DDClear(&BackBuffer, 16);
+    if (bResetCursor) g_CursorStack.Reset();
+    g_SceneManager.m_nPrevious = nOwnId;
+    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext;
+}
+
+void cSceneManager::SetScene(int id)
+{
+    for (int i : DeleteOrder) {
+        if (i == id || !m_lpScenes[i]) continue;
+        delete m_lpScenes[i];
+        m_lpScenes[i] = nullptr;
+    }
+    if (id < 0 || id >= SCENE_COUNT || m_lpScenes[id]) return;
+    const SceneKind& kind = GetSceneKind(id);
+    if (!kind.lpCreate) return;
+    cScene* lpScene = kind.lpCreate();
+    if (!lpScene) {
+        OutOfMemory();
+        return;
+    }
+    m_lpScenes[id] = lpScene;
+    if (id == SCENE_STAGE) g_lpCurrentStage = static_cast<cStageScene*>(lpScene);
+}
+
+void cSceneManager::DeleteScenes()
+{
+    for (int id = 0; id < SCENE_COUNT; ++id) {
+        delete m_lpScenes[id];
+        m_lpScenes[id] = nullptr;
+    }
+}
+
+int cSceneManager::Frame()
+{
+    WaitFrame();
+    StampFrameTime();
+    if (!RestoreLostSurfaces()) return 0;
+    PollInput(g_vInput);
+    try {
+        SetScene(m_nCurrent);
+    } catch (const SceneFailure& failure) {
+        CloseOnFailure(failure);
+    }
+    if (cScene* lpScene = GetScene(m_nCurrent)) lpScene->Update();
+    int fps = CountFps(1);
+    int duration = (int)GetFrameTime(1);
+    if (g_lpCurrentStage) g_lpCurrentStage->m_nFps = fps;
+    if (g_SystemIni.ShowFps()) {
+        m_nFpsRing[m_nFpsRingPos] = duration;
+        if (++m_nFpsRingPos >= 16) {
+            m_nFpsRingPos = 0;
+            int sum = 0;
+            for (int d : m_nFpsRing) sum += d;
+            m_nFpsAverage = sum >> 4;
+        }
+        if (g_SystemIni.ShowFps() == 2)
+            g_Fonts[FONT_SMALL].DrawTextF(&BackBuffer, 549, 469, "FPS%2d(%2d)", fps, m_nFpsAverage);
+        else
+            g_Fonts[FONT_SYSTEM].DrawTextWindowF(&BackBuffer, 495, 463, 0, 0, "FPS%2d(%2d)", fps, m_nFpsAverage);
+    }
+    FlipScreen();
+    if (!m_bFirstFrameReported) {
+        m_bFirstFrameReported = true;
+        WriteReport("First frame : %lu ms after the start", (unsigned long)(timeGetTime() - g_dwStartTime));
+    }
+    return 1;
+}
+
+unsigned __stdcall GameLoop(void*)
+{
+    MSG msg;
+    for (;;) {
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                WriteEC("GameLoop WM_QUIT!");
+                return 1;
+            }
+            continue;
+        }
+        if (!g_bAppActive) {
+            Sleep(1);
+            continue;
+        }
+        if (!g_SceneManager.Frame()) {
+            PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);
+            return 1;
+        }
+    }
+}

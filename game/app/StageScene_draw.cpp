@@ -1,0 +1,316 @@
+// The drawing of a stage frame, back to front: background layers, pictures, blocks, characters,
+// items and shots by Z layer, the front layers and sight mask, sprite effects, message windows,
+// the screen effect, the status window and time, the footer and the screen colour.
+#include "game/app/StageScene.h"
+#include "game/app/FrameTiming.h"
+#include "game/app/GameApp.h"
+#include "game/app/StageAssets.h"
+#include "game/data/GameGlobals.h"
+#include "game/data/MenuText.h"
+#include "game/engine/Draw.h"
+#include "game/engine/Font.h"
+#include "game/play/MapCell.h"
+#include "game/play/SpriteSource.h"
+#include "model/ProjectGlobals.h"
+#include "core/SjisText.h"
+
+namespace {
+
+DDSURFACEDATA& Slot(int n) { return g_SystemSurfaces[n]; }
+
+// Non-negative remainder.
+int Wrap(int v, int m) { return ((v % m) + m) % m; }
+
+void DrawCentred(int y, const std::string& text)
+{
+    g_Fonts[FONT_SYSTEM].DrawText(&BackBuffer, 320 - CountChars(text.c_str()) * MENU_CHAR_PIXELS / 2, y, text.c_str());
+}
+
+enum StatusItem { STATUS_WORLD_SCORE, STATUS_SCORE, STATUS_HP, STATUS_SP, STATUS_LIVES };
+
+} // namespace
+
+void DrawBlockCell(const cMapCell& cell, DDSURFACEDATA* lpTarget, int x, int y)
+{
+    SpriteSource source = {};
+    FillSpriteSource(source, SPRITE_PLAIN, cell.nGraphicKind, cell.nGraphic, cell.nFrame, nullptr, 0);
+    if (source.lpImage) DDBltFast(lpTarget, x, y, 32, 32, source.lpImage, source.nSourceX, source.nSourceY, DDBLT_KEYED);
+    if (cell.nMark == 1)
+        DDBltFast(lpTarget, x, y, 32, 32, &Slot(SYSBMP_MARK), (cell.nMarkNumber / 15) * 32, (cell.nMarkNumber % 15) * 32,
+                  DDBLT_KEYED);
+}
+
+void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
+{
+    if (Slot(63).bLost || Slot(64).bLost) {
+        BuildShotCellSheets();
+        Slot(63).bLost = Slot(64).bLost = 0;
+    }
+    if (m_cScreenEffect.nNumber) DDSetVirBackBuffer(TRUE);
+    ScrollBackgrounds();
+    DrawBackgrounds(&BackBuffer, 0);
+    if (!bPlaying && m_nSubState == STAGE_PAUSE && g_System.m_bHidePlacedOnPause) {
+        DrawBackgrounds(&BackBuffer, 1);
+        DrawScreenColor(bDrawOnly);
+        return;
+    }
+    DrawPictures(&BackBuffer, 0, bDrawOnly);
+    DrawBlockLayer(&BackBuffer, 0);
+
+    bool layered = g_PlayingStage.m_bDepth != 0;
+    for (int layer = 0; layer < (layered ? 8 : 1); ++layer) {
+        auto onLayer = [&](int z) { return !layered || z == layer; };
+        if (g_vPlayers.Count() && onLayer(g_vPlayers[0].m_cDef.m_nZ)) DrawPlayer(bDrawOnly);
+        DDBeginBatch(TRUE);
+        for (cItem& item : g_lItems) {
+            if (!item.m_bActive || item.m_cDef.m_bTransparent || !onLayer(item.m_cDef.m_nZ)) continue;
+            item.UpdateScreenRect();
+            item.Draw(&BackBuffer, bDrawOnly);
+        }
+        DDFlushBatch();
+        for (auto it = g_lCharas.begin(); it != g_lCharas.end();) {
+            if (!onLayer(it->m_cDef.m_nZ)) {
+                ++it;
+                continue;
+            }
+            if (DrawComChara(*it, bDrawOnly) == 1) {
+                RemoveComChara(it);
+                continue;
+            }
+            ++it;
+        }
+        DDBeginBatch(TRUE);
+        for (cShot& shot : m_lShots) {
+            if (!onLayer(shot.m_cDef.m_nZ)) continue;
+            shot.UpdateScreenRect();
+            if (shot.IsOnScreen()) shot.Draw(&BackBuffer, bDrawOnly);
+        }
+        DDFlushBatch();
+    }
+
+    DrawBackgrounds(&BackBuffer, 1);
+    DrawBlockLayer(&BackBuffer, 1);
+    if (g_vPlayers.Count()) g_vPlayers[0].DrawSightMask(&BackBuffer);
+    DrawPictures(&BackBuffer, 1, bDrawOnly);
+
+    DDBeginBatch(TRUE);
+    for (auto it = m_lEffects.begin(); it != m_lEffects.end();)
+        it = it->Draw(&BackBuffer, bDrawOnly) == 1 ? m_lEffects.erase(it) : std::next(it);
+    DDFlushBatch();
+    for (auto it = m_lMessages.begin(); it != m_lMessages.end();)
+        it = it->Draw(&BackBuffer, bDrawOnly) == 1 ? m_lMessages.erase(it) : std::next(it);
+
+    ScreenEffect(bDrawOnly);
+    DrawStatusWindow(&BackBuffer);
+    DrawTime(&BackBuffer, bLive);
+    if (bFooter) {
+        if (g_bSingleStageTest) DrawCentred(456, g_System.m_strTerms.At(26));
+        else if (g_bTestPlay) DrawCentred(456, g_System.m_strTerms.At(25));
+        CyclePalette();
+    }
+    DrawScreenColor(bDrawOnly);
+}
+
+// A finished computer character leaves the stage: every link to it goes first.
+void cStageScene::RemoveComChara(std::list<cComChara>::iterator& it)
+{
+    it->ClearLinks();
+    it = DeleteCharaObject(it);
+}
+
+void cStageScene::ScrollBackgrounds()
+{
+    const cVector<cEdBgLayer>& layers = g_PlayingStage.m_vBgLayer;
+    for (int i = 0; i < layers.Count() && i < BACKGROUND_SLOTS && i < m_vBgOffsetX.Count(); ++i) {
+        const DDSURFACEDATA& image = Slot(SYSBMP_BACKGROUND1 + i);
+        if (image.nWidth <= 0 || image.nHeight <= 0) continue;
+        if (layers[i].m_bAutoX) {
+            double& x = m_vBgOffsetX[i];
+            x -= layers[i].m_dSpeedX;
+            if (x < 0) x += image.nWidth;
+            else if (x >= image.nWidth) x -= image.nWidth;
+        }
+        if (layers[i].m_bAutoY) {
+            double& y = m_vBgOffsetY[i];
+            y -= layers[i].m_dSpeedY;
+            if (y < 0) y += image.nHeight;
+            else if (y >= image.nHeight) y -= image.nHeight;
+        }
+    }
+}
+
+void cStageScene::DrawBackgrounds(DDSURFACEDATA* lpTarget, int nKey)
+{
+    const cVector<cEdBgLayer>& layers = g_PlayingStage.m_vBgLayer;
+    bool anyVisible = false;
+    for (int i = 0; i < layers.Count() && i < BACKGROUND_SLOTS; ++i) anyVisible = anyVisible || layers[i].m_bShow;
+    if (nKey == 0 && !anyVisible) {
+        DDClear(lpTarget, 16);
+        return;
+    }
+    bool drawn = false;
+    for (int i = 0; i < layers.Count() && i < BACKGROUND_SLOTS; ++i) {
+        const cEdBgLayer& layer = layers[i];
+        if (!layer.m_bShow || (layer.m_bFront ? 1 : 0) != nKey) continue;
+        if (layer.m_bUseColor) {
+            DDFillRect(lpTarget, 0, 0, 640, 480, (DWORD)layer.m_nColor);
+            drawn = true;
+            continue;
+        }
+        DDSURFACEDATA* lpImage = &Slot(SYSBMP_BACKGROUND1 + i);
+        int w = lpImage->nWidth, h = lpImage->nHeight;
+        if (w <= 0 || h <= 0) continue;         // no picture: nothing to tile
+        double offX = i < m_vBgOffsetX.Count() ? m_vBgOffsetX[i] : 0, offY = i < m_vBgOffsetY.Count() ? m_vBgOffsetY[i] : 0;
+        int x = layer.m_bAutoX ? (int)(m_cScrollX.dPos + offX - 320)
+                               : (int)(((int)(m_cScrollX.dPos + 0.5) - 320) * layer.m_dSpeedX);
+        int y = layer.m_bAutoY ? (int)(m_cScrollY.dPos + offY - 320) : (int)(((int)m_cScrollY.dPos - 320) * layer.m_dSpeedY);
+        int mode = (nKey == 0 && !drawn) ? DDBLT_OPAQUE : DDBLT_KEYED;
+        DDBeginBatch(FALSE);
+        int srcY = Wrap(y, h);
+        for (int dy = 0; dy < 480;) {
+            int rowH = h - srcY;
+            int srcX = Wrap(x, w);
+            for (int dx = 0; dx < 640;) {
+                int tileW = w - srcX;
+                DDBltFast(lpTarget, dx, dy, tileW, rowH, lpImage, srcX, srcY, mode);
+                dx += tileW;
+                srcX = 0;
+            }
+            dy += rowH;
+            srcY = 0;
+        }
+        DDFlushBatch();
+        drawn = true;
+    }
+    if (nKey == 0 && !drawn) DDClear(lpTarget, 16);
+}
+
+void cStageScene::DrawBlockLayer(DDSURFACEDATA* lpTarget, int bFront)
+{
+    int sx = (int)m_cScrollX.dPos, sy = (int)m_cScrollY.dPos;
+    int col0 = sx >> 5, row0 = sy >> 5;
+    DDBeginBatch(TRUE);
+    DDSetBatchKey(&Slot(SYSBMP_BLOCK));
+    for (int r = 0; r < 16; ++r) {
+        int row = row0 + r;
+        if (row < 0 || row >= m_cScrollY.nCells) continue;
+        for (int c = 0; c < 21; ++c) {
+            int col = col0 + c;
+            if (col < 0 || col >= m_cScrollX.nPitch) continue;
+            size_t index = (size_t)col + ((size_t)row << m_cScrollX.nShift);
+            if (index >= g_vMapCells.size()) continue;
+            cMapCell& cell = g_vMapCells[index];
+            if (!cell.nGraphic || (cell.bFront ? 1 : 0) != bFront || cell.bInvisible || !CheckCellConditions(cell))
+                continue;
+            DrawBlockCell(cell, lpTarget, c * 32 - (sx & 31), r * 32 - (sy & 31));
+        }
+    }
+    DDFlushBatch();
+}
+
+void cStageScene::DrawPictures(DDSURFACEDATA* lpTarget, int nKey, int bDrawOnly)
+{
+    for (auto it = m_lPictures.begin(); it != m_lPictures.end();) {
+        if (it->nDepth != nKey || it->Draw(lpTarget, bDrawOnly) != 1) {
+            ++it;
+            continue;
+        }
+        it = m_lPictures.erase(it);
+    }
+}
+
+void cStageScene::ClearPictureAssets()
+{
+    DDReleaseSurfaceList(g_lPictureSurfaces);
+    g_lPictureSurfaces.clear();
+    g_lPictureEntries.clear();
+    m_lPictures.clear();
+}
+
+void cStageScene::ClearMessageAssets()
+{
+    DDReleaseSurfaceList(g_lMessageSurfaces);
+    g_lMessageSurfaces.clear();
+    g_lMessageEntries.clear();
+}
+
+void cStageScene::DrawStatusWindow(DDSURFACEDATA* lpTarget)
+{
+    const cVector<cEdSysStatusItem>& items = g_System.m_StatusItems;
+    int widths[SYS_STATUS_ITEM_COUNT] = {};
+    int shown = 0, sum = 0;
+    for (int i = 0; i < items.Count() && i < SYS_STATUS_ITEM_COUNT; ++i) {
+        const cEdSysStatusItem& item = items[i];
+        if (!item.m_bShow) continue;
+        int w = item.m_bSymbol ? 16 : 16 * CountChars(item.m_strLabel.c_str());
+        w += (i == STATUS_HP || i == STATUS_SP) ? 50 : 16 * item.m_nDigits;
+        widths[i] = w;
+        sum += w;
+        ++shown;
+    }
+    if (!shown || !g_PlayingStage.m_bStatusWindow) return;
+    int gap = (638 - sum) / (shown + 1);
+    DDBltFast(lpTarget, 0, 0, 640, 20, &Slot(SYSBMP_STATUS_WINDOW), 0, 0, DDBLT_OPAQUE);
+    DDSURFACEDATA* lpIcons = &Slot(SYSBMP_ACCESSORY);
+    Font& font = g_Fonts[FONT_SYSTEM];
+    const cPlayer* lpPlayer = g_vPlayers.Count() ? &g_vPlayers[0] : nullptr;
+    int x = 0;
+    const int y = 3;
+    for (int i = 0; i < items.Count() && i < SYS_STATUS_ITEM_COUNT; ++i) {
+        const cEdSysStatusItem& item = items[i];
+        if (!item.m_bShow) continue;
+        x += gap;
+        const char* label = item.m_strLabel.c_str();
+        int labelWidth = item.m_bSymbol ? 16 : 16 * CountChars(label);
+        static const int symbolX[SYS_STATUS_ITEM_COUNT] = { 0, 16, 32, 48, 64 };
+        if (item.m_bSymbol) DDBltFast(lpTarget, x, y, 16, 16, lpIcons, symbolX[i], 32, DDBLT_KEYED);
+        switch (i) {
+        case STATUS_WORLD_SCORE:
+        case STATUS_SCORE: {
+            int value = i == STATUS_SCORE ? g_PlayData.m_nScore : g_PlayData.m_nTotalScore;
+            if (item.m_bSymbol) font.DrawTextF(lpTarget, x + 16, y, "%d", value);
+            else font.DrawTextF(lpTarget, x, y, "%s%d", label, value);
+            break;
+        }
+        case STATUS_HP:
+        case STATUS_SP: {
+            if (!item.m_bSymbol) font.DrawTextF(lpTarget, x, y, "%s", label);
+            int gx = x + labelWidth;
+            int value = 0, maximum = 0;
+            if (lpPlayer) {
+                value = i == STATUS_HP ? lpPlayer->m_nHP : lpPlayer->m_nSP;
+                maximum = i == STATUS_HP ? lpPlayer->m_cDef.m_nHP : lpPlayer->m_cDef.m_nSP;
+            }
+            int sourceX = i == STATUS_HP ? 0 : 64;
+            DDBltFast(lpTarget, gx, y, 50, 16, lpIcons, sourceX, 128, DDBLT_KEYED);
+            // A value above its maximum still fills the gauge only.
+            int fill = maximum > 0 ? std::min(50, std::max(0, (int)((long long)value * 50 / maximum))) : 0;
+            int row = IsGaugeAtOrBelowThreshold(item, value, maximum) ? 160 : 144;
+            if (fill) DDBltFast(lpTarget, gx, y, fill, 16, lpIcons, sourceX, row, DDBLT_KEYED);
+            if (item.m_bNumber) g_Fonts[FONT_SMALL].DrawTextF(lpTarget, gx, 6, "%d", value);
+            break;
+        }
+        case STATUS_LIVES: {
+            bool unlimited = g_PlayData.m_nLives == UNLIMITED_LIVES;
+            if (item.m_bSymbol) {
+                if (unlimited) font.DrawText(lpTarget, x + 16, y, "∞");
+                else font.DrawTextF(lpTarget, x + 16, y, "%d", (int)g_PlayData.m_nLives);
+            } else if (unlimited) {
+                font.DrawTextF(lpTarget, x, y, "%s∞", label);
+            } else {
+                font.DrawTextF(lpTarget, x, y, "%s%d", label, (int)g_PlayData.m_nLives);
+            }
+            break;
+        }
+        }
+        x += widths[i];
+    }
+}
+
+void cStageScene::DrawTime(DDSURFACEDATA* lpTarget, int bSound)
+{
+    if (m_bNoTimeLimit) return;
+    DDDrawNumber(lpTarget, 272, 24, 32, 32, &Slot(SYSBMP_WORD), 0, 160, DDBLT_KEYED, (DWORD)std::max(0, m_nTimeLeft), 3,
+                 TRUE);
+    if (m_nTimeLeft > 0 && m_nTimeLeft <= g_PlayingStage.m_nWarningTime && EveryNFrames(2, 60) && bSound) PlaySE(13);
+}

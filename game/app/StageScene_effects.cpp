@@ -1,0 +1,322 @@
+// Screen-wide drawing of the stage: the screen colour change, the thirteen screen effects and the
+// player's sight mask.
+#include "game/app/StageScene.h"
+#include "game/app/GameApp.h"
+#include "game/data/GameGlobals.h"
+#include "game/engine/Draw.h"
+#include "game/engine/Effects.h"
+#include "model/ProjectGlobals.h"
+#include "core/Report.h"
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const int SCREEN_WORK_SLOT = 67;        // a 640 x 480 work surface of the system table
+
+DDSURFACEDATA& Work() { return g_SystemSurfaces[SCREEN_WORK_SLOT]; }
+
+// What a screen-effect handler works with this frame.
+struct EffectFrame {
+    cStageScene&        scene;
+    cEffectState&       state;
+    const cEdScrEffect& record;
+    int                 bDrawOnly;
+
+    int    P(int i) const               { return record.m_nParam[i]; }
+    int    Time() const                 { return P(0) > 0 ? P(0) : 1; }      // a time of 0 from a file counts as 1
+    double V() const                    { return state.dValue; }
+    // Advances the value unless the frame is only drawn; 1 when the effect has ended.
+    int Progress(double from, double to) const { return bDrawOnly ? 0 : state.Progress(from, to); }
+};
+
+// The player's centre on the screen.
+POINT PlayerCentre()
+{
+    if (!g_vPlayers.Count()) return POINT{ 320, 240 };
+    const cPlayer& p = g_vPlayers[0];
+    return POINT{ p.m_nScreenLeft + p.m_nSpriteWidth / 2, p.m_nScreenTop + p.m_nSpriteHeight / 2 };
+}
+
+// The screen is copied into the work surface and the screen filled, ready for a transformed copy.
+void TakeScreen(bool fill = true)
+{
+    DDBltFast(&Work(), 0, 0, 640, 480, &BackBuffer, 0, 0, DDBLT_OPAQUE);
+    if (fill) DDFillRect(&BackBuffer, 0, 0, 640, 480, 16);
+}
+
+int EffectNone(EffectFrame&)
+{
+    if ((lpDTCon != nullptr) && lpDTCon->bVirBackBuffer) DDSetVirBackBuffer(FALSE);
+    return 0;
+}
+
+int EffectMove(EffectFrame& f)
+{
+    TakeScreen();
+    DDBltFast(&BackBuffer, f.state.nInt1, f.state.nInt2, 640, 480, &Work(), 0, 0, DDBLT_OPAQUE);
+    f.state.nInt1 = (int)((f.P(3) - f.P(1)) / (double)f.Time() * f.V() + f.P(1));
+    f.state.nInt2 = (int)((f.P(4) - f.P(2)) / (double)f.Time() * f.V() + f.P(2));
+    return f.Progress(0, f.Time());
+}
+
+int EffectShake(EffectFrame& f, bool vertical)
+{
+    TakeScreen(vertical);
+    int w = f.P(1), n = f.P(2);
+    int o = (int)f.state.dValue2;
+    if (vertical) {
+        DDBltFast(&BackBuffer, 0, o, 640, 480, &Work(), 0, 0, DDBLT_OPAQUE);
+    } else {
+        DDFillRect(&BackBuffer, o < 0 ? 640 + o : 0, 0, std::abs(o), 480, 16);
+        DDBltFast(&BackBuffer, o, 0, 640, 480, &Work(), 0, 0, DDBLT_OPAQUE);
+    }
+    if (!f.bDrawOnly) {
+        double step = 4.0 * n * w / (f.Time() * 6.0);
+        f.state.dValue2 += f.state.nInt1 ? -step : step;
+        if (f.state.dValue2 >= w) f.state.nInt1 = 1;
+        else if (f.state.dValue2 <= -w) f.state.nInt1 = 0;
+    }
+    return f.Progress(0, f.Time());
+}
+int EffectShakeX(EffectFrame& f) { return EffectShake(f, false); }
+int EffectShakeY(EffectFrame& f) { return EffectShake(f, true); }
+
+int EffectSplit(EffectFrame& f, bool vertical)
+{
+    TakeScreen();
+    int k = f.P(3) > 0 ? f.P(3) : 1;
+    int strip = vertical ? (640 + k - 1) / k : (480 + k - 1) / k;
+    DDSplit(&BackBuffer, 0, 0, 640, 480, strip, (int)f.V(), &Work(), 0, 0, DDBLT_OPAQUE, vertical);
+    return f.Progress(f.P(1), f.P(2));
+}
+int EffectSplitX(EffectFrame& f) { return EffectSplit(f, false); }
+int EffectSplitY(EffectFrame& f) { return EffectSplit(f, true); }
+
+int EffectWave(EffectFrame& f, bool vertical)
+{
+    TakeScreen();
+    DDWave(&BackBuffer, 0, 0, 640, 480, f.P(3), f.V(), f.state.nPhase, std::max(1, f.P(4)), &Work(), 0, 0,
+           DDBLT_OPAQUE, vertical);
+    if (!f.bDrawOnly) f.state.nPhase = (f.state.nPhase + 1) % 360;
+    return f.Progress(f.P(1), f.P(2));
+}
+int EffectWaveX(EffectFrame& f) { return EffectWave(f, false); }
+int EffectWaveY(EffectFrame& f) { return EffectWave(f, true); }
+
+int EffectBlink(EffectFrame& f)
+{
+    if (!f.state.nInt2) {
+        f.scene.DrawBackgrounds(&BackBuffer, 0);
+        f.scene.DrawBackgrounds(&BackBuffer, 1);
+    }
+    if (!f.bDrawOnly && ++f.state.nInt1 >= std::max(1, f.P(1))) {
+        f.state.nInt1 = 0;
+        f.state.nInt2 = !f.state.nInt2;
+    }
+    return f.Progress(0, f.Time());
+}
+
+int EffectRotate(EffectFrame& f)
+{
+    TakeScreen();
+    DDSetAlphaOp(D3DTOP_DISABLE);
+    DDRotate(&BackBuffer, 320, 240, 640, 480, 320, 240, (int)f.V(), &Work(), 0, 0, 0);
+    DDResetAlphaOp();
+    return f.Progress(f.P(1), f.P(2));
+}
+
+int EffectCircle(EffectFrame& f)
+{
+    TakeScreen();
+    POINT c = PlayerCentre();
+    DDSetAlphaOp(D3DTOP_DISABLE);
+    DDCircle(&BackBuffer, c.x, c.y, std::max((int)c.x, 640 - (int)c.x), std::max((int)c.y, 480 - (int)c.y), (int)f.V(),
+             std::max(1, f.P(3)), &Work(), c.x, c.y, 0);
+    DDResetAlphaOp();
+    return f.Progress(f.P(1), f.P(2));
+}
+
+int EffectZoom(EffectFrame& f)
+{
+    TakeScreen();
+    double a = f.V() / 640.0;
+    if (a > 0) {
+        if (a >= 1) {
+            POINT c = PlayerCentre();
+            int w = (int)(640 / a), h = (int)(480 / a);
+            int x = std::min(std::max((int)c.x - w / 2, 0), 640 - w);
+            int y = std::min(std::max((int)c.y - h / 2, 0), 480 - h);
+            DDBlt(&BackBuffer, 0, 0, 640, 480, &Work(), x, y, w, h, DDBLT_OPAQUE);
+        } else {
+            int w = (int)(640 * a), h = (int)(480 * a);
+            DDBlt(&BackBuffer, (640 - w) / 2, (480 - h) / 2, w, h, &Work(), 0, 0, 640, 480, DDBLT_OPAQUE);
+        }
+    }
+    return f.Progress(f.P(1), f.P(2));
+}
+
+int EffectLens(EffectFrame& f)
+{
+    POINT c = PlayerCentre();
+    c.x += f.P(3);
+    c.y += f.P(4);
+    int d = std::max(std::max((int)c.x, 640 - (int)c.x), std::max((int)c.y, 480 - (int)c.y));
+    int r = (int)(std::sqrt(2.0) * d);
+    TakeScreen();
+    int side = g_Display.nBpp == 16 ? 4 * r : 2 * r;
+    DDFillRect(&Work(), c.x - side / 2, c.y - side / 2, side, side, 0);
+    DDSetAlphaOp(D3DTOP_DISABLE);
+    DDLens(&BackBuffer, c.x, c.y, r, (int)f.V(), &Work(), c.x, c.y, 0, 0);
+    DDResetAlphaOp();
+    return f.Progress(f.P(1), f.P(2));
+}
+
+int EffectMosaic(EffectFrame& f)
+{
+    TakeScreen();
+    DDSetAlphaOp(D3DTOP_DISABLE);
+    DDMosaic(&BackBuffer, 0, 0, 640, 480, (int)f.V(), &Work(), 0, 0, 0);
+    DDResetAlphaOp();
+    return f.Progress(f.P(1), f.P(2));
+}
+
+typedef int (*ScreenEffectHandler)(EffectFrame& frame);
+// Handlers by screen-effect kind.
+const ScreenEffectHandler ScreenEffectHandlers[] = {
+    EffectNone,         // none
+    EffectMove,         // 移動
+    EffectShakeX,       // 振動（横）
+    EffectShakeY,       // 振動（縦）
+    EffectSplitX,       // 分割（横）
+    EffectSplitY,       // 分割（縦）
+    EffectWaveX,        // 波（横）
+    EffectWaveY,        // 波（縦）
+    EffectBlink,        // 点滅
+    EffectRotate,       // 回転
+    EffectCircle,       // 円
+    EffectZoom,         // 拡大
+    EffectLens,         // レンズ
+    EffectMosaic,       // モザイク
+};
+const int SCREEN_EFFECT_KIND_COUNT = 14;
+static_assert(sizeof(ScreenEffectHandlers) / sizeof(ScreenEffectHandlers[0]) == SCREEN_EFFECT_KIND_COUNT,
+              "one handler per screen-effect kind");
+
+ScreenEffectHandler HandlerOf(int kind)
+{
+    return kind >= 0 && kind < SCREEN_EFFECT_KIND_COUNT ? ScreenEffectHandlers[kind] : EffectNone;
+}
+
+} // namespace
+
+void cStageScene::ScreenEffect(int bDrawOnly)
+{
+    if (!m_cScreenEffect.nNumber) return;
+    const cEdScrEffect& record = g_Database.m_vScrEffect.At(m_cScreenEffect.nNumber);
+    EffectFrame frame = { *this, m_cScreenEffect, record, bDrawOnly };
+    if (!HandlerOf(record.m_nKind)(frame)) return;
+    m_cScreenEffect.nNumber = 0;
+    DDSetVirBackBuffer(FALSE);
+}
+
+void cStageScene::SetScreenColor(const int* p)
+{
+    ScreenColor& c = m_cScreenColor;
+    if (p[4] && !c.bActive) return;
+    c.cPrevRed = c.cRed;
+    c.cPrevGreen = c.cGreen;
+    c.cPrevBlue = c.cBlue;
+    c.nPrevStrength = c.nStrength;
+    c.nPrevOpacity = c.nOpacity;
+    c.cRed = (BYTE)p[0];
+    c.cGreen = (BYTE)p[1];
+    c.cBlue = (BYTE)p[2];
+    c.nStrength = p[3];
+    c.bReturn = p[4];
+    c.nDuration = p[5] * 6;
+    c.bFlash = p[6];
+    c.nRepeats = p[7];
+    c.bActive = 1;
+    c.nFrame = c.nRepeat = 0;
+    if (!c.bReturn) {
+        c.nOpacity = 0;
+    } else {
+        c.cRed = c.cPrevRed;
+        c.cGreen = c.cPrevGreen;
+        c.cBlue = c.cPrevBlue;
+        c.nStrength = c.nPrevStrength;
+        c.nOpacity = c.nPrevOpacity;
+    }
+}
+
+void cStageScene::DrawScreenColor(int bDrawOnly)
+{
+    ScreenColor& c = m_cScreenColor;
+    if (!c.bActive) return;
+    if (lpDDCon && g_Display.nBpp != 8) {
+        c.bActive = 0;                  // a DirectDraw display of 16 or 32 bits has no palette to blend
+        return;
+    }
+    double t = c.nFrame, d = c.nDuration, s = c.nStrength * 2.55;
+    double share = d > 0 ? std::min(t / d, 1.0) : 1.0;
+    bool done = t >= d;
+    int opacity;
+    BYTE r = c.cRed, g = c.cGreen, b = c.cBlue;
+    bool end = false;
+    if (c.bFlash) {
+        opacity = done ? 255 : (int)(255 - (d > 0 ? share * s : s));
+        if (done && !bDrawOnly) {
+            c.nFrame = -1;
+            if (++c.nRepeat >= c.nRepeats) end = true;
+        }
+    } else if (c.bReturn) {
+        opacity = d > 0 ? (int)(share * (255 - c.nPrevOpacity) + c.nPrevOpacity) : 255;
+        r = c.cPrevRed;
+        g = c.cPrevGreen;
+        b = c.cPrevBlue;
+        end = done;
+    } else {
+        opacity = (int)(255 - (d > 0 ? share * s : s));
+        end = done && c.nStrength == 0;
+    }
+    c.nOpacity = opacity;
+    if (lpDTCon) {
+        if (opacity < 255) DDChangeColor(&BackBuffer, 0, 0, 640, 480, opacity, r, g, b);
+    } else if (!bDrawOnly) {
+        DDBlendPalette(g_Palette, 0, 255, opacity, r, g, b, g_BasePalette);
+        if (end && c.bFlash) memcpy(g_Palette, g_BasePalette, sizeof(g_Palette));
+        if (g_lpDDPalette) g_lpDDPalette->SetEntries(0, 0, 256, g_Palette);
+    }
+    if (end) c.bActive = 0;
+    if (!bDrawOnly) ++c.nFrame;
+}
+
+void cStageScene::MakeSightMask(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpCircle)
+{
+    DDReleaseSurface(lpMask);
+    DDReleaseSurface(lpCircle);
+    if (!g_vPlayers.Count()) return;
+    const cPlayer& player = g_vPlayers[0];
+    // Beyond this radius the opening covers the whole view: the mask stays at a size every
+    // renderer can make.
+    int r = std::min(player.m_nSightRange, 800);
+    if (!DDCreateSurface(lpMask, 1280 + 2 * r, 960 + 2 * r, 1, 0, 0, nullptr, FALSE)) {
+        OutOfMemory();
+        return;
+    }
+    DDFillRect(lpMask, 0, 0, lpMask->nWidth, lpMask->nHeight, 16);
+    if (r == 0) return;
+    int shape = player.m_cDef.m_nSight;
+    if (shape == 1 || shape == 2) {
+        if (!DDCreateSurface(lpCircle, 2 * r, 2 * r, 1, 0, 0, nullptr, FALSE)) {
+            OutOfMemory();
+            return;
+        }
+        if (lpDTCon) DDClearRGB(lpCircle, lpDTCon->dwTransmit);
+        else DDClear(lpCircle, 0);
+        DDCircle(lpMask, lpMask->nWidth / 2, lpMask->nHeight / 2, lpMask->nWidth, lpMask->nHeight, r, 1, lpCircle, r, r, 0);
+    } else {
+        DDFillRect(lpMask, lpMask->nWidth / 2 - r, lpMask->nHeight / 2 - r, 2 * r, 2 * r, 0);
+    }
+}

@@ -1,0 +1,107 @@
+// The graphic lookup of characters, items, shots, blocks and exclusive bitmaps.
+#include "game/play/SpriteSource.h"
+#include "game/play/GameObject.h"
+#include "game/app/GameApp.h"
+#include "game/app/StageAssets.h"
+#include "game/data/GameGlobals.h"
+#include "game/engine/Display.h"
+#include "model/ProjectGlobals.h"
+
+namespace {
+
+DDSURFACEDATA* Slot(int n) { return &g_SystemSurfaces[n >= 0 && n < SYSTEM_BITMAP_COUNT ? n : 0]; }
+DDSURFACEDATA* Exclusive(int i) { return &g_vExclusiveSurfaces.At(i); }
+
+} // namespace
+
+void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const cGameObject* o, int c)
+{
+    out.bOwnScale = 0;
+    out.nOwnScale = 1;
+    int facing = o && o->m_nFacing ? 1 : 0;
+    switch (kind) {
+    case GRAPHIC_BLOCK:
+        out.lpImage = out.lpOpposite = Slot(2);
+        out.lpTransform = out.lpOppositeTransform = Slot(3);
+        out.nSourceX = (n / 15) * 32;
+        out.nSourceY = (n % 15) * 32;
+        break;
+    case GRAPHIC_CHARA: {
+        int k = n / 15;
+        out.nSourceY = (n % 15) * 32;
+        int s;
+        if (type == SPRITE_CHARA) {
+            s = 4 + 2 * k + facing;
+            int p = facing ? s - 1 : s + 1;
+            out.lpImage = Slot(s);
+            out.lpTransform = Slot(s + 18);
+            out.lpOpposite = Slot(p);
+            out.lpOppositeTransform = Slot(p + 18);
+            out.nSourceX = (b + c) * 32;
+        } else {
+            s = b >= 20 ? 5 + 2 * k : 4 + 2 * k;
+            out.nSourceX = (b >= 20 ? b - 20 : b) * 32;
+            out.lpImage = Slot(s);
+            out.lpTransform = Slot(s + 18);
+        }
+        // A cell outside its sheet shows the first cell of the first sheet.
+        if (k > 7 || out.nSourceY >= out.lpImage->nHeight || out.nSourceX >= out.lpImage->nWidth) {
+            out.lpImage = out.lpOpposite = Slot(4);
+            out.lpTransform = out.lpOppositeTransform = Slot(22);
+            out.nSourceX = out.nSourceY = 0;
+        }
+        break;
+    }
+    case GRAPHIC_ITEM:
+        out.lpImage = out.lpOpposite = Slot(40);
+        out.lpTransform = out.lpOppositeTransform = Slot(41);
+        out.nSourceX = (n / 15) * 64 + (type == SPRITE_ITEM ? c * 32 : 0);
+        out.nSourceY = (n % 15) * 32;
+        break;
+    case GRAPHIC_SHOT:
+        out.nSourceX = (n / 30) * 64;
+        out.nSourceY = (n % 30) * 32;
+        if (type == SPRITE_CHARA) {
+            int s = 63 + facing;
+            out.lpImage = out.lpTransform = Slot(s);
+            out.lpOpposite = out.lpOppositeTransform = Slot(facing ? s - 1 : s + 1);
+        } else {
+            out.lpImage = out.lpTransform = Slot(63);
+        }
+        break;
+    case GRAPHIC_EXCLUSIVE: {
+        int base = 4 * (n - 1);
+        int cell = b;
+        if (type == SPRITE_CHARA) {
+            cell = b + c;
+            out.lpImage = Exclusive(base + facing);
+            out.lpTransform = Exclusive(base + 2 + facing);
+            out.lpOpposite = Exclusive(base + 1 - facing);
+            out.lpOppositeTransform = Exclusive(base + 3 - facing);
+        } else {
+            out.lpImage = Exclusive(base);
+            out.lpTransform = Exclusive(base + 2);
+        }
+        const cEdBmpCharaExc& record = g_Database.m_vBmpCharaExc.At(n);
+        int z = record.m_nHugeSize;
+        if (record.m_bHuge && z > 0) {
+            out.bOwnScale = 1;
+            out.nOwnScale = z;
+            int per = 16 / z > 0 ? 16 / z : 1;
+            out.nSourceX = (cell % per) * z * 32;
+            out.nSourceY = (cell / per) * z * 32;
+        } else {
+            out.nSourceX = (cell % 16) * 32;
+            out.nSourceY = (cell / 16) * 32;
+        }
+        break;
+    }
+    }
+    if (lpDDCon && g_SystemIni.VideoStretch()) {
+        out.lpStretch = out.lpImage;
+        out.lpBackStretch = out.lpOpposite;
+    } else {
+        out.lpStretch = out.lpTransform;
+        out.lpBackStretch = out.lpOppositeTransform;
+    }
+}

@@ -1,0 +1,196 @@
+// The game started on a project: test plays started as the editor starts them (the shell's open
+// with SW_SHOW and a stage path) with the notices the game sends back, start-up failures with
+// their messages and a clean exit, and the closing of a running game.
+#include "tests/e2e/Program.h"
+#include "tests/support/GameProject.h"
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <vector>
+
+namespace {
+
+// Stands in for the editor's frame window: class and title "Vornelda", every WM_COPYDATA noted.
+class EditorStandIn {
+public:
+    struct Notice {
+        ULONG_PTR dwData;
+        int       nValue;
+        HWND      hSender;
+    };
+
+    EditorStandIn()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "Vornelda";
+        RegisterClassA(&wc);
+        m_hWnd = CreateWindowExA(0, "Vornelda", "Vornelda", WS_POPUP, 9999, 9999, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+        s_lpNotices = &m_vNotices;
+    }
+    ~EditorStandIn()
+    {
+        DestroyWindow(m_hWnd);
+        s_lpNotices = nullptr;
+    }
+
+    // Starts the game as the editor's test play does.
+    bool StartTestPlay(const std::string& arguments)
+    {
+        char folder[MAX_PATH];
+        GetCurrentDirectoryA(sizeof(folder), folder);
+        return (INT_PTR)ShellExecuteA(m_hWnd, "open", g_strGame.c_str(), arguments.c_str(), folder, SW_SHOW) > 32;
+    }
+    // Serves the queue until there are count notices or the time is over.
+    const std::vector<Notice>& WaitForNotices(size_t count, DWORD timeoutMs = 60000)
+    {
+        for (DWORD start = GetTickCount(); m_vNotices.size() < count && GetTickCount() - start < timeoutMs;) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+        return m_vNotices;
+    }
+    // The game's main window: a window of our class that is not this one.
+    static HWND FindGameWindow()
+    {
+        HWND found = nullptr;
+        EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
+            char cls[32], title[32];
+            GetClassNameA(hWnd, cls, sizeof(cls));
+            GetWindowTextA(hWnd, title, sizeof(title));
+            if (strcmp(cls, "Vornelda") != 0 || strcmp(title, "Vornelda") == 0) return TRUE;
+            *(HWND*)lParam = hWnd;
+            return FALSE;
+        }, (LPARAM)&found);
+        return found;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_COPYDATA && s_lpNotices) {
+            const COPYDATASTRUCT* cds = (const COPYDATASTRUCT*)lParam;
+            int value = cds->cbData == sizeof(int) ? *(const int*)cds->lpData : -1;
+            s_lpNotices->push_back(Notice{ cds->dwData, value, (HWND)wParam });
+            return TRUE;
+        }
+        return DefWindowProcA(hWnd, msg, wParam, lParam);
+    }
+
+    static std::vector<Notice>* s_lpNotices;
+    HWND                        m_hWnd;
+    std::vector<Notice>         m_vNotices;
+};
+std::vector<EditorStandIn::Notice>* EditorStandIn::s_lpNotices;
+
+// Waits until no game window exists any more.
+bool WaitForGameEnd(DWORD timeoutMs = 30000)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
+        if (!EditorStandIn::FindGameWindow()) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Game, ATestPlayTellsTheEditorWhenItsWindowExistsAndWhenItEnds)
+{
+    TestFolder folder;
+    ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+    EditorStandIn editor;
+    ASSERT_TRUE(editor.StartTestPlay("data\\stg4\\Test.stg4"));
+    auto notices = editor.WaitForNotices(1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].dwData, 1u);
+    EXPECT_EQ(notices[0].nValue, 1);
+    HWND hGame = notices[0].hSender;
+    ASSERT_TRUE(IsWindow(hGame));
+    ASSERT_NE(WaitForReport("Report_Game.txt", "First frame"), "");
+    PostMessageA(hGame, WM_CLOSE, 0, 0);
+    notices = editor.WaitForNotices(2);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1].dwData, 0u);
+    EXPECT_EQ(notices[1].nValue, 1);             // destroyed normally
+    EXPECT_TRUE(WaitForGameEnd());
+    std::string report = ReadFileText("Report_Game.txt");
+    EXPECT_EQ(report.find("terminated"), std::string::npos) << report;    // every thread ended by itself
+    EXPECT_EQ(report.find("err "), std::string::npos) << report;
+}
+
+TEST(Game, AStartUpFailureInATestPlayEndsItWithNoticeZero)
+{
+    TestFolder folder;
+    ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+    ASSERT_TRUE(DeleteFileA("data\\System.dat"));
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    EditorStandIn editor;
+    bool started = editor.StartTestPlay("");
+    _putenv("VORNELDA_BOX_ANSWER=");
+    ASSERT_TRUE(started);
+    auto notices = editor.WaitForNotices(2);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].dwData, 1u);
+    EXPECT_EQ(notices[1].dwData, 0u);
+    EXPECT_EQ(notices[1].nValue, 0);
+    EXPECT_TRUE(WaitForGameEnd());
+    EXPECT_NE(ReadFileText("Report_Game.txt").find("MessageBox [エラー] data\\System.dat の読み込みに失敗…"),
+              std::string::npos);
+}
+
+TEST(Game, StartUpFailuresShowTheirMessageAndEndTheProgram)
+{
+    struct Case {
+        const char* name;
+        void (*prepare)();
+        const char* message;            // the box the start-up shows
+        bool runs;                      // the start-up goes on after it
+    } cases[] = {
+        { "no database", [] { DeleteFileA("data\\database\\Anime.dat"); }, "MessageBox [エラー] データベースの読み込みに失敗…", false },
+        { "no world map", [] { DeleteFileA("data\\WorldMap.dat"); }, "MessageBox [エラー] data\\WorldMap.dat のロードに失敗！", false },
+        { "System.ini without Exit", [] { WriteFileText("System.ini", "Direct3D=0\r\nWindowMode=1\r\n"); },
+          "MessageBox [エラー] System.ini の読み込みに失敗しました！", false },
+        { "24 bits", [] { WriteFileText("System.ini", "Direct3D=0\r\nWindowMode=1\r\nBpp=24\r\nExit\r\n"); },
+          "MessageBox [エラー] 画面モードが不正です！\r\nSystem.iniと画面の設定を見直して下さい！", false },
+        { "16 bits in a window", [] { WriteFileText("System.ini", "Direct3D=1\r\nWindowMode=1\r\nBpp=16\r\nExit\r\n"); },
+          "MessageBox [エラー] 画面モードが不正です！\r\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！", false },
+        { "stage file missing", [] {}, "「data\\stg4\\None.stg4」の読み込みに失敗しました！", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+        c.prepare();
+        Program game(g_strGame, "yes", strcmp(c.name, "stage file missing") == 0 ? "data\\stg4\\None.stg4" : "");
+        ASSERT_TRUE(game.Started());
+        std::string report = WaitForReport("Report_Game.txt", c.message);
+        EXPECT_NE(report, "") << ReadFileText("Report_Game.txt");
+        if (c.runs) {
+            // A missing stage of the command line is only noted: the title starts.
+            EXPECT_NE(WaitForReport("Report_Game.txt", "First frame"), "");
+            HWND hWnd = game.WaitForWindow();
+            ASSERT_NE(hWnd, nullptr);
+            PostMessageA(hWnd, WM_CLOSE, 0, 0);
+        } else if (strcmp(c.name, "System.ini without Exit") == 0) {
+            // The defaults are used and the game goes on; the built-in defaults ask for the
+            // start-up dialog, whose cancel the box answer cannot reach: close it.
+            ASSERT_NE(game.WaitForWindow(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(game.WaitForExit(30000), 0);
+    }
+}
+
+TEST(Game, EscapeClosesTheGame)
+{
+    TestFolder folder;
+    ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+    Program game(g_strGame);
+    HWND hWnd = game.WaitForWindow();
+    ASSERT_NE(hWnd, nullptr);
+    ASSERT_NE(WaitForReport("Report_Game.txt", "First frame"), "");
+    PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    EXPECT_EQ(ReadFileText("Report_Game.txt").find("terminated"), std::string::npos);
+}

@@ -1,0 +1,102 @@
+// Test projects of the game.
+#include "tests/support/GameProject.h"
+#include "tests/support/TestFolder.h"
+#include "game/data/PlayStage.h"
+#include "model/EdCommonPalette.h"
+#include "model/ProjectPaths.h"
+#include <windows.h>
+
+const char* const TEST_STAGE_PATH = "data\\stg4\\Test.stg4_616";
+
+namespace {
+
+cEdBlock Block(int x, int y, int graphic)
+{
+    cEdBlock b;
+    b.m_nX = (int16_t)x;
+    b.m_nY = (int16_t)y;
+    b.m_nGraphic = (int16_t)graphic;
+    b.m_nBlockType = 1;
+    return b;
+}
+
+cEdBgLayer Layer(const char* picture, double speed, int front)
+{
+    cEdBgLayer layer;
+    layer.m_bShow = 1;
+    layer.m_bUseColor = 0;
+    layer.m_strPicture = picture;
+    layer.m_dSpeedX = layer.m_dSpeedY = speed;
+    layer.m_bFront = front;
+    return layer;
+}
+
+} // namespace
+
+bool CopyTree(const std::string& from, const std::string& to)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    CreateDirectoryA(to.c_str(), nullptr);
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ok = CopyTree(source, target) && ok;
+        else ok = CopyFileA(source.c_str(), target.c_str(), FALSE) && ok;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return ok;
+}
+
+bool WriteTestSystemIni(int bDirect3D)
+{
+    return WriteFileText("System.ini", std::string("Direct3D=") + (bDirect3D ? "1" : "0") +
+                                           "\r\nWindowMode=1\r\nBpp=0\r\nVSync=0\r\nShowFps=0\r\nExit\r\n");
+}
+
+bool WriteTestStage(const char* path)
+{
+    cPlayStage stage;
+    stage.m_nWidth = 60;
+    stage.m_nHeight = 15;
+    stage.m_vBgLayer = { Layer("bmp\\back\\Sky.bmp", 0.2, 0), Layer("bmp\\back\\Hills.bmp", 0.5, 0) };
+    for (int x = 0; x < 60; ++x) {
+        if (x >= 24 && x < 27) continue;                // a gap
+        stage.m_vPlacedBlocks.push_back(Block(x, 13, 1));
+        stage.m_vPlacedBlocks.push_back(Block(x, 14, 2));
+    }
+    for (int x = 10; x < 14; ++x) stage.m_vPlacedBlocks.push_back(Block(x, 9, 3));
+    stage.m_vPlacedBlocks.push_back(Block(12, 6, 5));
+    cEdChara player;
+    player.m_nX = 3;
+    player.m_nY = 12;
+    player.m_nGraphic = 1;
+    player.m_nControl = 0;
+    player.m_nHP = player.m_nSP = 10;
+    stage.m_vPlacedCharas.push_back(player);
+    stage.m_bStatusWindow = 1;
+    stage.m_bTimeLimit = 1;
+    stage.m_nTimeLimit = 300;
+    stage.m_bStageCaption = stage.m_bReadyCaption = 1;
+    MakeFolders("data\\stg4");
+    return stage.SaveToFile(path);
+}
+
+bool WriteTestCommonPalette()
+{
+    cEdCommonPalette palette;
+    return palette.SaveToFile(ProjectPaths[PATH_COMMON_PALETTE]);
+}
+
+bool MakeTestProject(const std::string& sampleFolder, int bDirect3D)
+{
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(current), current);
+    if (!CopyTree(sampleFolder, current)) return false;
+    if (GetFileAttributesA(ProjectPaths[PATH_COMMON_PALETTE]) == INVALID_FILE_ATTRIBUTES && !WriteTestCommonPalette())
+        return false;
+    return WriteTestStage(TEST_STAGE_PATH) && WriteTestSystemIni(bDirect3D);
+}
