@@ -147,7 +147,7 @@ bool StartFreeStage()
     g_bSingleStageTest = 1;
     if (!StartStagePlay(path.c_str(), 1)) return false;
     g_bChallengeCourse = 0;
-    g_SceneManager.m_nPlayMode = PLAY_FREE;
+    g_SceneManager.m_nPlayMode = PLAYMODE_FREE;
     g_SceneManager.m_nGameType = GAME_FREE;
     g_SceneManager.m_bRankings = 1;
     g_SceneManager.m_nCurrent = SCENE_STAGE;

@@ -15,31 +15,14 @@ const InputSources* s_lpSources = &s_PlatformSources;
 
 // The fixed mapping's button keys, buttons 1 to 8.
 const int FIXED_BUTTON_KEYS[BUTTON_COUNT] = { 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
-// Direction words of the direction histories 0..8 (history 9 is any direction).
-const uint16_t DIRECTION_HISTORY_VALUES[DIRECTION_HISTORY_COUNT - 1] = {
-    0, DIR_LEFT, DIR_RIGHT, DIR_UP, DIR_DOWN, DIR_LEFT | DIR_UP, DIR_LEFT | DIR_DOWN, DIR_RIGHT | DIR_UP,
-    DIR_RIGHT | DIR_DOWN,
-};
 
 const int JOY_LOW  = 10000;     // an axis at or below this is pressed towards its low end
 const int JOY_HIGH = 55535;     // at or above this towards its high end
 
-bool KeyDown(int key) { return (s_lpSources->lpKeyState(key) & 0x8000) != 0; }
 
 int KeypadOf(bool left, bool right, bool up, bool down)
 {
     return KEYPAD_NONE - (left ? 1 : 0) + (right ? 1 : 0) - (up ? 3 : 0) + (down ? 3 : 0);
-}
-
-// A new state is pushed in front of the history; an unchanged one lasts a frame longer.
-void PushKeyState(KeyRun* history, int state)
-{
-    if (history[0].nState == state) {
-        if (history[0].nFrames < INT_MAX) ++history[0].nFrames;
-        return;
-    }
-    memmove(history + 1, history, sizeof(KeyRun) * (KEY_HISTORY_LENGTH - 1));
-    history[0] = KeyRun{ state, 1 };
 }
 
 void ValidateKeyConfig(cKeyConfig& config)
@@ -57,6 +40,8 @@ void ValidateKeyConfig(cKeyConfig& config)
 } // namespace
 
 void SetInputSources(const InputSources* sources) { s_lpSources = sources ? sources : &s_PlatformSources; }
+
+bool IsKeyDown(int key) { return (s_lpSources->lpKeyState(key) & 0x8000) != 0; }
 
 bool ReadKeyConfig(const char* path, cKeyConfig& config)
 {
@@ -80,8 +65,14 @@ void DefaultKeyConfig(cKeyConfig& config)
 
 cInput::cInput()
 {
-    memset((void*)this, 0, sizeof(*this));
+    m_wDirection = m_wButton = m_wDirectionHistory = 0;
+    memset(m_Rings, 0, sizeof(m_Rings));
+    m_nRingPos[0] = m_nRingPos[1] = 0;
     m_nKeypad = KEYPAD_NONE;
+    m_nRepeatX = m_nRepeatY = m_nRepeatDelay = m_nRepeatInterval = 0;
+    m_nEdgeLatch = 0;
+    memset(m_wButtonMasks, 0, sizeof(m_wButtonMasks));
+    m_bJoystick = m_nRetry = 0;
 }
 
 // The presence rule shared by both pollings: an absent joystick is tried again only after its
@@ -123,7 +114,7 @@ int cInput::PollFixed(int joystick, int sources, int retry)
     }
     if (!(sources & 2)) return 1;
     if (!gotDirection) {
-        bool left = KeyDown(VK_LEFT), right = KeyDown(VK_RIGHT), up = KeyDown(VK_UP), down = KeyDown(VK_DOWN);
+        bool left = IsKeyDown(VK_LEFT), right = IsKeyDown(VK_RIGHT), up = IsKeyDown(VK_UP), down = IsKeyDown(VK_DOWN);
         m_wDirection = (uint16_t)((left ? DIR_LEFT : 0) | (right ? DIR_RIGHT : 0) | (up ? DIR_UP : 0) |
                                   (down ? DIR_DOWN : 0));
         m_nKeypad = KeypadOf(left, right, up, down);
@@ -131,7 +122,7 @@ int cInput::PollFixed(int joystick, int sources, int retry)
     if (gotButton) return 1;
     m_wButton = 0;
     for (int i = 0; i < BUTTON_COUNT; ++i)
-        if (KeyDown(FIXED_BUTTON_KEYS[i])) m_wButton |= (uint16_t)(1 << i);
+        if (IsKeyDown(FIXED_BUTTON_KEYS[i])) m_wButton |= (uint16_t)(1 << i);
     return 1;
 }
 
@@ -145,7 +136,7 @@ int cInput::PollConfig(int devices, int retry)
 
     auto isDown = [&](int k) {
         const KeyConfigEntry& entry = g_KeyConfig.Entries[k];
-        if (entry.dwDevice == KEY_DEVICE_KEYBOARD) return KeyDown(entry.wCode);
+        if (entry.dwDevice == KEY_DEVICE_KEYBOARD) return IsKeyDown(entry.wCode);
         if (entry.dwDevice >= (uint32_t)joysticks || entry.dwDevice >= (uint32_t)MAX_JOYSTICKS) return false;
         if (!read[entry.dwDevice]) return false;
         const JOYINFOEX& state = states[entry.dwDevice];
@@ -262,20 +253,9 @@ void cInput::ClearHistory()
     m_nRingPos[0] = m_nRingPos[1] = 0;
 }
 
-void cInput::RecordKeyStates()
-{
-    for (int h = 0; h < DIRECTION_HISTORY_COUNT - 1; ++h)
-        PushKeyState(m_DirectionKeys[h], m_wDirection == DIRECTION_HISTORY_VALUES[h]);
-    PushKeyState(m_DirectionKeys[DIRECTION_HISTORY_COUNT - 1], (m_wDirection & 15) != 0);
-    PushKeyState(m_ButtonKeys[0], m_wButton == 0);
-    for (int b = 1; b < BUTTON_HISTORY_COUNT; ++b) PushKeyState(m_ButtonKeys[b], (m_wButton & (1 << (b - 1))) != 0);
-}
+void cInput::RecordKeyStates() { m_cKeys.Record(m_wDirection, m_wButton); }
 
-void cInput::ClearKeyStates()
-{
-    memset(m_DirectionKeys, 0, sizeof(m_DirectionKeys));
-    memset(m_ButtonKeys, 0, sizeof(m_ButtonKeys));
-}
+void cInput::ClearKeyStates() { m_cKeys.Clear(); }
 
 int GetDirection(uint16_t bits)
 {

@@ -3,26 +3,18 @@
 // user_data\KeyConfig.dat, with what the menus, the stage and the flows' key conditions derive
 // from it: keypad direction, auto-repeat, press edges, value rings and key-state histories.
 #pragma once
+#include "game/play/KeyHistory.h"
 #include "core/Vector.h"
 #include <windows.h>
 #include <mmsystem.h>
 #include <cstdint>
 
 // Direction bits.
-enum { DIR_LEFT = 1, DIR_RIGHT = 2, DIR_UP = 4, DIR_DOWN = 8 };
+enum { DIR_LEFT = DIR_BIT_LEFT, DIR_RIGHT = DIR_BIT_RIGHT, DIR_UP = DIR_BIT_UP, DIR_DOWN = DIR_BIT_DOWN };
 
 const int BUTTON_COUNT            = 8;
-const int DIRECTION_HISTORY_COUNT = 10;   // neutral, 4 directions, 4 diagonals, any direction
-const int BUTTON_HISTORY_COUNT    = 9;    // no button, buttons 1 to 8
-const int KEY_HISTORY_LENGTH      = 32;
 const int VALUE_RING_LENGTH       = 32;
 const int KEYPAD_NONE             = 5;
-
-// One run of a key-state history: the state (0 or 1) and the frames it has lasted.
-struct KeyRun {
-    int nState;
-    int nFrames;
-};
 
 // One run of a value ring: a direction or button word and the frames it was held.
 struct ValueRun {
@@ -62,6 +54,8 @@ struct InputSources {
     MMRESULT (WINAPI* lpJoystick)(UINT id, LPJOYINFOEX info);
 };
 void SetInputSources(const InputSources* sources);      // null: the platform's
+// A key read directly, besides the player's input (the pause key, F3).
+bool IsKeyDown(int key);
 
 // One player's input. The first two words are the direction and button bits of the frame: the
 // sound of the menu cursor and the replays read and write exactly these.
@@ -88,8 +82,7 @@ struct cInput {
     uint16_t m_wDirectionHistory;           // the last four frames' directions, newest low
     ValueRun m_Rings[2][VALUE_RING_LENGTH]; // 0 directions, 1 buttons
     int      m_nRingPos[2];
-    KeyRun   m_DirectionKeys[DIRECTION_HISTORY_COUNT][KEY_HISTORY_LENGTH];
-    KeyRun   m_ButtonKeys[BUTTON_HISTORY_COUNT][KEY_HISTORY_LENGTH];
+    cKeyHistories m_cKeys;                  // what the flows' key conditions read
     int      m_nKeypad;                     // 1..9 as on a numeric keypad, 5 = none
     int      m_nRepeatX, m_nRepeatY;        // frames the horizontal / vertical direction held
     int      m_nRepeatDelay, m_nRepeatInterval;

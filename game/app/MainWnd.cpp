@@ -167,7 +167,7 @@ void cMainWnd::RequestNameDialog()
 {
     if (!g_bClosing) {
         std::string* lpName = nullptr;
-        if (g_SceneManager.m_nPlayMode == PLAY_OPTIONS) lpName = &g_Option.m_strName;
+        if (g_SceneManager.m_nPlayMode == PLAYMODE_OPTIONS) lpName = &g_Option.m_strName;
         else if (g_lpCurrentStage) lpName = &g_lpCurrentStage->m_strRegName;
         DDMesBoxMode(1);
         SuspendGameThreads();

@@ -9,7 +9,7 @@
 
 enum SceneId { SCENE_TITLE, SCENE_WORLD_MAP, SCENE_WORLD_MAP_MENU, SCENE_CHALLENGE, SCENE_STAGE, SCENE_OPTIONS, SCENE_COUNT };
 // The title-menu choice that started the current play.
-enum PlayMode { PLAY_NEW_STORY, PLAY_CONTINUE, PLAY_CHALLENGE, PLAY_FREE, PLAY_REPLAY, PLAY_OPTIONS = 5 };
+enum PlayMode { PLAYMODE_NEW_STORY, PLAYMODE_CONTINUE, PLAYMODE_CHALLENGE, PLAYMODE_FREE, PLAYMODE_REPLAY, PLAYMODE_OPTIONS };
 enum GameType { GAME_STORY, GAME_CHALLENGE, GAME_FREE, GAME_REPLAY };
 
 // A failure a scene's set-up reports with its message; the frame step logs it and closes the
@@ -73,7 +73,7 @@ public:
     int     m_nCurrent = SCENE_TITLE;
     int     m_nNext = SCENE_TITLE;
     int     m_nPrevious = SCENE_TITLE;
-    int     m_nPlayMode = PLAY_NEW_STORY;
+    int     m_nPlayMode = PLAYMODE_NEW_STORY;
     int     m_nGameType = GAME_STORY;
     int     m_nChallengeCursor[2] = {};
     int     m_bRankings = 0;

@@ -15,7 +15,10 @@
 #include "game/engine/Font.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
+#include "game/play/CharaDrawing.h"
+#include "game/play/StageRules.h"
 #include "core/SjisText.h"
+#include <mmsystem.h>
 
 namespace {
 
@@ -46,49 +49,6 @@ DDSURFACEDATA& AccessorySheet() { return g_SystemSurfaces[SYSBMP_ACCESSORY]; }
 
 } // namespace
 
-void cScroll::Clamp()
-{
-    if (dPos < nLower) {
-        dPos = nLower;
-        bAtLimit = 1;
-    } else if (dPos + nView < nUpper) {
-        bAtLimit = 0;
-    } else {
-        dPos = nUpper - nView;
-        if (dPos < nLower) dPos = nLower;
-        bAtLimit = 1;
-    }
-}
-
-void cScroll::Advance()
-{
-    dPos += dSpeed;
-    Clamp();
-}
-
-void cScroll::SetSpeed(int bOn, int nValue)
-{
-    if (bOn) {
-        bAuto = 1;
-        double b = g_PlayingStage.m_dSubSteps > 0 ? g_PlayingStage.m_dSubSteps : 1.0;
-        dSpeed = nValue * 0.1 / b;
-    } else {
-        dSpeed = 0;
-        bAuto = 0;
-    }
-}
-
-void cScroll::SetRange(int nLowCells, int nHighCells, int bLowOn, int bHighOn)
-{
-    nLower = bLowOn ? nBase + nLowCells * 32 : nBase;
-    if (bHighOn) {
-        nUpper = nBase + nHighCells * 32 + 32;
-        if (nUpper < nLower) nUpper = nLower;
-    } else {
-        nUpper = nStageEnd;
-    }
-}
-
 void cPauseWait::Set(int kind, int keyWait, int frames, int noDelay)
 {
     nKind = kind;
@@ -102,10 +62,8 @@ cStageScene::cStageScene()
     m_vHandlers = { cScene::FadeInState, BannerState, PlayState, PauseState, EndState, MissState, GameOverState,
                     cScene::LeaveState };
     static_assert(STAGE_SUBSTATE_COUNT == 8, "one handler per stage sub-state");
-    m_vCharaFactions.resize(FACTION_COUNT);
-    m_vShotFactions.resize(FACTION_COUNT);
-    m_vVariables.Reset(STAGE_VARIABLE_COUNT);
-    m_vGroups.Reset(GROUP_TABLE_SIZE);
+    m_vShotFactions.Reset(FACTION_COUNT);
+    m_dwSeed = timeGetTime();
     m_cScreenColor.nOpacity = 255;
     g_PlayData.m_nBgm = 0;
 }
@@ -119,12 +77,8 @@ cStageScene::~cStageScene()
     ClearMessageAssets();
     DDReleaseSurface(&m_cSightMask);
     DDReleaseSurface(&m_cSightCircle);
-    for (auto& list : m_vCharaFactions) list.clear();
-    for (auto& list : m_vShotFactions) list.clear();
     m_lShots.clear();
-    g_lCharas.clear();
-    g_lItems.clear();
-    g_vPlayers.clear();
+    m_lItems.clear();
     // The window procedure and the pause thread must not reach a deleted scene.
     if (g_lpCurrentStage == this) g_lpCurrentStage = nullptr;
 }
@@ -166,14 +120,14 @@ void cStageScene::ResetRun()
     g_PlayData.m_nScore = 0;
     g_PlayData.m_nTotalScore = g_PlayData.m_nTotalTime = g_PlayData.m_nTotalClearTime = 0;
     g_PlayData.m_nTotalHP = g_PlayData.m_nTotalSP = 0;
-    m_cScrollX.dPos = m_cScrollY.dPos = 0;
+    m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0;
     m_nSubSubState = 0;
     m_nBanner = m_nBanner2 = 0;
     m_bButtonHold = 0;
-    m_nTimeLeft = 0;
+    m_nRemainingTime = 0;
     m_bRankingRegistered = 0;
     m_lMessages.clear();
-    if (g_SceneManager.m_nPlayMode != PLAY_REPLAY) {
+    if (g_SceneManager.m_nPlayMode != PLAYMODE_REPLAY) {
         g_Replay1.Reset();
         g_Replay2.Reset();
     }
@@ -201,7 +155,7 @@ void cStageScene::StartBanner()
     Draw(0, 1, 0, 1);
     bool showing = false;
     if (!(g_bTestPlay && g_bSingleStageTest)) {
-        if (g_SceneManager.m_nPlayMode == PLAY_REPLAY) {
+        if (g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY) {
             if (++m_nBanner < 80) {
                 DDBltFast(&BackBuffer, 256, 224, 128, 32, &WordSheet(), 0, 32, DDBLT_KEYED);
                 showing = true;
@@ -220,10 +174,7 @@ void cStageScene::StartBanner()
         }
     }
     if (showing) return;
-    if (g_vPlayers.Count()) {
-        cPlayer& player = g_vPlayers[0];
-        player.m_cAnime.Change(player.m_nFacing ? 2 : 0, 1);
-    }
+    if (cPlayer* lpPlayer = PlayerOrNull()) lpPlayer->m_Anime.Change(lpPlayer->m_nFacing ? 2 : 0, 1);
     m_nBanner = 0;
     m_nSubState = STAGE_PLAY;
 }
@@ -254,7 +205,7 @@ void cStageScene::DrawMenuCursor(int nFirstTerm, int nEntries)
 
 void cStageScene::PauseMenu()
 {
-    if (CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAY_REPLAY)) return;
+    if (CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY)) return;
     int entries = RetryAllowed() ? 3 : 2;
     CursorEntry* lpCursor = g_CursorStack.Top();
     if (m_nSubSubState == 0) {
@@ -315,8 +266,8 @@ void cStageScene::StageEnd()
             m_nSubState = STAGE_PAUSE;
             return;
         }
-        CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAY_REPLAY);
-        if ((mode == 0 || mode == 1) && (GetAsyncKeyState(VK_F3) & 0x8000)) RankingAtStageEnd();
+        CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY);
+        if ((mode == 0 || mode == 1) && IsKeyDown(VK_F3)) RankingAtStageEnd(*this);
     }
     if (m_nSubSubState == 0) {
         m_nBanner = 0;
@@ -329,12 +280,12 @@ void cStageScene::StageEnd()
     if (automatic) {
         leave = m_nBanner >= 200;
     } else if ((input.m_wButton & 1) && m_nBanner >= 200) {
-        if (m_bRankReached && (mode == 2 || mode == 3)) RankingAtStageEnd();
+        if (m_bRankReached && (mode == 2 || mode == 3)) RankingAtStageEnd(*this);
         else PlaySE(1);
         leave = true;
     }
     if (leave) {
-        g_SceneManager.m_nNext = NextSceneAtStageEnd();
+        g_SceneManager.m_nNext = NextSceneAtStageEnd(*this);
         m_nBanner = 0;
         m_nSubSubState = 0;
         m_nSubState = STAGE_LEAVE;
@@ -360,7 +311,7 @@ void cStageScene::StageEnd()
 
 void cStageScene::MissMenu()
 {
-    if (CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAY_REPLAY)) return;
+    if (CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY)) return;
     CursorEntry* lpCursor = g_CursorStack.Top();
     if (m_nSubSubState == 0) {
         lpCursor->nRow = 0;
@@ -396,7 +347,7 @@ void cStageScene::GameOver()
         m_nSubState = STAGE_PAUSE;
         return;
     }
-    CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAY_REPLAY);
+    CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY);
     cInput& input = g_vInput.At(0);
     input.PressEdge(3);
     if (input.m_wButton & 1) {
@@ -414,7 +365,7 @@ void cStageScene::Leave()
     Draw(0, 1, 0, 1);
     if (!StepFadeOut()) return;
     DDClear(&BackBuffer, 16);
-    if (g_SceneManager.m_nPlayMode == PLAY_FREE && g_PlayData.m_bFirstArea == 0 &&
+    if (g_SceneManager.m_nPlayMode == PLAYMODE_FREE && g_PlayData.m_bFirstArea == 0 &&
         !StartStagePlay(g_StageLoad.strPath.c_str(), 0))
         PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);
     g_SceneManager.m_nFrameRate = 60;
@@ -425,17 +376,19 @@ void cStageScene::Leave()
 
 void cStageScene::DrawPlayer(int bDrawOnly)
 {
-    if (!g_vPlayers.Count()) return;
-    cPlayer& player = g_vPlayers[0];
+    cPlayer* lpPlayer = PlayerOrNull();
+    if (!lpPlayer) return;
+    cPlayer& player = *lpPlayer;
     player.UpdatePlayerScreenRect();
-    if (!player.IsDying()) {
-        player.DrawWithHitRanges(&BackBuffer);
-        player.DrawHPGauge(&BackBuffer);
-        player.DrawSPGauge(&BackBuffer);
+    if (!player.m_bDead) {
+        DrawWithHitRanges(player, &BackBuffer);
+        DrawHPGauge(player, &BackBuffer);
+        DrawSPGauge(player, &BackBuffer);
         return;
     }
-    if (!player.DrawCharaWithEffect(&BackBuffer, bDrawOnly) || bDrawOnly) return;
-    if (g_SceneManager.m_nPlayMode == PLAY_REPLAY) {
+    // The miss that follows the death effect belongs to the game thread, not the pause loop.
+    if (!DrawCharaWithEffect(player, &BackBuffer, bDrawOnly) || bDrawOnly) return;
+    if (g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY) {
         g_PlayData.RestoreVariables(1, g_SceneManager.m_nGameType, g_bSingleStageTest);
         SetStage(1, 1);
         m_nSubState = STAGE_BANNER;
@@ -459,15 +412,15 @@ void cStageScene::DrawPlayer(int bDrawOnly)
 int cStageScene::DrawComChara(cComChara& chara, int bDrawOnly)
 {
     chara.UpdateScreenRect();
-    if (chara.IsDying()) return chara.DrawCharaWithEffect(&BackBuffer, bDrawOnly);
+    if (chara.m_bDead) return DrawCharaWithEffect(chara, &BackBuffer, bDrawOnly);
     if (chara.m_bActive) {
-        if (!chara.m_cDef.m_bTransparent) chara.DrawChara(&BackBuffer, bDrawOnly);
-        else chara.AdvanceCharaEffect(bDrawOnly);
-        chara.DrawHPGauge(&BackBuffer);
-        chara.DrawSPGauge(&BackBuffer);
-        if (chara.m_bHoldsItem) chara.DrawHeldItemIcon(&BackBuffer);
+        if (!chara.m_Def.m_bTransparent) DrawChara(chara, &BackBuffer, bDrawOnly);
+        else AdvanceCharaEffect(chara, bDrawOnly);
+        DrawHPGauge(chara, &BackBuffer);
+        DrawSPGauge(chara, &BackBuffer);
+        if (chara.m_bHoldsItem) DrawHeldItemIcon(chara, &BackBuffer);
         return 0;
     }
-    chara.AdvanceCharaEffect(bDrawOnly);
+    AdvanceCharaEffect(chara, bDrawOnly);
     return 0;
 }

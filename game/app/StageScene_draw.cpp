@@ -9,7 +9,7 @@
 #include "game/data/MenuText.h"
 #include "game/engine/Draw.h"
 #include "game/engine/Font.h"
-#include "game/play/MapCell.h"
+#include "game/play/CharaDrawing.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
 #include "core/SjisText.h"
@@ -32,12 +32,13 @@ enum StatusItem { STATUS_WORLD_SCORE, STATUS_SCORE, STATUS_HP, STATUS_SP, STATUS
 
 void DrawBlockCell(const cMapCell& cell, DDSURFACEDATA* lpTarget, int x, int y)
 {
+    const cEdBlock& block = cell.Block();
     SpriteSource source = {};
-    FillSpriteSource(source, SPRITE_PLAIN, cell.nGraphicKind, cell.nGraphic, cell.nFrame, nullptr, 0);
+    FillSpriteSource(source, SPRITE_PLAIN, block.m_nGraphicKind, block.m_nGraphic, block.m_nFrame, nullptr, 0);
     if (source.lpImage) DDBltFast(lpTarget, x, y, 32, 32, source.lpImage, source.nSourceX, source.nSourceY, DDBLT_KEYED);
-    if (cell.nMark == 1)
-        DDBltFast(lpTarget, x, y, 32, 32, &Slot(SYSBMP_MARK), (cell.nMarkNumber / 15) * 32, (cell.nMarkNumber % 15) * 32,
-                  DDBLT_KEYED);
+    if (block.m_nSymbol == 1)
+        DDBltFast(lpTarget, x, y, 32, 32, &Slot(SYSBMP_MARK), (block.m_nSymbolCell / 15) * 32,
+                  (block.m_nSymbolCell % 15) * 32, DDBLT_KEYED);
 }
 
 void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
@@ -60,16 +61,16 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
     bool layered = g_PlayingStage.m_bDepth != 0;
     for (int layer = 0; layer < (layered ? 8 : 1); ++layer) {
         auto onLayer = [&](int z) { return !layered || z == layer; };
-        if (g_vPlayers.Count() && onLayer(g_vPlayers[0].m_cDef.m_nZ)) DrawPlayer(bDrawOnly);
+        if (PlayerOrNull() && onLayer(Player().m_Def.m_nZ)) DrawPlayer(bDrawOnly);
         DDBeginBatch(TRUE);
-        for (cItem& item : g_lItems) {
-            if (!item.m_bActive || item.m_cDef.m_bTransparent || !onLayer(item.m_cDef.m_nZ)) continue;
+        for (cItem& item : m_lItems) {
+            if (!item.m_bActive || item.m_Def.m_bTransparent || !onLayer(item.m_Def.m_nZ)) continue;
             item.UpdateScreenRect();
             item.Draw(&BackBuffer, bDrawOnly);
         }
         DDFlushBatch();
-        for (auto it = g_lCharas.begin(); it != g_lCharas.end();) {
-            if (!onLayer(it->m_cDef.m_nZ)) {
+        for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+            if (!onLayer(it->m_Def.m_nZ)) {
                 ++it;
                 continue;
             }
@@ -81,7 +82,7 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
         }
         DDBeginBatch(TRUE);
         for (cShot& shot : m_lShots) {
-            if (!onLayer(shot.m_cDef.m_nZ)) continue;
+            if (!onLayer(shot.m_Def.m_nZ)) continue;
             shot.UpdateScreenRect();
             if (shot.IsOnScreen()) shot.Draw(&BackBuffer, bDrawOnly);
         }
@@ -90,7 +91,7 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
 
     DrawBackgrounds(&BackBuffer, 1);
     DrawBlockLayer(&BackBuffer, 1);
-    if (g_vPlayers.Count()) g_vPlayers[0].DrawSightMask(&BackBuffer);
+    if (cPlayer* lpPlayer = PlayerOrNull()) DrawSightMask(*lpPlayer, &BackBuffer);
     DrawPictures(&BackBuffer, 1, bDrawOnly);
 
     DDBeginBatch(TRUE);
@@ -112,9 +113,8 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
 }
 
 // A finished computer character leaves the stage: every link to it goes first.
-void cStageScene::RemoveComChara(std::list<cComChara>::iterator& it)
+void cStageScene::RemoveComChara(cList<cComChara>::iterator& it)
 {
-    it->ClearLinks();
     it = DeleteCharaObject(it);
 }
 
@@ -161,9 +161,9 @@ void cStageScene::DrawBackgrounds(DDSURFACEDATA* lpTarget, int nKey)
         int w = lpImage->nWidth, h = lpImage->nHeight;
         if (w <= 0 || h <= 0) continue;         // no picture: nothing to tile
         double offX = i < m_vBgOffsetX.Count() ? m_vBgOffsetX[i] : 0, offY = i < m_vBgOffsetY.Count() ? m_vBgOffsetY[i] : 0;
-        int x = layer.m_bAutoX ? (int)(m_cScrollX.dPos + offX - 320)
-                               : (int)(((int)(m_cScrollX.dPos + 0.5) - 320) * layer.m_dSpeedX);
-        int y = layer.m_bAutoY ? (int)(m_cScrollY.dPos + offY - 320) : (int)(((int)m_cScrollY.dPos - 320) * layer.m_dSpeedY);
+        int x = layer.m_bAutoX ? (int)(m_ScrollX.m_dPos + offX - 320)
+                               : (int)(((int)(m_ScrollX.m_dPos + 0.5) - 320) * layer.m_dSpeedX);
+        int y = layer.m_bAutoY ? (int)(m_ScrollY.m_dPos + offY - 320) : (int)(((int)m_ScrollY.m_dPos - 320) * layer.m_dSpeedY);
         int mode = (nKey == 0 && !drawn) ? DDBLT_OPAQUE : DDBLT_KEYED;
         DDBeginBatch(FALSE);
         int srcY = Wrap(y, h);
@@ -187,20 +187,22 @@ void cStageScene::DrawBackgrounds(DDSURFACEDATA* lpTarget, int nKey)
 
 void cStageScene::DrawBlockLayer(DDSURFACEDATA* lpTarget, int bFront)
 {
-    int sx = (int)m_cScrollX.dPos, sy = (int)m_cScrollY.dPos;
+    int sx = (int)m_ScrollX.m_dPos, sy = (int)m_ScrollY.m_dPos;
     int col0 = sx >> 5, row0 = sy >> 5;
     DDBeginBatch(TRUE);
     DDSetBatchKey(&Slot(SYSBMP_BLOCK));
     for (int r = 0; r < 16; ++r) {
         int row = row0 + r;
-        if (row < 0 || row >= m_cScrollY.nCells) continue;
+        if (row < 0 || row >= m_ScrollY.m_nCells) continue;
         for (int c = 0; c < 21; ++c) {
             int col = col0 + c;
-            if (col < 0 || col >= m_cScrollX.nPitch) continue;
-            size_t index = (size_t)col + ((size_t)row << m_cScrollX.nShift);
-            if (index >= g_vMapCells.size()) continue;
-            cMapCell& cell = g_vMapCells[index];
-            if (!cell.nGraphic || (cell.bFront ? 1 : 0) != bFront || cell.bInvisible || !CheckCellConditions(cell))
+            if (col < 0 || col >= m_ScrollX.m_nPitch) continue;
+            size_t index = (size_t)col + ((size_t)row << m_ScrollX.m_nShift);
+            if (index >= m_vMap.size()) continue;
+            cMapCell& cell = m_vMap[index];
+            const cEdBlock& block = cell.Block();
+            if (!block.m_nGraphic || (block.m_bFront ? 1 : 0) != bFront || block.m_bTransparent ||
+                !CheckCellConditions(cell))
                 continue;
             DrawBlockCell(cell, lpTarget, c * 32 - (sx & 31), r * 32 - (sy & 31));
         }
@@ -253,7 +255,7 @@ void cStageScene::DrawStatusWindow(DDSURFACEDATA* lpTarget)
     DDBltFast(lpTarget, 0, 0, 640, 20, &Slot(SYSBMP_STATUS_WINDOW), 0, 0, DDBLT_OPAQUE);
     DDSURFACEDATA* lpIcons = &Slot(SYSBMP_ACCESSORY);
     Font& font = g_Fonts[FONT_SYSTEM];
-    const cPlayer* lpPlayer = g_vPlayers.Count() ? &g_vPlayers[0] : nullptr;
+    const cPlayer* lpPlayer = PlayerOrNull();
     int x = 0;
     const int y = 3;
     for (int i = 0; i < items.Count() && i < SYS_STATUS_ITEM_COUNT; ++i) {
@@ -279,7 +281,7 @@ void cStageScene::DrawStatusWindow(DDSURFACEDATA* lpTarget)
             int value = 0, maximum = 0;
             if (lpPlayer) {
                 value = i == STATUS_HP ? lpPlayer->m_nHP : lpPlayer->m_nSP;
-                maximum = i == STATUS_HP ? lpPlayer->m_cDef.m_nHP : lpPlayer->m_cDef.m_nSP;
+                maximum = i == STATUS_HP ? lpPlayer->m_Def.m_nHP : lpPlayer->m_Def.m_nSP;
             }
             int sourceX = i == STATUS_HP ? 0 : 64;
             DDBltFast(lpTarget, gx, y, 50, 16, lpIcons, sourceX, 128, DDBLT_KEYED);
@@ -310,7 +312,7 @@ void cStageScene::DrawStatusWindow(DDSURFACEDATA* lpTarget)
 void cStageScene::DrawTime(DDSURFACEDATA* lpTarget, int bSound)
 {
     if (m_bNoTimeLimit) return;
-    DDDrawNumber(lpTarget, 272, 24, 32, 32, &Slot(SYSBMP_WORD), 0, 160, DDBLT_KEYED, (DWORD)std::max(0, m_nTimeLeft), 3,
-                 TRUE);
-    if (m_nTimeLeft > 0 && m_nTimeLeft <= g_PlayingStage.m_nWarningTime && EveryNFrames(2, 60) && bSound) PlaySE(13);
+    DDDrawNumber(lpTarget, 272, 24, 32, 32, &Slot(SYSBMP_WORD), 0, 160, DDBLT_KEYED,
+                 (DWORD)std::max(0, (int)m_nRemainingTime), 3, TRUE);
+    if (m_nRemainingTime > 0 && m_nRemainingTime <= g_PlayingStage.m_nWarningTime && EveryNFrames(2, 60) && bSound) PlaySE(13);
 }

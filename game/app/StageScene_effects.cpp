@@ -33,9 +33,9 @@ struct EffectFrame {
 // The player's centre on the screen.
 POINT PlayerCentre()
 {
-    if (!g_vPlayers.Count()) return POINT{ 320, 240 };
-    const cPlayer& p = g_vPlayers[0];
-    return POINT{ p.m_nScreenLeft + p.m_nSpriteWidth / 2, p.m_nScreenTop + p.m_nSpriteHeight / 2 };
+    if (!g_lpCurrentStage || !g_lpCurrentStage->PlayerOrNull()) return POINT{ 320, 240 };
+    const cPlayer& p = g_lpCurrentStage->Player();
+    return POINT{ p.ScreenCentreX(), p.ScreenCentreY() };
 }
 
 // The screen is copied into the work surface and the screen filled, ready for a transformed copy.
@@ -296,8 +296,9 @@ void cStageScene::MakeSightMask(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpCircle)
 {
     DDReleaseSurface(lpMask);
     DDReleaseSurface(lpCircle);
-    if (!g_vPlayers.Count()) return;
-    const cPlayer& player = g_vPlayers[0];
+    cPlayer* lpPlayer = PlayerOrNull();
+    if (!lpPlayer) return;
+    const cPlayer& player = *lpPlayer;
     // Beyond this radius the opening covers the whole view: the mask stays at a size every
     // renderer can make.
     int r = std::min(player.m_nSightRange, 800);
@@ -307,7 +308,7 @@ void cStageScene::MakeSightMask(DDSURFACEDATA* lpMask, DDSURFACEDATA* lpCircle)
     }
     DDFillRect(lpMask, 0, 0, lpMask->nWidth, lpMask->nHeight, 16);
     if (r == 0) return;
-    int shape = player.m_cDef.m_nSight;
+    int shape = player.m_Def.m_nSight;
     if (shape == 1 || shape == 2) {
         if (!DDCreateSurface(lpCircle, 2 * r, 2 * r, 1, 0, 0, nullptr, FALSE)) {
             OutOfMemory();

@@ -4,20 +4,24 @@
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
 #include "game/app/Input.h"
+#include "game/app/MainWnd.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/ReplayFile.h"
 #include "model/ProjectGlobals.h"
+#include "game/play/StageRules.h"
 #include "core/Report.h"
 #include <mmsystem.h>
+#include <algorithm>
 
 namespace {
 
-// The end of the frame that a sub-step asks for.
-enum { SUBSTEP_GO_ON = 0, SUBSTEP_END_FRAME = -1 };
-
-bool NotDying(const cChara& c) { return !c.IsDying(); }
+// The frame ends at once after what happened in the sub-step.
+const int SUBSTEP_END_FRAME = -1;
 
 } // namespace
+
+void cStageScene::PlaySE(int n) { ::PlaySE(n); }
+void cStageScene::PlayDatabaseSE(int n) { ::PlayDatabaseSE(n); }
 
 void cStageScene::Play()
 {
@@ -25,7 +29,7 @@ void cStageScene::Play()
         PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);
         return;
     }
-    bool viewing = g_SceneManager.m_nPlayMode == PLAY_REPLAY;
+    bool viewing = g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY;
     if (CheckPauseKey()) {
         m_nSubSubState = 0;
         m_nSubState = STAGE_PAUSE;
@@ -54,22 +58,15 @@ void cStageScene::Play()
     }
 
     CountPlayTime();
-    cPlayer& player = g_vPlayers.At(0);
-    if (CountDownTime(-1) && !player.IsDying()) {
-        PlaySE(8);
+    if (CountDownTime(-1) && !Player().m_bDead) {
+        PlaySE(SE_MISS);
         Miss();
         return;
     }
-    player.ResetFlowFrameFlags();
-    player.ClearFrameCounters();
-    for (cComChara& chara : g_lCharas) {
-        if (NotDying(chara)) chara.ResetFlowFrameFlags();
-        chara.ClearFrameCounters();
-    }
-    int subSteps = g_PlayingStage.m_nSubSteps > 0 ? g_PlayingStage.m_nSubSteps : 1;
-    for (int j = 0; j < subSteps; ++j) {
-        int result = RunSubStep(j);
-        if (result == PLAY_CLEARED) {
+    BeginFrame();
+    for (int j = 0; j < SubSteps(); ++j) {
+        int result = RunStageSubStep(j);
+        if (result == PLAY_CLEAR) {
             Clear();
             return;
         }
@@ -84,204 +81,50 @@ void cStageScene::Play()
 
 void cStageScene::Clear()
 {
-    StageClear();
+    StageClear(*this);
     m_nSubState = STAGE_END;
 }
 
 void cStageScene::Miss()
 {
-    cPlayer& player = g_vPlayers.At(0);
-    if (player.Die() == 1) {
-        StageClear();
-        m_nSubState = STAGE_END;
-    }
+    if (DiePlayer(*this, Player()) == 1) Clear();
 }
 
-// One sub-step; PLAY_CLEARED or PLAY_MISS end the frame with a clear or a miss, SUBSTEP_END_FRAME
-// ends it with nothing more.
-int cStageScene::RunSubStep(int j)
+// The engine's sub-step (activity, timers, scroll, block characters, the player, the other
+// characters), then the shots, the items that leave their vanish area, and what touches what.
+int cStageScene::RunStageSubStep(int j)
 {
-    m_nSubStep = j + 1;
-    ++m_nSubStepTotal;
-    UpdateActiveObjects();
-    cPlayer& player = g_vPlayers.At(0);
-
-    if (!player.IsDying()) {
-        for (auto it = g_lCharas.begin(); it != g_lCharas.end();) {
-            if (NotDying(*it) && it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) {
-                it = DeleteCharaObject(it);
-                continue;
-            }
-            ++it;
-        }
-        for (auto it = g_lItems.begin(); it != g_lItems.end();) {
-            if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) {
-                it = g_lItems.erase(it);
-                continue;
-            }
-            ++it;
+    int result = RunSubStep(j);
+    if (result != PLAY_CONTINUE) return result;
+    bool playerAlive = !Player().m_bDead;
+    if (playerAlive) {
+        for (auto it = m_lItems.begin(); it != m_lItems.end();) {
+            if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = m_lItems.erase(it);
+            else ++it;
         }
     }
-
-    for (cComChara& chara : g_lCharas) {
-        chara.CountDownImmunities();
-        chara.ClearContactFlags();
-        chara.SavePosition();
-    }
-    player.CountDownImmunities();
-    player.ClearContactFlags();
-    player.SavePosition();
-    player.SaveFacing();
-    player.KeepCellUnderFeet();
-
-    m_cScrollX.Advance();
-    m_cScrollY.Advance();
-
-    // A computer character's update and moves. A death kills it (a death that ends the stage
-    // ends the frame); leaving the field through a move removes it. Block characters meet only the
-    // map blocks.
-    auto moveComChara = [&](std::list<cComChara>::iterator& it, bool bBlock) -> int {
-        cComChara& c = *it;
-        c.StartFlows(TRIGGER_ALWAYS);
-        if (c.Update(0)) {
-            if (KillChara(c)) return SUBSTEP_END_FRAME;
-            ++it;
-            return SUBSTEP_GO_ON;
-        }
-        if (!bBlock) {
-            if (m_bCommandDeath && CheckCommandDeaths() == 1) return SUBSTEP_END_FRAME;
-            CarryRider(c);
-        }
-        int x = c.StepX();
-        bool killed = CheckBlocksX(c) == 2;
-        c.ApplyCharaGravity();
-        int y = c.StepY();
-        killed = killed || y == 7 || CheckBlocksY(c) == 2;
-        if (!bBlock)
-            killed = killed || CheckCharaBlocks(c) == 2 || RecheckBlocksX(c) == 2 || RecheckBlocksY(c) == 2 || IsCrushed(c);
-        if (killed) {
-            PlaySE(9);
-            if (KillChara(c)) return SUBSTEP_END_FRAME;
-            ++it;
-            return SUBSTEP_GO_ON;
-        }
-        if (x == 4 || y == 8) {
-            it = DeleteCharaObject(it);
-            return SUBSTEP_GO_ON;
-        }
-        c.RunPostMoveTimers();
-        ++it;
-        return SUBSTEP_GO_ON;
-    };
-    auto takesPart = [](const cComChara& c) { return c.m_bActive && c.m_bActing && !c.IsDying(); };
-
-    if (!player.IsDying()) {
-        for (auto it = g_lCharas.begin(); it != g_lCharas.end();) {
-            if (!it->IsBlockChara() || !takesPart(*it)) {
-                ++it;
-                continue;
-            }
-            int r = moveComChara(it, true);
-            if (r) return r;
-        }
-    }
-
-    if (!player.IsDying()) {
-        player.StartFlows(TRIGGER_ALWAYS);
-        if (player.Update(0)) {
-            PlaySE(8);
-            return PLAY_MISS;
-        }
-        if (m_nPendingEnd == 1) return PLAY_CLEARED;
-        if (m_nPendingEnd == 2) {
-            PlaySE(8);
-            return PLAY_MISS;
-        }
-        if (m_bCommandDeath && CheckCommandDeaths() == 1) return SUBSTEP_END_FRAME;
-        int action = BlockAction(player);
-        if (action) return action;
-
-        // The player's moves and the reasons it is lost; each reason is noted in the debug log.
-        auto lost = [&](const char* lpReason) {
-            WriteEC(lpReason);
-            PlaySE(8);
-            return PLAY_MISS;
-        };
-        auto crushed = [&] { return (player.m_bLeft && player.m_bRight) || (player.m_bCeiling && player.m_bFloor); };
-        auto crushLost = [&](const char* lpReason) {
-            WriteECF("Player[P1].LRUD = %d,%d,%d,%d", player.m_bLeft, player.m_bRight, player.m_bCeiling,
-                     player.m_bFloor);
-            player.RestorePosition();
-            return lost(lpReason);
-        };
-        if (player.m_bRiding) CarryRider(player);
-        player.StepX();
-        KeepInScreenX(player);
-        if (CheckBlocksX(player) == 2) return lost("Dead 1");
-        KeepInScreenX(player);
-        player.ApplyCharaGravity();
-        if (player.StepY() == 7) return lost("Dead 2");
-        if (KeepInScreenY(player) == 2) return lost("Dead 3");
-        if (CheckBlocksY(player) == 2) return lost("Dead 4");
-        if (KeepInScreenY(player) == 2) return lost("Dead 5");
-        if (crushed() && player.m_nCrushGrace == 0) return crushLost("Dead SP");
-        bool guarded = player.IsDying() || player.m_nCrushGrace != 0;
-        if (!guarded && CheckCharaBlocks(player) == 2) return lost("Dead 6");
-        if (!guarded && (player.m_bLeft || player.m_bRight) && RecheckBlocksX(player) == 2) return lost("Dead 7");
-        if (!guarded && (player.m_bCeiling || player.m_bFloor) && RecheckBlocksY(player) == 2) return lost("Dead 8");
-        if (crushed() && player.m_nCrushGrace == 0) return crushLost("Dead 9");
-        player.RunPostMoveTimers();
-    }
-
-    if (!player.IsDying()) {
-        for (auto it = g_lCharas.begin(); it != g_lCharas.end();) {
-            if (it->IsBlockChara() || !takesPart(*it)) {
-                ++it;
-                continue;
-            }
-            int r = moveComChara(it, false);
-            if (r) return r;
-        }
-    }
-
     for (auto it = m_lShots.begin(); it != m_lShots.end();) {
         cShot& shot = *it;
         bool remove = shot.Move() != 0;
         if (!remove) {
             shot.UpdateSpeed();
-            remove = (m_nSubStep == 1 && shot.IsBeyondVanishArea(shot.VanishArea())) || shot.HitsBlock();
+            remove = (m_nSubStep == 1 && shot.IsBeyondVanishArea(m_lpStage->m_VanishArea[shot.VanishArea()])) ||
+                     shot.HitsBlock();
         }
-        if (remove) {
-            m_vShotFactions[shot.m_nFaction >= 0 && shot.m_nFaction < FACTION_COUNT ? shot.m_nFaction : 0].remove(&shot);
-            it = m_lShots.erase(it);
+        if (!remove) {
+            ++it;
             continue;
         }
-        ++it;
+        cVector<cShot*>& faction = m_vShotFactions.At(shot.m_nSide >= 0 && shot.m_nSide < FACTION_COUNT ? shot.m_nSide : 0);
+        faction.erase(std::remove(faction.begin(), faction.end(), &shot), faction.end());
+        it = m_lShots.erase(it);
     }
-
-    if (m_nSubStep == 1 && !player.IsDying()) {
-        for (auto it = g_lCharas.begin(); it != g_lCharas.end();) {
-            int area = it->IsBlockChara() ? 1 : 0;
-            if (m_bAutoVanish[area] && !it->IsDying() && it->IsBeyondVanishArea(area)) {
-                it->ClearLinks();
-                it = DeleteCharaObject(it);
-                continue;
-            }
-            ++it;
-        }
-        if (m_bAutoVanish[2])
-            g_lItems.remove_if([](const cItem& item) { return item.IsBeyondVanishArea(VANISH_ITEM); });
-    }
-
-    if (!player.IsDying()) {
-        int r = TakeBlockItem(player);
-        if (r) return r;
-        r = CheckHits();
-        if (r) return r;
-        r = CheckItems(player);
-        if (r) return r;
-    }
-    return SUBSTEP_GO_ON;
+    if (m_nSubStep == 1 && playerAlive && m_bAutoVanish[VANISH_ITEM])
+        m_lItems.remove_if([&](const cItem& item) { return item.IsBeyondVanishArea(m_lpStage->m_VanishArea[VANISH_ITEM]); });
+    if (!playerAlive) return PLAY_CONTINUE;
+    result = CheckHits(*this);
+    if (result != PLAY_CONTINUE) return result;
+    return CheckItems(*this, Player());
 }
 
 void cStageScene::WaitWithPauseLoop()
@@ -325,7 +168,7 @@ unsigned __stdcall PauseLoop(void* lpArg)
         PollInput(devices);
         input.RecordHistory();
         input.PressEdge(0);
-        if (CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAY_REPLAY)) continue;
+        if (CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY)) continue;
         bool over = false;
         if (wait.nCountdown > 0) {
             --wait.nCountdown;
@@ -342,4 +185,38 @@ unsigned __stdcall PauseLoop(void* lpArg)
         FlipScreen();
     }
     return 1;
+}
+
+int cStageScene::CountDownTime(int nStep)
+{
+    if (m_bNoTimeLimit) return 0;
+    if (!EveryNFrames(1, 60)) return 0;
+    m_nRemainingTime += nStep;
+    if (m_nRemainingTime >= 1000) m_nRemainingTime = 999;
+    if (m_nRemainingTime > 0) return 0;
+    m_nRemainingTime = 0;
+    return 1;
+}
+
+void cStageScene::CountPlayTime()
+{
+    if (m_nPlayTime > 599998) return;
+    ++m_nPlayFrames;
+    m_nPlayTime = std::min(599999, (int)((long long)m_nPlayFrames * 100 / 60));
+}
+
+int cStageScene::CheckPauseKey()
+{
+    // The pause key is read from the keyboard itself, besides the player's input.
+    if (!IsKeyDown(VK_SPACE)) return 0;
+    PlaySE(4);
+    m_nSavedSubState = m_nSubState;
+    m_nSavedSubSubState = m_nSubSubState;
+    return 1;
+}
+
+void cStageScene::RequestMusic(int nNumber, int nValue)
+{
+    g_nStageMusicLoop = nValue;
+    SendMessageA(GetMainWindow(), REQUEST_MUSIC, 4, nNumber);
 }

@@ -151,32 +151,32 @@ void cTitleScene::Menu()
         g_SceneManager.m_bRankings = g_System.m_Rankings.At(type).m_bOn;
     };
     switch (id) {
-    case PLAY_NEW_STORY:
+    case PLAYMODE_NEW_STORY:
         useType(GAME_STORY);
         NewStory();
         break;
-    case PLAY_CONTINUE:
+    case PLAYMODE_CONTINUE:
         useType(GAME_STORY);
         g_CursorStack.Push(cCursorStack::PUSH_ZERO);
         m_nSubState = 2;
         m_nSubSubState = 0;
         return;
-    case PLAY_CHALLENGE:
+    case PLAYMODE_CHALLENGE:
         useType(GAME_CHALLENGE);
         if (!LoadChallengeData(g_PlayData)) {
             ResetPlayData(g_PlayData);
             g_PlayData.m_vWorlds.Reset(std::max(0, (int)g_System.m_nWorldCount));
         }
         break;
-    case PLAY_FREE:
+    case PLAYMODE_FREE:
         useType(GAME_FREE);
         if (!SelectStageFile()) return;
         break;
-    case PLAY_REPLAY:
+    case PLAYMODE_REPLAY:
         useType(GAME_REPLAY);
         if (!RequestOpenReplay()) return;
         break;
-    case PLAY_OPTIONS:
+    case PLAYMODE_OPTIONS:
         break;
     case 6:
         PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);

@@ -2,21 +2,23 @@
 // from. The stage scene holds every shot in one list and per faction in pointer lists.
 #pragma once
 #include "game/play/GameObject.h"
-#include "game/engine/Surface.h"
 #include "model/EdShot.h"
+
+struct DDSURFACEDATA;
 
 class cShot final : public cGameObject {
 public:
-    cShot() = default;
     // 1 when the shot must be removed.
     int  Move();
+    // The speed changes of the sub-step (acceleration, gravity) and the two axis steps.
     void UpdateSpeed();
-    // 1 when it touches a map cell that stops it.
+    // 1 when the shot touches a map cell that stops it.
     int  HitsBlock();
-    void Draw(DDSURFACEDATA* lpDst, int bPaused);
-    int  VanishArea() const;            // 3 the player's shots, 4 the others'
+    void Draw(DDSURFACEDATA* lpTarget, int bPaused);
+    // The vanish area of the shot: the player's shots or the others'.
+    int  VanishArea() const;
 
     int32_t m_nOwnerId = 0;
     int32_t m_bIsShot = 1;              // 0: a sword
-    cEdShot m_cDef;
+    cEdShot m_Def;
 };

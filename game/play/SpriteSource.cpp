@@ -1,6 +1,5 @@
 // The graphic lookup of characters, items, shots, blocks and exclusive bitmaps.
 #include "game/play/SpriteSource.h"
-#include "game/play/GameObject.h"
 #include "game/app/GameApp.h"
 #include "game/app/StageAssets.h"
 #include "game/data/GameGlobals.h"
@@ -20,13 +19,13 @@ void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const
     out.nOwnScale = 1;
     int facing = o && o->m_nFacing ? 1 : 0;
     switch (kind) {
-    case GRAPHIC_BLOCK:
+    case GRAPHIC_KIND_BLOCK:
         out.lpImage = out.lpOpposite = Slot(2);
         out.lpTransform = out.lpOppositeTransform = Slot(3);
         out.nSourceX = (n / 15) * 32;
         out.nSourceY = (n % 15) * 32;
         break;
-    case GRAPHIC_CHARA: {
+    case GRAPHIC_KIND_CHARA: {
         int k = n / 15;
         out.nSourceY = (n % 15) * 32;
         int s;
@@ -52,13 +51,13 @@ void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const
         }
         break;
     }
-    case GRAPHIC_ITEM:
+    case GRAPHIC_KIND_ITEM:
         out.lpImage = out.lpOpposite = Slot(40);
         out.lpTransform = out.lpOppositeTransform = Slot(41);
         out.nSourceX = (n / 15) * 64 + (type == SPRITE_ITEM ? c * 32 : 0);
         out.nSourceY = (n % 15) * 32;
         break;
-    case GRAPHIC_SHOT:
+    case GRAPHIC_KIND_SHOT:
         out.nSourceX = (n / 30) * 64;
         out.nSourceY = (n % 30) * 32;
         if (type == SPRITE_CHARA) {
@@ -69,7 +68,7 @@ void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const
             out.lpImage = out.lpTransform = Slot(63);
         }
         break;
-    case GRAPHIC_EXCLUSIVE: {
+    case GRAPHIC_KIND_BITMAP: {
         int base = 4 * (n - 1);
         int cell = b;
         if (type == SPRITE_CHARA) {

@@ -1,28 +1,11 @@
 // From which sheet surfaces and source position one frame of a graphic is drawn: blocks,
 // character sheets, items, shots and exclusive bitmaps by graphic kind and number.
 #pragma once
-#include "game/engine/Surface.h"
+#include "game/play/Chara.h"
+#include "model/EntryChoices.h"
 
-class cGameObject;
-
-enum GraphicKind { GRAPHIC_BLOCK, GRAPHIC_CHARA, GRAPHIC_ITEM, GRAPHIC_SHOT, GRAPHIC_EXCLUSIVE };
 // What is drawn: 0 a map block or a drawing without an object, 1 a character, 2 an item.
 enum SpriteType { SPRITE_PLAIN, SPRITE_CHARA, SPRITE_ITEM };
-
-struct SpriteSource {
-    DDSURFACEDATA* lpImage;
-    DDSURFACEDATA* lpTransform;
-    DDSURFACEDATA* lpOpposite;
-    DDSURFACEDATA* lpOppositeTransform;
-    DDSURFACEDATA* lpStretch;
-    DDSURFACEDATA* lpBackStretch;
-    int            bDrawColor;
-    DWORD          dwDrawColor;
-    DWORD          dwColorOp;
-    int            bOwnScale;
-    int            nOwnScale;
-    int            nSourceX, nSourceY;
-};
 
 // Fills the source of graphic number n of a kind; b is the cell (the frame offset of a
 // character), o the object whose facing a character type uses, c the animation frame (or an

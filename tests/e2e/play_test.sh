@@ -7,7 +7,12 @@
 # Usage: play_test.sh game.exe game_fixture.exe sample-folder output-folder
 set -u
 GAME=$1 FIXTURE=$2 SAMPLE=$3 OUT=$4
-fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
+pid=
+fail() {
+  printf 'FAILED: %s\n' "$*" >&2
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
 [ -n "${DISPLAY:-}" ] || fail "no display"
 
 PROJECT="$OUT/project"
@@ -26,11 +31,13 @@ wait_report() {
   done
   return 1
 }
-# The X window of the game (Wine names the class after the program file).
+# The X window of the game: Wine names the class after the program file; the main window is the
+# one of 640 x 480.
 game_window() {
   for _ in $(seq 100); do
-    local id; id=$(xdotool search --classname "game.exe" 2>/dev/null | tail -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    for id in $(xdotool search --classname "game.exe" 2>/dev/null); do
+      xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 640x480" && { echo "$id"; return 0; }
+    done
     sleep 0.1
   done
   return 1

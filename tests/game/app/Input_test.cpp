@@ -181,7 +181,7 @@ TEST_F(InputTest, ValueRingsGiveTheValueOfEarlierFrames)
     EXPECT_EQ(input.ValueAgo(0, 7), 8);      // beyond every run: once around the ring
 }
 
-TEST_F(InputTest, KeyStateHistoriesPushChangesAndCountFrames)
+TEST_F(InputTest, TheFlowsReadTheFramesKeyStates)
 {
     input.ClearKeyStates();
     auto step = [&](uint16_t direction, uint16_t button) {
@@ -192,15 +192,13 @@ TEST_F(InputTest, KeyStateHistoriesPushChangesAndCountFrames)
     step(DIR_LEFT | DIR_UP, 0);
     step(DIR_LEFT | DIR_UP, 0);
     step(DIR_LEFT, 1);
-    EXPECT_EQ(input.m_DirectionKeys[5][0].nState, 0);       // up-left ended
-    EXPECT_EQ(input.m_DirectionKeys[5][1].nState, 1);
-    EXPECT_EQ(input.m_DirectionKeys[5][1].nFrames, 2);
-    EXPECT_EQ(input.m_DirectionKeys[1][0].nState, 1);       // left alone now
-    EXPECT_EQ(input.m_DirectionKeys[1][0].nFrames, 1);
-    EXPECT_EQ(input.m_DirectionKeys[9][0].nFrames, 3);      // some direction all along
-    EXPECT_EQ(input.m_ButtonKeys[0][0].nState, 0);
-    EXPECT_EQ(input.m_ButtonKeys[0][1].nFrames, 2);
-    EXPECT_EQ(input.m_ButtonKeys[1][0].nState, 1);
+    const cKeyHistories& keys = input.m_cKeys;
+    EXPECT_EQ(keys.Slot(KEY_LEFT).Run(0).nState, 1);        // left alone now, for one frame
+    EXPECT_EQ(keys.Slot(KEY_LEFT).Run(0).nFrames, 1);
+    EXPECT_EQ(keys.Slot(KEY_ANY_DIR).Run(0).nFrames, 3);        // some direction all along
+    EXPECT_EQ(keys.Slot(KEY_ACTION_NEUTRAL).Run(1).nFrames, 2); // no button for two frames before
+    input.ClearKeyStates();
+    EXPECT_EQ(keys.Slot(KEY_LEFT).Run(0).nFrames, 0);
 }
 
 TEST(InputDirection, KeypadDirectionOfDirectionBits)
