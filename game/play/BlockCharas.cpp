@@ -255,6 +255,24 @@ bool CornerCellsBlocked(cStagePlay& stage, const cChara& c)
     return stage.CellAt(index).HitKind(c.m_nSide) != 0;
 }
 
+// Out of any map block the contacts pushed it into, a tenth of a pixel at a time.
+void Unstick(cStagePlay& stage, cChara& c)
+{
+    struct { int32_t cChara::*lpContact; double dX, dY; } unstick[] = {
+        { &cChara::m_bContactLeft, -0.1, 0 }, { &cChara::m_bContactRight, 0.1, 0 },
+        { &cChara::m_bContactTop, 0, -0.1 }, { &cChara::m_bContactBottom, 0, 0.1 },
+    };
+    for (const auto& step : unstick) {
+        if (!(c.*step.lpContact)) continue;
+        for (int n = 0; n < 15 && CornerCellsBlocked(stage, c); ++n) {
+            c.m_dX += step.dX;
+            c.m_dY += step.dY;
+            if (step.dX != 0) c.KeepInFieldX();
+            else c.KeepInFieldY();
+        }
+    }
+}
+
 bool IsBlockCharaBelow(cStagePlay& stage, const cChara& c)
 {
     return TouchesOtherBlockChara(stage, c, { c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom + 5 }, nullptr);
@@ -264,6 +282,12 @@ bool IsBlockCharaBelow(cStagePlay& stage, const cChara& c)
 // sideways, is squeezed, and rides along.
 int WalkingCharaBlocks(cStagePlay& stage, cChara& c)
 {
+    if (stage.m_vBlockCharas.empty() && !c.m_bRiding) {
+        // Nothing to stand on or be pushed by: only the contacts with the map blocks count.
+        if ((c.m_bContactLeft && c.m_bContactRight) || (c.m_bContactTop && c.m_bContactBottom)) return 2;
+        Unstick(stage, c);
+        return 0;
+    }
     int halfH = c.m_nBoxH / 2;
     const cRectD upper = { c.m_dX, c.m_dY, c.m_dRight, c.m_dY + halfH };
     const cRectD landing = { c.m_dX + 1, c.m_dBottom - c.m_nBoxH / 3, c.m_dRight - 1, c.m_dBottom };
@@ -393,20 +417,7 @@ int WalkingCharaBlocks(cStagePlay& stage, cChara& c)
         stage.IsCrushed(c, before))
         return 2;
 
-    // Out of any map block the pushes moved it into, a tenth of a pixel at a time.
-    struct { int32_t cChara::*lpContact; double dX, dY; } unstick[] = {
-        { &cChara::m_bContactLeft, -0.1, 0 }, { &cChara::m_bContactRight, 0.1, 0 },
-        { &cChara::m_bContactTop, 0, -0.1 }, { &cChara::m_bContactBottom, 0, 0.1 },
-    };
-    for (const auto& step : unstick) {
-        if (!(c.*step.lpContact)) continue;
-        for (int n = 0; n < 15 && CornerCellsBlocked(stage, c); ++n) {
-            c.m_dX += step.dX;
-            c.m_dY += step.dY;
-            if (step.dX != 0) c.KeepInFieldX();
-            else c.KeepInFieldY();
-        }
-    }
+    Unstick(stage, c);
 
     if (c.m_bRiding && !landed) {
         if (c.m_dImpactY >= 0 && IsBlockCharaBelow(stage, c)) {

@@ -17,9 +17,10 @@ bool DiesOnBlocks(const cChara& c)
 }
 } // namespace
 
-int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1)
+int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1, int* lpKind)
 {
     int factor = (int8_t)c.m_Def.m_nGiant;
+    if (lpKind) *lpKind = 0;
     if (factor < 0) return 0;
     int n = factor + 1;
     int best = -1, bestIndex = 0, bestDistance = 0;
@@ -33,6 +34,7 @@ int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1)
                 bestIndex = index;
             }
         }
+        if (lpKind) *lpKind = best;
         return bestIndex;
     }
     if (y0 == y1) {
@@ -49,8 +51,10 @@ int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1)
                 bestDistance = distance;
             }
         }
+        if (lpKind) *lpKind = best;
         return bestIndex;
     }
+    if (lpKind) *lpKind = CellAt(0).HitKind(c.m_nSide);
     return 0;
 }
 
@@ -97,7 +101,8 @@ int cStagePlay::ProbeCorners(int left, int top, int right, int bottom, int facti
 
 int cStagePlay::CheckLeftWall(cChara& c)
 {
-    int kind = CellAt(ProbeEdge(c, c.m_dX, c.m_dY, c.m_dX, c.m_dBottom)).HitKind(c.m_nSide);
+    int kind;
+    ProbeEdge(c, c.m_dX, c.m_dY, c.m_dX, c.m_dBottom, &kind);
     if (kind == BLOCK_PASS) return 0;
     if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
     if (DiesOnBlocks(c)) return 2;
@@ -112,7 +117,8 @@ int cStagePlay::CheckLeftWall(cChara& c)
 
 int cStagePlay::CheckRightWall(cChara& c)
 {
-    int kind = CellAt(ProbeEdge(c, c.m_dRight, c.m_dY, c.m_dRight, c.m_dBottom)).HitKind(c.m_nSide);
+    int kind;
+    ProbeEdge(c, c.m_dRight, c.m_dY, c.m_dRight, c.m_dBottom, &kind);
     if (kind == BLOCK_PASS) return 0;
     if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
     if (DiesOnBlocks(c)) return 2;
@@ -147,9 +153,10 @@ int cStagePlay::RecheckBlocksX(cChara& c)
 
 int cStagePlay::CheckGround(cChara& c)
 {
-    cMapCell& cell = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom));
+    int kind;
+    cMapCell& cell = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom, &kind));
     c.m_lpGroundCell = &cell;
-    switch (cell.HitKind(c.m_nSide)) {
+    switch (kind) {
     case BLOCK_PASS:
         c.m_lpGroundCell = nullptr;
         // Only after a grace of 8 frames without ground is the character in the air.
@@ -178,7 +185,8 @@ int cStagePlay::CheckGround(cChara& c)
 
 int cStagePlay::CheckCeiling(cChara& c)
 {
-    int kind = CellAt(ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY)).HitKind(c.m_nSide);
+    int kind;
+    ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY, &kind);
     if (kind == BLOCK_PASS) return 0;
     if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
     if (DiesOnBlocks(c)) return 2;
@@ -202,15 +210,15 @@ int cStagePlay::CheckBlocksY(cChara& c)
 int cStagePlay::RecheckBlocksY(cChara& c)
 {
     if (PassesBlocks(c)) return 0;
-    cMapCell& feet = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom));
-    int kind = feet.HitKind(c.m_nSide);
+    int kind;
+    cMapCell& feet = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom, &kind));
     if (kind != BLOCK_PASS) {
         if (DiesOnBlocks(c) || (kind == BLOCK_DEADLY && c.IsPlayer())) return 2;
         c.m_lpGroundCell = kind == BLOCK_SOLID && c.IsPlayer() ? &CellAt(ProbeFeet(c)) : &feet;
         c.m_lpLastGroundCell = c.m_lpGroundCell;
         c.Land();
     }
-    kind = CellAt(ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY)).HitKind(c.m_nSide);
+    ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY, &kind);
     if (kind == BLOCK_PASS) return 0;
     if ((kind == BLOCK_DEADLY && c.IsPlayer()) || DiesOnBlocks(c)) return 2;
     c.HitCeiling();
@@ -259,7 +267,7 @@ int cStagePlay::BlockAction(cPlayer& player)
 {
     if (player.IsFlying()) return 0;
     if (player.m_lpGroundCell && player.m_nBlockTime == 0 && player.m_lpGroundCell->HitKind(player.m_nSide) != 0) {
-        const cEdBlock& block = player.m_lpGroundCell->Block();
+        const cEdBlock& block = BlockOf(*player.m_lpGroundCell);
         int x = block.m_nActionX;
         switch (block.m_nAction) {
         case 1:                             // ジャンプ X=高さ(hbl)
@@ -313,7 +321,7 @@ int cStagePlay::TakeBlockItem(cPlayer& player)
     if (player.IsFlying()) return 0;
     bool taken = false;
     if (player.m_lpGroundCell && player.m_nBlockItemWait == 0 && player.m_lpGroundCell->HitKind(player.m_nSide) != 0) {
-        const cEdBlock& block = player.m_lpGroundCell->Block();
+        const cEdBlock& block = BlockOf(*player.m_lpGroundCell);
         if (const cEdItem* lpItem = GetPaletteItem(block.m_nItemPalette, block.m_nItemIndex)) {
             int result = GiveItem(player, *lpItem);
             if (result != 0) return result;

@@ -220,13 +220,20 @@ void cChara::CountDownTimers()
     }
 }
 
+namespace {
+void TowardZero(double& v, double step)
+{
+    if (v > 0) v = std::max(0.0, v - step);
+    else if (v < 0) v = std::min(0.0, v + step);
+}
+} // namespace
+
 void cChara::DecayImpact()
 {
+    if (m_dImpactX == 0 && m_dImpactY == 0) return;
     double step = 1 / CurrentStage().TimeBase();
-    for (double* lpImpact : { &m_dImpactX, &m_dImpactY }) {
-        if (*lpImpact > 0) *lpImpact = std::max(0.0, *lpImpact - step);
-        else if (*lpImpact < 0) *lpImpact = std::min(0.0, *lpImpact + step);
-    }
+    TowardZero(m_dImpactX, step);
+    TowardZero(m_dImpactY, step);
 }
 
 namespace {

@@ -74,67 +74,70 @@ struct SpriteSource {
 // The data of a character, apart from its operations, so that a copy can take every field and
 // then point its flows at its own definition.
 struct cCharaState {
+    // What every sub-step reads and writes comes first.
     int32_t               m_bIsPlayer = 0;
-    cChara*               m_lpTarget = nullptr;
-    cVector<cChara*>      m_vTargetedBy;
-    cVector<cShot*>       m_vAimedShots;
-    cEdChara              m_Def;                // live copy of the definition
-    int32_t               m_nFlowSerial = 0;
+    int32_t               m_bDead = 0;
+    int32_t               m_bActing = 0;        // acts this frame
+    int32_t               m_bVanish = 0;        // the next update reports the character as gone
     cVector<cFlow>        m_vFlows;
-    uint8_t               m_bbGroupRunning[FLOW_GROUP_COUNT] = {};
-    uint8_t               m_bbGroupEnded[FLOW_GROUP_COUNT] = {};
-    uint8_t               m_bbGroupStarted[FLOW_GROUP_COUNT] = {};     // this frame
+    uint32_t              m_nTriggerMask = 0;   // a bit for each trigger some flow has
+    int32_t               m_bLeadIns = 0;       // some flow schedules lead-in animations
     int32_t               m_bGroupEndedPending = 0;
     int32_t               m_bFlowRemovalPending = 0;
-    double                m_dInitX = 0;         // field point the character was placed at
-    double                m_dInitY = 0;
     int32_t               m_bAnimeChosen = 0;   // a command chose the animation this sub-step
-    double                m_dImpactX = 0;       // knock-back, worn down by 1 / b per sub-step
-    double                m_dImpactY = 0;
-    int32_t               m_bImpactActive = 0;
-    double                m_dPrevImpactY = 0;
     int32_t               m_bCarried = 0;       // moved by a block character or held still this sub-step
-    int32_t               m_nLastWall = -1;     // 0 left, 1 right, -1 none
+    int32_t               m_bContactLeft = 0;
+    int32_t               m_bContactRight = 0;
+    int32_t               m_bContactTop = 0;
+    int32_t               m_bContactBottom = 0;
     int32_t               m_bInAir = 1;
     int32_t               m_bJumpCut = 0;
     int32_t               m_bJumped = 0;
     int32_t               m_bAscentBlocked = 0;
     int32_t               m_nAirCount = 0;      // sub-steps without ground
+    int32_t               m_bPushed = 0;        // pushed sideways by a block character
+    int32_t               m_bRiding = 0;        // stands on a block character
+    int32_t               m_bImpactActive = 0;
+    int32_t               m_nHP = 0;
+    int32_t               m_nInvincible = 0;    // sub-steps of invulnerability left
+    int32_t               m_nFlightChange = 0;  // sub-steps the crush deaths stay off after a change
+    int32_t               m_nLastWall = -1;     // 0 left, 1 right, -1 none
+    double                m_dImpactX = 0;       // knock-back, worn down by 1 / b per sub-step
+    double                m_dImpactY = 0;
+    double                m_dPrevImpactY = 0;
     cMapCell*             m_lpGroundCell = nullptr;
     cMapCell*             m_lpLastGroundCell = nullptr;
     cMapCell*             m_lpGroundCellBefore = nullptr;
-    int32_t               m_bDead = 0;
-    int32_t               m_bContactLeft = 0;
-    int32_t               m_bContactRight = 0;
-    int32_t               m_bContactTop = 0;
-    int32_t               m_bContactBottom = 0;
-    int32_t               m_bPushed = 0;        // pushed sideways by a block character
-    int32_t               m_bRiding = 0;        // stands on a block character
-    int32_t               m_nRiddenId = 0;
-    cRectD                m_rcContact = {};     // the ridden block character as last seen
     double                m_dSavedX = 0;        // position at the start of the sub-step
     double                m_dSavedY = 0;
     double                m_dSavedRight = 0;
     double                m_dSavedBottom = 0;
-    int32_t               m_nHP = 0;
+    cHitRect              m_Body = {};          // touches other characters
+    cHitRect              m_ShotRect = {};      // shots hit it
+    cList<cImmunity>      m_lImmunities;
+    int32_t               m_bScreenLockX = 0;   // held on the screen by a warp
+    int32_t               m_bScreenLockY = 0;
+    uint8_t               m_bbGroupRunning[FLOW_GROUP_COUNT] = {};
+    uint8_t               m_bbGroupEnded[FLOW_GROUP_COUNT] = {};
+    uint8_t               m_bbGroupStarted[FLOW_GROUP_COUNT] = {};     // this frame
+    cEdChara              m_Def;                // live copy of the definition
+    // Then what the other rules, the commands and the drawing use.
+    cChara*               m_lpTarget = nullptr;
+    cVector<cChara*>      m_vTargetedBy;
+    cVector<cShot*>       m_vAimedShots;
+    int32_t               m_nFlowSerial = 0;
+    double                m_dInitX = 0;         // field point the character was placed at
+    double                m_dInitY = 0;
+    int32_t               m_nRiddenId = 0;
+    cRectD                m_rcContact = {};     // the ridden block character as last seen
     cGauge                m_HPGauge = {};
     int32_t               m_nSP = 0;
     cGauge                m_SPGauge = {};
     cVector<int32_t>      m_vVars;              // CHARA_VARIABLE_COUNT
-    int32_t               m_nInvincible = 0;    // sub-steps of invulnerability left
-    cList<cImmunity>      m_lImmunities;
     cList<cAnimeOverlay>  m_lOverlays;
-    int32_t               m_bVanish = 0;        // the next update reports the character as gone
-    int32_t               m_bActing = 0;        // acts this frame
     int32_t               m_nSightRange = 0;    // pixels
-    cHitRect              m_Body = {};          // touches other characters
-    cHitRect              m_ShotRect = {};      // shots hit it
-    int32_t               m_nFlightChange = 0;  // sub-steps the crush deaths stay off after a change
-    int32_t               m_bScreenLockX = 0;   // held on the screen by a warp
-    int32_t               m_bScreenLockY = 0;
     int32_t               m_nScreenLockX = 0;
     int32_t               m_nScreenLockY = 0;
-
 };
 
 class cChara : public cGameObject, public cCharaState {
@@ -201,7 +204,7 @@ public:
     int  RemoveFlowsById(int id);
     void ResetFlowFrameFlags();
     void StartFlows(int trigger);
-    // Several triggers in turn (a landing starts 9, 13 and 15).
+    // Several triggers in turn (a landing starts 9, 13 and 15), as StartFlows of each.
     void StartTriggers(std::initializer_list<int> triggers);
     void StartFlow(cFlow& flow);
     void StopFlow(cFlow& flow);

@@ -43,7 +43,7 @@ void cChara::ScheduleCommandAnimations(int firstFlow, int count)
                                         def.m_nKind == CMD_JUMP || def.m_nKind == CMD_SWORD ? 0 : 1 };
                 int R = L;
                 for (int n = j - 1; n >= 0 && R > 0; --n)
-                    if (!flow.m_vCommands[n].m_lpDef->m_bParallel) R -= flow.m_vCommands[n].m_nTime;
+                    if (!flow.m_vCommands[n].m_bParallel) R -= flow.m_vCommands[n].m_nTime;
                 if (R <= 0) {
                     leadIn.nStartStep = e - L;
                 } else {
@@ -53,6 +53,7 @@ void cChara::ScheduleCommandAnimations(int firstFlow, int count)
                     leadIn.nPlanned = (int16_t)(F - skip);
                 }
                 flow.m_vLeadIns.push_back(leadIn);
+                m_bLeadIns = 1;
             }
             if (!def.m_bParallel) e += command.m_nTime;
         }
@@ -61,6 +62,7 @@ void cChara::ScheduleCommandAnimations(int firstFlow, int count)
 
 void cChara::StartScheduledAnimations()
 {
+    if (!m_bLeadIns) return;
     for (cFlow& flow : m_vFlows) {
         if (!flow.m_bRunning || flow.m_bPaused) continue;
         for (const cAnimeLeadIn& leadIn : flow.m_vLeadIns) {

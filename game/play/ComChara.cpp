@@ -117,8 +117,8 @@ int cComChara::StepX()
         ApplyFriction(m_dInertiaX, m_bFrictionX);
         m_dVX += m_dInertiaX;
     }
+    // The move clamps to the field already, as the re-clamp of a computer character would.
     int result = AdvanceX(2);
-    KeepInFieldX();
     return result == CLAMP_FIELD_EDGE ? STEP_OUT_SIDE : result;
 }
 
@@ -130,7 +130,6 @@ int cComChara::StepY()
         m_dVY += m_dInertiaY;
     }
     int result = AdvanceY(2);
-    KeepInFieldY();
     if (IsFlying()) return result == CLAMP_FIELD_EDGE || result == CLAMP_FIELD_EDGE_FAR ? STEP_OUT_VERTICAL : result;
     return result == CLAMP_BEYOND_STAGE_FAR || result == CLAMP_FIELD_EDGE_FAR ? STEP_FELL_OUT : result;
 }

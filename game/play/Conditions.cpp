@@ -47,8 +47,11 @@ bool CheckLatched(cStagePlay& stage, const cVector<cEdCondition>& list, int mode
 
 bool cStagePlay::CheckCellConditions(cMapCell& cell)
 {
-    const cEdBlock& block = cell.Block();
-    return CheckLatched(*this, block.m_vCondition, block.m_nCondMode, block.m_bCondLatch, cell.m_bLatch, Player());
+    const cEdBlock& block = BlockOf(cell);
+    uint8_t latch = cell.IsLatched();
+    bool holds = CheckLatched(*this, block.m_vCondition, block.m_nCondMode, block.m_bCondLatch, latch, Player());
+    if (latch) cell.SetLatch();
+    return holds;
 }
 
 bool cStagePlay::CheckCharaAppearance(cChara& chara)

@@ -6,27 +6,31 @@
 #include "model/CommandTable.h"
 
 namespace {
-// A message that waits for a key and is not erased at once: consecutive ones chain.
-bool IsKeyWaitMessage(const cCommand& command)
-{
-    const cEdCommand& def = *command.m_lpDef;
-    return def.m_nKind == CMD_MESSAGE && def.m_vParam.At(15) == 0 && def.m_vParam.At(6) == 0;
-}
-
 const int FIRST_INSTANT_KIND = CMD_FLOW;    // kinds from here on act at once (time 0)
 } // namespace
+
+void cCommand::Link(const cEdCommand& def)
+{
+    m_lpDef = &def;
+    m_lpMove = &MoveOf(def);
+    m_nKind = def.m_nKind;
+    m_bParallel = def.m_bParallel != 0;
+    // A message that waits for a key and is not erased at once: consecutive ones chain.
+    m_bKeyWait = def.m_nKind == CMD_MESSAGE && def.m_vParam.At(15) == 0 && def.m_vParam.At(6) == 0;
+}
+
+void cFlow::Link(const cEdFlow& def)
+{
+    m_lpDef = &def;
+    m_nTrigger = def.m_nTrigger;
+    m_nGroup = def.m_nGroup < FLOW_GROUP_COUNT ? def.m_nGroup : 0;
+}
 
 void cCommand::Reset()
 {
     m_nCountdown = m_nTime;
     m_bDone = m_nStep = m_bStarted = 0;
     m_dPhase1 = m_dPhase2 = 0;
-}
-
-int cFlow::Group() const
-{
-    int group = m_lpDef->m_nGroup;
-    return group < FLOW_GROUP_COUNT ? group : 0;
 }
 
 void cChara::StartFlow(cFlow& flow)
@@ -48,7 +52,7 @@ void cChara::StartFlow(cFlow& flow)
     flow.m_nCurrent = 0;
     for (int i = 0; i < flow.NumCommands(); ++i, ++flow.m_nCurrent) {
         cCommand& command = flow.m_vCommands[i];
-        if (command.m_lpDef->m_nKind < FIRST_INSTANT_KIND || !command.m_lpDef->m_bParallel) continue;
+        if (command.m_nKind < FIRST_INSTANT_KIND || !command.m_bParallel) continue;
         if (!StepCommand(command)) ErrorBoxECF("使用時間0なので、ここにくることはあり得ないはず！");
         if (flow.m_bInterrupted) break;
         command.m_bDone = 1;
@@ -100,8 +104,8 @@ int cChara::StepFlow(cFlow& flow)
         for (int i = 0; i <= flow.m_nCurrent; ++i) {
             if (i > last || flow.m_vCommands[i].m_bDone) continue;
             cCommand& command = flow.m_vCommands[i];
-            bool keyWait = IsKeyWaitMessage(command);
-            bool parallel = command.m_lpDef->m_bParallel != 0;
+            bool keyWait = command.m_bKeyWait != 0;
+            bool parallel = command.m_bParallel != 0;
             if (command.m_nCountdown == 0) {
                 command.Reset();
                 if (!keyWait && !parallel) flow.m_bMessageChain = 0;

@@ -22,13 +22,13 @@ int cChara::BuildFlows(const cVector<cEdFlow>& list, int facing, int bInsert, in
     for (int n = 0; n < count; ++n) {
         cFlow& flow = m_vFlows[first + n];
         flow.m_nIndex = first + n;
-        flow.m_lpDef = &m_Def.m_vFlow[first + n];
+        flow.Link(m_Def.m_vFlow[first + n]);
         flow.m_nSerial = m_nFlowSerial++;
         const cVector<cEdCommand>& commands = flow.m_lpDef->m_vCommand;
         flow.m_vCommands.Reset(commands.size());
         for (int j = 0; j < commands.Count(); ++j) SetupCommand(*this, flow.m_vCommands[j], commands[j], facing);
     }
-    if (bInsert) RelinkFlows();
+    RelinkFlows();
     ScheduleCommandAnimations(first, count);
     return first;
 }
@@ -36,13 +36,15 @@ int cChara::BuildFlows(const cVector<cEdFlow>& list, int facing, int bInsert, in
 void cChara::RelinkFlows()
 {
     int count = std::min(m_vFlows.Count(), m_Def.m_vFlow.Count());
+    m_nTriggerMask = 0;
     for (int i = 0; i < count; ++i) {
+        m_nTriggerMask |= 1u << (m_Def.m_vFlow[i].m_nTrigger & 31);
         cFlow& flow = m_vFlows[i];
         flow.m_nIndex = i;
-        flow.m_lpDef = &m_Def.m_vFlow[i];
+        flow.Link(m_Def.m_vFlow[i]);
         const cVector<cEdCommand>& commands = flow.m_lpDef->m_vCommand;
         int n = std::min(flow.m_vCommands.Count(), commands.Count());
-        for (int j = 0; j < n; ++j) flow.m_vCommands[j].m_lpDef = &commands[j];
+        for (int j = 0; j < n; ++j) flow.m_vCommands[j].Link(commands[j]);
     }
 }
 
@@ -66,6 +68,7 @@ int cChara::RemoveFlowsById(int id)
         m_vFlows.clear();
         m_Def.m_vFlow.clear();
         m_lOverlays.clear();
+        m_nTriggerMask = 0;
         return 0;
     }
     int firstRemoved = -1;
@@ -114,30 +117,34 @@ bool KeyConditionGate(cChara& chara, cFlow& flow)
 
 void cChara::StartFlows(int trigger)
 {
-    if (trigger == TRIG_NONE) return;       // started by the flow operation command alone
-    cStagePlay& stage = CurrentStage();
-    stage.m_lpCurChara = this;
-    bool evaluateOnce = !g_System.m_bCompat523;
-    for (int i = 0; i < m_vFlows.Count(); ++i) {
-        cFlow& flow = m_vFlows[i];
-        if (flow.Trigger() != trigger) continue;
-        if (evaluateOnce) {
-            if (flow.m_bEvaluated) continue;
-            flow.m_bEvaluated = 1;
-        }
-        if (flow.m_bRunning || flow.m_bPaused || flow.m_bKilled || flow.m_bStartedNow) continue;
-        int group = flow.Group();
-        if (trigger == TRIG_ALWAYS && group != 0 && (m_bbGroupRunning[group] || m_bbGroupStarted[group])) continue;
-        if (!stage.CheckFlowConditions(flow, *this) || !KeyConditionGate(*this, flow)) continue;
-        flow.m_nInputAtStart = FirstPressedDirection(KeyInput());
-        StartFlow(flow);
-    }
-    stage.m_lpCurChara = nullptr;
-    stage.m_lpCurFlow = nullptr;
-    stage.m_lpCurCommand = nullptr;
+    StartTriggers({ trigger });
 }
 
 void cChara::StartTriggers(std::initializer_list<int> triggers)
 {
-    for (int trigger : triggers) StartFlows(trigger);
+    cStagePlay& stage = CurrentStage();
+    stage.m_lpCurChara = this;
+    bool evaluateOnce = !g_System.m_bCompat523;
+    for (int trigger : triggers) {
+        // Flows without a trigger of their own start only by the flow operation command.
+        if (trigger == TRIG_NONE || !(m_nTriggerMask & (1u << trigger))) continue;
+        for (int i = 0; i < m_vFlows.Count(); ++i) {
+            cFlow& flow = m_vFlows[i];
+            if (flow.Trigger() != trigger) continue;
+            if (evaluateOnce) {
+                if (flow.m_bEvaluated) continue;
+                flow.m_bEvaluated = 1;
+            }
+            if (flow.m_bRunning || flow.m_bPaused || flow.m_bKilled || flow.m_bStartedNow) continue;
+            int group = flow.Group();
+            if (trigger == TRIG_ALWAYS && group != 0 && (m_bbGroupRunning[group] || m_bbGroupStarted[group]))
+                continue;
+            if (!stage.CheckFlowConditions(flow, *this) || !KeyConditionGate(*this, flow)) continue;
+            flow.m_nInputAtStart = FirstPressedDirection(KeyInput());
+            StartFlow(flow);
+        }
+    }
+    stage.m_lpCurChara = nullptr;
+    stage.m_lpCurFlow = nullptr;
+    stage.m_lpCurCommand = nullptr;
 }

@@ -84,13 +84,13 @@ const cCommandHandlerRow& GetHandlerRow(int kind)
 
 void ExecCommand(cChara& chara, cCommand& command)
 {
-    GetHandlerRow(command.m_lpDef->m_nKind).lpHandler(chara, command);
+    GetHandlerRow(command.m_nKind).lpHandler(chara, command);
 }
 
 void SetupCommand(cChara& chara, cCommand& command, const cEdCommand& def, int bPlacedRight)
 {
     cStagePlay& stage = CurrentStage();
-    command.m_lpDef = &def;
+    command.Link(def);
     command.m_nTime = (def.m_nTimeClone * chara.m_nClone + def.m_nTime) * stage.SubSteps() * 6;
     if (def.m_spMove) {
         const cEdMove& move = *def.m_spMove;

@@ -330,7 +330,7 @@ void SetupJump(cChara& chara, cCommand& command, const cEdCommand& def, int bPla
 
 void CmdStraightMove(cChara& chara, cCommand& command)
 {
-    const cEdMove& move = MoveOf(*command.m_lpDef);
+    const cEdMove& move = *command.m_lpMove;
     ReleaseScreenLock(chara);
     if (!command.m_bStarted) {
         command.m_bStarted = 1;
@@ -360,7 +360,7 @@ void CmdStraightMove(cChara& chara, cCommand& command)
 void CmdGroundTurnMove(cChara& chara, cCommand& command)
 {
     if (chara.IsFlying()) return;
-    const cEdMove& move = MoveOf(*command.m_lpDef);
+    const cEdMove& move = *command.m_lpMove;
     cStagePlay& stage = CurrentStage();
     ReleaseScreenLock(chara);
     double oldVx = chara.FacingSign() * command.m_dSpeed;
@@ -395,7 +395,7 @@ void CmdGroundTurnMove(cChara& chara, cCommand& command)
 void CmdCircleMove(cChara& chara, cCommand& command)
 {
     if (command.m_nRadius == 0) return;
-    const cEdMove& move = MoveOf(*command.m_lpDef);
+    const cEdMove& move = *command.m_lpMove;
     ReleaseScreenLock(chara);
     if (!command.m_bStarted) {
         command.m_bStarted = 1;
@@ -415,7 +415,7 @@ void CmdCircleMove(cChara& chara, cCommand& command)
 
 void CmdChargeMove(cChara& chara, cCommand& command)
 {
-    const cEdMove& move = MoveOf(*command.m_lpDef);
+    const cEdMove& move = *command.m_lpMove;
     ReleaseScreenLock(chara);
     if (!command.m_bStarted) {
         command.m_bStarted = 1;
@@ -454,7 +454,7 @@ void CmdHomingMove(cChara& chara, cCommand& command)
 {
     cChara* lpTarget = chara.m_lpTarget;
     if (!lpTarget || lpTarget->m_bDead) return;
-    const cEdMove& move = MoveOf(*command.m_lpDef);
+    const cEdMove& move = *command.m_lpMove;
     ReleaseScreenLock(chara);
     bool flying = chara.IsFlying();
     if (!flying && move.m_bNoMoveX) return;
@@ -470,14 +470,12 @@ void CmdHomingMove(cChara& chara, cCommand& command)
         chase(now);
     } else if (!command.m_bStarted) {
         command.m_bStarted = 1;
-        command.m_Homing.clear();
-        command.m_Homing.push_back(now);
+        command.m_Homing = now;
         chase(now);
     } else if (command.m_nStep % delay == 0) {
-        // The target as it was a delay ago.
-        chase(command.m_Homing.front());
-        command.m_Homing.push_back(now);
-        command.m_Homing.pop_front();
+        // The target as it was a delay ago; the point now is kept for the next time.
+        chase(command.m_Homing);
+        command.m_Homing = now;
     }
     if (!flying) command.m_dVY = 0;
     ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command, move, 0);
@@ -486,7 +484,7 @@ void CmdHomingMove(cChara& chara, cCommand& command)
 
 void CmdAvoidOffscreenMove(cChara& chara, cCommand& command)
 {
-    const cEdMove& move = MoveOf(*command.m_lpDef);
+    const cEdMove& move = *command.m_lpMove;
     const cStagePlay& stage = CurrentStage();
     ReleaseScreenLock(chara);
     int code = ResolveMoveDirection(chara, command.m_nDirection);

@@ -53,10 +53,13 @@ bool cStagePlay::LayoutStage(cEdStageSettings& stage)
     m_ScrollY.Layout(1, stage.m_nHeight, 0, stage.m_nScrollY, stage.m_nAutoSpeedY, b, stage.m_nTopLimit,
                      stage.m_nBottomLimit, stage.m_bUseTopLimit, stage.m_bUseBottomLimit);
     try {
+        size_t cells = (size_t)m_ScrollY.m_nCells << m_ScrollX.m_nShift;
         m_vMap.clear();
-        m_vMap.resize((size_t)m_ScrollY.m_nCells << m_ScrollX.m_nShift);
+        m_vMap.resize(cells);
+        m_vCellBlocks.assign(cells, &cMapCell::EmptyBlock());
     } catch (const std::bad_alloc&) {
         m_vMap.clear();
+        m_vCellBlocks.clear();
         ErrorBoxF("メモリ不足により、ステージの初期設定に失敗しました！");
         CloseMainWindowOnFault();
         return false;
@@ -66,7 +69,13 @@ bool cStagePlay::LayoutStage(cEdStageSettings& stage)
 
 void cStagePlay::PlaceBlock(const cEdBlock& block)
 {
-    CellAt(CellIndex(block.m_nX + FIELD_MARGIN_CELLS, block.m_nY + FIELD_MARGIN_CELLS)).Set(block);
+    SetCell(CellIndex(block.m_nX + FIELD_MARGIN_CELLS, block.m_nY + FIELD_MARGIN_CELLS), block);
+}
+
+void cStagePlay::SetCell(int index, const cEdBlock& block)
+{
+    CellAt(index).Set(block);
+    m_vCellBlocks.At(index) = &block;
 }
 
 namespace {

@@ -71,6 +71,7 @@ public:
     void UpdateActiveObjects();
     // Removes a computer character from the stage; the next node.
     cList<cComChara>::iterator DeleteCharaObject(cList<cComChara>::iterator it);
+    void DeleteChara(cComChara& chara);
     // A character killed by a block or a crush.
     void KillChara(cChara& chara);
 
@@ -84,9 +85,14 @@ public:
 
     // --- Block collision (BlockCollision.cpp, BlockCharas.cpp) ---
     cMapCell& CellAt(int index)             { return m_vMap.At(index); }
+    // The block placed in a cell of the grid (the empty block for none).
+    const cEdBlock& BlockOf(const cMapCell& cell) const { return *m_vCellBlocks.At((int)(&cell - m_vMap.data())); }
+    // Places a block record in a cell; the record must live as long as the run.
+    void SetCell(int index, const cEdBlock& block);
     int  CellIndex(int column, int row) const { return column + (row << m_ScrollX.m_nShift); }
     int  CellIndexAt(double x, double y) const { return CellIndex((int)x >> CELL_SHIFT, (int)y >> CELL_SHIFT); }
-    int  ProbeEdge(cChara& c, double x0, double y0, double x1, double y1);
+    // The probes give the best cell's index, and its kind through lpKind.
+    int  ProbeEdge(cChara& c, double x0, double y0, double x1, double y1, int* lpKind = nullptr);
     int  ProbeFeet(cChara& c);
     int  ProbeCorners(int left, int top, int right, int bottom, int faction);
     int  CheckBlocksX(cChara& c);
@@ -119,10 +125,13 @@ public:
     cScroll                 m_ScrollX;
     cScroll                 m_ScrollY;
     cVector<cMapCell>       m_vMap;
+    cVector<const cEdBlock*> m_vCellBlocks;             // beside the grid: the block of each cell
     cVector<cPlayer>        m_vPlayers;                 // element 0 is the player; sized at set-up only
     cList<cComChara>        m_lCharas;                  // every other character, block characters too
     cVector<cVector<cChara*>> m_vFactionCharas;         // FACTION_COUNT lists, the player included
     cVector<cChara*>        m_vBlockCharas;             // the active, living block characters
+    cVector<cComChara*>     m_vGrouped;                 // active characters of an activity group
+    cVector<cChara*>        m_vMoving;                  // the block characters moving now
     cChara*                 m_lpCurChara = nullptr;     // the interpreter's context, valid during
     cFlow*                  m_lpCurFlow = nullptr;      // one character's update
     cCommand*               m_lpCurCommand = nullptr;
@@ -146,6 +155,7 @@ public:
     cVector<const cKeyHistories*>  m_vKeyHistories;
 
 private:
+    void PrepareCharas(bool bSubStep);
     int  RunBlockCharas();
     int  RunPlayer();
     int  MovePlayer();

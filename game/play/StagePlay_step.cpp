@@ -7,23 +7,47 @@
 
 void cStagePlay::UpdateActiveObjects()
 {
+    PrepareCharas(false);
+}
+
+// The activity of every character (appearance, screen, range, acting) and, at the start of a
+// sub-step, its timers, contacts and saved position and its life. A character in an activity
+// group acts by the group table, which is complete only after the first pass.
+void cStagePlay::PrepareCharas(bool bSubStep)
+{
     if (!m_vPlayers.empty()) {
         Player().m_bActive = 1;
         Player().m_bOnScreen = 1;
     }
+    bool countLives = bSubStep && !(m_vPlayers.empty() || Player().m_bDead);
     std::fill(m_vGroupTable.begin(), m_vGroupTable.end(), 0);
     m_vBlockCharas.clear();
-    for (cComChara& chara : m_lCharas) {
+    m_vGrouped.clear();
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+        cComChara& chara = *it;
+        if (countLives && !chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) {
+            it = DeleteCharaObject(it);
+            continue;
+        }
         chara.m_bActive = CheckCharaAppearance(chara);
         if (chara.m_bActive) {
             chara.m_bOnScreen = chara.IsOnScreen();
             chara.InActionRange(m_vGroupTable);
             if (chara.IsBlockChara() && !chara.m_bDead) m_vBlockCharas.push_back(&chara);
+            if (chara.m_Def.m_bGroup) m_vGrouped.push_back(&chara);
+            else chara.m_bActing = chara.CanAct(m_vGroupTable);
         } else {
             chara.m_bOnScreen = chara.m_bInRange = 0;
+            chara.m_bActing = 0;
         }
+        if (bSubStep) {
+            chara.CountDownTimers();
+            chara.ClearContactFlags();
+            chara.SavePosition();
+        }
+        ++it;
     }
-    for (cComChara& chara : m_lCharas) chara.m_bActing = chara.m_bActive && chara.CanAct(m_vGroupTable);
+    for (cComChara* lpChara : m_vGrouped) lpChara->m_bActing = lpChara->CanAct(m_vGroupTable);
 }
 
 cList<cComChara>::iterator cStagePlay::DeleteCharaObject(cList<cComChara>::iterator it)
@@ -43,6 +67,16 @@ cList<cComChara>::iterator cStagePlay::DeleteCharaObject(cList<cComChara>::itera
     }
     m_vBlockCharas.erase(std::remove(m_vBlockCharas.begin(), m_vBlockCharas.end(), &chara), m_vBlockCharas.end());
     return m_lCharas.erase(it);
+}
+
+void cStagePlay::DeleteChara(cComChara& chara)
+{
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
+        if (&*it != &chara) continue;
+        DeleteCharaObject(it);
+        std::replace(m_vMoving.begin(), m_vMoving.end(), static_cast<cChara*>(&chara), static_cast<cChara*>(nullptr));
+        return;
+    }
 }
 
 void cStagePlay::KillChara(cChara& chara)
@@ -77,20 +111,9 @@ int cStagePlay::RunSubStep(int j)
 {
     m_nSubStep = j + 1;
     ++m_nSubStepTotal;
-    UpdateActiveObjects();
+    PrepareCharas(true);
     cPlayer& player = Player();
     bool playerDying = player.m_bDead != 0;
-    if (!playerDying) {
-        for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
-            if (!it->m_bDead && it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = DeleteCharaObject(it);
-            else ++it;
-        }
-    }
-    for (cComChara& chara : m_lCharas) {
-        chara.CountDownTimers();
-        chara.ClearContactFlags();
-        chara.SavePosition();
-    }
     player.CountDownTimers();
     player.ClearContactFlags();
     player.SavePosition();
@@ -127,20 +150,15 @@ int cStagePlay::RunSubStep(int j)
 // The block characters act and move first, so that the others meet them where they are now.
 int cStagePlay::RunBlockCharas()
 {
-    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
-        cComChara& c = *it;
-        if (!c.IsBlockChara() || !c.m_bActive || !c.m_bActing || c.m_bDead) {
-            ++it;
-            continue;
-        }
+    m_vMoving.assign(m_vBlockCharas.begin(), m_vBlockCharas.end());
+    for (size_t i = 0; i < m_vMoving.size(); ++i) {
+        if (!m_vMoving[i]) continue;        // removed meanwhile
+        cComChara& c = static_cast<cComChara&>(*m_vMoving[i]);
+        if (!c.m_bActing || c.m_bDead) continue;
         c.StartFlows(TRIG_ALWAYS);
         if (c.Update(0)) {
-            if (c.m_bVanish) {
-                it = DeleteCharaObject(it);
-            } else {
-                KillChara(c);
-                ++it;
-            }
+            if (c.m_bVanish) DeleteChara(c);
+            else KillChara(c);
             continue;
         }
         int stepX = c.StepX();
@@ -153,12 +171,10 @@ int cStagePlay::RunBlockCharas()
             PlaySE(SE_CHARA_DEATH);
             KillChara(c);
         } else if (stepX == STEP_OUT_SIDE || stepY == STEP_OUT_VERTICAL) {
-            it = DeleteCharaObject(it);
-            continue;
+            DeleteChara(c);
         } else {
             c.DecayImpact();
         }
-        ++it;
     }
     return PLAY_CONTINUE;
 }
