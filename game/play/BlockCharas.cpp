@@ -112,33 +112,38 @@ bool cStagePlay::IsCrushed(cChara& c, const cRectD& before)
 }
 
 namespace {
-// The vertical or horizontal edge tests of every overlapping block character, without the
-// comparison of overlap sizes, and the move to the candidates they give.
+// The edge tests of one axis of c against block character x: its top and bottom edges
+// (vertical), or its left and right edges, each setting its contact and offering a push out.
+void TestEdges(cChara& c, cChara& x, bool vertical, cPush& first, cPush& second)
+{
+    cRectD r = x.Rect();
+    if (vertical) {
+        if (Meets(c.m_dX + 1, c.m_dY, c.m_dRight - 1, c.m_dY, r)) {
+            c.m_bContactTop = 1;
+            first.Offer(r.dBottom + 1, &x, true);
+        }
+        if (Meets(c.m_dX + 1, c.m_dBottom, c.m_dRight - 1, c.m_dBottom, r)) {
+            c.m_bContactBottom = 1;
+            second.Offer(r.dTop - c.m_nBoxH, &x, false);
+        }
+    } else {
+        if (Meets(c.m_dX, c.m_dY + 1, c.m_dX, c.m_dBottom - 1, r)) {
+            c.m_bContactLeft = 1;
+            first.Offer(r.dRight + 1, &x, true);
+        }
+        if (Meets(c.m_dRight, c.m_dY + 1, c.m_dRight, c.m_dBottom - 1, r)) {
+            c.m_bContactRight = 1;
+            second.Offer(r.dLeft - c.m_nBoxW, &x, false);
+        }
+    }
+}
+
+// The edge tests of one axis for every overlapping block character, without the comparison of
+// overlap sizes, and the move to the candidates they give.
 void PushByBlockCharas(cStagePlay& stage, cChara& c, bool vertical)
 {
     cPush first, second;
-    ForBlockCharasMeeting(stage, c, c.Rect(), [&](cChara& x) {
-        cRectD r = x.Rect();
-        if (vertical) {
-            if (Meets(c.m_dX + 1, c.m_dY, c.m_dRight - 1, c.m_dY, r)) {
-                c.m_bContactTop = 1;
-                first.Offer(r.dBottom + 1, &x, true);
-            }
-            if (Meets(c.m_dX + 1, c.m_dBottom, c.m_dRight - 1, c.m_dBottom, r)) {
-                c.m_bContactBottom = 1;
-                second.Offer(r.dTop - c.m_nBoxH, &x, false);
-            }
-        } else {
-            if (Meets(c.m_dX, c.m_dY + 1, c.m_dX, c.m_dBottom - 1, r)) {
-                c.m_bContactLeft = 1;
-                first.Offer(r.dRight + 1, &x, true);
-            }
-            if (Meets(c.m_dRight, c.m_dY + 1, c.m_dRight, c.m_dBottom - 1, r)) {
-                c.m_bContactRight = 1;
-                second.Offer(r.dLeft - c.m_nBoxW, &x, false);
-            }
-        }
-    });
+    ForBlockCharasMeeting(stage, c, c.Rect(), [&](cChara& x) { TestEdges(c, x, vertical, first, second); });
     for (const cPush* lpPush : { &first, &second }) {
         if (!lpPush->bSet) continue;
         if (vertical) {
@@ -160,28 +165,11 @@ int FlyingCharaBlocks(cStagePlay& stage, cChara& c)
     bool touched = false;
     ForBlockCharasMeeting(stage, c, c.Rect(), [&](cChara& x) {
         touched = true;
-        cRectD r = x.Rect();
         double w, h;
-        Overlap(c.Rect(), r, w, h);
-        if (w > h) {
-            if (Meets(c.m_dX + 1, c.m_dY, c.m_dRight - 1, c.m_dY, r)) {
-                c.m_bContactTop = 1;
-                top.Offer(r.dBottom + 1, &x, true);
-            }
-            if (Meets(c.m_dX + 1, c.m_dBottom, c.m_dRight - 1, c.m_dBottom, r)) {
-                c.m_bContactBottom = 1;
-                bottom.Offer(r.dTop - c.m_nBoxH, &x, false);
-            }
-        } else {
-            if (Meets(c.m_dX, c.m_dY + 1, c.m_dX, c.m_dBottom - 1, r)) {
-                c.m_bContactLeft = 1;
-                left.Offer(r.dRight + 1, &x, true);
-            }
-            if (Meets(c.m_dRight, c.m_dY + 1, c.m_dRight, c.m_dBottom - 1, r)) {
-                c.m_bContactRight = 1;
-                right.Offer(r.dLeft - c.m_nBoxW, &x, false);
-            }
-        }
+        Overlap(c.Rect(), x.Rect(), w, h);
+        // A wide overlap is met from above or below, a tall one from the side.
+        if (w > h) TestEdges(c, x, true, top, bottom);
+        else TestEdges(c, x, false, left, right);
     });
     if (touched) c.StartFlows(TRIG_BLOCK_CHARA_HIT);
     if (c.m_nFlightMode == FLIGHT_DIE) return left.bSet || right.bSet || top.bSet || bottom.bSet ? 2 : 0;

@@ -227,38 +227,45 @@ int cStagePlay::RecheckBlocksY(cChara& c)
 
 // --- Screen edges under automatic scrolling ---
 
+namespace {
+// One axis of the player back onto the screen: -1 when pushed from the near edge (left, top),
+// 1 from the far edge, 0 when inside.
+int PushOntoScreen(const cScroll& axis, double& pos, int screenLow, int screenHigh, int boxOffset, int boxSize)
+{
+    if (screenLow + boxOffset < 0) {
+        pos = axis.m_dPos;
+        return -1;
+    }
+    if (screenHigh - boxOffset + 1 >= axis.m_nView) {
+        pos = axis.m_dPos + axis.m_nView - boxSize - 1;
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
 int cStagePlay::KeepInScreenX(cPlayer& player)
 {
-    const cScroll& axis = m_ScrollX;
-    if (!axis.m_bAuto && !player.IsFlying()) return 0;
+    if (!m_ScrollX.m_bAuto && !player.IsFlying()) return 0;
     player.UpdateScreenRect();
-    if (player.m_nScrLeft + player.m_nBoxOffX < 0) {
-        player.m_bContactLeft = 1;
-        player.m_dX = axis.m_dPos;
-    } else if (player.m_nScrRight - player.m_nBoxOffX + 1 >= SCREEN_WIDTH) {
-        player.m_bContactRight = 1;
-        player.m_dX = axis.m_dPos + SCREEN_WIDTH - player.m_nBoxW - 1;
-    }
+    int side = PushOntoScreen(m_ScrollX, player.m_dX, player.m_nScrLeft, player.m_nScrRight, player.m_nBoxOffX,
+                              player.m_nBoxW);
+    if (side < 0) player.m_bContactLeft = 1;
+    if (side > 0) player.m_bContactRight = 1;
     player.KeepInFieldX();
     return 0;
 }
 
 int cStagePlay::KeepInScreenY(cPlayer& player)
 {
-    const cScroll& axis = m_ScrollY;
-    if (!axis.m_bAuto && !player.IsFlying()) return 0;
+    if (!m_ScrollY.m_bAuto && !player.IsFlying()) return 0;
     player.UpdateScreenRect();
-    int result = 0;
-    if (player.m_nScrTop + player.m_nBoxOffY < 0) {
-        player.m_bContactTop = 1;
-        player.m_dY = axis.m_dPos;
-    } else if (player.m_nScrBottom - player.m_nBoxOffY + 1 >= SCREEN_HEIGHT) {
-        player.m_bContactBottom = 1;
-        player.m_dY = axis.m_dPos + SCREEN_HEIGHT - player.m_nBoxH - 1;
-        if (!player.IsFlying()) result = 2;     // pushed off the bottom of the screen
-    }
+    int side = PushOntoScreen(m_ScrollY, player.m_dY, player.m_nScrTop, player.m_nScrBottom, player.m_nBoxOffY,
+                              player.m_nBoxH);
+    if (side < 0) player.m_bContactTop = 1;
+    if (side > 0) player.m_bContactBottom = 1;
     player.KeepInFieldY();
-    return result;
+    return side > 0 && !player.IsFlying() ? 2 : 0;     // pushed off the bottom of the screen
 }
 
 // --- The block under the player's feet ---

@@ -2,6 +2,7 @@
 // contacts, gravity, HP and SP, and the character tests of the conditions.
 #include "game/play/Chara.h"
 #include "game/play/StagePlay.h"
+#include "game/play/ValueSource.h"
 #include "model/ProjectGlobals.h"
 #include <algorithm>
 #include <cmath>
@@ -211,6 +212,39 @@ void cChara::ApplyImpactY()
     m_dPrevImpactY = m_dImpactY;
 }
 
+void cChara::BeginUpdate()
+{
+    cStagePlay& stage = CurrentStage();
+    stage.m_lpCurChara = this;
+    bool flying = IsFlying();
+    if (g_System.m_bCompat212) {
+        // The old behaviour: only a flying player still rides along with the scroll.
+        bool rides = IsPlayer() && flying;
+        m_dVX = rides ? stage.m_ScrollX.MovingSpeed() : 0;
+        if (flying) m_dVY = rides ? stage.m_ScrollY.MovingSpeed() : 0;
+    } else if (m_bScrollSync) {
+        m_dVX = stage.m_ScrollX.MovingSpeed();
+        if (flying) m_dVY = stage.m_ScrollY.MovingSpeed();
+    } else {
+        m_dVX = 0;
+        if (flying) m_dVY = 0;
+    }
+    m_bCarried = 0;
+    m_bFrictionX = m_bFrictionY = 1;
+    if (m_nFlightChange > 0) --m_nFlightChange;
+    m_bAnimeChosen = 0;
+    StartScheduledAnimations();
+}
+
+void cChara::TakeVerticalImpulse()
+{
+    ApplyImpactY();
+    if (m_dImpactY == 0 && IsFlying()) {
+        ApplyFriction(m_dInertiaY, m_bFrictionY);
+        m_dVY += m_dInertiaY;
+    }
+}
+
 void cChara::CountDownTimers()
 {
     if (--m_nInvincible < 1) m_nInvincible = 0;
@@ -281,28 +315,13 @@ int cChara::ChangeSP(int amount, int bAnimate)
     return 0;
 }
 
-namespace {
-bool Compare(int v, int k, int op)
-{
-    switch (op) {
-    case 0: return v == k;
-    case 1: return v != k;
-    case 2: return v >= k;
-    case 3: return v <= k;
-    case 4: return v > k;
-    case 5: return v < k;
-    default: return false;
-    }
-}
-} // namespace
-
 bool cChara::StatusCondition(const cEdCondition& cond)
 {
     if (cond.m_cSubject == 2) {
         const cEdStageSettings& stage = *CurrentStage().m_lpStage;
         switch (cond.m_cStatus) {
-        case 0: return Compare(stage.m_nScrollX, cond.m_sVar, cond.m_cCompare);
-        case 1: return Compare(stage.m_nScrollY, cond.m_sVar, cond.m_cCompare);
+        case 0: return CompareValues(stage.m_nScrollX, cond.m_sVar, cond.m_cCompare);
+        case 1: return CompareValues(stage.m_nScrollY, cond.m_sVar, cond.m_cCompare);
         default: return false;
         }
     }
@@ -319,7 +338,7 @@ bool cChara::StatusCondition(const cEdCondition& cond)
     case 6: v = def.m_bAutoScrollSync; break;
     default: return false;                  // 消滅 is never a state to test
     }
-    return Compare(v, cond.m_sVar, cond.m_cCompare);
+    return CompareValues(v, cond.m_sVar, cond.m_cCompare);
 }
 
 bool cChara::FacingCondition(const cEdCondition& cond)

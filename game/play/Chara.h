@@ -184,6 +184,10 @@ public:
     bool IsGrounded() const;
     void ApplyCharaGravity();
     void ApplyImpactY();
+    // The start of an update: riding along with the automatic scroll, the flags of a sub-step.
+    void BeginUpdate();
+    // Before a vertical move: the knock-back, and for a flying character its inertia.
+    void TakeVerticalImpulse();
     // Once per sub-step: invulnerability and the timed immunities count down.
     void CountDownTimers();
     // After the moves of a sub-step: the knock-back wears off by 1 / b.
@@ -213,6 +217,7 @@ public:
     void PauseFlow(cFlow& flow)             { flow.m_bPaused = 1; }
     void ResumeFlow(cFlow& flow)            { flow.m_bPaused = 0; }
     void KillFlow(cFlow& flow);
+    void EndFlowRun(cFlow& flow);
     // Runs the flows of one sub-step; false when the update must end (the character is gone).
     bool RunFlows(int bDeathFlowsOnly);
     // The end of an update: flows flagged for removal go, ended groups are cleared.
@@ -274,4 +279,14 @@ cChara* FindNearestChara(int x, int y, const List& list, int mode, const cCharaF
         }
     }
     return lpBest[0] ? lpBest[0] : lpBest[1];
+}
+
+// The character nearest to the object's screen centre, on screen (the stage targets on screen:
+// the stage files keep no other choice), passing through none that shots pass through.
+template<class List>
+cChara* GetNearestChara(const cGameObject& object, const List& list)
+{
+    cCharaFilter filter = {};
+    filter.bExcludeInvincibleThrough = 1;
+    return FindNearestChara(object.ScreenCentreX(), object.ScreenCentreY(), list, 2, filter);
 }

@@ -124,11 +124,7 @@ int cComChara::StepX()
 
 int cComChara::StepY()
 {
-    ApplyImpactY();
-    if (m_dImpactY == 0 && IsFlying()) {
-        ApplyFriction(m_dInertiaY, m_bFrictionY);
-        m_dVY += m_dInertiaY;
-    }
+    TakeVerticalImpulse();
     int result = AdvanceY(2);
     if (IsFlying()) return result == CLAMP_FIELD_EDGE || result == CLAMP_FIELD_EDGE_FAR ? STEP_OUT_VERTICAL : result;
     return result == CLAMP_BEYOND_STAGE_FAR || result == CLAMP_FIELD_EDGE_FAR ? STEP_FELL_OUT : result;
@@ -136,21 +132,7 @@ int cComChara::StepY()
 
 bool cComChara::Update(int bDeathFlowsOnly)
 {
-    cStagePlay& stage = CurrentStage();
-    stage.m_lpCurChara = this;
-    bool flying = IsFlying();
-    if (!g_System.m_bCompat212 && m_bScrollSync) {
-        m_dVX = stage.m_ScrollX.MovingSpeed();
-        if (flying) m_dVY = stage.m_ScrollY.MovingSpeed();
-    } else {
-        m_dVX = 0;
-        if (flying) m_dVY = 0;
-    }
-    m_bCarried = 0;
-    m_bFrictionX = m_bFrictionY = 1;
-    if (m_nFlightChange > 0) --m_nFlightChange;
-    m_bAnimeChosen = 0;
-    StartScheduledAnimations();
+    BeginUpdate();
     if (!RunFlows(bDeathFlowsOnly)) return true;
     FinishFlowUpdate();
     SelectBasicAnimation();

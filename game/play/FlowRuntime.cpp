@@ -60,10 +60,9 @@ void cChara::StartFlow(cFlow& flow)
     StopFlow(flow);
 }
 
-void cChara::StopFlow(cFlow& flow)
+// A run of the flow ends: its commands stop, its group ends with the character's update.
+void cChara::EndFlowRun(cFlow& flow)
 {
-    if (!flow.m_bRunning) return;
-    flow.m_bRunning = 0;
     for (cCommand& command : flow.m_vCommands) command.m_nCountdown = 0;
     int group = flow.Group();
     if (group != 0) {
@@ -72,16 +71,17 @@ void cChara::StopFlow(cFlow& flow)
     }
 }
 
+void cChara::StopFlow(cFlow& flow)
+{
+    if (!flow.m_bRunning) return;
+    flow.m_bRunning = 0;
+    EndFlowRun(flow);
+}
+
 void cChara::KillFlow(cFlow& flow)
 {
     flow.m_bKilled = 1;
-    if (!flow.m_bRunning) return;
-    for (cCommand& command : flow.m_vCommands) command.m_nCountdown = 0;
-    int group = flow.Group();
-    if (group != 0) {
-        m_bbGroupEnded[group] = 1;
-        m_bGroupEndedPending = 1;
-    }
+    if (flow.m_bRunning) EndFlowRun(flow);     // it stays running: killed keeps it from stepping
 }
 
 int cChara::StepCommand(cCommand& command)

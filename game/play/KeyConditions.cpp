@@ -64,6 +64,17 @@ int SourceSlot(int slot, const cEdKeyCond& cond, int bFacingLeft)
     }
 }
 
+// Whether the keys of a condition combine to a match: all, one or more, or exactly one held.
+bool ModeHolds(int mode, int held, int failed)
+{
+    switch (mode) {
+    case 0:  return failed == 0;
+    case 1:  return held >= 1;
+    case 2:  return held == 1;
+    default: return false;
+    }
+}
+
 // One condition at the cursors; duration gets the frames it matched over.
 bool MatchAt(const cKeyHistories& input, const cCursors& cursors, const cEdKeyCond& cond, int bFacingLeft,
              int& duration)
@@ -93,12 +104,7 @@ bool MatchAt(const cKeyHistories& input, const cCursors& cursors, const cEdKeyCo
         }
         ++held;
     }
-    switch (cond.m_nMode) {
-    case 0:  return failed == 0;
-    case 1:  return held >= 1;
-    case 2:  return held == 1;
-    default: return false;
-    }
+    return ModeHolds(cond.m_nMode, held, failed);
 }
 } // namespace
 
@@ -145,12 +151,7 @@ bool KeyConditionHoldsNow(const cKeyHistories& input, const cEdKeyCond& cond)
             ++failed;
         }
     }
-    switch (cond.m_nMode) {
-    case 0:  return failed == 0;
-    case 1:  return held >= 1;
-    case 2:  return held == 1;
-    default: return false;
-    }
+    return ModeHolds(cond.m_nMode, held, failed);
 }
 
 int FirstPressedDirection(const cKeyHistories& input)

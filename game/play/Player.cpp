@@ -155,25 +155,27 @@ void cPlayer::UpdateHitRectsY()
     m_ItemRect.UpdateY(m_dY);
 }
 
+namespace {
+// The camera keeps the player in the middle of the view, within the limits, on an axis that does
+// not scroll by itself.
+void FollowWithCamera(cScroll& axis, double pos, int boxSize)
+{
+    if (axis.m_bAuto) return;
+    axis.m_dPos = pos - (axis.m_nView / 2 - boxSize / 2);
+    if (axis.m_dPos < axis.m_nLower) axis.m_dPos = axis.m_nLower;
+    if (axis.m_dPos + axis.m_nView > axis.m_nUpper) axis.m_dPos = axis.m_nUpper - axis.m_nView;
+}
+} // namespace
+
 int cPlayer::KeepInFieldX()
 {
-    cScroll& axis = CurrentStage().m_ScrollX;
-    if (!axis.m_bAuto) {
-        axis.m_dPos = m_dX - (SCREEN_WIDTH / 2 - m_nBoxW / 2);
-        if (axis.m_dPos < axis.m_nLower) axis.m_dPos = axis.m_nLower;
-        if (axis.m_dPos + SCREEN_WIDTH > axis.m_nUpper) axis.m_dPos = axis.m_nUpper - SCREEN_WIDTH;
-    }
+    FollowWithCamera(CurrentStage().m_ScrollX, m_dX, m_nBoxW);
     return ClampX(IsFlying() ? 0 : 1);
 }
 
 int cPlayer::KeepInFieldY()
 {
-    cScroll& axis = CurrentStage().m_ScrollY;
-    if (!axis.m_bAuto) {
-        axis.m_dPos = m_dY - (SCREEN_HEIGHT / 2 - m_nBoxH / 2);
-        if (axis.m_dPos < axis.m_nLower) axis.m_dPos = axis.m_nLower;
-        if (axis.m_dPos + SCREEN_HEIGHT > axis.m_nUpper) axis.m_dPos = axis.m_nUpper - SCREEN_HEIGHT;
-    }
+    FollowWithCamera(CurrentStage().m_ScrollY, m_dY, m_nBoxH);
     return ClampY(IsFlying() ? 0 : 1);
 }
 
@@ -226,11 +228,7 @@ int cPlayer::StepX()
 
 int cPlayer::StepY()
 {
-    ApplyImpactY();
-    if (m_dImpactY == 0 && IsFlying()) {
-        ApplyFriction(m_dInertiaY, m_bFrictionY);
-        m_dVY += m_dInertiaY;
-    }
+    TakeVerticalImpulse();
     int result = AdvanceY(IsFlying() ? 0 : 2);
     KeepInFieldY();
     if (!IsFlying() && (result == CLAMP_BEYOND_STAGE_FAR || result == CLAMP_FIELD_EDGE_FAR)) return STEP_FELL_OUT;
@@ -239,29 +237,9 @@ int cPlayer::StepY()
 
 bool cPlayer::Update(int bDeathFlowsOnly)
 {
-    cStagePlay& stage = CurrentStage();
-    stage.m_lpCurChara = this;
-    stage.m_lpCurFlow = nullptr;
-    bool flying = IsFlying();
-    if (g_System.m_bCompat212) {
-        if (flying) {
-            m_dVX = stage.m_ScrollX.MovingSpeed();
-            m_dVY = stage.m_ScrollY.MovingSpeed();
-        } else {
-            m_dVX = 0;
-        }
-    } else if (m_bScrollSync) {
-        m_dVX = stage.m_ScrollX.MovingSpeed();
-        if (flying) m_dVY = stage.m_ScrollY.MovingSpeed();
-    } else {
-        m_dVX = 0;
-        if (flying) m_dVY = 0;
-    }
-    m_bCarried = 0;
-    m_bFrictionX = m_bFrictionY = 1;
-    if (m_nFlightChange > 0) --m_nFlightChange;
-    m_bAnimeChosen = m_bJumpHandled = 0;
-    StartScheduledAnimations();
+    CurrentStage().m_lpCurFlow = nullptr;
+    m_bJumpHandled = 0;
+    BeginUpdate();
     if (!RunFlows(bDeathFlowsOnly)) return true;
     FinishFlowUpdate();
     ++m_nUpdateCount;
