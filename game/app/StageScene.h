@@ -163,4 +163,4 @@ private:
 // the wait record's end.
 unsigned __stdcall PauseLoop(void* lpArg);
 // One 32 x 32 cell of the block grid and its mark.
-void DrawBlockCell(const cMapCell& cell, DDSURFACEDATA* lpTarget, int x, int y);
+void DrawBlockCell(const cEdBlock& block, DDSURFACEDATA* lpTarget, int x, int y);

@@ -30,9 +30,8 @@ enum StatusItem { STATUS_WORLD_SCORE, STATUS_SCORE, STATUS_HP, STATUS_SP, STATUS
 
 } // namespace
 
-void DrawBlockCell(const cMapCell& cell, DDSURFACEDATA* lpTarget, int x, int y)
+void DrawBlockCell(const cEdBlock& block, DDSURFACEDATA* lpTarget, int x, int y)
 {
-    const cEdBlock& block = cell.Block();
     SpriteSource source = {};
     FillSpriteSource(source, SPRITE_PLAIN, block.m_nGraphicKind, block.m_nGraphic, block.m_nFrame, nullptr, 0);
     if (source.lpImage) DDBltFast(lpTarget, x, y, 32, 32, source.lpImage, source.nSourceX, source.nSourceY, DDBLT_KEYED);
@@ -200,11 +199,11 @@ void cStageScene::DrawBlockLayer(DDSURFACEDATA* lpTarget, int bFront)
             size_t index = (size_t)col + ((size_t)row << m_ScrollX.m_nShift);
             if (index >= m_vMap.size()) continue;
             cMapCell& cell = m_vMap[index];
-            const cEdBlock& block = cell.Block();
+            const cEdBlock& block = *m_vCellBlocks[index];
             if (!block.m_nGraphic || (block.m_bFront ? 1 : 0) != bFront || block.m_bTransparent ||
                 !CheckCellConditions(cell))
                 continue;
-            DrawBlockCell(cell, lpTarget, c * 32 - (sx & 31), r * 32 - (sy & 31));
+            DrawBlockCell(block, lpTarget, c * 32 - (sx & 31), r * 32 - (sy & 31));
         }
     }
     DDFlushBatch();
