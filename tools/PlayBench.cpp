@@ -111,9 +111,10 @@ cEdChara MakeCharacter(int kind, int x, int y)
 }
 
 // Ground rows every 8 cells with gaps, pillars and scattered blocks; characters on the rows.
-void BuildStage(cPlayStage& stage)
+void BuildStage(cPlayStage& stage, int hitLevel)
 {
     stage.SetDefaultSettings();
+    stage.m_nHitLevel = hitLevel;
     stage.m_nWidth = MAP_W;
     stage.m_nHeight = MAP_H;
     auto block = [&](int x, int y) {
@@ -144,12 +145,14 @@ double MegaBytes(SIZE_T bytes)
 }
 } // namespace
 
-int main()
+// Optional argument: the stage's hit-check level (1 .. 19; a new stage's 10 by default).
+int main(int argc, char** argv)
 {
+    int hitLevel = argc > 1 ? std::max(HIT_LEVEL_MIN, std::min(atoi(argv[1]), HIT_LEVEL_MAX)) : 10;
     g_PlayData.SetDefault();
     BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
     cPlayStage* lpStage = new cPlayStage;
-    BuildStage(*lpStage);
+    BuildStage(*lpStage, hitLevel);
     cBenchStage play;
     cKeyHistories keys;
     play.m_vKeyHistories.push_back(&keys);
@@ -182,8 +185,8 @@ int main()
     GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
     int left = 0;
     for (const cComChara& chara : play.m_lCharas) left += chara.m_bActing && !chara.m_bDead;
-    printf("playbench: %d x %d cells, %d computer characters acting (%d at the end), hit level %d (%d sub-steps "
-           "per frame), %d frames\n",
+    printf("playbench: %d x %d cells, %d computer characters acting (%d at the end), hit level %d (sub-steps per "
+           "frame: %d), %d frames\n",
            MAP_W, MAP_H, acting, left, lpStage->m_nHitLevel, play.SubSteps(), FRAMES);
     printf("time per frame: mean %.3f ms, median %.3f ms, worst %.3f ms\n", total / FRAMES, times[FRAMES / 2],
            times.back());

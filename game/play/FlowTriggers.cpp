@@ -37,6 +37,7 @@ void cChara::RelinkFlows()
 {
     int count = std::min(m_vFlows.Count(), m_Def.m_vFlow.Count());
     m_nTriggerMask = 0;
+    m_nEvaluatedMask = 0;                   // new flows may not have been evaluated
     for (int i = 0; i < count; ++i) {
         m_nTriggerMask |= 1u << (m_Def.m_vFlow[i].m_nTrigger & 31);
         cFlow& flow = m_vFlows[i];
@@ -85,6 +86,7 @@ int cChara::RemoveFlowsById(int id)
 
 void cChara::ResetFlowFrameFlags()
 {
+    m_nEvaluatedMask = 0;
     for (cFlow& flow : m_vFlows) flow.m_bEvaluated = flow.m_bStartedNow = 0;
     std::fill(std::begin(m_bbGroupStarted), std::end(m_bbGroupStarted), 0);
 }
@@ -126,8 +128,14 @@ void cChara::StartTriggers(std::initializer_list<int> triggers)
     stage.m_lpCurChara = this;
     bool evaluateOnce = !g_System.m_bCompat523;
     for (int trigger : triggers) {
-        // Flows without a trigger of their own start only by the flow operation command.
-        if (trigger == TRIG_NONE || !(m_nTriggerMask & (1u << trigger))) continue;
+        // Flows without a trigger of their own start only by the flow operation command. Once
+        // every flow of a trigger has been evaluated in a frame, none is evaluated again.
+        uint32_t bit = 1u << trigger;
+        if (trigger == TRIG_NONE || !(m_nTriggerMask & bit)) continue;
+        if (evaluateOnce) {
+            if (m_nEvaluatedMask & bit) continue;
+            m_nEvaluatedMask |= bit;
+        }
         for (int i = 0; i < m_vFlows.Count(); ++i) {
             cFlow& flow = m_vFlows[i];
             if (flow.Trigger() != trigger) continue;
