@@ -16,6 +16,7 @@
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
 #include "game/play/CharaDrawing.h"
+#include "game/play/SpriteSource.h"
 #include "game/play/StageRules.h"
 #include "core/SjisText.h"
 #include <mmsystem.h>
@@ -103,6 +104,7 @@ void cStageScene::Enter()
         LoadExclusiveBitmaps();
         LoadSwordBitmaps();
         LoadEffectBitmaps();
+        ChooseWorkSurfaces();
         ResetRun();
         LoseLife(g_PlayData);
     } else if (!CreateSlots(IsBackgroundSlot)) {
@@ -381,7 +383,7 @@ void cStageScene::DrawPlayer(int bDrawOnly)
     cPlayer& player = *lpPlayer;
     player.UpdatePlayerScreenRect();
     if (!player.m_bDead) {
-        DrawWithHitRanges(player, &BackBuffer);
+        DrawWithHitRanges(player, &BackBuffer, bDrawOnly);
         DrawHPGauge(player, &BackBuffer);
         DrawSPGauge(player, &BackBuffer);
         return;

@@ -90,7 +90,7 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
 
     DrawBackgrounds(&BackBuffer, 1);
     DrawBlockLayer(&BackBuffer, 1);
-    if (cPlayer* lpPlayer = PlayerOrNull()) DrawSightMask(*lpPlayer, &BackBuffer);
+    if (cPlayer* lpPlayer = PlayerOrNull()) DrawSightMask(*lpPlayer, &BackBuffer, &m_cSightMask);
     DrawPictures(&BackBuffer, 1, bDrawOnly);
 
     DDBeginBatch(TRUE);

@@ -158,17 +158,6 @@ int cChara::CurrentAnimationFrame(int bPaused)
     return lpBest ? lpBest->Player.GetFrame() : m_Anime.GetFrame();
 }
 
-int cChara::GetFrameOffset(SpriteSource& out) const
-{
-    const cEdAnimeSet& set = g_Database.m_vAnimeSet.At(m_Def.m_nAnimeSet);
-    int offset = m_Def.m_nGraphicOffset;
-    if (m_Def.m_nFly) offset += set.m_nFlyShift;
-    if (m_Def.m_nBlock) offset += set.m_nBlockShift;
-    if (m_Def.m_nInvincible) offset += set.m_nInvincibleShift;
-    out.bDrawColor = 0;
-    return offset;
-}
-
 void cChara::SelectBasicAnimation()
 {
     if (m_bAnimeChosen || m_dInertiaX != 0 || m_dInertiaY != 0) return;

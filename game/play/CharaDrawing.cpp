@@ -7,6 +7,3 @@ int  DrawCharaWithEffect(cChara&, DDSURFACEDATA*, int) { return 0; }
 int  AdvanceCharaEffect(cChara&, int) { return 0; }
 void DrawHPGauge(cChara&, DDSURFACEDATA*) {}
 void DrawSPGauge(cChara&, DDSURFACEDATA*) {}
-void DrawWithHitRanges(cPlayer&, DDSURFACEDATA*) {}
-void DrawSightMask(cPlayer&, DDSURFACEDATA*) {}
-void DrawHeldItemIcon(cComChara&, DDSURFACEDATA*) {}

@@ -14,6 +14,8 @@ int  DrawCharaWithEffect(cChara& chara, DDSURFACEDATA* lpTarget, int bPaused);
 int  AdvanceCharaEffect(cChara& chara, int bPaused);
 void DrawHPGauge(cChara& chara, DDSURFACEDATA* lpTarget);
 void DrawSPGauge(cChara& chara, DDSURFACEDATA* lpTarget);
-void DrawWithHitRanges(cPlayer& player, DDSURFACEDATA* lpTarget);
-void DrawSightMask(cPlayer& player, DDSURFACEDATA* lpTarget);
+// The player, then the hit ranges the stage shows over it (CharaOverlays.cpp).
+void DrawWithHitRanges(cPlayer& player, DDSURFACEDATA* lpTarget, int bPaused);
+// The view through the player's sight: a window of the stage's sight mask around the player.
+void DrawSightMask(cPlayer& player, DDSURFACEDATA* lpTarget, DDSURFACEDATA* lpMask);
 void DrawHeldItemIcon(cComChara& chara, DDSURFACEDATA* lpTarget);

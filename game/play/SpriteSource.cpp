@@ -1,17 +1,29 @@
-// The graphic lookup of characters, items, shots, blocks and exclusive bitmaps.
+// The graphic lookup of characters, items, shots, blocks and exclusive bitmaps: sprite sources,
+// 16 x 16 icons, the frame offset and invincibility colour of a character, and the sheet and
+// work-surface slots that depend on the renderer.
 #include "game/play/SpriteSource.h"
+#include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
 #include "game/app/StageAssets.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Display.h"
+#include "game/engine/Draw.h"
 #include "model/ProjectGlobals.h"
+#include <algorithm>
 
 namespace {
 
 DDSURFACEDATA* Slot(int n) { return &g_SystemSurfaces[n >= 0 && n < SYSTEM_BITMAP_COUNT ? n : 0]; }
 DDSURFACEDATA* Exclusive(int i) { return &g_vExclusiveSurfaces.At(i); }
 
+bool SurfaceExists(const DDSURFACEDATA& sd)
+{
+    return (sd.lpDD && sd.lpDD->lpSurface) || (sd.lpDT && (sd.lpDT->lpTexture || sd.lpDT->lpSurface));
+}
+
 } // namespace
+
+cWorkSurfaces g_WorkSurfaces = { 44, 68, 70 };
 
 void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const cGameObject* o, int c)
 {
@@ -103,4 +115,64 @@ void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const
         out.lpStretch = out.lpTransform;
         out.lpBackStretch = out.lpOppositeTransform;
     }
+}
+
+void DrawIcon16(DDSURFACEDATA* lpTarget, int x, int y, int kind, int n, int d)
+{
+    switch (kind) {
+    case GRAPHIC_KIND_BLOCK:
+        DDBlt(lpTarget, x, y, 16, 16, Slot(3), (n / 15) * 32, (n % 15) * 32, 32, 32, DDBLT_KEYED);
+        break;
+    case GRAPHIC_KIND_CHARA:
+        DDBlt(lpTarget, x, y, 16, 16, Slot(22 + 2 * (n / 15)), d * 32, (n % 15) * 32, 32, 32, DDBLT_KEYED);
+        break;
+    case GRAPHIC_KIND_ITEM:
+        DDBltFast(lpTarget, x, y, 16, 16, Slot(42), (n / 15) * 32, (n % 15) * 16, DDBLT_KEYED);
+        break;
+    case GRAPHIC_KIND_SHOT:
+        DDBlt(lpTarget, x, y, 16, 16, Slot(63), (n / 30) * 64, (n % 30) * 32, 32, 32, DDBLT_KEYED);
+        break;
+    case GRAPHIC_KIND_BITMAP: {
+        const cEdBmpCharaExc& record = g_Database.m_vBmpCharaExc.At(n);
+        int z = record.m_bHuge && record.m_nHugeSize > 0 ? record.m_nHugeSize : 1;
+        int per = std::max(16 / z, 1);
+        DDBlt(lpTarget, x, y, 16, 16, Exclusive(4 * n - 2), (d % per) * z * 32, (d / per) * z * 32, z * 32, z * 32,
+              DDBLT_KEYED);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int SelectSheetSlot(int a, int bSecond)
+{
+    if (!lpDDCon) return a;
+    int first = bSecond ? a + 18 : a, other = bSecond ? a : a + 18;
+    return SurfaceExists(*Slot(first)) ? first : other;
+}
+
+void ChooseWorkSurfaces()
+{
+    bool stretch = lpDDCon && g_SystemIni.VideoStretch();
+    g_WorkSurfaces.nMarkStretch = stretch ? 43 : 44;
+    g_WorkSurfaces.nWorkA = stretch ? 67 : 68;
+    g_WorkSurfaces.nWorkB = lpDDCon ? 68 : 70;
+}
+
+int cChara::GetFrameOffset(SpriteSource& out) const
+{
+    const cEdAnimeSet& set = g_Database.m_vAnimeSet.At(m_Def.m_nAnimeSet);
+    int offset = m_Def.m_nGraphicOffset;
+    if (m_Def.m_nFly) offset += set.m_nFlyShift;
+    if (m_Def.m_nBlock) offset += set.m_nBlockShift;
+    if (m_Def.m_nInvincible) offset += set.m_nInvincibleShift;
+    // The invincible flash: a colour of the flashing table over the character (Direct3D).
+    int flash = (int8_t)m_Def.m_nInvincibleEffect;
+    out.bDrawColor = m_Def.m_nInvincible && lpDTCon && g_System.m_bInvincibleEffect && flash > 0 && flash < 10;
+    if (out.bDrawColor) {
+        out.dwDrawColor = g_FlashColors[flash].dwColor;
+        out.dwColorOp = g_FlashColors[flash].nBlend;
+    }
+    return offset;
 }

@@ -11,3 +11,18 @@ enum SpriteType { SPRITE_PLAIN, SPRITE_CHARA, SPRITE_ITEM };
 // character), o the object whose facing a character type uses, c the animation frame (or an
 // item's cell).
 void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const cGameObject* o, int c);
+// Draws graphic n of a kind (cell d) as a 16 x 16 icon at (x, y).
+void DrawIcon16(DDSURFACEDATA* lpTarget, int x, int y, int kind, int n, int d);
+// The sheet slot a shot draws from: under DirectDraw the plain or the transform form of slot a,
+// whichever exists (second: the transform form first); under Direct3D slot a.
+int  SelectSheetSlot(int a, int bSecond);
+
+// The surfaces the character renderers copy through: the stretched mark sheet and the two work
+// surfaces, chosen by the renderer once when the stage scene is entered.
+struct cWorkSurfaces {
+    int nMarkStretch;                       // system slots
+    int nWorkA;
+    int nWorkB;
+};
+extern cWorkSurfaces g_WorkSurfaces;
+void ChooseWorkSurfaces();
