@@ -22,28 +22,32 @@ int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1,
     int factor = (int8_t)c.m_Def.m_nGiant;
     if (lpKind) *lpKind = 0;
     if (factor < 0) return 0;
-    int n = factor + 1;
+    int n = factor + 1, faction = c.m_nSide, shift = m_ScrollX.m_nShift;
+    // Every probe asks: the grid is read directly, an index outside it through the guarded access.
+    cMapCell* lpCells = m_vMap.data();
+    size_t cells = m_vMap.size();
+    auto kindAt = [&](int index) {
+        cMapCell& cell = (size_t)index < cells ? lpCells[index] : CellAt(index);
+        return (int)(int8_t)cell.HitKind(faction);
+    };
     int best = -1, bestIndex = 0, bestDistance = 0;
     if (x0 == x1) {
         int column = (int)x0 >> CELL_SHIFT;
         for (int k = 0; k < n; ++k) {
-            int index = CellIndex(column, (int)(y0 + k * (c.m_nBaseBoxH - 1)) >> CELL_SHIFT);
-            int kind = (int8_t)CellAt(index).HitKind(c.m_nSide);
+            int index = column + (((int)(y0 + k * (c.m_nBaseBoxH - 1)) >> CELL_SHIFT) << shift);
+            int kind = kindAt(index);
             if (kind > best) {
                 best = kind;
                 bestIndex = index;
             }
         }
-        if (lpKind) *lpKind = best;
-        return bestIndex;
-    }
-    if (y0 == y1) {
-        int row = (int)y0 >> CELL_SHIFT;
+    } else if (y0 == y1) {
+        int rowBase = ((int)y0 >> CELL_SHIFT) << shift;
         int centre = ((int)x0 + (int)x1) >> 1;
         for (int k = 0; k < n; ++k) {
             int x = (int)(x0 + k * (c.m_nBaseBoxW - 1));
-            int index = CellIndex(x >> CELL_SHIFT, row);
-            int kind = (int8_t)CellAt(index).HitKind(c.m_nSide);
+            int index = (x >> CELL_SHIFT) + rowBase;
+            int kind = kindAt(index);
             int distance = std::abs(x - centre);
             if (kind > best || (kind == best && distance < bestDistance)) {
                 best = kind;
@@ -51,11 +55,11 @@ int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1,
                 bestDistance = distance;
             }
         }
-        if (lpKind) *lpKind = best;
-        return bestIndex;
+    } else {
+        best = kindAt(0);
     }
-    if (lpKind) *lpKind = CellAt(0).HitKind(c.m_nSide);
-    return 0;
+    if (lpKind) *lpKind = best;
+    return bestIndex;
 }
 
 int cStagePlay::ProbeFeet(cChara& c)
