@@ -310,3 +310,49 @@ TEST(MoveCommandsTest, SpeedAndDistanceGiveTheTime)
     move.m_nTime = 2;                                            // 12 sub-steps
     EXPECT_NEAR(FirstCommand(Mover(world, move)).m_dSpeed, 80.0 / 12, 1e-12);
 }
+
+TEST(MoveCommandsTest, AvoidOffScreenComesBackFromTheEdgeItWatches)
+{
+    PlayWorld world(60, 15);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdCommand avoid = MakeMove(CMD_MOVE_AVOID, 2, 30, 100);    // watches the left: comes back from the right
+    cComChara& c = Mover(world, avoid, 1, true, 25, 5);
+    const struct { double screenLeft; double vx; } cases[] = { { 620, -3 }, { 609, -3 }, { 608, 0 }, { 300, 0 } };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.screenLeft);
+        c.m_dX = world.play.m_ScrollX.m_dPos + k.screenLeft + c.m_nBoxOffX;
+        c.ClampX(2);
+        c.UpdateScreenRect();
+        c.m_dVX = 0;
+        c.ResetFlowFrameFlags();
+        c.StartFlows(TRIG_ALWAYS);
+        c.Update(0);
+        EXPECT_DOUBLE_EQ(c.m_dVX, k.vx);
+    }
+}
+
+TEST(MoveCommandsTest, HomingWithADelayChasesWhereTheTargetWas)
+{
+    PlayWorld world;
+    cPlayer& player = world.AddPlayer(MakeChara(10, 5, 0));
+    player.UpdatePlayerScreenRect();
+    cEdCommand homing = MakeMove(CMD_MOVE_HOMING, 0, 20, 100);
+    homing.m_spMove->m_nExtra = 2;                              // every 2 sub-steps at b = 1
+    cComChara& c = Mover(world, homing, 1, true, 4, 5);
+    c.UpdateScreenRect();
+    c.StartFlows(TRIG_ALWAYS);
+    c.Update(0);
+    cCommand& command = FirstCommand(c);
+    EXPECT_GT(command.m_dVX, 0);                // at the player to the right
+    EXPECT_NEAR(command.m_dVY, 0, 1e-9);
+    player.m_dY -= 200;                         // the player moves up
+    player.ClampY(2);
+    player.UpdatePlayerScreenRect();
+    c.Update(0);                                // between the steps the heading stays
+    EXPECT_NEAR(command.m_dVY, 0, 1e-9);
+    c.Update(0);                                // chases the point from two steps ago
+    EXPECT_NEAR(command.m_dVY, 0, 1e-9);
+    c.Update(0);
+    c.Update(0);                                // now the point seen after the move
+    EXPECT_LT(command.m_dVY, 0);
+}
