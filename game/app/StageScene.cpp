@@ -420,7 +420,7 @@ int cStageScene::DrawComChara(cComChara& chara, int bDrawOnly)
         else AdvanceCharaEffect(chara, bDrawOnly);
         DrawHPGauge(chara, &BackBuffer);
         DrawSPGauge(chara, &BackBuffer);
-        if (chara.m_bHoldsItem) DrawHeldItemIcon(chara, &BackBuffer);
+        if (chara.HoldsItem()) DrawHeldItemIcon(chara, &BackBuffer);
         return 0;
     }
     AdvanceCharaEffect(chara, bDrawOnly);

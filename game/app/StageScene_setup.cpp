@@ -86,18 +86,8 @@ void cStageScene::SetStage(int bRestart, int bMusic)
 
     WriteEC("10");
     const cVector<cEdItem>& items = g_LoadedStage.m_vPlacedItems;
-    cVector<int> taken(items.size());
-    for (int i = 0; i < g_LoadedStage.m_vPlacedCharas.Count(); ++i) {
-        const cEdChara& chara = g_LoadedStage.m_vPlacedCharas[i];
-        if (i == player || chara.m_nControl != 1 || chara.m_nGraphic == 0) continue;
-        const cEdItem* lpItem = nullptr;
-        if (chara.m_nHoldItem >= 0 && chara.m_nHoldItem < items.Count()) {
-            lpItem = &items[chara.m_nHoldItem];
-            taken[chara.m_nHoldItem] = 1;
-            ++m_nItemIdCounter;
-        }
-        PlaceChara(chara.m_nX, chara.m_nY, chara, lpItem);
-    }
+    cVector<int> taken;
+    PlaceStageCharas(g_LoadedStage, player, taken);
     for (int i = 0; i < items.Count(); ++i)
         if (!taken[i]) PlaceItem(items[i].m_nX, items[i].m_nY, items[i]);
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+class cItem;
 class cMapCell;
 class cShot;
 class cKeyHistories;
@@ -156,7 +157,7 @@ public:
     void SetCentreY(double sy) override;
     void SnapCentreY(double sy, cCommand& command) override;
 
-    virtual const cEdItem* GetHeldItem()                     { return nullptr; }
+    virtual cItem* GetHeldItem()                             { return nullptr; }
     virtual int   KeepInFieldX()                             { return 0; }
     virtual int   KeepInFieldY()                             { return 0; }
     // The moves of a sub-step; their results tell the play step of a fall or an exit (Part of

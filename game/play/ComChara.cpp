@@ -13,7 +13,7 @@ void PlaceCentred(cHitRect& rect, const cGameObject& object, int w, int h, bool 
 }
 } // namespace
 
-void cComChara::SetupComChara(int id, const cEdChara& def, const cEdItem* lpItem, double initX, double initY,
+void cComChara::SetupComChara(int id, const cEdChara& def, const cItem* lpItem, double initX, double initY,
                               int cloneValue)
 {
     cEdChara placed = def;
@@ -50,8 +50,8 @@ void cComChara::SetupComChara(int id, const cEdChara& def, const cEdItem* lpItem
     }
     SetScale(SizeFactor(), 1);
     m_nItemIcon = 0;
-    m_bHoldsItem = lpItem != nullptr;
     if (lpItem) m_HeldItem = *lpItem;
+    else m_HeldItem = cItem();
     m_bRangeIgnoreX = placed.m_nActRange == ACT_Y_ON_SCREEN || placed.m_nActRange == ACT_ANYWHERE;
     m_bRangeIgnoreY = placed.m_nActRange == ACT_X_ON_SCREEN || placed.m_nActRange == ACT_ANYWHERE;
     m_bActedOnce = 0;

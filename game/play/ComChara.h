@@ -3,6 +3,7 @@
 // activity rules of 行動条件, the item it carries and drops at death, and its own moves.
 #pragma once
 #include "game/play/Chara.h"
+#include "game/play/Item.h"
 
 // 行動条件 範囲: on screen, x only, y only, anywhere.
 enum ActRange { ACT_ON_SCREEN, ACT_X_ON_SCREEN, ACT_Y_ON_SCREEN, ACT_ANYWHERE };
@@ -12,7 +13,7 @@ public:
     void ScaleHitRects(int factor) override;
     void UpdateHitRectsX() override;
     void UpdateHitRectsY() override;
-    const cEdItem* GetHeldItem() override   { return m_bHoldsItem ? &m_HeldItem : nullptr; }
+    cItem* GetHeldItem() override           { return HoldsItem() ? &m_HeldItem : nullptr; }
     int  KeepInFieldX() override            { return ClampX(2); }
     int  KeepInFieldY() override            { return ClampY(2); }
     int  StepX() override;
@@ -20,16 +21,16 @@ public:
     bool Update(int bDeathFlowsOnly) override;
     void Jump(cCommand& command) override;
 
-    void SetupComChara(int id, const cEdChara& def, const cEdItem* lpItem, double initX, double initY,
+    void SetupComChara(int id, const cEdChara& def, const cItem* lpItem, double initX, double initY,
                        int cloneValue);
+    bool HoldsItem() const                  { return m_HeldItem.m_bCarried != 0; }
     // Once per sub-step: the range test sets the group's flag; CanAct reads the flags.
     bool InActionRange(cVector<uint8_t>& groupFlags);
     bool CanAct(cVector<uint8_t>& groupFlags);
     bool OverlapsRect(double left, double top, double right, double bottom) const;
 
     int32_t m_bInRange = 0;
-    cEdItem m_HeldItem;                     // キャラと同位置のアイテムを所持
-    int32_t m_bHoldsItem = 0;
+    cItem   m_HeldItem;                     // キャラと同位置のアイテムを所持: carried when set
     int32_t m_nItemIcon = 0;                // 0 .. 96, the blinking icon of the held item
     int32_t m_bRangeIgnoreX = 0;
     int32_t m_bRangeIgnoreY = 0;

@@ -113,7 +113,7 @@ cPlayer& cStagePlay::CreatePlayer(const cEdChara& placed)
     return player;
 }
 
-void cStagePlay::PlaceChara(int x, int y, const cEdChara& placed, const cEdItem* lpItem)
+void cStagePlay::PlaceChara(int x, int y, const cEdChara& placed, const cItem* lpItem)
 {
     for (int i = 0; i <= placed.m_nClones; ++i) {
         m_lCharas.emplace_back();
@@ -138,17 +138,27 @@ bool cStagePlay::SetupRun(cPlayStage& stage)
     for (const cEdBlock& block : stage.m_vPlacedBlocks) PlaceBlock(block);
     int player = stage.FindPlayer();
     if (player >= 0) CreatePlayer(stage.m_vPlacedCharas.At(player));
-    for (const cEdChara& chara : stage.m_vPlacedCharas) {
-        if (chara.m_nControl != 1 || chara.m_nGraphic == 0) continue;
-        const cEdItem* lpItem = nullptr;
-        if (chara.m_nHoldItem >= 0 && chara.m_nHoldItem < stage.m_vPlacedItems.Count()) {
-            lpItem = &stage.m_vPlacedItems[chara.m_nHoldItem];
-            ++m_nItemIdCounter;
-        }
-        PlaceChara(chara.m_nX, chara.m_nY, chara, lpItem);
-    }
+    cVector<int> taken;
+    PlaceStageCharas(stage, player, taken);
     BuildFactionLists();
     return true;
+}
+
+void cStagePlay::PlaceStageCharas(const cPlayStage& stage, int player, cVector<int>& taken)
+{
+    const cVector<cEdItem>& items = stage.m_vPlacedItems;
+    taken.Reset(items.size());
+    for (int i = 0; i < stage.m_vPlacedCharas.Count(); ++i) {
+        const cEdChara& chara = stage.m_vPlacedCharas[i];
+        if (i == player || chara.m_nControl != 1 || chara.m_nGraphic == 0) continue;
+        cItem item;
+        bool holds = chara.m_nHoldItem >= 0 && chara.m_nHoldItem < items.Count();
+        if (holds) {
+            item.Setup(m_nItemIdCounter++, items[chara.m_nHoldItem], 1);
+            taken[chara.m_nHoldItem] = 1;
+        }
+        PlaceChara(chara.m_nX, chara.m_nY, chara, holds ? &item : nullptr);
+    }
 }
 
 void cStagePlay::BuildFactionLists()

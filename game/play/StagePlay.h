@@ -50,7 +50,10 @@ public:
     // The player from its placed record, at the centre of its cell, and the view on it.
     cPlayer& CreatePlayer(const cEdChara& placed);
     // A placed computer character and its clones; those outside the stage are dropped.
-    void PlaceChara(int x, int y, const cEdChara& placed, const cEdItem* lpItem);
+    void PlaceChara(int x, int y, const cEdChara& placed, const cItem* lpItem);
+    // The computer characters among a stage's placed characters (player: the player's index),
+    // each carrying the placed item it stands on; taken gets a flag for each item carried.
+    void PlaceStageCharas(const cPlayStage& stage, int player, cVector<int>& taken);
     // The run of a stage: its layout, then its placed blocks, the player and the computer
     // characters (a character standing on an item carries it), and the faction lists. The stage
     // must outlive the run: the grid refers to its blocks. False when the grid cannot be made.

@@ -151,3 +151,29 @@ TEST(ComCharaTest, ClonesArePlacedByTheirOffsetsAndThoseOutsideAreDropped)
     EXPECT_EQ(s.world.play.m_lCharas.size(), before + 4);
     EXPECT_EQ(s.world.play.m_nCharaIdCounter, id + 4);
 }
+
+TEST(ComCharaTest, ACharacterStandingOnAnItemCarriesIt)
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    stage.m_vPlacedCharas.push_back(MakeChara(2, 2, 0));
+    cEdChara carrier = MakeChara(5, 5);
+    carrier.m_nHoldItem = 1;
+    stage.m_vPlacedCharas.push_back(carrier);
+    stage.m_vPlacedCharas.push_back(MakeChara(7, 5));
+    stage.m_vPlacedItems.resize(2);
+    stage.m_vPlacedItems[1].m_nGraphic = 9;
+    cTestStagePlay play;
+    ASSERT_TRUE(play.SetupRun(stage));
+    ASSERT_EQ(play.m_lCharas.size(), 2u);
+    cComChara& first = play.m_lCharas.front();
+    ASSERT_TRUE(first.HoldsItem());
+    EXPECT_EQ(first.GetHeldItem()->m_Def.m_nGraphic, 9);
+    EXPECT_EQ(play.m_nItemIdCounter, 1);
+    EXPECT_FALSE(play.m_lCharas.back().HoldsItem());
+    EXPECT_EQ(play.m_lCharas.back().GetHeldItem(), nullptr);
+    cVector<int> taken;
+    play.PlaceStageCharas(stage, 0, taken);
+    EXPECT_EQ(taken[1], 1);
+    EXPECT_EQ(taken[0], 0);
+}

@@ -39,7 +39,7 @@ cPlayer& PlayWorld::AddPlayer(const cEdChara& def)
     return play.CreatePlayer(def);
 }
 
-cComChara& PlayWorld::AddChara(const cEdChara& def, const cEdItem* lpItem)
+cComChara& PlayWorld::AddChara(const cEdChara& def, const cItem* lpItem)
 {
     play.PlaceChara(def.m_nX, def.m_nY, def, lpItem);
     return play.m_lCharas.back();
@@ -67,6 +67,7 @@ cEdChara MakeChara(int x, int y, int control)
     def.m_nY = (int16_t)y;
     def.m_nGraphic = 1;
     def.m_nControl = (uint8_t)control;
+    def.m_nHoldItem = -1;                   // on no item, as a stage's loader leaves it
     def.m_nGiant = 1;
     def.m_bFixDir = 0;                      // turns as it moves: tests choose otherwise
     def.m_nActRange = 3;                    // 全範囲: tests choose otherwise

@@ -26,7 +26,7 @@ public:
     void AddFloor(int y, int x0, int x1);
     cPlayer& AddPlayer(const cEdChara& def);
     // A computer character and its clones; the last one created.
-    cComChara& AddChara(const cEdChara& def, const cEdItem* lpItem = nullptr);
+    cComChara& AddChara(const cEdChara& def, const cItem* lpItem = nullptr);
     void Finish()
     {
         play.BuildFactionLists();
