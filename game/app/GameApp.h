@@ -32,6 +32,9 @@ const int SYSTEM_SOUND_SLOTS = 17;
 LONG SoundVolumeOfOption(int nSetting);
 
 bool InitGame(const char* lpCommandLine, int nShowCmd);
+// A stage named by the command line or FreeStage: its newest version starts as a test play of one
+// stage with unlimited lives. False only when that stage could not be started.
+bool StartFreeStage();
 void UnInitGame();
 void NotifyEditorStart();
 void NotifyEditorEnd(int nResult);

@@ -133,8 +133,8 @@ bool CreateGameFonts()
     return CreateDigitSurfaces(g_DigitSurfaces, g_DigitBitmapTable, GAME_FONT_COUNT, g_Fonts, g_FontParams) != 0;
 }
 
-// A stage named by the command line or FreeStage: its newest version starts as a test play of
-// one stage. False only when that stage could not be started.
+} // namespace
+
 bool StartFreeStage()
 {
     std::string path;
@@ -154,8 +154,6 @@ bool StartFreeStage()
     g_SceneManager.m_nPrevious = SCENE_TITLE;
     return true;
 }
-
-} // namespace
 
 LONG SoundVolumeOfOption(int nSetting)
 {

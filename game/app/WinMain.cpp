@@ -12,10 +12,6 @@
 
 namespace {
 
-const int   CLIENT_WIDTH  = 640;
-const int   CLIENT_HEIGHT = 480;
-const DWORD WINDOW_STYLE  = WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX;
-
 HANDLE s_hMutex;
 
 void ReleaseInstanceMutex()
@@ -76,36 +72,6 @@ bool TakeInstanceMutex()
     WaitForSingleObject(process, 500);
     CloseHandle(process);
     return true;
-}
-
-HWND CreateMainWindow(HINSTANCE hInstance)
-{
-    WNDCLASSEXA wc = {};
-    wc.cbSize        = sizeof(wc);
-    wc.style         = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc   = WndProc;
-    wc.hInstance     = hInstance;
-    wc.hIcon         = LoadIconA(hInstance, MAKEINTRESOURCEA(101));
-    wc.hIconSm       = wc.hIcon;
-    wc.hCursor       = LoadCursorA(nullptr, (LPCSTR)IDC_ARROW);
-    wc.hbrBackground = (HBRUSH)GetStockObject(LTGRAY_BRUSH);
-    wc.lpszClassName = GAME_WINDOW_CLASS;
-    if (!RegisterClassExA(&wc)) return nullptr;
-
-    g_MainWnd.SetLayout(CLIENT_WIDTH, CLIENT_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT, CLIENT_WIDTH, CLIENT_HEIGHT, WINDOW_STYLE);
-    const RECT& size = g_MainWnd.GetWindowRectSize();
-    HWND hWnd = CreateWindowExA(0, GAME_WINDOW_CLASS, "", WINDOW_STYLE, 100, 100, size.right, size.bottom, nullptr,
-                                nullptr, hInstance, nullptr);
-    if (!hWnd) {
-        ErrorBox("ウインドウが生成出来ません！");
-        return nullptr;
-    }
-    // The frame the layout assumed may differ from the platform's: the client area decides.
-    RECT rc = { 0, 0, CLIENT_WIDTH, CLIENT_HEIGHT };
-    AdjustWindowRectEx(&rc, WINDOW_STYLE, FALSE, 0);
-    SetWindowPos(hWnd, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    CenterWindow(hWnd);
-    return hWnd;
 }
 
 // Messages are served as they come; with the application inactive the pump sleeps until one.

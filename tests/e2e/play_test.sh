@@ -65,22 +65,25 @@ close_game() {
 cd "$PROJECT" || fail "no project folder"
 
 # The title.
+rm -f "$REPORT"
 wine game.exe >/dev/null 2>&1 </dev/null &
 pid=$!
 wait_report "First frame" 30 || fail "title: no first frame"
 grep -a "First frame" "$REPORT"
 window=$(game_window) || fail "title: no window"
+xdotool windowfocus --sync "$window" 2>/dev/null
 sleep 1
 photograph "$window" "$OUT/title.png"
 close_game "$window" $pid title
 
-# A stage of the command line, with the right arrow held for two seconds (120 frames).
-wine game.exe 'data\stg4\Test.stg4' >/dev/null 2>&1 </dev/null &
+# The sample's first stage from the command line, with the right arrow held for two seconds (120 frames).
+rm -f "$REPORT"
+wine game.exe 'data\stg4\Stage1.stg4' >/dev/null 2>&1 </dev/null &
 pid=$!
 wait_report "First frame" 30 || fail "stage: no first frame"
 window=$(game_window) || fail "stage: no window"
-sleep 3
 xdotool windowfocus --sync "$window" 2>/dev/null
+sleep 4                                 # the fade-in and the stage's banners
 xdotool keydown --window "$window" Right
 sleep 2
 photograph "$window" "$OUT/stage.png"

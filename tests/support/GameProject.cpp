@@ -81,6 +81,8 @@ bool WriteTestStage(const char* path)
     stage.m_bTimeLimit = 1;
     stage.m_nTimeLimit = 300;
     stage.m_bStageCaption = stage.m_bReadyCaption = 1;
+    stage.SetHitLevel(3);
+    stage.m_nShotAccuracy = 2;
     MakeFolders("data\\stg4");
     return stage.SaveToFile(path);
 }

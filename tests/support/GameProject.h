@@ -9,7 +9,8 @@ bool CopyTree(const std::string& from, const std::string& to);
 // A System.ini: windowed, the renderer chosen, no start-up dialog, no vertical sync, no FPS text.
 bool WriteTestSystemIni(int bDirect3D);
 // The stage every test play starts: 60 x 15 cells, a floor with a few platforms, the player at
-// cell (3, 12), two background layers, a status window and a time limit of 300.
+// cell (3, 12), two background layers, a status window, a time limit of 300, three sub-steps a
+// frame and shots meeting characters in two of them.
 extern const char* const TEST_STAGE_PATH;
 bool WriteTestStage(const char* path);
 bool WriteTestCommonPalette();

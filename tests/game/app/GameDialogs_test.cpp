@@ -1,41 +1,11 @@
 #include "game/app/GameDialogs.h"
 #include "model/ProjectPaths.h"
+#include "tests/game/app/AppTest.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
-
-// Runs actions on the modal dialog that the call opens, from a timer of the modal loop.
-std::function<void(HWND)> s_Action;
-HWND s_hDialog;
-
-void CALLBACK ActOnDialog(HWND, UINT, UINT_PTR id, DWORD)
-{
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND hWnd, LPARAM) -> BOOL {
-        char cls[16];
-        GetClassNameA(hWnd, cls, sizeof(cls));
-        if (strcmp(cls, "#32770") != 0 || !IsWindowVisible(hWnd)) return TRUE;
-        s_hDialog = hWnd;
-        return FALSE;
-    }, 0);
-    if (!s_hDialog || !s_Action) return;
-    KillTimer(nullptr, id);
-    auto action = s_Action;
-    s_Action = nullptr;
-    action(s_hDialog);
-}
-
-template<class Call>
-auto WithModalAction(std::function<void(HWND)> action, Call call)
-{
-    s_Action = action;
-    s_hDialog = nullptr;
-    UINT_PTR timer = SetTimer(nullptr, 0, 20, ActOnDialog);
-    auto result = call();
-    KillTimer(nullptr, timer);
-    return result;
-}
 
 void Type(HWND hDlg, const char* text)
 {

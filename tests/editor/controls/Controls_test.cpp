@@ -1,0 +1,240 @@
+#include "editor/controls/Dlg.h"
+#include "tests/editor/controls/ControlsTest.h"
+#include "tests/support/MainWindowProbe.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the test dialog edits.
+struct Record {
+    std::string text;
+    int32_t     flag = 0;
+    int32_t     choice = 0;
+};
+
+struct EditLimits {
+    int nLines = 0, nLineLength = 0, bDoubleByte = 0;
+};
+
+// A modeless dialog of the test template (hidden: under a display without a window manager a
+// shown window takes seconds to withdraw) with an edit, a check box, two radio buttons, two
+// buttons of one id and a scroll bar bound to a record; page scroll bars on request.
+class cTestDlg final : public cDlg {
+public:
+    cTestDlg(Record* lpRecord, EditLimits limits, int nScrollBars = 0)
+        : cDlg(IDD_CONTROLS_TEST, nullptr, 1, &g_WindowList)
+    {
+        s_lpInstance = this;
+        m_lpDlgProc = DlgProc;
+        if (nScrollBars) SetLayout(300, 200, 100, 100, 600, 400, 0, 0, 0, 0, 0, nScrollBars);
+        m_vEdit.Reset(1);
+        m_vEdit[0].m_Param = { IDC_TEST_EDIT, &lpRecord->text, 0, limits.nLineLength, limits.nLines, limits.bDoubleByte };
+        m_vCheck.Reset(1);
+        m_vCheck[0].SetParam(IDC_TEST_CHECK, &lpRecord->flag);
+        m_vRadio.Reset(2);
+        m_vRadio[0].SetParam(IDC_TEST_RADIO_A, &lpRecord->choice, 0);
+        m_vRadio[1].SetParam(IDC_TEST_RADIO_B, &lpRecord->choice, 1);
+        m_vButton.Reset(2);
+        m_vButton[0].SetParam(IDC_TEST_BUTTON);
+        m_vButton[1].SetParam(IDC_TEST_BUTTON);
+        m_vScroll.Reset(1);
+        m_vScroll[0].m_Param = { IDC_TEST_SCROLL, nullptr, SB_CTL, 0, 100, 10, 0 };
+    }
+    ~cTestDlg() override
+    {
+        DestroyModeless();
+        s_lpInstance = nullptr;
+    }
+
+    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT handled = BaseProc(hWnd, msg, wParam, lParam);
+        return msg == WM_INITDIALOG ? TRUE : handled;
+    }
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override
+    {
+        InitBase(wParam, lParam);
+        m_nBound = AddCtrls(m_vEdit) + AddCtrls(m_vCheck) + AddCtrls(m_vRadio) + AddCtrls(m_vButton) + AddCtrls(m_vScroll);
+        DataToCtrls();
+        m_bInitialised = 1;
+    }
+    void OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        ++m_nCommands;
+        CommandToCtrls(wParam, lParam);
+        // The button raises another command while its own is handled.
+        if (LOWORD(wParam) == IDC_TEST_BUTTON && m_hWnd)
+            SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED), 0);
+    }
+
+    cVector<cCtrl*>& Bound()            { return m_CtrlList; }
+    cCtrlScroll& Scroll()               { return m_vScroll[0].m_Ctrl; }
+    cVector<cgButton>& Buttons()        { return m_vButton; }
+    int  m_nBound = 0;
+    int  m_nCommands = 0;
+
+private:
+    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (!s_lpInstance) return FALSE;
+        return DialogResult(hWnd, msg, s_lpInstance->OnMessage(hWnd, msg, wParam, lParam));
+    }
+    static cTestDlg* s_lpInstance;
+
+    cVector<cgEdit>           m_vEdit;
+    cVector<cgCheck<int32_t>> m_vCheck;
+    cVector<cgRadio<int32_t>> m_vRadio;
+    cVector<cgButton>         m_vButton;
+    cVector<cgScroll>         m_vScroll;
+};
+
+cTestDlg* cTestDlg::s_lpInstance;
+
+void Type(HWND hDlg, const char* text)
+{
+    SetDlgItemTextA(hDlg, IDC_TEST_EDIT, text);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_TEST_EDIT, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_TEST_EDIT));
+}
+
+std::string EditText(HWND hDlg)
+{
+    char text[256] = {};
+    GetDlgItemTextA(hDlg, IDC_TEST_EDIT, text, sizeof(text));
+    return text;
+}
+
+bool Checked(HWND hDlg, int id) { return SendDlgItemMessageA(hDlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+TEST(Controls, BoundControlsShowTheRecordAndStoreIntoItOnlyWhenAsked)
+{
+    Record record{ "abc", 1, 1 };
+    cTestDlg dialog(&record, {});
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    ASSERT_NE(hDlg, nullptr);
+    EXPECT_EQ(dialog.m_nBound, 7);
+    EXPECT_EQ(EditText(hDlg), "abc");
+    EXPECT_TRUE(Checked(hDlg, IDC_TEST_CHECK));
+    EXPECT_FALSE(Checked(hDlg, IDC_TEST_RADIO_A));
+    EXPECT_TRUE(Checked(hDlg, IDC_TEST_RADIO_B));
+
+    Type(hDlg, "xyz");
+    CheckDlgButton(hDlg, IDC_TEST_CHECK, BST_UNCHECKED);
+    CheckRadioButton(hDlg, IDC_TEST_RADIO_A, IDC_TEST_RADIO_B, IDC_TEST_RADIO_A);
+    EXPECT_EQ(record.text, "abc");
+    EXPECT_EQ(record.flag, 1);
+    EXPECT_EQ(record.choice, 1);
+    dialog.CtrlsToData();
+    EXPECT_EQ(record.text, "xyz");
+    EXPECT_EQ(record.flag, 0);
+    EXPECT_EQ(record.choice, 0);
+}
+
+TEST(Controls, AnEditWrapsALongLineIntoTheNextAndRefusesALineBeyondItsCount)
+{
+    Record record;
+    cTestDlg dialog(&record, { 2, 5, 0 });
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    Type(hDlg, "abcdefg");
+    EXPECT_EQ(EditText(hDlg), "abcde\r\nfg");
+    Type(hDlg, "ab\r\ncd\r\nef");
+    EXPECT_EQ(EditText(hDlg), "abcde\r\nfg");        // a third line is taken back
+    Type(hDlg, "ab\r\ncd");
+    EXPECT_EQ(EditText(hDlg), "ab\r\ncd");
+}
+
+TEST(Controls, AnEditCountsDoubleByteCharactersOnceWhenAsked)
+{
+    Record record;
+    cTestDlg dialog(&record, { 2, 3, 1 });
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    Type(hDlg, "あいうえ");
+    EXPECT_EQ(EditText(hDlg), "あいう\r\nえ");
+    Type(hDlg, "abcd");
+    EXPECT_EQ(EditText(hDlg), "abc\r\nd");
+}
+
+TEST(Controls, TheChangedControlOfACommandDependsOnItsKind)
+{
+    Record record;
+    cTestDlg dialog(&record, {});
+    dialog.Create(0, SW_HIDE);
+    EXPECT_EQ(dialog.ChangedCtrlId(MAKEWPARAM(IDC_TEST_CHECK, BN_CLICKED)), IDC_TEST_CHECK);
+    EXPECT_EQ(dialog.ChangedCtrlId(MAKEWPARAM(IDC_TEST_RADIO_B, BN_SETFOCUS)), IDC_TEST_RADIO_B);
+    EXPECT_EQ(dialog.ChangedCtrlId(MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED)), IDC_TEST_BUTTON);
+    EXPECT_EQ(dialog.ChangedCtrlId(MAKEWPARAM(IDC_TEST_BUTTON, BN_SETFOCUS)), 0);
+    EXPECT_EQ(dialog.ChangedCtrlId(MAKEWPARAM(IDC_TEST_EDIT, EN_UPDATE)), IDC_TEST_EDIT);
+    EXPECT_EQ(dialog.ChangedCtrlId(MAKEWPARAM(IDC_TEST_EDIT, EN_CHANGE)), 0);
+    EXPECT_EQ(dialog.ChangedCtrlId(MAKEWPARAM(999, BN_CLICKED)), 0);
+}
+
+TEST(Controls, ACommandRaisedWhileAnotherIsHandledIsDropped)
+{
+    Record record;
+    cTestDlg dialog(&record, {});
+    dialog.Create(0, SW_HIDE);
+    int before = dialog.m_nCommands;                   // the edit's notices of its first text
+    SendMessageA(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_TEST_BUTTON, BN_CLICKED), 0);
+    EXPECT_EQ(dialog.m_nCommands, before + 1);
+    SendMessageA(dialog.GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_TEST_CHECK, BN_CLICKED), 0);
+    EXPECT_EQ(dialog.m_nCommands, before + 2);         // the next command is handled again
+}
+
+TEST(Controls, FindCtrlGivesTheFirstGroupOfAnIdAndClosesTheProgramForAnUnknownOne)
+{
+    MainWindowProbe probe;
+    Record record;
+    cTestDlg dialog(&record, {});
+    dialog.Create(0, SW_HIDE);
+    EXPECT_EQ(FindCtrl(dialog.Buttons(), IDC_TEST_BUTTON), &dialog.Buttons()[0]);
+    EXPECT_FALSE(probe.TakeClose());
+    EXPECT_EQ(FindCtrl(dialog.Buttons(), 999), nullptr);
+    EXPECT_TRUE(probe.TakeClose());
+}
+
+TEST(Controls, AScrollBarKeepsItsPositionWithinItsRangeLessItsPage)
+{
+    Record record;
+    cTestDlg dialog(&record, {});
+    dialog.Create(0, SW_HIDE);
+    cCtrlScroll& bar = dialog.Scroll();
+    bar.SetPos(40);
+    EXPECT_EQ(bar.GetPos(), 40);
+    EXPECT_EQ(bar.AddPos(5), 45);
+    bar.SetPos(95);
+    EXPECT_EQ(bar.GetPos(), 91);                       // 100 - 10 + 1
+    EXPECT_EQ(bar.AddPos(-200), 0);
+}
+
+TEST(Controls, PageScrollBarsComeFirstAndLieAlongThePage)
+{
+    Record record;
+    cTestDlg dialog(&record, {}, 3);
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    ASSERT_GE(dialog.Bound().Count(), 2);
+    EXPECT_EQ(dialog.Bound()[0]->GetId(), IDC_TEST_SCROLL_H);
+    EXPECT_EQ(dialog.Bound()[1]->GetId(), IDC_TEST_SCROLL_V);
+    EXPECT_EQ(dialog.m_nBound + 2, dialog.Bound().Count());
+    RECT client;
+    GetClientRect(hDlg, &client);
+    EXPECT_EQ(client.right, 300 + GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(client.bottom, 200 + GetSystemMetrics(SM_CYHSCROLL));
+    auto placed = [&](int id) {
+        RECT rc;
+        GetWindowRect(GetDlgItem(hDlg, id), &rc);
+        MapWindowPoints(nullptr, hDlg, (POINT*)&rc, 2);
+        return rc;
+    };
+    RECT h = placed(IDC_TEST_SCROLL_H), v = placed(IDC_TEST_SCROLL_V);
+    EXPECT_EQ(h.left, 0);
+    EXPECT_EQ(h.top, 200);
+    EXPECT_EQ(h.right, 300);
+    EXPECT_EQ(v.left, 300);
+    EXPECT_EQ(v.top, 0);
+    EXPECT_EQ(v.bottom, 200);
+}
+
+} // namespace

@@ -1,0 +1,436 @@
+// The game started in this process on a project made from the sample: its main window, its
+// start-up and its frames driven by the test thread with keys the test holds down. The tests of
+// this file share the one running game (a process starts its display once); each brings the game
+// into the state it starts from, and the last one closes the game as a player does.
+#include "game/app/GameApp.h"
+#include "game/app/Input.h"
+#include "game/app/MainWnd.h"
+#include "game/app/Scene.h"
+#include "game/app/StageScene.h"
+#include "game/app/TitleScene.h"
+#include "game/data/GameGlobals.h"
+#include "game/data/ReplayFile.h"
+#include "game/engine/Draw.h"
+#include "game/engine/PixelLoops.h"
+#include "game/play/SpriteSource.h"
+#include "model/ProjectGlobals.h"
+#include "core/Cursor.h"
+#include "core/Report.h"
+#include "tests/game/app/AppTest.h"
+#include "tests/support/GameProject.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+#include <dlgs.h>
+#include <functional>
+#include <memory>
+#include <set>
+
+namespace {
+
+const char* const SAMPLE_STAGE = "data\\stg4\\Stage1.stg4_616";
+
+std::set<int> s_Keys;                   // the keys held down
+SHORT WINAPI HeldKeys(int key) { return s_Keys.count(key) ? (SHORT)0x8000 : 0; }
+MMRESULT WINAPI NoJoystick(UINT, LPJOYINFOEX) { return JOYERR_UNPLUGGED; }
+const InputSources s_Sources = { HeldKeys, NoJoystick };
+
+std::unique_ptr<TestFolder> s_lpFolder;
+HWND s_hWnd;
+bool s_bStarted;
+bool s_bAllowClose;                     // false: a close request is only counted
+int  s_nCloseRequests;
+bool s_bQuit;
+
+// The game's window procedure, with the close requests held back until the last test.
+LRESULT CALLBACK HarnessProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CLOSE && !s_bAllowClose) {
+        ++s_nCloseRequests;
+        return 0;
+    }
+    return WndProc(hWnd, msg, wParam, lParam);
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            s_bQuit = true;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void Frames(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        Pump();
+        g_SceneManager.Frame();
+    }
+}
+
+bool FramesUntil(const std::function<bool()>& done, int nMost)
+{
+    for (int i = 0; i < nMost && !done(); ++i) Frames(1);
+    return done();
+}
+
+// One frame with the key down, one with it up.
+void Tap(int key)
+{
+    s_Keys.insert(key);
+    Frames(1);
+    s_Keys.erase(key);
+    Frames(1);
+}
+
+cStageScene* Stage() { return static_cast<cStageScene*>(g_SceneManager.GetScene(SCENE_STAGE)); }
+cTitleScene* Title() { return static_cast<cTitleScene*>(g_SceneManager.GetScene(SCENE_TITLE)); }
+
+bool InStage(int subState)
+{
+    return g_SceneManager.m_nCurrent == SCENE_STAGE && Stage() && Stage()->GetSubState() == subState;
+}
+bool InTitleMenu() { return g_SceneManager.m_nCurrent == SCENE_TITLE && Title() && Title()->GetSubState() == 1; }
+
+// A free play of a stage file, started the way the title starts it, up to the first frame of play.
+bool PlayStage(const char* lpPath)
+{
+    g_SceneManager.DeleteScenes();
+    g_bSingleStageTest = 0;
+    if (!StartStagePlay(lpPath, 0)) return false;
+    g_SceneManager.m_nPlayMode = PLAYMODE_FREE;
+    g_SceneManager.m_nGameType = GAME_FREE;
+    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_STAGE;
+    g_SceneManager.m_nPrevious = SCENE_TITLE;
+    return FramesUntil([] { return InStage(STAGE_PLAY); }, 400);
+}
+
+DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y)
+{
+    cSurfaceLock lock;
+    if (!lock.Lock(lpSD)) return 0xDEADBEEF;
+    PixelSurface ps = PixelSurfaceOf(lock);
+    if (!ps.Inside(x, y) || lock.m_nBitCount != 32) return 0xDEADBEEF;
+    return *ps.P32(x, y) & 0xFFFFFF;
+}
+
+bool IsTransparent(DDSURFACEDATA* lpSD, int x, int y)
+{
+    cSurfaceLock lock;
+    if (!lock.Lock(lpSD)) return false;
+    PixelSurface ps = PixelSurfaceOf(lock);
+    return ps.Inside(x, y) && IsTransparentPixel(CurrentPixelRules(), *ps.P32(x, y));
+}
+
+std::vector<DWORD> Region(DDSURFACEDATA* lpSD, int x0, int y0, int w, int h)
+{
+    std::vector<DWORD> pixels;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) pixels.push_back(Pixel(lpSD, x, y));
+    return pixels;
+}
+
+class GameRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (g_strSampleFolder.empty()) return;
+        s_lpFolder.reset(new TestFolder);
+        if (!MakeTestProject(g_strSampleFolder, 0)) return;
+        char report[MAX_PATH];
+        GetFullPathNameA("Report_Game.txt", sizeof(report), report, nullptr);
+        CreateReport(report);
+        g_dwStartTime = timeGetTime();
+        _putenv("VORNELDA_BOX_ANSWER=yes");       // a message box is written to the report log
+        SetECLog(1, "EC_Start.txt");
+        SetInputSources(&s_Sources);
+        s_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), HarnessProc);
+        SetMainWindow(s_hWnd, FAULT_POST_CLOSE);
+        InterlockedExchange(&g_bAppActive, 1);
+        s_bStarted = InitGame("", SW_SHOWNORMAL);
+        g_bStarted = s_bStarted ? 1 : 0;
+        SetECLog(0, "");
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_hWnd && IsWindow(s_hWnd)) {
+            s_bAllowClose = true;
+            PostMessageA(s_hWnd, WM_CLOSE, 0, 0);
+            for (int i = 0; i < 5000 && !s_bQuit; ++i) {
+                Pump();
+                Sleep(1);
+            }
+        }
+        if (s_hWnd) UnInitGame();
+        SetInputSources(nullptr);
+        s_hWnd = nullptr;
+        s_lpFolder.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_FALSE(g_strSampleFolder.empty()) << "the sample project is named on the command line";
+        ASSERT_TRUE(s_bStarted) << ReadFileText("Report_Game.txt") << ReadFileText("EC_Start.txt");
+        s_Keys.clear();
+        s_nCloseRequests = 0;
+    }
+};
+
+TEST_F(GameRun, TheTitleComesFirstAndItsFirstFrameIsReported)
+{
+    g_SceneManager.DeleteScenes();
+    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_TITLE;
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 200));
+    EXPECT_EQ(Stage(), nullptr);
+    EXPECT_NE(ReadFileText("Report_Game.txt").find("First frame : "), std::string::npos);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, FreePlayOfTheTitleAsksForAStageFileAndTheStageFollowsTheTitle)
+{
+    g_SceneManager.DeleteScenes();
+    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_TITLE;
+    g_SceneManager.m_nPlayMode = PLAYMODE_NEW_STORY;
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 200));
+    int row = -1;
+    for (int i = 0; i < Title()->GetItemCount(); ++i)
+        if (Title()->GetItemId(i) == PLAYMODE_FREE) row = i;
+    ASSERT_GE(row, 0) << "the sample's title offers free play";
+    int first = Title()->GetItemId(0);
+    if (first != PLAYMODE_FREE) {
+        // A mode whose scene this program does not have stays on the title.
+        Tap('Z');
+        EXPECT_TRUE(InTitleMenu());
+    }
+    for (int i = 0; i < row; ++i) Tap(VK_DOWN);
+    // Button 1 on free play: the stage file dialog of the window thread, answered with a stage.
+    s_Keys.insert('Z');
+    RunWithModalAction([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, cmb13, "Stage1.stg4_616");
+        SetDlgItemTextA(hDlg, edt1, "Stage1.stg4_616");
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }, [] { Frames(1); }, "ステージファイルの選択");
+    s_Keys.erase('Z');
+    EXPECT_EQ(g_SceneManager.m_nPlayMode, PLAYMODE_FREE);
+    EXPECT_EQ(g_PlayData.m_strStageName, ".\\data\\stg4\\Stage1.");   // the path relative to the game, to its last dot
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    EXPECT_EQ(Title(), nullptr);                    // the title scene was deleted
+    EXPECT_EQ(g_lpCurrentStage, Stage());
+    EXPECT_EQ(g_SceneManager.m_nPrevious, SCENE_TITLE);
+    EXPECT_EQ(g_bSingleStageTest, 0);
+    int expected = g_System.m_bbInfiniteLives.At(MODE_FREE) ? UNLIMITED_LIVES : g_System.m_nnLives.At(MODE_FREE) - 1;
+    EXPECT_EQ(g_PlayData.m_nLives, expected);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, TheStageIsSetUpFromThePlayStage)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    cStageScene& stage = *Stage();
+    EXPECT_EQ(stage.m_ScrollX.m_nCells, 60 + 20);
+    EXPECT_EQ(stage.m_ScrollY.m_nCells, 15 + 20);
+    EXPECT_EQ(stage.m_ScrollX.m_dPos, 320);         // the view rests on the stage's left edge
+    EXPECT_EQ(stage.m_ScrollY.m_dPos, 320);
+    EXPECT_EQ(stage.SubSteps(), 3);
+    EXPECT_EQ(stage.m_vShotHitSteps, (cVector<int>{ 1, 1, 0 }));
+    EXPECT_FALSE(stage.m_bNoTimeLimit);
+    EXPECT_EQ(stage.m_nRemainingTime, 300);
+    const cPlayer& player = stage.Player();
+    EXPECT_GE(player.m_dX, (10 + 3) * 32);          // in the cell it was placed in
+    EXPECT_LT(player.m_dX, (10 + 4) * 32);
+    EXPECT_GE(player.m_dBottom, (10 + 12) * 32);
+    EXPECT_LE(player.m_dBottom, (10 + 13) * 32);
+    EXPECT_FALSE(player.m_bDead);
+    EXPECT_EQ(stage.m_vBgOffsetX.Count(), 2);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, APlayFrameCountsTheClocksThenRunsEverySubStepWithItsItems)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    cStageScene& stage = *Stage();
+    cItem shortLived, longerLived;
+    shortLived.m_nLife = 2;                         // gone in the third sub-step
+    longerLived.m_nLife = 3;
+    stage.m_lItems.push_back(shortLived);
+    stage.m_lItems.push_back(longerLived);
+    int frames = stage.m_nFrameCount, playFrames = stage.m_nPlayFrames, subSteps = stage.m_nSubStepTotal;
+    Frames(1);
+    EXPECT_EQ(stage.m_nFrameCount, frames + 1);
+    EXPECT_EQ(stage.m_nPlayFrames, playFrames + 1);
+    EXPECT_EQ(stage.m_nSubStepTotal, subSteps + 3);
+    EXPECT_EQ(stage.m_nSubStep, 3);
+    ASSERT_EQ(stage.m_lItems.size(), 1u);
+    EXPECT_EQ(stage.m_lItems.front().m_nLife, 0);
+
+    // The time limit counts down once a second, in the frames of play only.
+    int time = stage.m_nRemainingTime;
+    Frames(120);
+    EXPECT_EQ(stage.m_nRemainingTime, time - 2);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, TheFrameShowsTheBackgroundTheBlocksTheStatusWindowAndTheTime)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    cStageScene& stage = *Stage();
+    stage.Draw(0, 1, 0, 0);
+    // The floor's first cell, row 13 of the stage, from the block sheet.
+    SpriteSource source = {};
+    FillSpriteSource(source, SPRITE_PLAIN, 0, 1, 0, nullptr, 0);
+    ASSERT_NE(source.lpImage, nullptr);
+    int compared = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (IsTransparent(source.lpImage, source.nSourceX + x, source.nSourceY + y)) continue;
+            ASSERT_EQ(Pixel(&BackBuffer, x, 13 * 32 + y), Pixel(source.lpImage, source.nSourceX + x, source.nSourceY + y))
+                << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 0);
+    // Away from the blocks and the time: the upper picture layer where it is not transparent, else
+    // the one behind (both at the stage's left edge in the view).
+    DDSURFACEDATA* lpSky = &g_SystemSurfaces[SYSBMP_BACKGROUND1];
+    DDSURFACEDATA* lpHills = &g_SystemSurfaces[SYSBMP_BACKGROUND1 + 1];
+    ASSERT_GT(lpSky->nWidth, 0);
+    ASSERT_GT(lpHills->nWidth, 0);
+    for (int y : { 60, 140, 220, 300 }) {
+        int hx = 100 % lpHills->nWidth, hy = y % lpHills->nHeight;
+        DDSURFACEDATA* lpShown = IsTransparent(lpHills, hx, hy) ? lpSky : lpHills;
+        EXPECT_EQ(Pixel(&BackBuffer, 100, y), Pixel(lpShown, 100 % lpShown->nWidth, y % lpShown->nHeight)) << y;
+    }
+    // The status window across the top, left of its first item.
+    DDSURFACEDATA* lpStatus = &g_SystemSurfaces[SYSBMP_STATUS_WINDOW];
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(Pixel(&BackBuffer, 0, y), Pixel(lpStatus, 0, y)) << y;
+    // The time: its digits are what changes when the stage has no time limit.
+    std::vector<DWORD> withTime = Region(&BackBuffer, 272, 24, 96, 32);
+    stage.m_bNoTimeLimit = 1;
+    stage.Draw(0, 1, 0, 0);
+    std::vector<DWORD> withoutTime = Region(&BackBuffer, 272, 24, 96, 32);
+    stage.m_bNoTimeLimit = 0;
+    EXPECT_NE(withTime, withoutTime);
+}
+
+TEST_F(GameRun, TheViewFollowsThePlayerWalkingRight)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    cStageScene& stage = *Stage();
+    double x = stage.Player().m_dX, view = stage.m_ScrollX.m_dPos;
+    s_Keys.insert(VK_RIGHT);
+    Frames(180);
+    s_Keys.clear();
+    EXPECT_GT(stage.Player().m_dX, x + 200);
+    EXPECT_GT(stage.m_ScrollX.m_dPos, view + 100);
+    double onScreen = stage.Player().m_dX - stage.m_ScrollX.m_dPos;
+    EXPECT_GT(onScreen, 0);
+    EXPECT_LT(onScreen, 640);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, SpacePausesThePlayAndButton2GoesOn)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    cStageScene& stage = *Stage();
+    Tap(VK_SPACE);
+    ASSERT_TRUE(InStage(STAGE_PAUSE));
+    int frames = stage.m_nFrameCount, time = stage.m_nRemainingTime, subSteps = stage.m_nSubStepTotal;
+    Frames(90);
+    EXPECT_TRUE(InStage(STAGE_PAUSE));
+    EXPECT_EQ(stage.m_nFrameCount, frames);
+    EXPECT_EQ(stage.m_nRemainingTime, time);
+    EXPECT_EQ(stage.m_nSubStepTotal, subSteps);
+    Tap('X');
+    EXPECT_TRUE(InStage(STAGE_PLAY));
+    EXPECT_GT(stage.m_nFrameCount, frames);
+    // Button 1 of the pause menu's "go on" (the row it opens on) goes on as well.
+    Tap(VK_SPACE);
+    ASSERT_TRUE(InStage(STAGE_PAUSE));
+    Tap('Z');
+    EXPECT_TRUE(InStage(STAGE_PLAY));
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, LeavingTheStageFromThePauseMenuReturnsToTheTitle)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    Tap(VK_SPACE);
+    ASSERT_TRUE(InStage(STAGE_PAUSE));
+    Tap(VK_UP);
+    Tap('Z');
+    EXPECT_TRUE(InStage(STAGE_LEAVE));
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 200));
+    EXPECT_EQ(Stage(), nullptr);
+    EXPECT_EQ(g_lpCurrentStage, nullptr);
+    EXPECT_EQ(g_SceneManager.m_nPrevious, SCENE_STAGE);
+    EXPECT_EQ(Title()->GetItemId(g_CursorStack.Top()->nRow), PLAYMODE_FREE);   // the cursor on the mode played
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, AStageOfTheCommandLinePlaysWithUnlimitedLivesAndLeavingItEndsTheGame)
+{
+    g_SceneManager.DeleteScenes();
+    g_SystemIni.strFreeStage = "data\\stg4\\Test.stg4";
+    ASSERT_TRUE(StartFreeStage());
+    g_SystemIni.strFreeStage.clear();
+    EXPECT_EQ(g_bSingleStageTest, 1);
+    EXPECT_EQ(g_SceneManager.m_nCurrent, SCENE_STAGE);
+    EXPECT_EQ(g_PlayData.m_nLives, UNLIMITED_LIVES);
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    EXPECT_EQ(g_PlayData.m_nLives, UNLIMITED_LIVES);
+    Tap(VK_SPACE);
+    Tap(VK_UP);
+    Tap('Z');
+    Pump();
+    EXPECT_EQ(s_nCloseRequests, 1);
+    g_bSingleStageTest = 0;
+}
+
+TEST_F(GameRun, ASoundRequestOutsideTheTableIsReportedAndClosesTheGame)
+{
+    SendMessageA(s_hWnd, REQUEST_SOUND, 0, 0);
+    Pump();
+    EXPECT_EQ(s_nCloseRequests, 0);
+    std::string bad = FormatText("err V[%d]", g_vSoundData.Count() + 5);
+    EXPECT_EQ(ReadFileText("Report_Game.txt").find(bad), std::string::npos);
+    SendMessageA(s_hWnd, REQUEST_SOUND, g_vSoundData.Count() + 5, 0);
+    Pump();
+    EXPECT_NE(ReadFileText("Report_Game.txt").find(bad), std::string::npos);
+    EXPECT_EQ(s_nCloseRequests, 1);
+}
+
+TEST_F(GameRun, ClosingTheWindowEndsTheGameThreadInOrder)
+{
+    g_SceneManager.DeleteScenes();
+    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_TITLE;
+    SetECLog(1, "EC_Game.txt");
+    ASSERT_TRUE(thGame.Start(GameLoop, nullptr));
+    while (!PostThreadMessageA(thGame.GetId(), WM_APP, 0, 0)) Sleep(0);
+    for (int i = 0; i < 500; ++i) {                 // the game runs on its own thread a while
+        Pump();
+        Sleep(1);
+    }
+    s_bAllowClose = true;
+    PostMessageA(s_hWnd, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 10000 && !s_bQuit; ++i) {
+        Pump();
+        Sleep(1);
+    }
+    EXPECT_TRUE(s_bQuit);
+    EXPECT_FALSE(IsWindow(s_hWnd));
+    EXPECT_FALSE(thGame.IsRunning());
+    std::string ec = ReadFileText("EC_Game.txt");
+    size_t closing = ec.find("WM_CLOSE 成功！"), loopEnd = ec.find("GameLoop WM_QUIT!"), joined = ec.find("thGame.Exit()"),
+           destroyed = ec.find("WM_DESTROY");
+    ASSERT_NE(closing, std::string::npos) << ec;
+    EXPECT_LT(closing, loopEnd) << ec;
+    EXPECT_LT(loopEnd, joined) << ec;
+    EXPECT_LT(joined, destroyed) << ec;
+    EXPECT_NE(destroyed, std::string::npos) << ec;
+    SetECLog(0, "");
+    EXPECT_EQ(ReadFileText("Report_Game.txt").find("terminated"), std::string::npos);
+}
+
+} // namespace
