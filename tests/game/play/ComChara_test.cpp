@@ -177,3 +177,39 @@ TEST(ComCharaTest, ACharacterStandingOnAnItemCarriesIt)
     EXPECT_EQ(taken[1], 1);
     EXPECT_EQ(taken[0], 0);
 }
+
+TEST(ComCharaTest, SearchesFilterAndPreferTheFirstOfEqualDistance)
+{
+    ActStage s;
+    cComChara& a = s.Add(8, 5, ACT_ANYWHERE);
+    cComChara& b = s.Add(12, 5, ACT_ANYWHERE);
+    cComChara& hidden = s.Add(60 - 1, 39, ACT_ANYWHERE);
+    a.m_Def.m_nId = 3;
+    b.m_Def.m_nId = 3;
+    b.m_Def.m_nInvincible = 2;
+    s.world.Finish();
+    std::vector<cChara*> list = { &a, &b, &hidden };
+    cCharaFilter byId = {};
+    byId.bById = 1;
+    byId.nId = 3;
+    EXPECT_EQ(FindChara(list, byId), &a);
+    byId.bExcludeId = 1;
+    byId.nExcludeObjectId = a.m_nId;
+    EXPECT_EQ(FindChara(list, byId), &b);
+    a.m_bDead = 1;
+    byId.bExcludeId = 0;
+    EXPECT_EQ(FindChara(list, byId), &b);
+    a.m_bDead = 0;
+    // From the middle between a and b (same distance): the first in the list.
+    int x = (a.ScreenCentreX() + b.ScreenCentreX()) / 2, y = a.ScreenCentreY();
+    cCharaFilter none = {};
+    EXPECT_EQ(FindNearestChara(x, y, list, 2, none), &a);
+    EXPECT_EQ(FindNearestChara(x + 10, y, list, 2, none), &b);
+    cCharaFilter through = {};
+    through.bExcludeInvincibleThrough = 1;
+    EXPECT_EQ(FindNearestChara(x + 10, y, list, 2, through), &a);
+    // Off screen counts in mode 0 only when nothing is on screen.
+    std::vector<cChara*> offScreen = { &hidden };
+    EXPECT_EQ(FindNearestChara(x, y, offScreen, 2, none), nullptr);
+    EXPECT_EQ(FindNearestChara(x, y, offScreen, 0, none), &hidden);
+}
