@@ -13,13 +13,6 @@
 #include <mmsystem.h>
 #include <algorithm>
 
-namespace {
-
-// The frame ends at once after what happened in the sub-step.
-const int SUBSTEP_END_FRAME = -1;
-
-} // namespace
-
 void cStageScene::PlaySE(int n) { ::PlaySE(n); }
 void cStageScene::PlayDatabaseSE(int n) { ::PlayDatabaseSE(n); }
 
@@ -74,7 +67,7 @@ void cStageScene::Play()
             Miss();
             return;
         }
-        if (result == SUBSTEP_END_FRAME) return;
+        if (result == PLAY_END_FRAME) return;
     }
     Draw(1, 0, 1, 1);
 }

@@ -21,8 +21,9 @@ const int FACTION_COUNT       = 8;
 const int STAGE_VARIABLE_SLOTS = 255;
 const int ACTIVITY_GROUP_COUNT = 60;
 
-// Results of the play rules: go on, stage cleared, player lost. Collision tests use 2 for "killed".
-enum PlayResult { PLAY_CONTINUE, PLAY_CLEAR, PLAY_MISS };
+// Results of the play rules: go on, stage cleared, player lost; and for a sub-step, that the frame
+// ends at once without being drawn. Collision tests use 2 for "killed".
+enum PlayResult { PLAY_END_FRAME = -1, PLAY_CONTINUE, PLAY_CLEAR, PLAY_MISS };
 
 // System sounds the play engine asks for.
 enum { SE_MISS = 8, SE_CHARA_DEATH = 9, SE_JUMP_BLOCK = 10 };

@@ -2,6 +2,7 @@
 // the scroll, then the block characters, the player and the other characters, each running its
 // flows and moving against the blocks in a fixed order; and the removal of characters.
 #include "game/play/StagePlay.h"
+#include "game/play/StageRules.h"
 #include "core/Report.h"
 #include <algorithm>
 
@@ -157,8 +158,12 @@ int cStagePlay::RunBlockCharas()
         if (!c.m_bActing || c.m_bDead) continue;
         c.StartFlows(TRIG_ALWAYS);
         if (c.Update(0)) {
-            if (c.m_bVanish) DeleteChara(c);
-            else KillChara(c);
+            if (c.m_bVanish) {
+                DeleteChara(c);
+                continue;
+            }
+            int result = KillCharaAtStep(*this, c);
+            if (result != PLAY_CONTINUE) return result;
             continue;
         }
         int stepX = c.StepX();
@@ -169,7 +174,8 @@ int cStagePlay::RunBlockCharas()
         int blocksY = CheckBlocksY(c);
         if (blocksY == 2 || blocksX == 2 || stepY == STEP_FELL_OUT) {
             PlaySE(SE_CHARA_DEATH);
-            KillChara(c);
+            int result = KillCharaAtStep(*this, c);
+            if (result != PLAY_CONTINUE) return result;
         } else if (stepX == STEP_OUT_SIDE || stepY == STEP_OUT_VERTICAL) {
             DeleteChara(c);
         } else {
@@ -192,6 +198,7 @@ int cStagePlay::RunPlayer()
         PlaySE(SE_MISS);
         return PLAY_MISS;
     }
+    if (m_bCommandDeath && CheckCommandDeaths(*this)) return PLAY_END_FRAME;
     BlockAction(player);
     int result = MovePlayer();
     if (result != PLAY_CONTINUE) {
@@ -252,12 +259,14 @@ int cStagePlay::RunComCharas()
         if (c.Update(0)) {
             if (c.m_bVanish) {
                 it = DeleteCharaObject(it);
-            } else {
-                KillChara(c);
-                ++it;
+                continue;
             }
+            int result = KillCharaAtStep(*this, c);
+            if (result != PLAY_CONTINUE) return result;
+            ++it;
             continue;
         }
+        if (m_bCommandDeath && CheckCommandDeaths(*this)) return PLAY_END_FRAME;
         if (c.m_bRiding) CarryRider(c);
         int stepX = c.StepX();
         int blocksX = CheckBlocksX(c);
@@ -269,7 +278,8 @@ int cStagePlay::RunComCharas()
         RecheckBlocksY(c);
         if (IsCrushedByContacts(c) || stepY == STEP_FELL_OUT || blocksX == 2 || blocksY == 2 || charaBlocks == 2) {
             PlaySE(SE_CHARA_DEATH);
-            KillChara(c);
+            int result = KillCharaAtStep(*this, c);
+            if (result != PLAY_CONTINUE) return result;
         } else if (stepX == STEP_OUT_SIDE || stepY == STEP_OUT_VERTICAL) {
             it = DeleteCharaObject(it);
             continue;
