@@ -4,8 +4,25 @@
 #pragma once
 #include "game/engine/Display.h"
 
-// DirectDraw: waits until the frame is due at the scene machine's frame rate.
+// DirectDraw: waits until the frame is due at the scene machine's frame rate. Direct3D with
+// vertical sync: where the presentation turns out not to wait for the display (a virtual display,
+// a driver that ignores the setting), the frame limiter paces the frames instead.
 void WaitFrame();
+
+// Watches the presentation times of a display with vertical sync: it paces the frames when no
+// more than half again the frame rate is presented in any quarter of a second; once more are, it
+// does not, for good.
+class cVSyncWatch {
+public:
+    // One presentation at the time given (ms); true once the vertical sync has shown it does not pace.
+    bool Observe(DWORD dwNow, int nFps);
+    bool Failed() const                 { return m_bFailed; }
+
+private:
+    bool  m_bStarted = false, m_bFailed = false;
+    DWORD m_dwWindowStart = 0;
+    int   m_nFrames = 0;
+};
 // Presents the back buffer; a lost Direct3D device asks the window thread to restore it.
 void FlipScreen();
 // Direct3D pacing without vertical sync: true when the next frame of the second is due. With

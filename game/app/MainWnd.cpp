@@ -218,7 +218,7 @@ void cMainWnd::RequestNameDialog()
 void cMainWnd::RequestStageFile()
 {
     char path[MAX_PATH];
-    if (g_bClosing || !ChooseFile(path, "data\\stg4\\", "ステージファイルの選択", "StageFile ( *.stg4_* )", "stg4_*")) {
+    if (g_bClosing || !ChooseFile(path, "data\\stg4\\", "ステージファイルの選択", "StageFile ( *.stg4_* )", "*.stg4_*")) {
         Answer(false);
         return;
     }
@@ -231,7 +231,7 @@ void cMainWnd::RequestOpenReplay()
 {
     char path[MAX_PATH];
     if (g_bClosing ||
-        !ChooseFile(path, "user_data\\rpl4", "リプレイファイルの選択", "ReplayFile ( *.rpl4_* )", "rpl4_*")) {
+        !ChooseFile(path, "user_data\\rpl4", "リプレイファイルの選択", "ReplayFile ( *.rpl4_* )", "*.rpl4_*")) {
         Answer(false);
         return;
     }

@@ -20,6 +20,7 @@
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <commctrl.h>
 #include <dlgs.h>
 #include <functional>
 #include <memory>
@@ -208,12 +209,23 @@ TEST_F(GameRun, FreePlayOfTheTitleAsksForAStageFileAndTheStageFollowsTheTitle)
     for (int i = 0; i < row; ++i) Tap(VK_DOWN);
     // Button 1 on free play: the stage file dialog of the window thread, answered with a stage.
     s_Keys.insert('Z');
+    static int s_nListed;
+    s_nListed = -1;
     RunWithModalAction([](HWND hDlg) {
+        // The file list shows the stage files of data\stg4\ besides its folder.
+        EnumChildWindows(hDlg, [](HWND hChild, LPARAM) -> BOOL {
+            char cls[32];
+            GetClassNameA(hChild, cls, sizeof(cls));
+            if (strcmp(cls, "SysListView32") != 0) return TRUE;
+            s_nListed = (int)SendMessageA(hChild, LVM_GETITEMCOUNT, 0, 0);
+            return FALSE;
+        }, 0);
         SetDlgItemTextA(hDlg, cmb13, "Stage1.stg4_616");
         SetDlgItemTextA(hDlg, edt1, "Stage1.stg4_616");
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
     }, [] { Frames(1); }, "ステージファイルの選択");
     s_Keys.erase('Z');
+    EXPECT_GE(s_nListed, 2);
     EXPECT_EQ(g_SceneManager.m_nPlayMode, PLAYMODE_FREE);
     EXPECT_EQ(g_PlayData.m_strStageName, ".\\data\\stg4\\Stage1.");   // the path relative to the game, to its last dot
     ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
