@@ -172,6 +172,7 @@ void DDUnInit()
     }
     delete lpDTCon;
     lpDTCon = nullptr;
+    DDReleaseDiagnostics();
     // Without a display, message boxes are the platform's own again.
     g_Display.bInitialised = FALSE;
 }

@@ -140,6 +140,9 @@ void DDSimulateDisplayLossForTest();
 int  WriteDisplayReport(int bFull);
 int  WriteDxDiagReport(FILE* fp, int bFull);
 int  GetDirectXVersion();
+// The DirectX diagnostics that GetDirectXVersion opened for the display report are let go (the
+// report and DDUnInit do it).
+void DDReleaseDiagnostics();
 // The leading number of a DDI version text; 99999 when there is none (or it is 0).
 int  ParseDirectXLevel(const std::string& ddi);
 void DDGetVideoMemory(DWORD* lpFreeMB, DWORD* lpTotalMB);

@@ -47,6 +47,31 @@ private:
     IDxDiagContainer* m_lpRoot = nullptr;
 };
 
+// The diagnostics of one start of the display: the DirectX level check before Direct3D starts
+// and the display report read the same provider, because opening one takes the larger part of a
+// second. It lives until the report has been written or the display is closed.
+cDxDiag* s_lpDiag;
+bool     s_bDiagCom;
+
+// The provider's root; null when it could not be opened (comFailed: COM would not start).
+IDxDiagContainer* SharedDiagRoot(bool& comFailed)
+{
+    comFailed = false;
+    if (!s_lpDiag) {
+        if (FAILED(CoInitialize(nullptr))) {
+            comFailed = true;
+            return nullptr;
+        }
+        s_bDiagCom = true;
+        s_lpDiag = new cDxDiag;
+        if (!s_lpDiag->Open()) {
+            DDReleaseDiagnostics();
+            return nullptr;
+        }
+    }
+    return s_lpDiag->Root();
+}
+
 IDxDiagContainer* Child(IDxDiagContainer* lpParent, const wchar_t* lpName)
 {
     IDxDiagContainer* lpChild = nullptr;
@@ -238,33 +263,38 @@ int WriteDisplayReport(int bFull)
     return 1;
 }
 
+void DDReleaseDiagnostics()
+{
+    delete s_lpDiag;
+    s_lpDiag = nullptr;
+    if (s_bDiagCom) CoUninitialize();
+    s_bDiagCom = false;
+}
+
 int WriteDxDiagReport(FILE* fp, int bFull)
 {
     if (!lpDTCon || !g_lpD3D) return 1;
-    if (FAILED(CoInitialize(nullptr))) return 0;
-    {
-        cDxDiag diag;
-        if (diag.Open()) {
-            if (IDxDiagContainer* lpSystem = Child(diag.Root(), L"DxDiag_SystemInfo")) {
-                WriteStringLine(fp, lpSystem, L"szDirectXVersionLongEnglish", "%s\n");
-                lpSystem->Release();
-                fprintf(fp, "TextureMem : %dMB\n", (int)(g_lpDevice->GetAvailableTextureMem() / 1048576));
+    bool comFailed = false;
+    if (IDxDiagContainer* lpRoot = SharedDiagRoot(comFailed)) {
+        if (IDxDiagContainer* lpSystem = Child(lpRoot, L"DxDiag_SystemInfo")) {
+            WriteStringLine(fp, lpSystem, L"szDirectXVersionLongEnglish", "%s\n");
+            lpSystem->Release();
+            fprintf(fp, "TextureMem : %dMB\n", (int)(g_lpDevice->GetAvailableTextureMem() / 1048576));
+        }
+        if (IDxDiagContainer* lpDevices = Child(lpRoot, L"DxDiag_DisplayDevices")) {
+            DWORD n = 0;
+            lpDevices->GetNumberOfChildContainers(&n);
+            for (DWORD i = 0; i < n; ++i) {
+                IDxDiagContainer* lpDevice = ChildAt(lpDevices, i);
+                if (!lpDevice) continue;
+                WriteDevice(fp, lpDevice, i, bFull);
+                lpDevice->Release();
             }
-            if (IDxDiagContainer* lpDevices = Child(diag.Root(), L"DxDiag_DisplayDevices")) {
-                DWORD n = 0;
-                lpDevices->GetNumberOfChildContainers(&n);
-                for (DWORD i = 0; i < n; ++i) {
-                    IDxDiagContainer* lpDevice = ChildAt(lpDevices, i);
-                    if (!lpDevice) continue;
-                    WriteDevice(fp, lpDevice, i, bFull);
-                    lpDevice->Release();
-                }
-                lpDevices->Release();
-            }
+            lpDevices->Release();
         }
     }
-    CoUninitialize();
-    return 1;
+    DDReleaseDiagnostics();
+    return comFailed ? 0 : 1;
 }
 
 int ParseDirectXLevel(const std::string& ddi)
@@ -277,22 +307,19 @@ int ParseDirectXLevel(const std::string& ddi)
 
 int GetDirectXVersion()
 {
-    if (FAILED(CoInitialize(nullptr))) return 0;
+    bool comFailed = false;
+    IDxDiagContainer* lpRoot = SharedDiagRoot(comFailed);
+    if (comFailed) return 0;
     int level = UNKNOWN_LEVEL;
-    {
-        cDxDiag diag;
-        IDxDiagContainer* lpDevices = diag.Open() ? Child(diag.Root(), L"DxDiag_DisplayDevices") : nullptr;
-        if (lpDevices) {
-            if (IDxDiagContainer* lpFirst = ChildAt(lpDevices, 0)) {
-                std::string ddi = StringProperty(lpFirst, L"szDDIVersionEnglish");
-                if (ddi.size() > 100) ddi.resize(100);
-                level = ParseDirectXLevel(ddi);
-                lpFirst->Release();
-            }
-            lpDevices->Release();
+    if (IDxDiagContainer* lpDevices = Child(lpRoot, L"DxDiag_DisplayDevices")) {
+        if (IDxDiagContainer* lpFirst = ChildAt(lpDevices, 0)) {
+            std::string ddi = StringProperty(lpFirst, L"szDDIVersionEnglish");
+            if (ddi.size() > 100) ddi.resize(100);
+            level = ParseDirectXLevel(ddi);
+            lpFirst->Release();
         }
+        lpDevices->Release();
     }
-    CoUninitialize();
     return level;
 }
 

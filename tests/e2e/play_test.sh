@@ -64,14 +64,20 @@ close_game() {
 
 cd "$PROJECT" || fail "no project folder"
 
-# The title.
-rm -f "$REPORT"
-wine game.exe >/dev/null 2>&1 </dev/null &
-pid=$!
-wait_report "First frame" 30 || fail "title: no first frame"
-grep -a "First frame" "$REPORT"
-window=$(game_window) || fail "title: no window"
-xdotool windowfocus --sync "$window" 2>/dev/null
+# The title: its first frame within 2 s of the start (a second try when the machine was busy).
+for attempt in 1 2; do
+  rm -f "$REPORT"
+  wine game.exe >/dev/null 2>&1 </dev/null &
+  pid=$!
+  wait_report "First frame" 30 || fail "title: no first frame"
+  grep -a "First frame" "$REPORT"
+  started=$(grep -a "First frame" "$REPORT" | sed 's/[^0-9]*\([0-9]*\) ms.*/\1/')
+  window=$(game_window) || fail "title: no window"
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  [ "$started" -lt 2000 ] && break
+  close_game "$window" $pid title
+  [ $attempt = 2 ] && fail "title: the first frame came $started ms after the start"
+done
 sleep 1
 photograph "$window" "$OUT/title.png"
 close_game "$window" $pid title
