@@ -19,12 +19,6 @@ void cEdBlock::SetDefault()
     m_bbInherit.Reset(BLOCK_INHERIT_COUNT);
 }
 
-void cEdBlock::Clear()
-{
-    SetDefault();
-    m_nGraphic = 0;
-}
-
 void cEdBlock::RegisterFields(int nVersion)
 {
     ClearFields();

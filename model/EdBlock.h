@@ -16,8 +16,8 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
 
-    // Defaults with no graphic: empties a placed cell (hides the plain record reset).
-    void Clear();
+    // The defaults, which have no graphic: empties a placed cell (hides the plain record reset).
+    void Clear() { SetDefault(); }
     void Validate();
     void ValidatePaletteRefs();
     void ApplyInherit();

@@ -42,12 +42,6 @@ void cEdChara::SetDefault()
     m_bTakeItem = 1;
 }
 
-void cEdChara::Clear()
-{
-    SetDefault();
-    m_nGraphic = 0;
-}
-
 void cEdChara::RegisterFields(int nVersion)
 {
     ClearFields();

@@ -20,12 +20,6 @@ void cEdItem::SetDefault()
     m_nZ = 6;
 }
 
-void cEdItem::Clear()
-{
-    SetDefault();
-    m_nGraphic = 0;
-}
-
 // Show over head is stored before the take mode.
 void cEdItem::RegisterFields(int nVersion)
 {
