@@ -9,6 +9,8 @@ export WINEARCH=win64
 { export LC_ALL=ja_JP.UTF-8; } 2>/dev/null
 export ALSA_CONFIG_PATH="$VORNELDA_ROOT/scripts/asound-null.conf"
 BUILD_DIR=${BUILD_DIR:-$VORNELDA_ROOT/build}
+# Paths under the root are hashed relative to it, so work trees share the compiler cache.
+export CCACHE_BASEDIR="$VORNELDA_ROOT"
 
 say()  { printf '== %s\n' "$*"; }
 fail() { printf 'error: %s\n' "$*" >&2; exit 1; }
@@ -33,6 +35,7 @@ setup_needed() {
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || return 0
   command -v wine >/dev/null || return 0
   command -v oggenc >/dev/null || return 0
+  command -v ccache >/dev/null || return 0
   locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || return 0
   return 1
 }

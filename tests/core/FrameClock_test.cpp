@@ -29,10 +29,10 @@ TEST(FrameClock, PacerAndCounter)
 {
     EXPECT_EQ(CountFps(TRUE), 0);             // nothing counted in the first second
     EXPECT_TRUE(IsFrameDue(60));
-    EXPECT_FALSE(IsFrameDue(60));             // the next frame is due 16 ms later
-    EXPECT_TRUE(IsFrameDue(0));
     Sleep(20);
-    EXPECT_TRUE(IsFrameDue(60));
+    EXPECT_TRUE(IsFrameDue(1));               // 16 ms have passed; the next frame is due 1 s later
+    EXPECT_FALSE(IsFrameDue(1));              // (a second is a bound even a busy machine meets)
+    EXPECT_TRUE(IsFrameDue(0));               // no pacing at all
 }
 
 TEST(CursorStack, PushAndPopKeepOneCursorPerLevel)

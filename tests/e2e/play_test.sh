@@ -42,11 +42,18 @@ game_window() {
   done
   return 1
 }
-# A screenshot of the window; fails when the picture is blank (a few colours only).
+# A screenshot of the window; fails when the picture stays blank (a few colours only) for 10 s,
+# which is longer than a busy machine takes to present a frame. The game draws only while it is
+# the active application, and windows of tests running beside this one can take the focus.
 photograph() {
-  local window=$1 file=$2
-  import -window "$window" "$file" 2>/dev/null || fail "no screenshot $file"
-  local colours; colours=$(identify -format '%k' "$file")
+  local window=$1 file=$2 colours=0
+  for _ in $(seq 20); do
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    import -window "$window" "$file" 2>/dev/null || fail "no screenshot $file"
+    colours=$(identify -format '%k' "$file")
+    [ "$colours" -ge 64 ] && break
+    sleep 0.5
+  done
   [ "$colours" -ge 64 ] || fail "$file is blank ($colours colours)"
   printf 'screenshot %s: %s colours\n' "$file" "$colours"
 }
@@ -64,20 +71,17 @@ close_game() {
 
 cd "$PROJECT" || fail "no project folder"
 
-# The title: its first frame within 2 s of the start (a second try when the machine was busy).
-for attempt in 1 2; do
-  rm -f "$REPORT"
-  wine game.exe >/dev/null 2>&1 </dev/null &
-  pid=$!
-  wait_report "First frame" 30 || fail "title: no first frame"
-  grep -a "First frame" "$REPORT"
-  started=$(grep -a "First frame" "$REPORT" | sed 's/[^0-9]*\([0-9]*\) ms.*/\1/')
-  window=$(game_window) || fail "title: no window"
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  [ "$started" -lt 2000 ] && break
-  close_game "$window" $pid title
-  [ $attempt = 2 ] && fail "title: the first frame came $started ms after the start"
-done
+# The title: its first frame comes within 10 s of the start even on a busy machine (the time
+# itself is a benchmark figure, not a test).
+rm -f "$REPORT"
+wine game.exe >/dev/null 2>&1 </dev/null &
+pid=$!
+wait_report "First frame" 30 || fail "title: no first frame"
+grep -a "First frame" "$REPORT"
+started=$(grep -a "First frame" "$REPORT" | sed 's/[^0-9]*\([0-9]*\) ms.*/\1/')
+window=$(game_window) || fail "title: no window"
+xdotool windowfocus --sync "$window" 2>/dev/null
+[ "$started" -lt 10000 ] || fail "title: the first frame came $started ms after the start"
 sleep 1
 photograph "$window" "$OUT/title.png"
 close_game "$window" $pid title

@@ -97,7 +97,9 @@ TEST_P(EffectsTest, BlurAndMosaicWorkOnLockedPixels)
     EXPECT_EQ(ReadRGB(&m_Target, 13, 3), 0x002828u);
     EXPECT_TRUE(DDMosaic(&m_Target, 20, 0, 4, 4, 0, &m_Source, 0, 0, 0));
     EXPECT_EQ(ReadRGB(&m_Target, 20, 0), BLUE_RGB);
-    if (IsDirect3D()) EXPECT_EQ(ReadPixel(&m_Target, 13, 3) >> 24, 0xFFu);
+    if (IsDirect3D()) {
+        EXPECT_EQ(ReadPixel(&m_Target, 13, 3) >> 24, 0xFFu);
+    }
 }
 
 TEST_P(EffectsTest, LensAndCircleDrawDiscs)
@@ -180,7 +182,9 @@ TEST_P(EffectsTest, RotationInDepthNarrowsAndWidens)
         DDRotateDepth(&m_Target, 0, 0, 16, 4, &m_Source, 0, 0, &back, 0, 0, 8, 4, DDBLT_OPAQUE, c.step, 0);
         EXPECT_EQ(ReadRGB(&m_Target, c.left, 1), c.rgb);
         EXPECT_EQ(ReadRGB(&m_Target, c.left + c.width - 1, 1), c.rgb);
-        if (c.left) EXPECT_EQ(ReadRGB(&m_Target, c.left - 1, 1), BLUE_RGB);
+        if (c.left) {
+            EXPECT_EQ(ReadRGB(&m_Target, c.left - 1, 1), BLUE_RGB);
+        }
     }
     DDReleaseSurface(&back);
 }

@@ -26,8 +26,12 @@ TEST(FlowRuntimeTest, SequentialCommandsRunOneAfterAnotherForTheirTimes)
     int finishedAt = 0;
     for (int step = 1; step <= 20 && !finishedAt; ++step) {
         if (c.StepFlow(flow)) finishedAt = step;
-        if (step == 6) EXPECT_EQ(flow.m_nCurrent, 1);
-        if (step == 7) EXPECT_EQ(flow.m_vCommands[1].m_nCountdown, 5);
+        if (step == 6) {
+            EXPECT_EQ(flow.m_nCurrent, 1);
+        }
+        if (step == 7) {
+            EXPECT_EQ(flow.m_vCommands[1].m_nCountdown, 5);
+        }
     }
     EXPECT_EQ(finishedAt, 18);
 }
