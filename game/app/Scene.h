@@ -1,8 +1,9 @@
 // The scene machine: the game runs one scene at a time (title, world map, world-map menu,
 // challenge, stage, options). cSceneManager::Frame is the only place where the current scene
-// changes: a scene asks for the next one and leaves; the manager deletes the old object and
-// creates the new one before its next update. Each scene is a table of sub-state handlers, the
-// first fading in and the last leaving.
+// changes: a scene names the next one (m_nNext) and, once it has left, requests the switch
+// (RequestSwitch); the frame switches after the scene's update, and the next frame deletes the old
+// object and creates the new one before its first update. Each scene is a table of sub-state
+// handlers, the first fading in and the last leaving.
 #pragma once
 #include "core/Vector.h"
 #include <string>
@@ -43,7 +44,8 @@ protected:
     // The common fades of the menu scenes.
     bool StepFadeIn();
     bool StepFadeOut();
-    void LeaveTo(int nOwnId, bool bResetCursor);
+    // The end of a menu scene's leaving: the screen cleared, the switch requested.
+    void FinishLeaving(bool bResetCursor);
 
     int               m_nSubState = -1;     // -1: not entered yet
     int               m_nSubSubState = 0;
@@ -67,6 +69,8 @@ public:
     void SetScene(int id);
     void DeleteScenes();
     bool HasScene(int id) const         { return GetSceneKind(id).lpCreate != nullptr; }
+    // The current scene has left: after its update the frame makes m_nNext current.
+    void RequestSwitch()                { m_bSwitchRequested = true; }
     cScene* GetScene(int id)            { return id >= 0 && id < SCENE_COUNT ? m_lpScenes[id] : nullptr; }
 
     cScene* m_lpScenes[SCENE_COUNT] = {};
@@ -81,6 +85,10 @@ public:
     int     m_nFadeStep = 10;
 
 private:
+    // The requested switch: the scene that left becomes the previous one.
+    void SwitchScene();
+
+    bool    m_bSwitchRequested = false;
     int     m_nFpsRing[16] = {};
     int     m_nFpsRingPos = 0;
     int     m_nFpsAverage = 0;

@@ -79,12 +79,18 @@ bool cScene::StepFadeOut()
     return DDFadeOut(g_Palette, 0, 255, 0, 0, 0, g_SceneManager.m_nFadeStep, g_BasePalette, FALSE) & 0xFF;
 }
 
-void cScene::LeaveTo(int nOwnId, bool bResetCursor)
+void cScene::FinishLeaving(bool bResetCursor)
 {
     DDClear(&BackBuffer, 16);
     if (bResetCursor) g_CursorStack.Reset();
-    g_SceneManager.m_nPrevious = nOwnId;
-    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext;
+    g_SceneManager.RequestSwitch();
+}
+
+void cSceneManager::SwitchScene()
+{
+    m_bSwitchRequested = false;
+    m_nPrevious = m_nCurrent;
+    m_nCurrent = m_nNext;
 }
 
 void cSceneManager::SetScene(int id)
@@ -126,6 +132,7 @@ int cSceneManager::Frame()
         CloseOnFailure(failure);
     }
     if (cScene* lpScene = GetScene(m_nCurrent)) lpScene->Update();
+    if (m_bSwitchRequested) SwitchScene();
     int fps = CountFps(1);
     int duration = (int)GetFrameTime(1);
     if (g_lpCurrentStage) g_lpCurrentStage->m_nFps = fps;

@@ -371,8 +371,7 @@ void cStageScene::Leave()
         !StartStagePlay(g_StageLoad.strPath.c_str(), 0))
         PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);
     g_SceneManager.m_nFrameRate = 60;
-    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext;
-    g_SceneManager.m_nPrevious = SCENE_STAGE;
+    g_SceneManager.RequestSwitch();
     m_nSubState = -1;
 }
 

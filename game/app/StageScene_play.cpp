@@ -80,7 +80,7 @@ void cStageScene::Clear()
 
 void cStageScene::Miss()
 {
-    if (DiePlayer(*this, Player()) == 1) Clear();
+    if (DiePlayer(*this, Player()) == PLAY_CLEAR) Clear();
 }
 
 // The engine's sub-step (activity, timers, scroll, block characters, the player, the other

@@ -229,7 +229,7 @@ void cTitleScene::SaveSlotList()
 
 void cTitleScene::Leave()
 {
-    if (StepFadeOut()) LeaveTo(SCENE_TITLE, true);
+    if (StepFadeOut()) FinishLeaving(true);
 }
 
 bool SelectStageFile()

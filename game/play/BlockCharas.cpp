@@ -158,9 +158,9 @@ void PushByBlockCharas(cStagePlay& stage, cChara& c, bool vertical)
 }
 
 // A flying character that hits block characters: pushed out of them, or killed (flight mode 2).
-int FlyingCharaBlocks(cStagePlay& stage, cChara& c)
+CollisionResult FlyingCharaBlocks(cStagePlay& stage, cChara& c)
 {
-    if (c.m_nFlightMode == FLIGHT_THROUGH) return 0;
+    if (c.m_nFlightMode == FLIGHT_THROUGH) return COLLISION_NONE;
     cPush left, right, top, bottom;
     bool touched = false;
     ForBlockCharasMeeting(stage, c, c.Rect(), [&](cChara& x) {
@@ -172,7 +172,7 @@ int FlyingCharaBlocks(cStagePlay& stage, cChara& c)
         else TestEdges(c, x, false, left, right);
     });
     if (touched) c.StartFlows(TRIG_BLOCK_CHARA_HIT);
-    if (c.m_nFlightMode == FLIGHT_DIE) return left.bSet || right.bSet || top.bSet || bottom.bSet ? 2 : 0;
+    if (c.m_nFlightMode == FLIGHT_DIE) return left.bSet || right.bSet || top.bSet || bottom.bSet ? COLLISION_KILLED : COLLISION_NONE;
     if (left.bSet) {
         c.m_dInertiaX = 0;
         if (left.lpBy->m_dVX >= 0 || c.m_dVX < 0) {
@@ -210,12 +210,12 @@ int FlyingCharaBlocks(cStagePlay& stage, cChara& c)
         if (bottom.lpBy->m_dVY > 0 && c.m_dVY <= 0) {
             c.m_bContactBottom = 0;
             PushByBlockCharas(stage, c, false);
-            return 0;
+            return COLLISION_NONE;
         }
         c.m_dY = bottom.dValue;
         c.KeepInFieldY();
     }
-    return 0;
+    return COLLISION_NONE;
 }
 
 // c goes just under the first block character over its upper half.
@@ -268,13 +268,13 @@ bool IsBlockCharaBelow(cStagePlay& stage, const cChara& c)
 
 // A walking character among block characters: it lands on them, bumps its head, is pushed
 // sideways, is squeezed, and rides along.
-int WalkingCharaBlocks(cStagePlay& stage, cChara& c)
+CollisionResult WalkingCharaBlocks(cStagePlay& stage, cChara& c)
 {
     if (stage.m_vBlockCharas.empty() && !c.m_bRiding) {
         // Nothing to stand on or be pushed by: only the contacts with the map blocks count.
-        if ((c.m_bContactLeft && c.m_bContactRight) || (c.m_bContactTop && c.m_bContactBottom)) return 2;
+        if ((c.m_bContactLeft && c.m_bContactRight) || (c.m_bContactTop && c.m_bContactBottom)) return COLLISION_KILLED;
         Unstick(stage, c);
-        return 0;
+        return COLLISION_NONE;
     }
     int halfH = c.m_nBoxH / 2;
     const cRectD upper = { c.m_dX, c.m_dY, c.m_dRight, c.m_dY + halfH };
@@ -403,7 +403,7 @@ int WalkingCharaBlocks(cStagePlay& stage, cChara& c)
     }
     if ((c.m_bContactLeft && c.m_bContactRight) || (c.m_bContactTop && c.m_bContactBottom) ||
         stage.IsCrushed(c, before))
-        return 2;
+        return COLLISION_KILLED;
 
     Unstick(stage, c);
 
@@ -417,11 +417,11 @@ int WalkingCharaBlocks(cStagePlay& stage, cChara& c)
             c.StopRiding(1);
         }
     }
-    return 0;
+    return COLLISION_NONE;
 }
 } // namespace
 
-int cStagePlay::CheckCharaBlocks(cChara& c)
+CollisionResult cStagePlay::CheckCharaBlocks(cChara& c)
 {
     return c.IsFlying() ? FlyingCharaBlocks(*this, c) : WalkingCharaBlocks(*this, c);
 }

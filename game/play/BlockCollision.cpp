@@ -1,7 +1,6 @@
 // Characters against the map blocks: the probes that pick the cell an edge touches, the wall,
 // ground and ceiling tests with their pushes and triggers, the screen edges under automatic
-// scrolling, and the action and item of the block under the player's feet. A result of 2 means
-// the character is killed.
+// scrolling, and the action and item of the block under the player's feet.
 #include "game/play/StagePlay.h"
 #include "model/EdItem.h"
 
@@ -21,7 +20,7 @@ int cStagePlay::ProbeEdge(cChara& c, double x0, double y0, double x1, double y1,
 {
     int factor = (int8_t)c.m_Def.m_nGiant;
     if (lpKind) *lpKind = 0;
-    if (factor < 0) return 0;
+    if (factor < 0) return COLLISION_NONE;
     int n = factor + 1, faction = c.m_nSide, shift = m_ScrollX.m_nShift;
     // Every probe asks: the grid is read directly, an index outside it through the guarded access.
     cMapCell* lpCells = m_vMap.data();
@@ -103,59 +102,59 @@ int cStagePlay::ProbeCorners(int left, int top, int right, int bottom, int facti
 
 // --- Walls ---
 
-int cStagePlay::CheckLeftWall(cChara& c)
+CollisionResult cStagePlay::CheckLeftWall(cChara& c)
 {
     int kind;
     ProbeEdge(c, c.m_dX, c.m_dY, c.m_dX, c.m_dBottom, &kind);
-    if (kind == BLOCK_PASS) return 0;
-    if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
-    if (DiesOnBlocks(c)) return 2;
+    if (kind == BLOCK_PASS) return COLLISION_NONE;
+    if (kind == BLOCK_DEADLY && c.IsPlayer()) return COLLISION_KILLED;
+    if (DiesOnBlocks(c)) return COLLISION_KILLED;
     c.m_bContactLeft = 1;
     c.m_dInertiaX = 0;
     c.m_dX += CELL_SIZE - ((int)c.m_dX & (CELL_SIZE - 1));
     c.KeepInFieldX();
     c.m_nLastWall = 0;
     c.StartTriggers({ TRIG_BLOCK, TRIG_BLOCK_SIDE, TRIG_BLOCK_LEFT });
-    return 0;
+    return COLLISION_NONE;
 }
 
-int cStagePlay::CheckRightWall(cChara& c)
+CollisionResult cStagePlay::CheckRightWall(cChara& c)
 {
     int kind;
     ProbeEdge(c, c.m_dRight, c.m_dY, c.m_dRight, c.m_dBottom, &kind);
-    if (kind == BLOCK_PASS) return 0;
-    if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
-    if (DiesOnBlocks(c)) return 2;
+    if (kind == BLOCK_PASS) return COLLISION_NONE;
+    if (kind == BLOCK_DEADLY && c.IsPlayer()) return COLLISION_KILLED;
+    if (DiesOnBlocks(c)) return COLLISION_KILLED;
     c.m_bContactRight = 1;
     c.m_dInertiaX = 0;
     c.m_dX -= ((int)c.m_dRight & (CELL_SIZE - 1)) + 1;
     c.KeepInFieldX();
     c.m_nLastWall = 1;
     c.StartTriggers({ TRIG_BLOCK, TRIG_BLOCK_SIDE, TRIG_BLOCK_RIGHT });
-    return 0;
+    return COLLISION_NONE;
 }
 
-int cStagePlay::CheckBlocksX(cChara& c)
+CollisionResult cStagePlay::CheckBlocksX(cChara& c)
 {
-    if (PassesBlocks(c)) return 0;
+    if (PassesBlocks(c)) return COLLISION_NONE;
     if (!c.IsFlying() || DiesOnBlocks(c)) {
-        if (c.m_dVX > 0) return CheckRightWall(c) == 2 ? 2 : CheckLeftWall(c);
-        return CheckLeftWall(c) == 2 ? 2 : CheckRightWall(c);
+        if (c.m_dVX > 0) return CheckRightWall(c) == COLLISION_KILLED ? COLLISION_KILLED : CheckLeftWall(c);
+        return CheckLeftWall(c) == COLLISION_KILLED ? COLLISION_KILLED : CheckRightWall(c);
     }
     return RecheckBlocksX(c);
 }
 
-int cStagePlay::RecheckBlocksX(cChara& c)
+CollisionResult cStagePlay::RecheckBlocksX(cChara& c)
 {
-    if (PassesBlocks(c)) return 0;
-    int right = CheckRightWall(c);
-    int left = CheckLeftWall(c);
-    return right == 2 || left == 2 ? 2 : 0;
+    if (PassesBlocks(c)) return COLLISION_NONE;
+    CollisionResult right = CheckRightWall(c);
+    CollisionResult left = CheckLeftWall(c);
+    return right == COLLISION_KILLED || left == COLLISION_KILLED ? COLLISION_KILLED : COLLISION_NONE;
 }
 
 // --- Ground and ceiling ---
 
-int cStagePlay::CheckGround(cChara& c)
+CollisionResult cStagePlay::CheckGround(cChara& c)
 {
     int kind;
     cMapCell& cell = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom, &kind));
@@ -172,61 +171,61 @@ int cStagePlay::CheckGround(cChara& c)
                 c.m_bInAir = 1;
             }
         }
-        return 0;
+        return COLLISION_NONE;
     case BLOCK_SOLID:
-        if (DiesOnBlocks(c)) return 2;
+        if (DiesOnBlocks(c)) return COLLISION_KILLED;
         if (c.IsPlayer()) c.m_lpGroundCell = &CellAt(ProbeFeet(c));
         c.m_lpLastGroundCell = c.m_lpGroundCell;
         c.Land();
-        return 0;
+        return COLLISION_NONE;
     default:
         c.m_lpLastGroundCell = c.m_lpGroundCell;
-        if (c.IsPlayer() || DiesOnBlocks(c)) return 2;
+        if (c.IsPlayer() || DiesOnBlocks(c)) return COLLISION_KILLED;
         c.Land();
-        return 0;
+        return COLLISION_NONE;
     }
 }
 
-int cStagePlay::CheckCeiling(cChara& c)
+CollisionResult cStagePlay::CheckCeiling(cChara& c)
 {
     int kind;
     ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY, &kind);
-    if (kind == BLOCK_PASS) return 0;
-    if (kind == BLOCK_DEADLY && c.IsPlayer()) return 2;
-    if (DiesOnBlocks(c)) return 2;
+    if (kind == BLOCK_PASS) return COLLISION_NONE;
+    if (kind == BLOCK_DEADLY && c.IsPlayer()) return COLLISION_KILLED;
+    if (DiesOnBlocks(c)) return COLLISION_KILLED;
     c.HitCeiling();
-    return 0;
+    return COLLISION_NONE;
 }
 
-int cStagePlay::CheckBlocksY(cChara& c)
+CollisionResult cStagePlay::CheckBlocksY(cChara& c)
 {
     c.m_lpGroundCell = nullptr;
-    if (PassesBlocks(c)) return 0;
+    if (PassesBlocks(c)) return COLLISION_NONE;
     if (!c.IsFlying() || DiesOnBlocks(c)) {
-        if (c.m_dVY > 0) return CheckGround(c) == 2 ? 2 : CheckCeiling(c);
-        return CheckCeiling(c) == 2 ? 2 : CheckGround(c);
+        if (c.m_dVY > 0) return CheckGround(c) == COLLISION_KILLED ? COLLISION_KILLED : CheckCeiling(c);
+        return CheckCeiling(c) == COLLISION_KILLED ? COLLISION_KILLED : CheckGround(c);
     }
-    int ground = CheckGround(c);
-    int ceiling = CheckCeiling(c);
-    return ground == 2 || ceiling == 2 ? 2 : 0;
+    CollisionResult ground = CheckGround(c);
+    CollisionResult ceiling = CheckCeiling(c);
+    return ground == COLLISION_KILLED || ceiling == COLLISION_KILLED ? COLLISION_KILLED : COLLISION_NONE;
 }
 
-int cStagePlay::RecheckBlocksY(cChara& c)
+CollisionResult cStagePlay::RecheckBlocksY(cChara& c)
 {
-    if (PassesBlocks(c)) return 0;
+    if (PassesBlocks(c)) return COLLISION_NONE;
     int kind;
     cMapCell& feet = CellAt(ProbeEdge(c, c.m_dX, c.m_dBottom, c.m_dRight, c.m_dBottom, &kind));
     if (kind != BLOCK_PASS) {
-        if (DiesOnBlocks(c) || (kind == BLOCK_DEADLY && c.IsPlayer())) return 2;
+        if (DiesOnBlocks(c) || (kind == BLOCK_DEADLY && c.IsPlayer())) return COLLISION_KILLED;
         c.m_lpGroundCell = kind == BLOCK_SOLID && c.IsPlayer() ? &CellAt(ProbeFeet(c)) : &feet;
         c.m_lpLastGroundCell = c.m_lpGroundCell;
         c.Land();
     }
     ProbeEdge(c, c.m_dX, c.m_dY, c.m_dRight, c.m_dY, &kind);
-    if (kind == BLOCK_PASS) return 0;
-    if ((kind == BLOCK_DEADLY && c.IsPlayer()) || DiesOnBlocks(c)) return 2;
+    if (kind == BLOCK_PASS) return COLLISION_NONE;
+    if ((kind == BLOCK_DEADLY && c.IsPlayer()) || DiesOnBlocks(c)) return COLLISION_KILLED;
     c.HitCeiling();
-    return 0;
+    return COLLISION_NONE;
 }
 
 // --- Screen edges under automatic scrolling ---
@@ -244,39 +243,39 @@ int PushOntoScreen(const cScroll& axis, double& pos, int screenLow, int screenHi
         pos = axis.m_dPos + axis.m_nView - boxSize - 1;
         return 1;
     }
-    return 0;
+    return COLLISION_NONE;
 }
 } // namespace
 
-int cStagePlay::KeepInScreenX(cPlayer& player)
+CollisionResult cStagePlay::KeepInScreenX(cPlayer& player)
 {
-    if (!m_ScrollX.m_bAuto && !player.IsFlying()) return 0;
+    if (!m_ScrollX.m_bAuto && !player.IsFlying()) return COLLISION_NONE;
     player.UpdateScreenRect();
     int side = PushOntoScreen(m_ScrollX, player.m_dX, player.m_nScrLeft, player.m_nScrRight, player.m_nBoxOffX,
                               player.m_nBoxW);
     if (side < 0) player.m_bContactLeft = 1;
     if (side > 0) player.m_bContactRight = 1;
     player.KeepInFieldX();
-    return 0;
+    return COLLISION_NONE;
 }
 
-int cStagePlay::KeepInScreenY(cPlayer& player)
+CollisionResult cStagePlay::KeepInScreenY(cPlayer& player)
 {
-    if (!m_ScrollY.m_bAuto && !player.IsFlying()) return 0;
+    if (!m_ScrollY.m_bAuto && !player.IsFlying()) return COLLISION_NONE;
     player.UpdateScreenRect();
     int side = PushOntoScreen(m_ScrollY, player.m_dY, player.m_nScrTop, player.m_nScrBottom, player.m_nBoxOffY,
                               player.m_nBoxH);
     if (side < 0) player.m_bContactTop = 1;
     if (side > 0) player.m_bContactBottom = 1;
     player.KeepInFieldY();
-    return side > 0 && !player.IsFlying() ? 2 : 0;     // pushed off the bottom of the screen
+    return side > 0 && !player.IsFlying() ? COLLISION_KILLED : COLLISION_NONE;     // pushed off the bottom of the screen
 }
 
 // --- The block under the player's feet ---
 
-int cStagePlay::BlockAction(cPlayer& player)
+PlayResult cStagePlay::BlockAction(cPlayer& player)
 {
-    if (player.IsFlying()) return 0;
+    if (player.IsFlying()) return PLAY_CONTINUE;
     if (player.m_lpGroundCell && player.m_nBlockTime == 0 && player.m_lpGroundCell->HitKind(player.m_nSide) != 0) {
         const cEdBlock& block = BlockOf(*player.m_lpGroundCell);
         int x = block.m_nActionX;
@@ -324,18 +323,18 @@ int cStagePlay::BlockAction(cPlayer& player)
         }
         if (--player.m_nBlockTime == 0 && player.m_dVY >= 0) player.m_dVY += 1.0;
     }
-    return 0;
+    return PLAY_CONTINUE;
 }
 
-int cStagePlay::TakeBlockItem(cPlayer& player)
+PlayResult cStagePlay::TakeBlockItem(cPlayer& player)
 {
-    if (player.IsFlying()) return 0;
+    if (player.IsFlying()) return PLAY_CONTINUE;
     bool taken = false;
     if (player.m_lpGroundCell && player.m_nBlockItemWait == 0 && player.m_lpGroundCell->HitKind(player.m_nSide) != 0) {
         const cEdBlock& block = BlockOf(*player.m_lpGroundCell);
         if (const cEdItem* lpItem = GetPaletteItem(block.m_nItemPalette, block.m_nItemIndex)) {
-            int result = GiveItem(player, *lpItem);
-            if (result != 0) return result;
+            PlayResult result = GiveItem(player, *lpItem);
+            if (result != PLAY_CONTINUE) return result;
             player.m_nBlockItemWait = 60 * SubSteps();
             taken = true;
         }
@@ -352,5 +351,5 @@ int cStagePlay::TakeBlockItem(cPlayer& player)
             }
         }
     }
-    return 0;
+    return PLAY_CONTINUE;
 }

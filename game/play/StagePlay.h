@@ -22,8 +22,11 @@ const int STAGE_VARIABLE_SLOTS = 255;
 const int ACTIVITY_GROUP_COUNT = 60;
 
 // Results of the play rules: go on, stage cleared, player lost; and for a sub-step, that the frame
-// ends at once without being drawn. Collision tests use 2 for "killed".
+// ends at once without being drawn.
 enum PlayResult { PLAY_END_FRAME = -1, PLAY_CONTINUE, PLAY_CLEAR, PLAY_MISS };
+// Results of the block and screen-edge tests: nothing, or the tested character is killed (the
+// value the stored rules use, 2, which is not a PlayResult).
+enum CollisionResult { COLLISION_NONE = 0, COLLISION_KILLED = 2 };
 
 // System sounds the play engine asks for.
 enum { SE_MISS = 8, SE_CHARA_DEATH = 9, SE_JUMP_BLOCK = 10 };
@@ -40,7 +43,7 @@ public:
     virtual void PlayDatabaseSE(int n)                      {}
     // Applies an item to the player (a block's item under its feet): 0, or 1 when the item
     // cleared the stage, 2 when it lost the player. Items take effect with the item rules.
-    virtual int  GiveItem(cPlayer& player, const cEdItem& item) { return 0; }
+    virtual PlayResult GiveItem(cPlayer& player, const cEdItem& item) { return PLAY_CONTINUE; }
 
     // --- Set-up (StagePlay.cpp) ---
     // The playing stage: sub-steps, scroll axes from its size, limits and automatic scroll, and an
@@ -99,19 +102,19 @@ public:
     int  ProbeEdge(cChara& c, double x0, double y0, double x1, double y1, int* lpKind = nullptr);
     int  ProbeFeet(cChara& c);
     int  ProbeCorners(int left, int top, int right, int bottom, int faction);
-    int  CheckBlocksX(cChara& c);
-    int  RecheckBlocksX(cChara& c);
-    int  CheckLeftWall(cChara& c);
-    int  CheckRightWall(cChara& c);
-    int  CheckBlocksY(cChara& c);
-    int  RecheckBlocksY(cChara& c);
-    int  CheckGround(cChara& c);
-    int  CheckCeiling(cChara& c);
-    int  KeepInScreenX(cPlayer& player);
-    int  KeepInScreenY(cPlayer& player);
-    int  BlockAction(cPlayer& player);
-    int  TakeBlockItem(cPlayer& player);
-    int  CheckCharaBlocks(cChara& c);
+    CollisionResult CheckBlocksX(cChara& c);
+    CollisionResult RecheckBlocksX(cChara& c);
+    CollisionResult CheckLeftWall(cChara& c);
+    CollisionResult CheckRightWall(cChara& c);
+    CollisionResult CheckBlocksY(cChara& c);
+    CollisionResult RecheckBlocksY(cChara& c);
+    CollisionResult CheckGround(cChara& c);
+    CollisionResult CheckCeiling(cChara& c);
+    CollisionResult KeepInScreenX(cPlayer& player);
+    CollisionResult KeepInScreenY(cPlayer& player);
+    CollisionResult CheckCharaBlocks(cChara& c);
+    PlayResult BlockAction(cPlayer& player);
+    PlayResult TakeBlockItem(cPlayer& player);
     int  CarryRider(cChara& c);
     bool OverlapsBlock(cChara& c);
     bool IsCrushed(cChara& c, const cRectD& before);

@@ -167,12 +167,12 @@ int cStagePlay::RunBlockCharas()
             continue;
         }
         int stepX = c.StepX();
-        int blocksX = CheckBlocksX(c);
+        CollisionResult blocksX = CheckBlocksX(c);
         c.UpdateScreenRect();
         c.ApplyCharaGravity();
         int stepY = c.StepY();
-        int blocksY = CheckBlocksY(c);
-        if (blocksY == 2 || blocksX == 2 || stepY == STEP_FELL_OUT) {
+        CollisionResult blocksY = CheckBlocksY(c);
+        if (blocksY == COLLISION_KILLED || blocksX == COLLISION_KILLED || stepY == STEP_FELL_OUT) {
             PlaySE(SE_CHARA_DEATH);
             int result = KillCharaAtStep(*this, c);
             if (result != PLAY_CONTINUE) return result;
@@ -228,20 +228,20 @@ int cStagePlay::MovePlayer()
     if (player.m_bRiding) CarryRider(player);
     player.StepX();
     KeepInScreenX(player);
-    if (CheckBlocksX(player) == 2) return miss("Dead 1");
+    if (CheckBlocksX(player) == COLLISION_KILLED) return miss("Dead 1");
     KeepInScreenX(player);
     player.ApplyCharaGravity();
     if (player.StepY() == STEP_FELL_OUT) return miss("Dead 2");
-    if (KeepInScreenY(player) == 2) return miss("Dead 3");
-    if (CheckBlocksY(player) == 2) return miss("Dead 4");
-    if (KeepInScreenY(player) == 2) return miss("Dead 5");
+    if (KeepInScreenY(player) == COLLISION_KILLED) return miss("Dead 3");
+    if (CheckBlocksY(player) == COLLISION_KILLED) return miss("Dead 4");
+    if (KeepInScreenY(player) == COLLISION_KILLED) return miss("Dead 5");
     // Crushes count only once the grace after a change of flight is over.
     bool grace = player.m_nFlightChange != 0;
     if (!grace && IsCrushedByContacts(player)) return crushed("Dead SP");
-    if (CheckCharaBlocks(player) == 2 && !grace) return miss("Dead 6");
-    if ((player.m_bContactLeft || player.m_bContactRight) && RecheckBlocksX(player) == 2 && !grace)
+    if (CheckCharaBlocks(player) == COLLISION_KILLED && !grace) return miss("Dead 6");
+    if ((player.m_bContactLeft || player.m_bContactRight) && RecheckBlocksX(player) == COLLISION_KILLED && !grace)
         return miss("Dead 7");
-    if ((player.m_bContactTop || player.m_bContactBottom) && RecheckBlocksY(player) == 2 && !grace)
+    if ((player.m_bContactTop || player.m_bContactBottom) && RecheckBlocksY(player) == COLLISION_KILLED && !grace)
         return miss("Dead 8");
     if (!grace && IsCrushedByContacts(player)) return crushed("Dead 9");
     return PLAY_CONTINUE;
@@ -269,14 +269,14 @@ int cStagePlay::RunComCharas()
         if (m_bCommandDeath && CheckCommandDeaths(*this)) return PLAY_END_FRAME;
         if (c.m_bRiding) CarryRider(c);
         int stepX = c.StepX();
-        int blocksX = CheckBlocksX(c);
+        CollisionResult blocksX = CheckBlocksX(c);
         c.ApplyCharaGravity();
         int stepY = c.StepY();
-        int blocksY = CheckBlocksY(c);
-        int charaBlocks = CheckCharaBlocks(c);
+        CollisionResult blocksY = CheckBlocksY(c);
+        CollisionResult charaBlocks = CheckCharaBlocks(c);
         RecheckBlocksX(c);
         RecheckBlocksY(c);
-        if (IsCrushedByContacts(c) || stepY == STEP_FELL_OUT || blocksX == 2 || blocksY == 2 || charaBlocks == 2) {
+        if (IsCrushedByContacts(c) || stepY == STEP_FELL_OUT || blocksX == COLLISION_KILLED || blocksY == COLLISION_KILLED || charaBlocks == COLLISION_KILLED) {
             PlaySE(SE_CHARA_DEATH);
             int result = KillCharaAtStep(*this, c);
             if (result != PLAY_CONTINUE) return result;

@@ -2,11 +2,11 @@
 // hits, nothing ends the stage and the stage-end screen leads back to the title.
 #include "game/play/StageRules.h"
 
-int  DiePlayer(cStagePlay&, cPlayer&) { return 0; }
-int  CheckHits(cStagePlay&) { return PLAY_CONTINUE; }
-int  CheckItems(cStagePlay&, cPlayer&) { return PLAY_CONTINUE; }
-int  CheckCommandDeaths(cStagePlay&) { return 0; }
-int  KillCharaAtStep(cStagePlay& stage, cChara& chara)
+PlayResult DiePlayer(cStagePlay&, cPlayer&) { return PLAY_CONTINUE; }
+PlayResult CheckHits(cStagePlay&) { return PLAY_CONTINUE; }
+PlayResult CheckItems(cStagePlay&, cPlayer&) { return PLAY_CONTINUE; }
+bool CheckCommandDeaths(cStagePlay&) { return false; }
+PlayResult KillCharaAtStep(cStagePlay& stage, cChara& chara)
 {
     stage.KillChara(chara);
     return PLAY_CONTINUE;

@@ -4,14 +4,14 @@
 #pragma once
 #include "game/play/StagePlay.h"
 
-// The player's death starts; 1 when its flows cleared the stage.
-int  DiePlayer(cStagePlay& stage, cPlayer& player);
-int  CheckHits(cStagePlay& stage);
-int  CheckItems(cStagePlay& stage, cPlayer& player);
-// 1 when the frame must end (the player died or a death ended the stage).
-int  CheckCommandDeaths(cStagePlay& stage);
-// A death of the play step: 0 nothing more, 1 the stage is cleared, 2 the player died.
-int  KillCharaAtStep(cStagePlay& stage, cChara& chara);
+// The player's death starts; PLAY_CLEAR when its flows cleared the stage.
+PlayResult DiePlayer(cStagePlay& stage, cPlayer& player);
+PlayResult CheckHits(cStagePlay& stage);
+PlayResult CheckItems(cStagePlay& stage, cPlayer& player);
+// True when the frame must end (the player died or a death ended the stage).
+bool CheckCommandDeaths(cStagePlay& stage);
+// A death of the play step: nothing more, the stage is cleared, or the player died.
+PlayResult KillCharaAtStep(cStagePlay& stage, cChara& chara);
 // The stage is cleared: sound, tallies and the ranks the result reaches.
 void StageClear(cStagePlay& stage);
 // The scene that follows the stage-end screen.

@@ -96,7 +96,7 @@ TEST(BlockCharasTest, UndersideTouchTakesThePlatformsSpeed)
         c.m_dSavedBottom = c.m_dSavedY + c.m_nBoxH - 1;
         c.m_dVY = -1;
         c.ClearContactFlags();
-        EXPECT_EQ(world.play.CheckCharaBlocks(c), 0);
+        EXPECT_EQ(world.play.CheckCharaBlocks(c), COLLISION_NONE);
         EXPECT_DOUBLE_EQ(c.m_dY, platform.m_dBottom + 1);
         EXPECT_EQ(c.m_dVY, vy);
         EXPECT_TRUE(c.m_bAscentBlocked);
@@ -123,7 +123,9 @@ TEST(BlockCharasTest, FlyingCharactersPassDieOrArePushed)
     PlayWorld world(40, 15);
     world.AddPlayer(MakeChara(1, 1, 0));
     cComChara& platform = world.AddChara(Platform(10, 6, 0, 0));
-    const struct { int fly; int result; bool pushed; } modes[] = { { 1, 0, false }, { 3, 2, false }, { 2, 0, true } };
+    const struct { int fly; CollisionResult result; bool pushed; } modes[] = {
+        { 1, COLLISION_NONE, false }, { 3, COLLISION_KILLED, false }, { 2, COLLISION_NONE, true }
+    };
     for (const auto& m : modes) {
         SCOPED_TRACE(m.fly);
         cEdChara def = MakeChara(9, 6);

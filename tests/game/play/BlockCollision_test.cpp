@@ -119,7 +119,7 @@ TEST(BlockCollisionTest, WallsStopAtTheCellBoundaryAndStartTheirTriggers)
     cComChara& c = WalkerAt(world, Px(8) - 17, Px(4) + 4);
     c.m_dVX = 3;
     c.StepX();
-    EXPECT_EQ(world.play.CheckBlocksX(c), 0);
+    EXPECT_EQ(world.play.CheckBlocksX(c), COLLISION_NONE);
     EXPECT_DOUBLE_EQ(c.m_dRight, Px(8) - 1);
     EXPECT_TRUE(c.m_bContactRight);
     EXPECT_EQ(c.m_nLastWall, 1);
@@ -145,7 +145,7 @@ TEST(BlockCollisionTest, LandingAndCeilingsMoveToTheBoundaryWithTheirTriggers)
     c.ClampY(2);
     ASSERT_DOUBLE_EQ(c.m_dBottom, Px(2) + 31.7);
     c.m_dVY = 2;
-    EXPECT_EQ(world.play.CheckBlocksY(c), 0);
+    EXPECT_EQ(world.play.CheckBlocksY(c), COLLISION_NONE);
     EXPECT_DOUBLE_EQ(c.m_dBottom, Px(2) - 0.3);
     EXPECT_EQ(c.m_dVY, 0);
     EXPECT_FALSE(c.m_bInAir);
@@ -172,14 +172,16 @@ TEST(BlockCollisionTest, DeadlyBlocksKillThePlayerOnlyAndFlightModesDecide)
     player.m_dVX = 3;
     player.m_dX += 3;
     player.ClampX(2);
-    EXPECT_EQ(world.play.CheckBlocksX(player), 2);
+    EXPECT_EQ(world.play.CheckBlocksX(player), COLLISION_KILLED);
 
     cComChara& c = WalkerAt(world, Px(8) - 14, Px(4) + 4);
     c.m_dVX = 1;
-    EXPECT_EQ(world.play.CheckBlocksX(c), 0);
+    EXPECT_EQ(world.play.CheckBlocksX(c), COLLISION_NONE);
     EXPECT_TRUE(c.m_bContactRight);
 
-    const struct { int fly; int result; bool moved; } modes[] = { { 1, 0, false }, { 2, 0, true }, { 3, 2, false } };
+    const struct { int fly; CollisionResult result; bool moved; } modes[] = {
+        { 1, COLLISION_NONE, false }, { 2, COLLISION_NONE, true }, { 3, COLLISION_KILLED, false }
+    };
     for (const auto& m : modes) {
         SCOPED_TRACE(m.fly);
         cComChara& f = WalkerAt(world, Px(8) - 14, Px(4) + 4);
