@@ -1,8 +1,8 @@
-// The game's two dialogs, built on the editor's dialog classes: the name entry (template 102),
+// The game's two dialogs, built on the shared dialog base: the name entry (template 102),
 // where the player types the name a result enters the rankings under, and the start-up dialog
 // (template 103), which chooses the renderer and can remember the choice in Boot.dat.
 #pragma once
-#include "editor/controls/Dlg.h"
+#include "core/ui/Dlg.h"
 #include "game/app/SystemIni.h"
 
 enum GameDialogId { IDD_NAME_ENTRY = 102, IDD_BOOT = 103 };
@@ -17,16 +17,12 @@ public:
     // The dialog opens at (240, 220) of the main window's client area (of the screen when the
     // display is full screen), with the mouse cursor over it.
     cNameDialog(cWindow* lpParent, std::string* lpName, int bWindowed);
-    ~cNameDialog() override;
 
     LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static cNameDialog* s_lpInstance;
-
     cVector<cgEdit> m_vEdit;            // zero or one
 };
 
@@ -34,16 +30,11 @@ class cBootDialog final : public cDlg {
 public:
     // The dialog edits the record; "ゲーム開始" stores the choice and saves Boot.dat.
     cBootDialog(cWindow* lpParent, cBootData* lpData, const char* lpTitle);
-    ~cBootDialog() override;
 
-    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    static cBootDialog* s_lpInstance;
-
     cBootData*                m_lpData;
     std::string               m_strTitle;
     cVector<cgRadio<int32_t>> m_vRadio;

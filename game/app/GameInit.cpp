@@ -15,7 +15,7 @@
 #include "model/EdFlow.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
-#include "core/Hook.h"
+#include "core/ui/Hook.h"
 #include "core/Path.h"
 #include "core/Report.h"
 #include <commctrl.h>

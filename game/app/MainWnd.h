@@ -2,7 +2,7 @@
 // dialogs, sound and music, the restore of a lost Direct3D device) is served as a request that the
 // game thread or the pause thread sends; the closing order of the threads.
 #pragma once
-#include "editor/controls/Window.h"
+#include "core/ui/Window.h"
 
 class cMainWnd final : public cWindow {
 public:

@@ -1,5 +1,5 @@
 // The keyboard hook and the key copies it posts to dialogs.
-#include "core/Hook.h"
+#include "core/ui/Hook.h"
 #include "core/Report.h"
 #include <imm.h>
 

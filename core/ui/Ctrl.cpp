@@ -1,9 +1,11 @@
 // Out-of-line operations of the bound controls: binding to a dialog item, position and style,
 // the text edit's limits on what is typed, the picture control's surfaces and the page scroll
 // bars.
-#include "editor/controls/Dlg.h"
+#include "core/ui/Dlg.h"
 #include "core/SjisText.h"
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
@@ -98,6 +100,31 @@ void cCtrl::GetText(std::string& text) const
     char buffer[1024] = {};
     if (m_hWnd) GetWindowTextA(m_hWnd, buffer, sizeof(buffer));
     text = buffer;
+}
+
+void cCtrl::SetItemText(const std::string& text)
+{
+    if (m_hParent) SetDlgItemTextA(m_hParent, (int)m_nId, text.c_str());
+}
+
+UINT cCtrl::GetCheck() const
+{
+    return m_hWnd ? (UINT)SendMessageA(m_hWnd, BM_GETCHECK, 0, 0) : 0;
+}
+
+void cCtrl::SetCheck(int nState)
+{
+    if (m_hWnd) SendMessageA(m_hWnd, BM_SETCHECK, (WPARAM)nState, 0);
+}
+
+void CtrlSetTextF(cCtrl& ctrl, const char* fmt, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, fmt);
+    vsnprintf(buffer, sizeof(buffer), fmt, args);
+    va_end(args);
+    ctrl.SetText(buffer);
 }
 
 cCtrlEdit& cCtrlEdit::operator=(const cCtrlEdit& other)
@@ -315,6 +342,31 @@ int cCtrlScroll::AddPos(int nDelta)
 {
     SetPos(GetPos() + nDelta);
     return GetPos();
+}
+
+BOOL cCtrlScroll::ScrollBy(int nDelta)
+{
+    int before = GetPos();
+    return AddPos(nDelta) != before;
+}
+
+void cCtrlScroll::SetRange(int nMin, int nMax)
+{
+    m_cParam.nMin = nMin;
+    m_cParam.nMax = nMax;
+    int bar;
+    HWND target = TargetWindow(bar);
+    SCROLLINFO si = { sizeof(si), SIF_RANGE, nMin, nMax, 0, 0, 0 };
+    if (target) SetScrollInfo(target, bar, &si, TRUE);
+}
+
+void cCtrlScroll::SetPage(int nPage)
+{
+    m_cParam.nPage = nPage;
+    int bar;
+    HWND target = TargetWindow(bar);
+    SCROLLINFO si = { sizeof(si), SIF_PAGE, 0, 0, (UINT)nPage, 0, 0 };
+    if (target) SetScrollInfo(target, bar, &si, TRUE);
 }
 
 LRESULT CALLBACK cCtrlScroll::ScrollCtrlProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -1,12 +1,9 @@
 // Out-of-line operations of the window base: construction with an owner, layout of frames, bars
-// and page, placement over an owner, the base message procedure, the mouse state and the
-// right-click gate; the window list's show and enable passes.
-#include "editor/controls/Ctrl.h"
-#include "editor/controls/Window.h"
+// and page, placement over an owner, toolbar buttons and accelerators, the base message
+// procedure, the mouse state and the right-click gate.
+#include "core/ui/Window.h"
+#include "core/ui/Ctrl.h"
 #include "core/Report.h"
-#include <commctrl.h>
-
-cWindowList g_WindowList;
 
 namespace {
 
@@ -60,6 +57,23 @@ cWindow::cWindow(cCtrl* lpOwnerCtrl, int nItemMode)
     Init();
     m_lpOwnerCtrl = lpOwnerCtrl;
     m_bCentre = nItemMode;
+}
+
+cWindow::cWindow(cScreenPos pos)
+{
+    Init();
+    m_nRequestX = pos.x;
+    m_nRequestY = pos.y;
+}
+
+void cToolButton::Set(int nImage, int nCommand, BYTE bState, BYTE bStyle, const char* lpTipText)
+{
+    *this = {};
+    cButton.iBitmap = nImage;
+    cButton.idCommand = nCommand;
+    cButton.fsState = bState;
+    cButton.fsStyle = bStyle;
+    lpTip = lpTipText;
 }
 
 void cWindow::Init()
@@ -275,6 +289,10 @@ LRESULT cWindow::BaseProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (m_bInCommand) return 0;      // a command raised while another is handled is dropped
         m_bInCommand = 1;
     }
+    if (m_bTrace && msg != WM_GETTEXT)
+        WriteECF("%s | msg:%s | wp:%u(%u,%u) | lp:%d(%d,%d)", m_strName.c_str(), GetMessageName(msg), (unsigned)wParam,
+                 (unsigned)HIWORD(wParam), (unsigned)LOWORD(wParam), (int)lParam, (int)(short)HIWORD(lParam),
+                 (int)(short)LOWORD(lParam));
     UpdateMouse(0, 7);
     switch (msg) {
     case WM_DESTROY:
@@ -323,6 +341,13 @@ LRESULT cWindow::BaseProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+LRESULT cWindow::DefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = BaseProc(hWnd, msg, wParam, lParam);
+    if (msg == WM_CREATE) OnInitDialog(wParam, lParam);
+    return result;
+}
+
 BOOL cWindow::UpdateMouse(int bAllowOutside, int nFlags)
 {
     POINT pt = {};
@@ -366,23 +391,65 @@ int cWindow::AddAccelerator(HWND hFocus, int nTableId)
     return (int)m_lAccelerators.size();
 }
 
-bool cWindowList::Remove(cWindow* lpWindow)
+BOOL cWindow::TranslateAccelerators(MSG* lpMsg)
 {
-    for (auto it = m_lWindows.begin(); it != m_lWindows.end(); ++it) {
-        if (*it != lpWindow) continue;
-        m_lWindows.erase(it);
-        return true;
+    if (!m_hWnd) return FALSE;
+    HWND active = GetActiveWindow();
+    bool applies = active == m_hWnd;
+    if (m_dwHostKind == 2 && m_hSheet)
+        applies = active == m_hSheet && (HWND)SendMessageA(m_hSheet, PSM_GETCURRENTPAGEHWND, 0, 0) == m_hWnd;
+    if (!applies) return FALSE;
+    for (const cAccelerator& entry : m_lAccelerators) {
+        if (!entry.hTable) continue;
+        if (entry.hFocus && entry.hFocus != m_hWnd && GetFocus() != entry.hFocus) continue;
+        if (TranslateAcceleratorA(m_hWnd, entry.hTable, lpMsg)) return TRUE;
     }
-    return false;
+    return FALSE;
 }
 
-void cWindowList::ShowAll(int bShow)
+void cWindow::AddButtons(cToolButton* lpButtons, int nCount, int nFirstImage)
 {
-    for (cWindow* lpWindow : m_lWindows)
-        if (lpWindow->GetHandle()) ShowWindow(lpWindow->GetHandle(), bShow ? SW_SHOW : SW_HIDE);
+    for (int i = 0; i < nCount; ++i) {
+        TBBUTTON button = lpButtons[i].cButton;
+        if (!(button.fsStyle & BTNS_SEP)) button.iBitmap += nFirstImage;
+        SendMessageA(m_hToolbar, TB_ADDBUTTONS, 1, (LPARAM)&button);
+        AddToolTip(lpButtons[i], -1);
+    }
 }
 
-void cWindowList::EnableAll(int bEnable)
+void cWindow::AddToolButtons(cToolButton* lpButtons, int nCount)
 {
-    for (cWindow* lpWindow : m_lWindows) lpWindow->Enable(bEnable);
+    if (!m_hToolbar) return;
+    SendMessageA(m_hToolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBADDBITMAP bitmap = { HINST_COMMCTRL, IDB_STD_SMALL_COLOR };
+    int first = (int)SendMessageA(m_hToolbar, TB_ADDBITMAP, 0, (LPARAM)&bitmap);
+    AddButtons(lpButtons, nCount, first);
+}
+
+void cWindow::AddToolButtonsFromFile(cToolButton* lpButtons, int nCount, const char* lpFile)
+{
+    if (!m_hToolbar || nCount <= 0) return;
+    HBITMAP hBitmap = (HBITMAP)LoadImageA(nullptr, lpFile, IMAGE_BITMAP, nCount * 16, 15, LR_LOADFROMFILE | LR_SHARED);
+    if (!hBitmap) return;
+    SendMessageA(m_hToolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    TBADDBITMAP bitmap = { nullptr, (UINT_PTR)hBitmap };
+    int first = (int)SendMessageA(m_hToolbar, TB_ADDBITMAP, nCount, (LPARAM)&bitmap);
+    AddButtons(lpButtons, nCount, first);
+}
+
+void cWindow::AddToolTip(const cToolButton& button, int nIndex)
+{
+    if (!m_hToolbar || !button.lpTip || (button.cButton.fsStyle & BTNS_SEP)) return;
+    if (nIndex < 0) nIndex = (int)SendMessageA(m_hToolbar, TB_BUTTONCOUNT, 0, 0) - 1;
+    HWND hTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, m_hInstance, nullptr);
+    if (!hTip) return;
+    TOOLINFOA info = {};
+    info.cbSize = TTTOOLINFOA_V2_SIZE;         // the size every version of the common controls takes
+    info.uFlags = TTF_SUBCLASS;
+    info.hwnd = m_hToolbar;
+    info.uId = (UINT_PTR)button.lpTip;
+    info.lpszText = (LPSTR)button.lpTip;
+    SendMessageA(m_hToolbar, TB_GETITEMRECT, nIndex, (LPARAM)&info.rect);
+    SendMessageA(hTip, TTM_ADDTOOLA, 0, (LPARAM)&info);
 }

@@ -1,7 +1,8 @@
-#include "editor/controls/Dlg.h"
-#include "tests/editor/controls/ControlsTest.h"
+#include "core/ui/Dlg.h"
+#include "tests/core/ui/UiTest.h"
 #include "tests/support/MainWindowProbe.h"
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -24,39 +25,20 @@ public:
     cTestDlg(Record* lpRecord, EditLimits limits, int nScrollBars = 0)
         : cDlg(IDD_CONTROLS_TEST, nullptr, 1, &g_WindowList)
     {
-        s_lpInstance = this;
-        m_lpDlgProc = DlgProc;
         if (nScrollBars) SetLayout(300, 200, 100, 100, 600, 400, 0, 0, 0, 0, 0, nScrollBars);
-        m_vEdit.Reset(1);
-        m_vEdit[0].m_Param = { IDC_TEST_EDIT, &lpRecord->text, 0, limits.nLineLength, limits.nLines, limits.bDoubleByte };
-        m_vCheck.Reset(1);
-        m_vCheck[0].SetParam(IDC_TEST_CHECK, &lpRecord->flag);
-        m_vRadio.Reset(2);
-        m_vRadio[0].SetParam(IDC_TEST_RADIO_A, &lpRecord->choice, 0);
-        m_vRadio[1].SetParam(IDC_TEST_RADIO_B, &lpRecord->choice, 1);
-        m_vButton.Reset(2);
-        m_vButton[0].SetParam(IDC_TEST_BUTTON);
-        m_vButton[1].SetParam(IDC_TEST_BUTTON);
-        m_vScroll.Reset(1);
-        m_vScroll[0].m_Param = { IDC_TEST_SCROLL, nullptr, SB_CTL, 0, 100, 10, 0 };
-    }
-    ~cTestDlg() override
-    {
-        DestroyModeless();
-        s_lpInstance = nullptr;
+        Bind(m_vEdit, cCtrlEdit::Param{ IDC_TEST_EDIT, &lpRecord->text, 0, limits.nLineLength, limits.nLines, limits.bDoubleByte });
+        Bind(m_vCheck, IDC_TEST_CHECK, &lpRecord->flag);
+        Bind(m_vRadio, IDC_TEST_RADIO_A, &lpRecord->choice, 0);
+        Bind(m_vRadio, IDC_TEST_RADIO_B, &lpRecord->choice, 1);
+        Bind(m_vButton, IDC_TEST_BUTTON);
+        Bind(m_vButton, IDC_TEST_BUTTON);
+        Bind(m_vScroll, IDC_TEST_SCROLL, nullptr, SB_CTL, 0, 100, 10, 0);
     }
 
-    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        LRESULT handled = BaseProc(hWnd, msg, wParam, lParam);
-        return msg == WM_INITDIALOG ? TRUE : handled;
-    }
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override
     {
-        InitBase(wParam, lParam);
-        m_nBound = AddCtrls(m_vEdit) + AddCtrls(m_vCheck) + AddCtrls(m_vRadio) + AddCtrls(m_vButton) + AddCtrls(m_vScroll);
-        DataToCtrls();
-        m_bInitialised = 1;
+        m_nBound = InitBound(wParam, lParam);
+        FinishInit();
     }
     void OnCommand(WPARAM wParam, LPARAM lParam) override
     {
@@ -74,21 +56,12 @@ public:
     int  m_nCommands = 0;
 
 private:
-    static INT_PTR CALLBACK DlgProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        if (!s_lpInstance) return FALSE;
-        return DialogResult(hWnd, msg, s_lpInstance->OnMessage(hWnd, msg, wParam, lParam));
-    }
-    static cTestDlg* s_lpInstance;
-
     cVector<cgEdit>           m_vEdit;
     cVector<cgCheck<int32_t>> m_vCheck;
     cVector<cgRadio<int32_t>> m_vRadio;
     cVector<cgButton>         m_vButton;
     cVector<cgScroll>         m_vScroll;
 };
-
-cTestDlg* cTestDlg::s_lpInstance;
 
 void Type(HWND hDlg, const char* text)
 {
@@ -128,6 +101,78 @@ TEST(Controls, BoundControlsShowTheRecordAndStoreIntoItOnlyWhenAsked)
     EXPECT_EQ(record.text, "xyz");
     EXPECT_EQ(record.flag, 0);
     EXPECT_EQ(record.choice, 0);
+}
+
+TEST(Controls, ControlsAreAttachedKindByKindInTheOrderOfTheirFirstBinding)
+{
+    Record record;
+    cTestDlg dialog(&record, {});
+    dialog.Create(0, SW_HIDE);
+    std::vector<WORD> ids;
+    for (cCtrl* lpCtrl : dialog.Bound()) ids.push_back(lpCtrl->GetId());
+    EXPECT_EQ(ids, (std::vector<WORD>{ IDC_TEST_EDIT, IDC_TEST_CHECK, IDC_TEST_RADIO_A, IDC_TEST_RADIO_B, IDC_TEST_BUTTON,
+                                        IDC_TEST_BUTTON, IDC_TEST_SCROLL }));
+}
+
+// Two open dialogs of one class: each window reaches its own object, whichever was made last.
+TEST(Controls, TwoDialogsOfOneClassEachEditTheirOwnRecord)
+{
+    Record first{ "one" }, second{ "two" };
+    cTestDlg* lpFirst = new cTestDlg(&first, {});
+    cTestDlg* lpSecond = new cTestDlg(&second, {});
+    lpFirst->Create(0, SW_HIDE);
+    lpSecond->Create(0, SW_HIDE);
+    HWND hFirst = lpFirst->GetHandle(), hSecond = lpSecond->GetHandle();
+    EXPECT_EQ(EditText(hFirst), "one");
+    EXPECT_EQ(EditText(hSecond), "two");
+    EXPECT_EQ(cDlg::FromHandle(hFirst), lpFirst);
+    EXPECT_EQ(cDlg::FromHandle(hSecond), lpSecond);
+    Type(hFirst, "1st");
+    lpFirst->CtrlsToData();
+    EXPECT_EQ(first.text, "1st");
+    EXPECT_EQ(second.text, "two");
+    EXPECT_TRUE(g_WindowList.Contains(lpFirst));
+
+    // The later object goes first: the earlier window still reaches its own object.
+    SafeDelete(lpSecond);
+    EXPECT_FALSE(IsWindow(hSecond));
+    Type(hFirst, "again");
+    lpFirst->CtrlsToData();
+    EXPECT_EQ(first.text, "again");
+    SafeDelete(lpFirst);
+    EXPECT_FALSE(IsWindow(hFirst));
+    EXPECT_EQ(g_WindowList.Count(), 0);
+}
+
+// A dialog that answers a notification and a colour request with values of its own.
+class cAnswerDlg final : public cDlg {
+public:
+    cAnswerDlg() : cDlg(IDD_CONTROLS_TEST, nullptr, 1, &g_WindowList) {}
+    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT result = cDlg::OnMessage(hWnd, msg, wParam, lParam);
+        if (msg == WM_NOTIFY) return ((NMHDR*)lParam)->code == 1 ? 7 : 0;
+        if (msg == WM_CTLCOLORDLG) return (LRESULT)GetStockObject(BLACK_BRUSH);
+        return result;
+    }
+};
+
+TEST(Controls, TheDialogProcedureReturnsResultsWhereTheDialogManagerReadsThem)
+{
+    cAnswerDlg dialog;
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    NMHDR notify = { hDlg, 1, 1 };
+    EXPECT_EQ(SendMessageA(hDlg, WM_NOTIFY, 1, (LPARAM)&notify), 7);
+    notify.code = 2;                    // a result of 0 must reach the sender as 0 (PSNRET_NOERROR)
+    SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 99);
+    EXPECT_EQ(SendMessageA(hDlg, WM_NOTIFY, 1, (LPARAM)&notify), 0);
+    EXPECT_EQ(SendMessageA(hDlg, WM_CTLCOLORDLG, 0, (LPARAM)hDlg), (LRESULT)GetStockObject(BLACK_BRUSH));
+    PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    MSG msg;
+    while (IsWindow(hDlg) && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_FALSE(IsWindow(hDlg));
+    EXPECT_EQ(dialog.GetHandle(), nullptr);
 }
 
 TEST(Controls, AnEditWrapsALongLineIntoTheNextAndRefusesALineBeyondItsCount)

@@ -1,10 +1,15 @@
 // Bound controls: each dialog item is wrapped by a cCtrl that knows its window, owner dialog,
 // kind and id and, for the data-bound kinds, a pointer into the record copy the dialog edits.
-// The dialog reaches them through its registry and the virtual operations below, in their fixed
-// slot order. Control groups pair a control with the parameter block its Attach reads once.
-// Out-of-line operations of cCtrl, cCtrlEdit and cCtrlScroll are in core/Ctrl.cpp.
+// The dialog reaches them through its registry (cDlg::m_CtrlList) and the virtual operations
+// below. Control groups pair a control with the parameter block its Attach reads once: the
+// dialog's constructor fills the block (SetParam, usually through cDlg::Bind), OnInitDialog
+// attaches the control to its item.
+//
+// This header holds the controls both programs use; the editor's typed value edits, choice
+// combos and record lists are in editor/controls.
 #pragma once
 #include "core/DibSurface.h"
+#include "core/Report.h"
 #include <windows.h>
 #include <string>
 
@@ -36,13 +41,21 @@ public:
     virtual void OnChange()             {}                          // 4
     virtual int  OnNotify(WPARAM wParam, LPARAM lParam) { return 0; } // 5: nonzero when handled
     virtual int  OnScroll(WPARAM wParam, LPARAM lParam) { return 0; } // 6: nonzero when handled
-    virtual void Reserved()             {}                          // 7: never called
     virtual void Redraw()               {}                          // 8: lists only
     virtual void OnKillFocus()          {}                          // 9
     virtual void OnRedrawOff()          {}                          // 10: after WM_SETREDRAW 0 (lists)
     virtual void OnKeyDown(WPARAM key, LPARAM lParam, int bCtrl) {} // 11
+    // Record lists only, for the dialog pattern: a command of the list (its selection change, an
+    // edit key or popup-menu command) run on its records, nonzero when it changed the current
+    // record; the buffer written back into the current record; the popup menu of the row under
+    // a screen point (the point (-1, -1): the current row), null when no row is there.
+    virtual int  OnListCommand(WPARAM wParam) { return 0; }
+    virtual int  Apply()                { return 0; }
+    virtual HMENU SelectForMenu(POINT ptScreen) { return nullptr; }
 
     void Attach(cDlg* lpOwner, int nId);
+    // Attaches a plain item or a button by the first word of its parameter block.
+    void AttachId(cDlg* lpOwner, const WORD& wId) { Attach(lpOwner, wId); }
     void UpdatePos();
     void Resize(int nWidth, int nHeight);
     BOOL HitTest(POINT pt) const;
@@ -52,7 +65,11 @@ public:
     BOOL HasStyle(DWORD dwBits) const;
     BOOL IsEnabled() const;
     void SetText(const char* lpText);
-    void GetText(std::string& text) const;
+    void GetText(std::string& text) const;          // at most 1023 bytes
+    void SetItemText(const std::string& text);      // through the parent's SetDlgItemTextA
+    UINT GetCheck() const;                          // BM_GETCHECK
+    // Shows a check state without touching the bound data (the next CtrlToData stores it).
+    void SetCheck(int nState);
 
     HWND GetHandle() const              { return m_hWnd; }
     int  GetKind() const                { return m_nKind; }
@@ -71,19 +88,25 @@ protected:
     std::string m_strTip;
 };
 
+// Formats into the control's text (at most 1023 bytes).
+void CtrlSetTextF(cCtrl& ctrl, const char* fmt, ...) VORNELDA_PRINTF(2, 3);
+
+// A plain item addressed by id: enabled, shown, hidden or given a new text.
 class cCtrlStatic final : public cCtrl {
 public:
     cCtrlStatic()                       { m_nKind = CTRL_STATIC; }
-    void Attach(cDlg* lpOwner, WORD wId) { cCtrl::Attach(lpOwner, wId); }
+    void Attach(cDlg* lpOwner, WORD wId) { AttachId(lpOwner, wId); }
 };
 
+// A push button; its clicks reach the dialog's OnCommand.
 class cCtrlButton final : public cCtrl {
 public:
     cCtrlButton()                       { m_nKind = CTRL_BUTTON; }
-    void Attach(cDlg* lpOwner, WORD wId) { cCtrl::Attach(lpOwner, wId); }
+    void Attach(cDlg* lpOwner, WORD wId) { AttachId(lpOwner, wId); }
 };
 
-// A check box bound to a flag: checked when the flag is nonzero; stores 0, 1 or 2 (indeterminate).
+// A check box bound to a flag of any integer width: checked when the flag is nonzero; stores 0,
+// 1 or 2 (indeterminate), in the flag's own width.
 template<class T>
 class cCtrlCheck final : public cCtrl {
 public:
@@ -96,11 +119,11 @@ public:
     }
     void DataToCtrl() override
     {
-        if (m_lpValue) SendMessageA(m_hWnd, BM_SETCHECK, (WPARAM)*m_lpValue, 0);
+        if (m_lpValue) SetCheck((int)*m_lpValue);
     }
     void CtrlToData() override
     {
-        if (m_lpValue) *m_lpValue = (T)SendMessageA(m_hWnd, BM_GETCHECK, 0, 0);
+        if (m_lpValue) *m_lpValue = (T)GetCheck();
     }
 
 private:
@@ -208,15 +231,22 @@ private:
     RECT        m_rcDraw = {};
 };
 
-// A scroll bar control (the page scroll bars of a dialog), or the bar of an owner window.
+// A scroll bar control (the page scroll bars of a dialog), or the bar of an owner window when
+// lpOwnerWnd names that window's handle (nBar SB_HORZ or SB_VERT). A right-button release on the
+// control does nothing, so it opens no context menu.
 class cCtrlScroll final : public cCtrl {
 public:
     struct Param { WORD wId; HWND* lpOwnerWnd; int nBar; int nMin; int nMax; int nPage; int bRedraw; };
     cCtrlScroll()                       { m_nKind = CTRL_SCROLL; }
     void Attach(cDlg* lpOwner, const Param& p);
+    // Moves by nDelta (the platform clamps) and returns the position read back.
     int  AddPos(int nDelta);
+    // Moves by nDelta; TRUE when the position changed.
+    BOOL ScrollBy(int nDelta);
     int  GetPos() const;
     void SetPos(int nPos);
+    void SetRange(int nMin, int nMax);
+    void SetPage(int nPage);
 
     static LRESULT CALLBACK ScrollCtrlProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -226,12 +256,13 @@ private:
     Param m_cParam = {};
 };
 
-// Control groups: a control with its parameter block, set by SetParam in the dialog's constructor
-// and read once by Attach in OnInitDialog.
 struct IdParam {
     WORD wId;
 };
 
+// Control groups: a control with its parameter block, set by SetParam in the dialog's
+// constructor and read once by Attach in OnInitDialog. A group vector may grow (copying its
+// groups) only before its controls are attached.
 struct cgStatic {
     cCtrlStatic m_Ctrl;
     IdParam     m_Param = {};
@@ -274,6 +305,8 @@ struct cgEdit {
     {
         m_Param = { wId, lpString, nMax + 1, bDoubleByte ? nMax : 0, 1, bDoubleByte };
     }
+    // A multi-line edit with its own limits.
+    void SetParam(const cCtrlEdit::Param& param) { m_Param = param; }
     void Attach(cDlg* lpOwner)          { m_Ctrl.Attach(lpOwner, m_Param); }
     WORD Id() const                     { return m_Param.wId; }
 };
@@ -289,6 +322,10 @@ struct cgPicture {
 struct cgScroll {
     cCtrlScroll        m_Ctrl;
     cCtrlScroll::Param m_Param = {};
+    void SetParam(WORD wId, HWND* lpOwnerWnd, int nBar, int nMin, int nMax, int nPage, int bRedraw)
+    {
+        m_Param = { wId, lpOwnerWnd, nBar, nMin, nMax, nPage, bRedraw };
+    }
     void Attach(cDlg* lpOwner)          { m_Ctrl.Attach(lpOwner, m_Param); }
     WORD Id() const                     { return m_Param.wId; }
 };

@@ -1,16 +1,111 @@
-// Out-of-line operations of the dialog base: set-up of a dialog window, its base message
-// procedure, the routing of commands, notifications, scrolls and keys to the bound controls, and
-// modal and modeless creation.
-#include "editor/controls/Dlg.h"
+// The dialog base: construction, the one dialog procedure, set-up of a dialog window, its base
+// message procedure, the routing of commands, notifications, scrolls and keys to the bound
+// controls, the closing steps of a command, and modal and modeless creation.
+#include "core/ui/Dlg.h"
+#include "core/ui/PropSheet.h"
 #include "core/Report.h"
 
 namespace {
 
+// The dialog object of a window, set by the dialog procedure at WM_INITDIALOG.
 const char* const DLG_PROPERTY = "DLG_CLASS";
 
 WORD s_wScrollIdH = 1008, s_wScrollIdV = 1009;
 
+// Calls of AutoScroll beyond each side of the page: left, right, top, bottom.
+int s_nAutoScrollCalls[4];
+const int AUTOSCROLL_FAR = 32;
+const int AUTOSCROLL_EVERY = 8;
+
 } // namespace
+
+cDlg::cDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindowList)
+{
+    Setup(wTemplate, lpParent, dwHostKind, lpWindowList);
+}
+
+cDlg::cDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindowList, cCtrl* lpOwnerCtrl,
+           int nItemMode)
+    : cWindow(lpOwnerCtrl, nItemMode)
+{
+    Setup(wTemplate, lpParent, dwHostKind, lpWindowList);
+}
+
+cDlg::cDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindowList, cScreenPos pos)
+    : cWindow(pos)
+{
+    Setup(wTemplate, lpParent, dwHostKind, lpWindowList);
+}
+
+cDlg::cDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindowList, cWindow* lpCentreOn,
+           int bCentre)
+    : cWindow(lpCentreOn, bCentre)
+{
+    Setup(wTemplate, lpParent, dwHostKind, lpWindowList);
+}
+
+cDlg::~cDlg()
+{
+    DestroyModeless();
+    m_CtrlList.clear();
+    // A window that outlives its object (a modal dialog's owner deleting it early, a page whose
+    // sheet is still open) no longer reaches it.
+    if (m_hWnd && IsWindow(m_hWnd) && FromHandle(m_hWnd) == this) {
+        if (m_lpSavedProc) SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_lpSavedProc);
+        RemovePropA(m_hWnd, DLG_PROPERTY);
+    }
+    if (m_lpWindowList) m_lpWindowList->Remove(this);
+}
+
+void cDlg::Setup(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindowList)
+{
+    m_dwHostKind = dwHostKind;
+    m_bInitialised = 0;
+    m_bModeless = 0;
+    m_nShowFlags = 0;
+    m_lpDlgProc = DialogProc;
+    SetupParent(wTemplate, lpParent, lpWindowList);
+}
+
+void cDlg::DestroyModeless()
+{
+    if (!m_bModeless || !m_hWnd) return;
+    End(0);
+    if (!m_lpWindowList || !m_lpWindowList->Remove(this)) ErrorBox("ウインドウの破棄に失敗！");
+}
+
+void cDlg::PrepareAsPage(cPropSheet*, cWindow* lpOwner)
+{
+    m_bModeless = 1;
+    m_nShowFlags = 0;
+    m_lpParentClass = lpOwner;
+}
+
+cDlg* cDlg::FromHandle(HWND hWnd)
+{
+    return hWnd ? (cDlg*)GetPropA(hWnd, DLG_PROPERTY) : nullptr;
+}
+
+INT_PTR cDlg::Dispatch(cDlg* lpDlg, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (!lpDlg) return FALSE;                   // messages before WM_INITDIALOG and after the object
+    if (msg == WM_INITDIALOG) SetPropA(hWnd, DLG_PROPERTY, lpDlg);
+    INT_PTR result = DialogResult(hWnd, msg, lpDlg->OnMessage(hWnd, msg, wParam, lParam));
+    if (msg == WM_NCDESTROY) RemovePropA(hWnd, DLG_PROPERTY);
+    return result;
+}
+
+INT_PTR CALLBACK cDlg::DialogProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    cDlg* lpDlg = msg == WM_INITDIALOG ? (cDlg*)lParam : FromHandle(hWnd);
+    return Dispatch(lpDlg, hWnd, msg, wParam, lParam);
+}
+
+INT_PTR CALLBACK cDlg::PageDialogProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    cDlg* lpDlg = msg == WM_INITDIALOG ? (cDlg*)((PROPSHEETPAGEA*)lParam)->lParam : FromHandle(hWnd);
+    return Dispatch(lpDlg, hWnd, msg, wParam, lParam);
+}
 
 void SetDlgScrollIds(WORD wHorizontal, WORD wVertical)
 {
@@ -25,13 +120,14 @@ void cDlg::SetupParent(WORD wTemplate, cWindow* lpParent, cWindowList* lpWindowL
     SetResource(wTemplate, lpParent ? lpParent->GetHandle() : nullptr, lpWindowList);
 }
 
+// The subclass of every dialog window: it passes every message on to the dialog manager's
+// procedure and puts that back when the window is destroyed.
 LRESULT CALLBACK cDlg::DlgSubclassProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    cDlg* self = (cDlg*)GetPropA(hWnd, DLG_PROPERTY);
+    cDlg* self = FromHandle(hWnd);
     WNDPROC saved = self ? self->m_lpSavedProc : nullptr;
     if (msg == WM_DESTROY && self) {
         SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)saved);
-        RemovePropA(hWnd, DLG_PROPERTY);
         self->m_lpSavedProc = nullptr;
     }
     return saved ? CallWindowProcA(saved, hWnd, msg, wParam, lParam) : DefDlgProcA(hWnd, msg, wParam, lParam);
@@ -41,10 +137,9 @@ void cDlg::InitBase(WPARAM, LPARAM)
 {
     m_CtrlList.clear();
     if (m_bModeless && m_lpWindowList) m_lpWindowList->Add(this);
-    if (!m_lpSavedProc && m_hWnd) {
-        SetPropA(m_hWnd, DLG_PROPERTY, this);
+    if (m_dwHostKind == 2 && m_hWnd) m_hSheet = GetParent(m_hWnd);
+    if (!m_lpSavedProc && m_hWnd && FromHandle(m_hWnd) == this)
         m_lpSavedProc = (WNDPROC)SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)DlgSubclassProc);
-    }
     UpdateStyle();
     if (m_rcInitialClient.right > 0)
         SetClientSize(m_rcInitialClient.right - m_rcInitialClient.left, m_rcInitialClient.bottom - m_rcInitialClient.top);
@@ -66,6 +161,119 @@ void cDlg::InitBase(WPARAM, LPARAM)
     UpdateMouse(0, 7);
     m_cPrevMouse = m_cMouse;
     if (!m_cMouse.bRight) m_bRightArmed = 1;
+}
+
+int cDlg::InitBound(WPARAM wParam, LPARAM lParam)
+{
+    InitBase(wParam, lParam);
+    m_cgPage.m_Ctrl.Show(0);
+    int count = 0;
+    for (const Binding& binding : m_vBindings) count += binding.Attach(this, binding.lpGroups);
+    return count;
+}
+
+void cDlg::FinishInit()
+{
+    DataToCtrls();
+    m_bInitialised = 1;
+}
+
+void cDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    InitBound(wParam, lParam);
+    FinishInit();
+}
+
+LRESULT cDlg::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = BaseProc(hWnd, msg, wParam, lParam);
+    switch (msg) {
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_CONTEXTMENU:
+        OpenListMenu(lParam);
+        return TRUE;
+    case WM_CLOSE:
+        End(0);
+        return TRUE;
+    }
+    return result;
+}
+
+// A right click (or the menu key) on a bound list selects the row under the cursor and opens the
+// list's popup menu there.
+void cDlg::OpenListMenu(LPARAM lParam)
+{
+    if (!m_bInitialised) return;
+    POINT pt = { (short)LOWORD(lParam), (short)HIWORD(lParam) };
+    for (cCtrl* lpCtrl : m_CtrlList) {
+        HMENU hMenu = lpCtrl->SelectForMenu(pt);
+        if (!hMenu) continue;
+        if (pt.x == -1 && pt.y == -1) {
+            RECT rc;
+            GetWindowRect(lpCtrl->GetHandle(), &rc);
+            pt = { rc.left, rc.top };
+        }
+        RedrawList();
+        TrackPopupMenu(hMenu, TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);
+        return;
+    }
+}
+
+void cDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    CommandToCtrls(wParam, lParam);
+    ListCommand(wParam);
+    FinishCommand(wParam);
+}
+
+BOOL cDlg::ListCommand(WPARAM wParam)
+{
+    for (cCtrl* lpCtrl : m_CtrlList) {
+        if (lpCtrl->GetKind() != CTRL_LIST || !lpCtrl->OnListCommand(wParam)) continue;
+        DataToCtrlsExcept(lpCtrl);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL cDlg::FinishCommand(WPARAM wParam)
+{
+    BOOL stored = FALSE;
+    if (m_bInitialised && ChangedCtrlId(wParam)) {
+        for (cCtrl* lpCtrl : m_CtrlList)
+            if (lpCtrl->GetKind() != CTRL_LIST) lpCtrl->CtrlToData();
+        for (cCtrl* lpCtrl : m_CtrlList)
+            if (lpCtrl->GetKind() == CTRL_LIST) lpCtrl->Apply();
+        stored = TRUE;
+    }
+    RedrawList();
+    if (m_dwHostKind == 2 && m_bInitialised && m_hWnd)
+        SendMessageA(GetParent(m_hWnd), WM_PAGE_CHANGED, (WPARAM)m_hWnd, 0);
+    return stored;
+}
+
+void cDlg::AutoScroll(int& nPosX, int& nPosY)
+{
+    struct Side {
+        int nDistance;          // how far the mouse is beyond the side, <= 0 inside
+        cCtrlScroll& cBar;
+        int nStep;
+        int& nOut;
+    } sides[] = {
+        { -m_cMouse.nX, m_cgScrollH.m_Ctrl, -1, nPosX },
+        { m_cMouse.nX - m_nPageWidth + 1, m_cgScrollH.m_Ctrl, 1, nPosX },
+        { -m_cMouse.nY, m_cgScrollV.m_Ctrl, -1, nPosY },
+        { m_cMouse.nY - m_nPageHeight + 1, m_cgScrollV.m_Ctrl, 1, nPosY },
+    };
+    for (int i = 0; i < 4; ++i) {
+        Side& side = sides[i];
+        if (side.nDistance <= 0) continue;
+        ++s_nAutoScrollCalls[i];
+        if (side.nDistance <= AUTOSCROLL_FAR && s_nAutoScrollCalls[i] < AUTOSCROLL_EVERY) continue;
+        side.nOut = side.cBar.AddPos(side.nStep);
+        s_nAutoScrollCalls[i] = 0;
+    }
 }
 
 void cDlg::PlaceScrollBars()
@@ -219,7 +427,7 @@ INT_PTR cDlg::DoModal(int nShowFlags)
     m_nShowFlags = nShowFlags;
     if (m_lpWindowList && (nShowFlags & DLG_HIDE_OTHERS)) m_lpWindowList->ShowAll(0);
     if (m_lpWindowList && (nShowFlags & DLG_DISABLE_OTHERS)) m_lpWindowList->EnableAll(0);
-    INT_PTR result = DialogBoxParamA(m_hInstance, MAKEINTRESOURCEA(m_wTemplate), m_hParent, m_lpDlgProc, 0);
+    INT_PTR result = DialogBoxParamA(m_hInstance, MAKEINTRESOURCEA(m_wTemplate), m_hParent, m_lpDlgProc, (LPARAM)this);
     m_hWnd = nullptr;
     RestoreOthers();
     return result;
@@ -233,7 +441,7 @@ void cDlg::Create(int nShowFlags, int nShowCmd)
     m_nShowFlags = nShowFlags;
     if (m_lpWindowList && (nShowFlags & DLG_HIDE_OTHERS)) m_lpWindowList->ShowAll(0);
     if (m_lpWindowList && (nShowFlags & DLG_DISABLE_OTHERS)) m_lpWindowList->EnableAll(0);
-    HWND hWnd = CreateDialogParamA(m_hInstance, MAKEINTRESOURCEA(m_wTemplate), m_hParent, m_lpDlgProc, 0);
+    HWND hWnd = CreateDialogParamA(m_hInstance, MAKEINTRESOURCEA(m_wTemplate), m_hParent, m_lpDlgProc, (LPARAM)this);
     if (!hWnd) {
         if (m_lpWindowList && (nShowFlags & DLG_DISABLE_OTHERS)) m_lpWindowList->EnableAll(1);
         ResourceShortage();
@@ -267,6 +475,10 @@ INT_PTR cDlg::DialogResult(HWND hWnd, UINT msg, LRESULT result)
     case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_COMPAREITEM:
     case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_QUERYDRAGICON: case WM_INITDIALOG:
         return (INT_PTR)result;
+    }
+    if (msg == WM_NOTIFY) {
+        SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, result);
+        return TRUE;
     }
     if (result) SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, result);
     return result ? TRUE : FALSE;

@@ -1,14 +1,20 @@
-// cWindow: the base of every window and dialog of the editor and of the game's main window and
-// dialogs. Messages reach the object through a static procedure of its class (Chen's
-// trampoline); BaseProc turns them into the virtual operations below, in their fixed slot order.
-// The out-of-line operations (layout, placement, the base procedure, the mouse state) belong to
-// the core library (core/Window.cpp); this header holds the declaration and the inline part.
+// cWindow: the base of every window and dialog of the editor, and of the game's main window and
+// its two dialogs. Messages reach the object through a static procedure of its class (for dialogs
+// the one procedure of cDlg); BaseProc turns them into the virtual operations below, in their
+// fixed slot order.
 //
-// Member prefixes: n int, b bool flag, str string, v vector, lp raw pointer, c embedded object,
-// cg control group, h handle, dw DWORD.
+// Layout: a window's client area holds, from the top, toolbar rows, the page and a status bar;
+// page scroll bars (dialogs only) lie along the page's right and bottom edges. SetLayout takes the
+// page's size and limits and computes the client and window sizes around it; CalcLayout keeps the
+// page rectangle in step with the real client area.
+//
+// Member prefixes used throughout the program: n int, b flag (int or bool), bb vector of flags,
+// dw DWORD, w WORD, str string, v vector, l list, lp raw pointer, c embedded object,
+// cg control group, h handle, rc rectangle, size size.
 #pragma once
 #include "core/DibSurface.h"
 #include <windows.h>
+#include <commctrl.h>
 #include <list>
 #include <string>
 
@@ -27,7 +33,7 @@ struct cMouseState {
     void Update(int flags);
 };
 
-// Program-wide layout heights of toolbar rows and the status bar.
+// Program-wide layout heights of toolbar rows and the status bar (28 and 20 unless set).
 void SetWindowBarHeights(int toolbarRow, int statusBar);
 
 struct cAccelerator {
@@ -35,11 +41,27 @@ struct cAccelerator {
     HWND   hFocus;                      // the table applies while this window has the focus
 };
 
+// One toolbar button: the platform's button record and its tooltip text.
+struct cToolButton {
+    TBBUTTON    cButton;
+    const char* lpTip;
+
+    // Image index, command id, state (TBSTATE_...), style (BTNS_...) and tooltip; the rest 0.
+    // A separator is a record with the style BTNS_SEP.
+    void Set(int nImage, int nCommand, BYTE bState, BYTE bStyle, const char* lpTipText);
+};
+
+// A screen position given to the position form of the constructors.
+struct cScreenPos {
+    int x, y;
+};
+
 class cWindow {
 public:
     cWindow()                           { Init(); }
-    cWindow(cWindow* lpOwner, int bCentre);
-    cWindow(cCtrl* lpOwnerCtrl, int nItemMode);
+    cWindow(cWindow* lpOwner, int bCentre);         // placed over (centred on) an owner window
+    cWindow(cCtrl* lpOwnerCtrl, int nItemMode);     // placed over a control; any mode centres
+    explicit cWindow(cScreenPos pos);               // placed at a screen position
     cWindow(const cWindow&) = delete;
     cWindow& operator=(const cWindow&) = delete;
 
@@ -53,18 +75,20 @@ public:
     virtual void OnRButtonDblClk(WPARAM wParam, LPARAM lParam) {}                   // 7
     virtual void OnLButtonUp(WPARAM wParam, LPARAM lParam) {}                       // 8
     virtual void OnRButtonUp(WPARAM wParam, LPARAM lParam) {}                       // 9
-    // 10: the class's own messages; may change anything, returns the message's result.
+    // 10: the class's own messages; returns the message's result.
     virtual LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) { return 0; }
     // 11: the base handling of every message; 1 when it handled the message.
     virtual LRESULT BaseProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
     virtual void RedrawList()           {}                                          // 12
     virtual void OnPaint()              {}                                          // 13: between BeginPaint and EndPaint
+    // 14: the creation hook: WM_INITDIALOG of dialogs, WM_CREATE of windows that use DefProc.
+    virtual void OnInitDialog(WPARAM wParam, LPARAM lParam) {}
 
     void Init();
     void SetResource(WORD wTemplate, HWND hParent, cWindowList* lpWindowList);
-    // Client size, tracking limits, style, menu flag, toolbar rows, status bar kind (0 none,
-    // 1 below the page, 2 adding to the client only), an option word and the page scroll bars
-    // (bit 0 horizontal, bit 1 vertical).
+    // Page size, page tracking limits, style, menu flag, toolbar rows, status bar kind (0 none,
+    // 1 below the page, 2 adding to the client only), an option word for derived windows and the
+    // page scroll bars (bit 0 horizontal, bit 1 vertical).
     void SetLayout(int nWidth, int nHeight, int nMinWidth, int nMinHeight, int nMaxWidth, int nMaxHeight,
                    DWORD dwStyle = 0, int bMenu = 0, int nToolRows = 0, int nStatusKind = 0, int nOption = 0,
                    int nScrollBars = 0);
@@ -73,6 +97,8 @@ public:
     void GetMinMaxInfo(MINMAXINFO* lpInfo);
     void GetPos(int& x, int& y);
     void Move(int x, int y);
+    // The first placement: over the owner window or owner control, else at the requested
+    // position, kept inside the desktop's work area; without either the window stays.
     void Place();
     BOOL GetClientRect(RECT* lpRect);
     void SetClientSize(int nWidth, int nHeight);
@@ -81,14 +107,36 @@ public:
     void Show(int bShow);
     void Enable(int bEnable);
     void EndCommand()                   { m_bInCommand = 0; }
+    // For windows made with CreateWindowExA: BaseProc, and on WM_CREATE the creation hook.
+    LRESULT DefProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
     BOOL UpdateMouse(int bAllowOutside, int nFlags);
+    // The right-click gate: TRUE for a right-button release (left not held) on the active window
+    // (a page: its sheet's current page) once the window is ready and the button was seen up.
     BOOL IsActive();
     void PopupMenu(HMENU hMenu);
     int  AddAccelerator(HWND hFocus, int nTableId);
+    // The standard small colour bitmaps of the common controls as the buttons' images.
+    void AddToolButtons(cToolButton* lpButtons, int nCount);
+    // A bitmap file of nCount images of 16 x 15 pixels; nothing when it cannot be loaded.
+    void AddToolButtonsFromFile(cToolButton* lpButtons, int nCount, const char* lpFile);
+    // A tooltip for a toolbar button (index -1: the last button).
+    void AddToolTip(const cToolButton& button, int nIndex);
+    // The accelerators of this window that apply now, tried on the message: TRUE when one of them
+    // translated it. A window applies while it is active, a page while it is its sheet's current
+    // page and the sheet is active; a table bound to a control only while that control has the
+    // focus.
+    BOOL TranslateAccelerators(MSG* lpMsg);
     void SetRequestedPos(int x, int y)  { m_nRequestX = x; m_nRequestY = y; }
+    // Writes every message of this window to the debug log under the name given.
+    void SetTrace(const char* lpName)   { m_strName = lpName ? lpName : ""; m_bTrace = lpName != nullptr; }
 
     HWND GetHandle() const              { return m_hWnd; }
     HINSTANCE GetInstance() const       { return m_hInstance; }
+    DWORD GetHostKind() const           { return m_dwHostKind; }
+    HWND GetSheet() const               { return m_hSheet; }
+    int  IsInitialised() const          { return m_bInitialised; }
+    int  GetPageX() const               { return m_nPageX; }
+    int  GetPageY() const               { return m_nPageY; }
     int  GetPageWidth() const           { return m_nPageWidth; }
     int  GetPageHeight() const          { return m_nPageHeight; }
     const RECT& GetWindowRectSize() const { return m_rcWindow; }
@@ -125,24 +173,13 @@ protected:
     std::list<cAccelerator> m_lAccelerators;
     int              m_bInitialised;        // set at the end of the derived OnInitDialog
     int              m_bInCommand;
-    int              m_nRequestX, m_nRequestY;   // -1000: no remembered position
+    int              m_nRequestX, m_nRequestY;   // -1000: no requested position
     cCtrl*           m_lpOwnerCtrl;
     cWindow*         m_lpOwnerWindow;
     int              m_bCentre;
-};
-
-// The editor's modeless windows, which the message loop pre-translates, and which a modal
-// dialog hides or disables while it runs.
-class cWindowList {
-public:
-    void Add(cWindow* lpWindow)         { m_lWindows.push_back(lpWindow); }
-    bool Remove(cWindow* lpWindow);
-    void ShowAll(int bShow);
-    void EnableAll(int bEnable);
-    int  Count() const                  { return (int)m_lWindows.size(); }
+    std::string      m_strName;             // the message trace's name
+    int              m_bTrace = 0;
 
 private:
-    std::list<cWindow*> m_lWindows;
+    void AddButtons(cToolButton* lpButtons, int nCount, int nFirstImage);
 };
-
-extern cWindowList g_WindowList;

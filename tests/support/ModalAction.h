@@ -1,0 +1,21 @@
+// Actions on a modal dialog (or popup menu) of this thread, run from a timer of its modal loop.
+#pragma once
+#include <windows.h>
+#include <functional>
+
+// Runs the call; once a visible dialog of this thread whose title starts with the text given (any
+// dialog for an empty text) is open, the action runs on it. Returns when the call returns.
+void RunWithModalAction(const std::function<void(HWND)>& action, const std::function<void()>& call,
+                        const char* lpTitle = "");
+
+template<class Call>
+auto WithModalAction(std::function<void(HWND)> action, Call call)
+{
+    decltype(call()) result{};
+    RunWithModalAction(action, [&] { result = call(); });
+    return result;
+}
+
+// Runs the call; once a popup menu of this thread is open, the action runs with the menu's
+// window (its MN_GETHMENU gives the menu shown). The action must close the menu.
+void RunWithMenuAction(const std::function<void(HWND)>& action, const std::function<void()>& call);
