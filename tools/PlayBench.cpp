@@ -166,17 +166,15 @@ int main(int argc, char** argv)
     PROCESS_MEMORY_COUNTERS_EX memory = {};
     memory.cb = sizeof(memory);
     for (int frame = 0; frame < WARM_FRAMES; ++frame) {
-        keys.Record(0, 0);
-        play.RunFrame();
+        play.PlayFrame(0, 0);
     }
     GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
     SIZE_T privateAfterWarm = memory.PrivateUsage, workingAfterWarm = memory.WorkingSetSize;
     std::vector<double> times(FRAMES);
     double total = 0;
     for (int frame = 0; frame < FRAMES; ++frame) {
-        keys.Record(0, 0);
         QueryPerformanceCounter(&start);
-        play.RunFrame();
+        play.PlayFrame(0, 0);
         QueryPerformanceCounter(&end);
         times[frame] = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
         total += times[frame];

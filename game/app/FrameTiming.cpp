@@ -1,9 +1,10 @@
 // Frame pacing, presentation, frame times, the restore of lost surfaces and the palette
 // animation.
 #include "game/app/FrameTiming.h"
+#include "game/play/SpriteSource.h"
 #include "game/app/GameApp.h"
 #include "game/app/Scene.h"
-#include "game/app/StageAssets.h"
+#include "game/play/StagePictures.h"
 #include "game/app/StageScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/ReplayFile.h"
@@ -17,13 +18,11 @@
 #include <mmsystem.h>
 #include <cstdio>
 
-FlashColor g_FlashColors[10];
 
 namespace {
 
 DWORD s_dwFrameStamp;
 DWORD s_dwFrameTime;
-int   s_nEveryCounter;
 
 // LimitFrame3D: the start of the current second and the frames presented in it.
 bool  s_bLimitStarted;
@@ -117,24 +116,6 @@ DWORD GetFrameTime(int bMeasure)
 {
     if (bMeasure) s_dwFrameTime = timeGetTime() - s_dwFrameStamp;
     return s_dwFrameTime;
-}
-
-bool EveryNFrames(int nMode, int n)
-{
-    switch (nMode) {
-    case 0:
-        s_nEveryCounter = 0;
-        return false;
-    case 1:
-        if (++s_nEveryCounter >= n) {
-            s_nEveryCounter = 0;
-            return true;
-        }
-        return false;
-    case 2:
-        return s_nEveryCounter == 0;
-    }
-    return false;
 }
 
 bool RestoreSurfaceData(DDSURFACEDATA* lpSD)

@@ -32,8 +32,6 @@ BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
 void  StampFrameTime();
 // Milliseconds since the stamp: measured (and kept) with 1, the kept value with 0.
 DWORD GetFrameTime(int bMeasure);
-// Mode 0 resets the counter (false); 1 counts and is true every n-th call; 2 is true at the count's start.
-bool  EveryNFrames(int nMode, int n);
 
 // DirectDraw: restores the primary surface and every surface the game owns after a lost display;
 // false when a surface could not be restored.
@@ -49,9 +47,3 @@ void CyclePalette();
 // Moves a value between low and high; true when a down-swing completes a cycle.
 bool PingPong(int& value, int& bFalling, int step, int low, int high);
 
-// Colours of the flashing colour choices 1 to 9 of the character drawing (Direct3D).
-struct FlashColor {
-    DWORD dwColor;      // ARGB
-    int   nBlend;       // 10 for black, 7 for the others
-};
-extern FlashColor g_FlashColors[10];

@@ -14,6 +14,21 @@
 #include "core/Report.h"
 #include <new>
 
+LRESULT PlaySE(int n)
+{
+    HWND hMain = GetMainWindow();
+    return hMain ? SendMessageA(hMain, REQUEST_SOUND, (WPARAM)n, 0) : 0;
+}
+
+void PlayDatabaseSE(int n)
+{
+    int16_t sound = (int16_t)(n & 0xFFFF);
+    // Database sounds follow the system sounds in the table; a value outside the table is
+    // refused here rather than reaching the system sounds or beyond the table.
+    if (sound <= 0 || sound + 16 >= g_vSoundData.Count()) return;
+    PlaySE(sound + 16);
+}
+
 cMainWnd       g_MainWnd;
 volatile LONG  g_nNameDialogDone;
 volatile LONG  g_bClosing;

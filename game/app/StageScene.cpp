@@ -4,7 +4,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/Input.h"
 #include "game/app/Rankings.h"
-#include "game/app/StageAssets.h"
+#include "game/play/StagePictures.h"
 #include "game/app/TitleScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/MenuText.h"
@@ -50,20 +50,11 @@ DDSURFACEDATA& AccessorySheet() { return g_SystemSurfaces[SYSBMP_ACCESSORY]; }
 
 } // namespace
 
-void cPauseWait::Set(int kind, int keyWait, int frames, int noDelay)
-{
-    nKind = kind;
-    bKeyWait = keyWait;
-    nFrames = frames;
-    nCountdown = keyWait && kind == WAIT_MESSAGE && !noDelay ? 10 : 0;
-}
-
 cStageScene::cStageScene()
 {
     m_vHandlers = { cScene::FadeInState, BannerState, PlayState, PauseState, EndState, MissState, GameOverState,
                     cScene::LeaveState };
     static_assert(STAGE_SUBSTATE_COUNT == 8, "one handler per stage sub-state");
-    m_vShotFactions.Reset(FACTION_COUNT);
     m_dwSeed = timeGetTime();
     m_cScreenColor.nOpacity = 255;
     g_PlayData.m_nBgm = 0;
@@ -74,12 +65,8 @@ cStageScene::~cStageScene()
     for (int slot = 0; slot < SYSTEM_BITMAP_COUNT; ++slot)
         if (IsStageSlot(slot)) DDReleaseSurface(&g_SystemSurfaces[slot]);
     ReleaseStageBitmaps();
-    ClearPictureAssets();
-    ClearMessageAssets();
     DDReleaseSurface(&m_cSightMask);
     DDReleaseSurface(&m_cSightCircle);
-    m_lShots.clear();
-    m_lItems.clear();
     // The window procedure and the pause thread must not reach a deleted scene.
     if (g_lpCurrentStage == this) g_lpCurrentStage = nullptr;
 }
@@ -104,7 +91,7 @@ void cStageScene::Enter()
         LoadExclusiveBitmaps();
         LoadSwordBitmaps();
         LoadEffectBitmaps();
-        ChooseWorkSurfaces();
+        ChooseWorkSurfaces(g_SystemIni.VideoStretch());
         ResetRun();
         LoseLife(g_PlayData);
     } else if (!CreateSlots(IsBackgroundSlot)) {
@@ -375,53 +362,31 @@ void cStageScene::Leave()
     m_nSubState = -1;
 }
 
-void cStageScene::DrawPlayer(int bDrawOnly)
+void cStageScene::DrawPlayer()
 {
     cPlayer* lpPlayer = PlayerOrNull();
     if (!lpPlayer) return;
     cPlayer& player = *lpPlayer;
     player.UpdatePlayerScreenRect();
-    if (!player.m_bDead) {
-        DrawWithHitRanges(player, &BackBuffer, bDrawOnly);
-        DrawHPGauge(player, &BackBuffer);
-        DrawSPGauge(player, &BackBuffer);
+    if (player.m_bDead) {
+        DrawCharaWithEffect(player, &BackBuffer);
         return;
     }
-    // The miss that follows the death effect belongs to the game thread, not the pause loop.
-    if (!DrawCharaWithEffect(player, &BackBuffer, bDrawOnly) || bDrawOnly) return;
-    if (g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY) {
-        g_PlayData.RestoreVariables(1, g_SceneManager.m_nGameType, g_bSingleStageTest);
-        SetStage(1, 1);
-        m_nSubState = STAGE_BANNER;
-        return;
-    }
-    if (!LoseLife(g_PlayData)) {
-        m_nSubState = STAGE_GAME_OVER;
-        return;
-    }
-    if (g_PlayingStage.m_bStockIn) g_PlayData.ResetAfterDeath();
-    g_PlayData.RestoreVariables(0, g_SceneManager.m_nGameType, g_bSingleStageTest);
-    if (g_SceneManager.m_nGameType == GAME_STORY && g_System.m_bMapOnDeath) {
-        m_nSubSubState = 0;
-        m_nSubState = STAGE_MISS_MENU;
-        return;
-    }
-    SetStage(1, 0);
-    m_nSubState = STAGE_BANNER;
+    DrawWithHitRanges(player, &BackBuffer);
+    DrawHPGauge(player, &BackBuffer);
+    DrawSPGauge(player, &BackBuffer);
 }
 
-int cStageScene::DrawComChara(cComChara& chara, int bDrawOnly)
+void cStageScene::DrawComChara(cComChara& chara)
 {
     chara.UpdateScreenRect();
-    if (chara.m_bDead) return DrawCharaWithEffect(chara, &BackBuffer, bDrawOnly);
-    if (chara.m_bActive) {
-        if (!chara.m_Def.m_bTransparent) DrawChara(chara, &BackBuffer, bDrawOnly);
-        else AdvanceCharaEffect(chara, bDrawOnly);
-        DrawHPGauge(chara, &BackBuffer);
-        DrawSPGauge(chara, &BackBuffer);
-        if (chara.HoldsItem()) DrawHeldItemIcon(chara, &BackBuffer);
-        return 0;
+    if (chara.m_bDead) {
+        DrawCharaWithEffect(chara, &BackBuffer);
+        return;
     }
-    AdvanceCharaEffect(chara, bDrawOnly);
-    return 0;
+    if (!chara.m_bActive) return;
+    if (!chara.m_Def.m_bTransparent) DrawChara(chara, &BackBuffer);
+    DrawHPGauge(chara, &BackBuffer);
+    DrawSPGauge(chara, &BackBuffer);
+    if (chara.HoldsItem()) DrawHeldItemIcon(chara, &BackBuffer);
 }

@@ -4,7 +4,7 @@
 #include "game/app/StageScene.h"
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
-#include "game/app/StageAssets.h"
+#include "game/play/StagePictures.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/MenuText.h"
 #include "game/engine/Draw.h"
@@ -54,36 +54,27 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
         DrawScreenColor(bDrawOnly);
         return;
     }
-    DrawPictures(&BackBuffer, 0, bDrawOnly);
+    DrawPictures(&BackBuffer, 0);
     DrawBlockLayer(&BackBuffer, 0);
 
     bool layered = g_PlayingStage.m_bDepth != 0;
     for (int layer = 0; layer < (layered ? 8 : 1); ++layer) {
         auto onLayer = [&](int z) { return !layered || z == layer; };
-        if (PlayerOrNull() && onLayer(Player().m_Def.m_nZ)) DrawPlayer(bDrawOnly);
+        if (PlayerOrNull() && onLayer(Player().m_Def.m_nZ)) DrawPlayer();
         DDBeginBatch(TRUE);
         for (cItem& item : m_lItems) {
             if (!item.m_bActive || item.m_Def.m_bTransparent || !onLayer(item.m_Def.m_nZ)) continue;
             item.UpdateScreenRect();
-            item.Draw(&BackBuffer, bDrawOnly);
+            item.Draw(&BackBuffer);
         }
         DDFlushBatch();
-        for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
-            if (!onLayer(it->m_Def.m_nZ)) {
-                ++it;
-                continue;
-            }
-            if (DrawComChara(*it, bDrawOnly) == 1) {
-                RemoveComChara(it);
-                continue;
-            }
-            ++it;
-        }
+        for (cComChara& chara : m_lCharas)
+            if (onLayer(chara.m_Def.m_nZ)) DrawComChara(chara);
         DDBeginBatch(TRUE);
         for (cShot& shot : m_lShots) {
             if (!onLayer(shot.m_Def.m_nZ)) continue;
             shot.UpdateScreenRect();
-            if (shot.IsOnScreen()) shot.Draw(&BackBuffer, bDrawOnly);
+            if (shot.IsOnScreen()) shot.Draw(&BackBuffer);
         }
         DDFlushBatch();
     }
@@ -91,14 +82,12 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
     DrawBackgrounds(&BackBuffer, 1);
     DrawBlockLayer(&BackBuffer, 1);
     if (cPlayer* lpPlayer = PlayerOrNull()) DrawSightMask(*lpPlayer, &BackBuffer, &m_cSightMask);
-    DrawPictures(&BackBuffer, 1, bDrawOnly);
+    DrawPictures(&BackBuffer, 1);
 
     DDBeginBatch(TRUE);
-    for (auto it = m_lEffects.begin(); it != m_lEffects.end();)
-        it = it->Draw(&BackBuffer, bDrawOnly) == 1 ? m_lEffects.erase(it) : std::next(it);
+    for (cEffect& effect : m_lEffects) effect.Draw(&BackBuffer);
     DDFlushBatch();
-    for (auto it = m_lMessages.begin(); it != m_lMessages.end();)
-        it = it->Draw(&BackBuffer, bDrawOnly) == 1 ? m_lMessages.erase(it) : std::next(it);
+    for (cMessageWindow& window : m_lMessages) window.Draw(&BackBuffer);
 
     ScreenEffect(bDrawOnly);
     DrawStatusWindow(&BackBuffer);
@@ -109,12 +98,6 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
         CyclePalette();
     }
     DrawScreenColor(bDrawOnly);
-}
-
-// A finished computer character leaves the stage: every link to it goes first.
-void cStageScene::RemoveComChara(cList<cComChara>::iterator& it)
-{
-    it = DeleteCharaObject(it);
 }
 
 void cStageScene::ScrollBackgrounds()
@@ -209,30 +192,10 @@ void cStageScene::DrawBlockLayer(DDSURFACEDATA* lpTarget, int bFront)
     DDFlushBatch();
 }
 
-void cStageScene::DrawPictures(DDSURFACEDATA* lpTarget, int nKey, int bDrawOnly)
+void cStageScene::DrawPictures(DDSURFACEDATA* lpTarget, int nKey)
 {
-    for (auto it = m_lPictures.begin(); it != m_lPictures.end();) {
-        if (it->nDepth != nKey || it->Draw(lpTarget, bDrawOnly) != 1) {
-            ++it;
-            continue;
-        }
-        it = m_lPictures.erase(it);
-    }
-}
-
-void cStageScene::ClearPictureAssets()
-{
-    DDReleaseSurfaceList(g_lPictureSurfaces);
-    g_lPictureSurfaces.clear();
-    g_lPictureEntries.clear();
-    m_lPictures.clear();
-}
-
-void cStageScene::ClearMessageAssets()
-{
-    DDReleaseSurfaceList(g_lMessageSurfaces);
-    g_lMessageSurfaces.clear();
-    g_lMessageEntries.clear();
+    for (cPicture& picture : m_lPictures)
+        if (picture.nDepth == nKey) picture.Draw(lpTarget);
 }
 
 void cStageScene::DrawStatusWindow(DDSURFACEDATA* lpTarget)
@@ -313,5 +276,5 @@ void cStageScene::DrawTime(DDSURFACEDATA* lpTarget, int bSound)
     if (m_bNoTimeLimit) return;
     DDDrawNumber(lpTarget, 272, 24, 32, 32, &Slot(SYSBMP_WORD), 0, 160, DDBLT_KEYED,
                  (DWORD)std::max(0, (int)m_nRemainingTime), 3, TRUE);
-    if (m_nRemainingTime > 0 && m_nRemainingTime <= g_PlayingStage.m_nWarningTime && EveryNFrames(2, 60) && bSound) PlaySE(13);
+    if (m_nRemainingTime > 0 && m_nRemainingTime <= g_PlayingStage.m_nWarningTime && AtSecondStart() && bSound) PlaySE(13);
 }

@@ -220,39 +220,9 @@ void cStageScene::ScreenEffect(int bDrawOnly)
     DDSetVirBackBuffer(FALSE);
 }
 
-void cStageScene::SetScreenColor(const int* p)
-{
-    ScreenColor& c = m_cScreenColor;
-    if (p[4] && !c.bActive) return;
-    c.cPrevRed = c.cRed;
-    c.cPrevGreen = c.cGreen;
-    c.cPrevBlue = c.cBlue;
-    c.nPrevStrength = c.nStrength;
-    c.nPrevOpacity = c.nOpacity;
-    c.cRed = (BYTE)p[0];
-    c.cGreen = (BYTE)p[1];
-    c.cBlue = (BYTE)p[2];
-    c.nStrength = p[3];
-    c.bReturn = p[4];
-    c.nDuration = p[5] * 6;
-    c.bFlash = p[6];
-    c.nRepeats = p[7];
-    c.bActive = 1;
-    c.nFrame = c.nRepeat = 0;
-    if (!c.bReturn) {
-        c.nOpacity = 0;
-    } else {
-        c.cRed = c.cPrevRed;
-        c.cGreen = c.cPrevGreen;
-        c.cBlue = c.cPrevBlue;
-        c.nStrength = c.nPrevStrength;
-        c.nOpacity = c.nPrevOpacity;
-    }
-}
-
 void cStageScene::DrawScreenColor(int bDrawOnly)
 {
-    ScreenColor& c = m_cScreenColor;
+    cScreenColor& c = m_cScreenColor;
     if (!c.bActive) return;
     if (lpDDCon && g_Display.nBpp != 8) {
         c.bActive = 0;                  // a DirectDraw display of 16 or 32 bits has no palette to blend

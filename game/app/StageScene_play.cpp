@@ -1,5 +1,6 @@
-// The stage's play step (one frame of play in as many sub-steps as the stage's hit-check level
-// asks for) and the pause loop that keeps the display alive while a command holds the game.
+// The stage scene's frame of play (the pause key, the replay keys and player 1's input around the
+// engine's frame, then the drawing), the miss sequence, and the pause loop that keeps the display
+// alive while a command holds the game.
 #include "game/app/StageScene.h"
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
@@ -8,13 +9,24 @@
 #include "game/data/GameGlobals.h"
 #include "game/data/ReplayFile.h"
 #include "model/ProjectGlobals.h"
-#include "game/play/StageRules.h"
 #include "core/Report.h"
 #include <mmsystem.h>
 #include <algorithm>
 
 void cStageScene::PlaySE(int n) { ::PlaySE(n); }
 void cStageScene::PlayDatabaseSE(int n) { ::PlayDatabaseSE(n); }
+
+void cStageScene::RequestMusic(int nNumber, int nLoop)
+{
+    g_nStageMusicLoop = nLoop;
+    SendMessageA(GetMainWindow(), REQUEST_MUSIC, 4, nNumber);
+}
+
+void cStageScene::HoldGame()
+{
+    if (!thPause.Start(PauseLoop, this)) return;
+    thPause.Join();
+}
 
 void cStageScene::Play()
 {
@@ -29,7 +41,6 @@ void cStageScene::Play()
         return;
     }
     if (CheckReplayKeys(viewing)) return;
-    ++m_nFrameCount;
 
     cInput& input = g_vInput.At(0);
     if (viewing) {
@@ -42,88 +53,51 @@ void cStageScene::Play()
             return;
         }
         input.m_nKeypad = GetDirection(input.m_wDirection);
-        input.RecordKeyStates();
     } else {
         if (!input.m_wButton) m_bButtonHold = 0;
         else if (m_bButtonHold) input.ClearButtons();
-        input.RecordKeyStates();
         if (g_System.m_bReplayKeys) RecordReplayFrame(g_Replay1, input.m_wDirection, input.m_wButton);
     }
 
-    CountPlayTime();
-    if (CountDownTime(-1) && !Player().m_bDead) {
-        PlaySE(SE_MISS);
-        Miss();
+    switch (PlayFrame(input.m_wDirection, input.m_wButton)) {
+    case FRAME_CLEARED:
+        m_nSubState = STAGE_END;
         return;
-    }
-    BeginFrame();
-    for (int j = 0; j < SubSteps(); ++j) {
-        int result = RunStageSubStep(j);
-        if (result == PLAY_CLEAR) {
-            Clear();
-            return;
-        }
-        if (result == PLAY_MISS) {
-            Miss();
-            return;
-        }
-        if (result == PLAY_END_FRAME) return;
+    case FRAME_MISSED:
+    case FRAME_ENDED:
+        return;
+    case FRAME_PLAYER_GONE:
+        MissOver();
+        break;
+    case FRAME_GOES_ON:
+        break;
     }
     Draw(1, 0, 1, 1);
 }
 
-void cStageScene::Clear()
+// The dead player's death effect is over: a replay starts again; otherwise a life goes, and the
+// game ends, the story's miss menu opens or the stage starts again.
+void cStageScene::MissOver()
 {
-    StageClear(*this);
-    m_nSubState = STAGE_END;
-}
-
-void cStageScene::Miss()
-{
-    if (DiePlayer(*this, Player()) == PLAY_CLEAR) Clear();
-}
-
-// The engine's sub-step (activity, timers, scroll, block characters, the player, the other
-// characters), then the shots, the items that leave their vanish area, and what touches what.
-int cStageScene::RunStageSubStep(int j)
-{
-    int result = RunSubStep(j);
-    if (result != PLAY_CONTINUE) return result;
-    bool playerAlive = !Player().m_bDead;
-    if (playerAlive) {
-        for (auto it = m_lItems.begin(); it != m_lItems.end();) {
-            if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = m_lItems.erase(it);
-            else ++it;
-        }
+    if (g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY) {
+        g_PlayData.RestoreVariables(1, g_SceneManager.m_nGameType, g_bSingleStageTest);
+        SetStage(1, 1);
+        m_nSubState = STAGE_BANNER;
+        return;
     }
-    for (auto it = m_lShots.begin(); it != m_lShots.end();) {
-        cShot& shot = *it;
-        bool remove = shot.Move() != 0;
-        if (!remove) {
-            shot.UpdateSpeed();
-            remove = (m_nSubStep == 1 && shot.IsBeyondVanishArea(m_lpStage->m_VanishArea[shot.VanishArea()])) ||
-                     shot.HitsBlock();
-        }
-        if (!remove) {
-            ++it;
-            continue;
-        }
-        cVector<cShot*>& faction = m_vShotFactions.At(shot.m_nSide >= 0 && shot.m_nSide < FACTION_COUNT ? shot.m_nSide : 0);
-        faction.erase(std::remove(faction.begin(), faction.end(), &shot), faction.end());
-        it = m_lShots.erase(it);
+    if (!LoseLife(g_PlayData)) {
+        m_nSubState = STAGE_GAME_OVER;
+        return;
     }
-    if (m_nSubStep == 1 && playerAlive && m_bAutoVanish[VANISH_ITEM])
-        m_lItems.remove_if([&](const cItem& item) { return item.IsBeyondVanishArea(m_lpStage->m_VanishArea[VANISH_ITEM]); });
-    if (!playerAlive) return PLAY_CONTINUE;
-    result = CheckHits(*this);
-    if (result != PLAY_CONTINUE) return result;
-    return CheckItems(*this, Player());
-}
-
-void cStageScene::WaitWithPauseLoop()
-{
-    if (!thPause.Start(PauseLoop, this)) return;
-    thPause.Join();
+    if (g_PlayingStage.m_bStockIn) g_PlayData.ResetAfterDeath();
+    g_PlayData.RestoreVariables(0, g_SceneManager.m_nGameType, g_bSingleStageTest);
+    if (g_SceneManager.m_nGameType == GAME_STORY && g_System.m_bMapOnDeath) {
+        m_nSubSubState = 0;
+        m_nSubState = STAGE_MISS_MENU;
+        return;
+    }
+    SetStage(1, 0);
+    m_nSubState = STAGE_BANNER;
 }
 
 unsigned __stdcall PauseLoop(void* lpArg)
@@ -180,24 +154,6 @@ unsigned __stdcall PauseLoop(void* lpArg)
     return 1;
 }
 
-int cStageScene::CountDownTime(int nStep)
-{
-    if (m_bNoTimeLimit) return 0;
-    if (!EveryNFrames(1, 60)) return 0;
-    m_nRemainingTime += nStep;
-    if (m_nRemainingTime >= 1000) m_nRemainingTime = 999;
-    if (m_nRemainingTime > 0) return 0;
-    m_nRemainingTime = 0;
-    return 1;
-}
-
-void cStageScene::CountPlayTime()
-{
-    if (m_nPlayTime > 599998) return;
-    ++m_nPlayFrames;
-    m_nPlayTime = std::min(599999, (int)((long long)m_nPlayFrames * 100 / 60));
-}
-
 int cStageScene::CheckPauseKey()
 {
     // The pause key is read from the keyboard itself, besides the player's input.
@@ -206,10 +162,4 @@ int cStageScene::CheckPauseKey()
     m_nSavedSubState = m_nSubState;
     m_nSavedSubSubState = m_nSubSubState;
     return 1;
-}
-
-void cStageScene::RequestMusic(int nNumber, int nValue)
-{
-    g_nStageMusicLoop = nValue;
-    SendMessageA(GetMainWindow(), REQUEST_MUSIC, 4, nNumber);
 }

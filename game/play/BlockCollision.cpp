@@ -3,6 +3,7 @@
 // scrolling, and the action and item of the block under the player's feet.
 #include "game/play/StagePlay.h"
 #include "model/EdItem.h"
+#include "game/play/Item.h"
 
 namespace {
 bool PassesBlocks(const cChara& c)
@@ -333,7 +334,9 @@ PlayResult cStagePlay::TakeBlockItem(cPlayer& player)
     if (player.m_lpGroundCell && player.m_nBlockItemWait == 0 && player.m_lpGroundCell->HitKind(player.m_nSide) != 0) {
         const cEdBlock& block = BlockOf(*player.m_lpGroundCell);
         if (const cEdItem* lpItem = GetPaletteItem(block.m_nItemPalette, block.m_nItemIndex)) {
-            PlayResult result = GiveItem(player, *lpItem);
+            cItem item;
+            item.SetupTemporary(*lpItem);
+            PlayResult result = GiveItem(item, player);
             if (result != PLAY_CONTINUE) return result;
             player.m_nBlockItemWait = 60 * SubSteps();
             taken = true;

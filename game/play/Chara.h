@@ -232,7 +232,10 @@ public:
     void DropFlowAnimations(int key);
     void PauseFlowAnimations(int key);
     void ResumeFlowAnimations(int key);
-    int  CurrentAnimationFrame(int bPaused);
+    // A frame of the basic animation and the overlays (finished overlays go).
+    void AdvanceAnimation();
+    // The frame shown now: the overlay that wins, else the basic animation's.
+    int  CurrentAnimationFrame() const;
     int  GetFrameOffset(SpriteSource& out) const;
     // The basic animation of the state (standing or flying) when no command chose one.
     void SelectBasicAnimation();

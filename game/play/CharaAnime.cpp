@@ -115,21 +115,23 @@ void cChara::ResumeFlowAnimations(int key)
         if (overlay.nKey == key) overlay.bStopped = 0;
 }
 
-int cChara::CurrentAnimationFrame(int bPaused)
+void cChara::AdvanceAnimation()
 {
-    if (!bPaused) {
-        m_Anime.Step();
-        for (auto it = m_lOverlays.begin(); it != m_lOverlays.end();) {
-            if (it->bStopped) {
-                ++it;
-            } else if (it->Player.Step() == ANIME_END) {
-                it = m_lOverlays.erase(it);
-            } else {
-                --it->nRemaining;
-                ++it;
-            }
+    m_Anime.Step();
+    for (auto it = m_lOverlays.begin(); it != m_lOverlays.end();) {
+        if (it->bStopped) {
+            ++it;
+        } else if (it->Player.Step() == ANIME_END) {
+            it = m_lOverlays.erase(it);
+        } else {
+            --it->nRemaining;
+            ++it;
         }
     }
+}
+
+int cChara::CurrentAnimationFrame() const
+{
     if (m_lOverlays.empty()) return m_Anime.GetFrame();
     const cAnimeOverlay* lpBest = nullptr;
     int r = INT_MAX;

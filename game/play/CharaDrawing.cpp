@@ -2,8 +2,8 @@
 // not drawn and their effects never end.
 #include "game/play/CharaDrawing.h"
 
-void DrawChara(cChara&, DDSURFACEDATA*, int) {}
-int  DrawCharaWithEffect(cChara&, DDSURFACEDATA*, int) { return 0; }
-int  AdvanceCharaEffect(cChara&, int) { return 0; }
+void DrawChara(cChara&, DDSURFACEDATA*) {}
+void DrawCharaWithEffect(cChara&, DDSURFACEDATA*) {}
+bool AdvanceCharaEffect(cChara&) { return false; }
 void DrawHPGauge(cChara&, DDSURFACEDATA*) {}
 void DrawSPGauge(cChara&, DDSURFACEDATA*) {}

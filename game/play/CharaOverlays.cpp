@@ -9,9 +9,9 @@
 #include "model/ProjectGlobals.h"
 #include <algorithm>
 
-void DrawWithHitRanges(cPlayer& player, DDSURFACEDATA* lpTarget, int bPaused)
+void DrawWithHitRanges(cPlayer& player, DDSURFACEDATA* lpTarget)
 {
-    DrawChara(player, lpTarget, bPaused);
+    DrawChara(player, lpTarget);
     // On a 256-colour screen whose colours animate the colour blinks by itself.
     bool animatedColours = g_Display.nBpp == 8 && g_System.m_bColorAnimation;
     for (cHitRangeDisplay& entry : player.m_HitDisplay) {

@@ -60,6 +60,12 @@ bool cStagePlay::CheckCharaAppearance(cChara& chara)
     return CheckLatched(*this, def.m_vCondition, def.m_nCondMode, def.m_bCondLatch, chara.m_bAppearLatch, chara);
 }
 
+bool cStagePlay::CheckItemAppearance(cItem& item)
+{
+    const cEdItem& def = item.m_Def;
+    return CheckLatched(*this, def.m_vCondition, def.m_nCondMode, def.m_bCondLatch, item.m_bAppearLatch, Player());
+}
+
 bool cStagePlay::CheckFlowConditions(cFlow& flow, cChara& chara)
 {
     const cEdFlow& def = *flow.m_lpDef;

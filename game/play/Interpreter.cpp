@@ -80,7 +80,56 @@ const cCommandHandlerRow& GetHandlerRow(int kind)
     if (kind < 0 || kind >= COMMAND_KIND_COUNT) return CommandHandlerTable[CMD_NONE];
     return CommandHandlerTable[kind];
 }
+
+typedef void (*ItemCommandHandler)(cChara& taker, const cEdCommand& def);
+void ItemNone(cChara&, const cEdCommand&) {}
+
+// The item-effect commands: each runs once on the taker; the result ends the item's list.
+struct cItemCommandRow {
+    ItemCommandHandler lpHandler;
+    TakeItemResult     nResult;
+};
+
+const cItemCommandRow ItemCommandHandlerTable[] = {
+    { ItemNone, TAKE_NOTHING },             // (none)
+    { ItemNone, TAKE_NOTHING },             // フローの変更
+    { ItemNone, TAKE_CLEARED },             // ステージクリア
+    { ItemNone, TAKE_NOTHING },             // ゲームウエイト
+    { ItemNone, TAKE_NOTHING },             // メッセージ
+    { ItemNone, TAKE_NOTHING },             // ワープ
+    { ItemNone, TAKE_NOTHING },             // ターゲットの設定
+    { ItemNone, TAKE_NOTHING },             // ステータスの操作
+    { ItemNone, TAKE_NOTHING },             // ステータスの操作2
+    { ItemNone, TAKE_NOTHING },             // アイテムの取得
+    { ItemNone, TAKE_NOTHING },             // グラフィックの変更
+    { ItemNone, TAKE_NOTHING },             // 基本アニメセットの変更
+    { ItemNone, TAKE_NOTHING },             // アニメの実行
+    { ItemNone, TAKE_NOTHING },             // エフェクトの実行
+    { ItemNone, TAKE_NOTHING },             // キャラエフェクトの実行
+    { ItemNone, TAKE_NOTHING },             // 画面エフェクトの実行
+    { ItemNone, TAKE_NOTHING },             // ピクチャーの表示
+    { ItemNone, TAKE_NOTHING },             // 画面の色を変更
+    { ItemNone, TAKE_NOTHING },             // 背景の変更
+    { ItemNone, TAKE_NOTHING },             // 効果音の再生
+    { ItemNone, TAKE_NOTHING },             // BGMの再生
+    { ItemNone, TAKE_NOTHING },             // コードの実行
+};
+static_assert(sizeof(ItemCommandHandlerTable) / sizeof(ItemCommandHandlerTable[0]) == ITEM_COMMAND_KIND_COUNT,
+              "one handler row per item-effect kind");
+
+const cItemCommandRow& GetItemHandlerRow(int kind)
+{
+    if (kind < 0 || kind >= ITEM_COMMAND_KIND_COUNT) return ItemCommandHandlerTable[ITEM_CMD_NONE];
+    return ItemCommandHandlerTable[kind];
+}
 } // namespace
+
+TakeItemResult ExecItemCommand(cChara& taker, const cEdCommand& def)
+{
+    const cItemCommandRow& row = GetItemHandlerRow(def.m_nKind);
+    row.lpHandler(taker, def);
+    return row.nResult;
+}
 
 void ExecCommand(cChara& chara, cCommand& command)
 {

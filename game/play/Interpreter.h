@@ -2,10 +2,12 @@
 // handler of the command's kind from one table. Movement kinds also get a one-time set-up when a
 // character's flows are built.
 #pragma once
-#include "game/play/Chara.h"
+#include "game/play/StagePlay.h"
 
 // Runs one step of the command for the character (the stage's current context is set).
 void ExecCommand(cChara& chara, cCommand& command);
+// Runs one item-effect command on the character that takes the item.
+TakeItemResult ExecItemCommand(cChara& taker, const cEdCommand& def);
 // The creation of a command's run-time object: its time in sub-steps, its movement speed and
 // direction, then the set-up of its kind. bPlacedRight: the character was placed facing right.
 void SetupCommand(cChara& chara, cCommand& command, const cEdCommand& def, int bPlacedRight);

@@ -3,8 +3,9 @@
 #include "game/play/Shot.h"
 #include "model/EdStageSettings.h"
 
-int  cShot::Move() { return 0; }
+bool cShot::Move() { return false; }
 void cShot::UpdateSpeed() {}
-int  cShot::HitsBlock() { return 0; }
-void cShot::Draw(DDSURFACEDATA*, int) {}
+bool cShot::HitsBlock() { return false; }
+void cShot::AdvanceFrame() {}
+void cShot::Draw(DDSURFACEDATA*) const {}
 int  cShot::VanishArea() const { return m_nControl == 0 ? VANISH_PLAYER_SHOT : VANISH_ENEMY_SHOT; }

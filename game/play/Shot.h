@@ -8,13 +8,15 @@ struct DDSURFACEDATA;
 
 class cShot final : public cGameObject {
 public:
-    // 1 when the shot must be removed.
-    int  Move();
+    // True when the shot must be removed.
+    bool Move();
     // The speed changes of the sub-step (acceleration, gravity) and the two axis steps.
     void UpdateSpeed();
-    // 1 when the shot touches a map cell that stops it.
-    int  HitsBlock();
-    void Draw(DDSURFACEDATA* lpTarget, int bPaused);
+    // True when the shot touches a map cell that stops it.
+    bool HitsBlock();
+    // A frame of the shot's animation (the play step's end of a frame).
+    void AdvanceFrame();
+    void Draw(DDSURFACEDATA* lpTarget) const;
     // The vanish area of the shot: the player's shots or the others'.
     int  VanishArea() const;
 

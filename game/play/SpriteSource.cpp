@@ -2,9 +2,7 @@
 // 16 x 16 icons, the frame offset and invincibility colour of a character, and the sheet and
 // work-surface slots that depend on the renderer.
 #include "game/play/SpriteSource.h"
-#include "game/app/FrameTiming.h"
-#include "game/app/GameApp.h"
-#include "game/app/StageAssets.h"
+#include "game/play/StagePictures.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Display.h"
 #include "game/engine/Draw.h"
@@ -23,7 +21,8 @@ bool SurfaceExists(const DDSURFACEDATA& sd)
 
 } // namespace
 
-cWorkSurfaces g_WorkSurfaces = { 44, 68, 70 };
+cWorkSurfaces g_WorkSurfaces = { 44, 68, 70, 0 };
+FlashColor    g_FlashColors[10];
 
 void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const cGameObject* o, int c)
 {
@@ -108,7 +107,7 @@ void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const
         break;
     }
     }
-    if (lpDDCon && g_SystemIni.VideoStretch()) {
+    if (lpDDCon && g_WorkSurfaces.bVideoStretch) {
         out.lpStretch = out.lpImage;
         out.lpBackStretch = out.lpOpposite;
     } else {
@@ -152,9 +151,10 @@ int SelectSheetSlot(int a, int bSecond)
     return SurfaceExists(*Slot(first)) ? first : other;
 }
 
-void ChooseWorkSurfaces()
+void ChooseWorkSurfaces(int bVideoStretch)
 {
-    bool stretch = lpDDCon && g_SystemIni.VideoStretch();
+    g_WorkSurfaces.bVideoStretch = bVideoStretch;
+    bool stretch = lpDDCon && bVideoStretch;
     g_WorkSurfaces.nMarkStretch = stretch ? 43 : 44;
     g_WorkSurfaces.nWorkA = stretch ? 67 : 68;
     g_WorkSurfaces.nWorkB = lpDDCon ? 68 : 70;

@@ -23,6 +23,16 @@ struct cWorkSurfaces {
     int nMarkStretch;                       // system slots
     int nWorkA;
     int nWorkB;
+    int bVideoStretch;                      // DirectDraw stretches on the video surfaces
 };
 extern cWorkSurfaces g_WorkSurfaces;
-void ChooseWorkSurfaces();
+// bVideoStretch: the DD_VideoStretch setting, which DirectDraw's stretched draws follow.
+void ChooseWorkSurfaces(int bVideoStretch);
+
+// Colours of the flashing colour choices 1 to 9 of the character drawing (Direct3D), pulsed by the
+// palette animation of every frame.
+struct FlashColor {
+    uint32_t dwColor;   // ARGB
+    int      nBlend;    // 10 for black, 7 for the others
+};
+extern FlashColor g_FlashColors[10];

@@ -1,5 +1,6 @@
 // Message windows, sprite effects, pictures and effect states: their drawing and stepping come
-// with the stage play engine.
+// with their commands; until then they draw nothing and never end. The screen colour record, the
+// wait record and the surfaces of pictures and message windows.
 #include "game/play/StageObjects.h"
 
 cSurfaceList        g_lPictureSurfaces;
@@ -13,6 +14,60 @@ cVector<cEffectState> g_vScrEffectStates, g_vScrEffectStatesReversed;
 void SetupCharaEffect(cEffectState&, int, int) {}
 void SetupScrEffect(cEffectState&, int, int) {}
 int cEffectState::Progress(double, double) { return 0; }
-int cMessageWindow::Draw(DDSURFACEDATA*, int) { return 0; }
-int cEffect::Draw(DDSURFACEDATA*, int) { return 0; }
-int cPicture::Draw(DDSURFACEDATA*, int) { return 0; }
+bool cMessageWindow::Advance() { return false; }
+void cMessageWindow::Draw(DDSURFACEDATA*) {}
+bool cEffect::Advance() { return false; }
+void cEffect::Draw(DDSURFACEDATA*) {}
+bool cPicture::Advance() { return false; }
+void cPicture::Draw(DDSURFACEDATA*) {}
+
+void cScreenColor::Set(const int* p)
+{
+    if (p[4] && !bActive) return;
+    cPrevRed = cRed;
+    cPrevGreen = cGreen;
+    cPrevBlue = cBlue;
+    nPrevStrength = nStrength;
+    nPrevOpacity = nOpacity;
+    cRed = (BYTE)p[0];
+    cGreen = (BYTE)p[1];
+    cBlue = (BYTE)p[2];
+    nStrength = p[3];
+    bReturn = p[4];
+    nDuration = p[5] * 6;
+    bFlash = p[6];
+    nRepeats = p[7];
+    bActive = 1;
+    nFrame = nRepeat = 0;
+    if (!bReturn) {
+        nOpacity = 0;
+    } else {
+        cRed = cPrevRed;
+        cGreen = cPrevGreen;
+        cBlue = cPrevBlue;
+        nStrength = nPrevStrength;
+        nOpacity = nPrevOpacity;
+    }
+}
+
+void cPauseWait::Set(int kind, int keyWait, int frames, int noDelay)
+{
+    nKind = kind;
+    bKeyWait = keyWait;
+    nFrames = frames;
+    nCountdown = keyWait && kind == WAIT_MESSAGE && !noDelay ? 10 : 0;
+}
+
+void ReleasePictureSurfaces()
+{
+    DDReleaseSurfaceList(g_lPictureSurfaces);
+    g_lPictureSurfaces.clear();
+    g_lPictureEntries.clear();
+}
+
+void ReleaseMessageSurfaces()
+{
+    DDReleaseSurfaceList(g_lMessageSurfaces);
+    g_lMessageSurfaces.clear();
+    g_lMessageEntries.clear();
+}

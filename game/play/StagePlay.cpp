@@ -1,7 +1,9 @@
 // The running stage: its construction, the layout of a stage (scroll axes and block grid), the
-// creation of the player and the computer characters from their placed records, and lookups.
+// creation of the player, the computer characters and the items from their placed records, the
+// stage's clocks, and lookups.
 #include "game/play/StagePlay.h"
 #include "core/Report.h"
+#include <algorithm>
 #include <new>
 
 cStagePlay* g_lpStagePlay = nullptr;
@@ -10,32 +12,47 @@ cStagePlay::cStagePlay()
 {
     g_lpStagePlay = this;
     m_vFactionCharas.Reset(FACTION_COUNT);
+    m_vShotFactions.Reset(FACTION_COUNT);
     m_vStageVariables.Reset(STAGE_VARIABLE_SLOTS);
     m_vGroupTable.Reset(ACTIVITY_GROUP_COUNT);
 }
 
 cStagePlay::~cStagePlay()
 {
-    // The characters point at one another and at the grid: they go before the rest.
-    m_lCharas.clear();
-    m_vPlayers.clear();
+    // The characters and shots point at one another and at the grid: they go before the rest.
+    ClearRun();
+    ClearPictureAssets();
+    ClearMessageAssets();
     if (g_lpStagePlay == this) g_lpStagePlay = nullptr;
+}
+
+void cStagePlay::ClearRun()
+{
+    for (cVector<cShot*>& list : m_vShotFactions) list.clear();
+    m_lShots.clear();
+    for (cVector<cChara*>& list : m_vFactionCharas) list.clear();
+    m_vBlockCharas.clear();
+    m_vGrouped.clear();
+    m_vMoving.clear();
+    m_lCharas.clear();
+    m_lItems.clear();
+    m_vPlayers.clear();
 }
 
 bool cStagePlay::LayoutStage(cEdStageSettings& stage)
 {
     m_lpStage = &stage;
     stage.SetHitLevel(stage.m_nHitLevel);
-    m_lCharas.clear();
-    m_vPlayers.clear();
-    m_vBlockCharas.clear();
-    for (cVector<cChara*>& list : m_vFactionCharas) list.clear();
+    ClearRun();
     m_lpCurChara = nullptr;
     m_lpCurFlow = nullptr;
     m_lpCurCommand = nullptr;
     m_nCharaIdCounter = m_nItemIdCounter = m_nShotIdCounter = 0;
     m_nPendingEnd = m_bCommandDeath = 0;
     m_nSubStep = m_nSubStepTotal = m_nFrameCount = 0;
+    m_nTimeTick = m_nPlayFrames = m_nPlayTime = 0;
+    m_nNextArea = 0;
+    m_nPlayerCount = 1;
     m_lpDeathReason = nullptr;
     m_vStageVariables.Reset(STAGE_VARIABLE_SLOTS);
     m_vGroupTable.Reset(ACTIVITY_GROUP_COUNT);
@@ -132,16 +149,90 @@ void cStagePlay::PlaceChara(int x, int y, const cEdChara& placed, const cItem* l
     }
 }
 
-bool cStagePlay::SetupRun(cPlayStage& stage)
+bool cStagePlay::SetupRun(cPlayStage& stage, const cPlayStage& placed)
 {
     if (!LayoutStage(stage)) return false;
-    for (const cEdBlock& block : stage.m_vPlacedBlocks) PlaceBlock(block);
-    int player = stage.FindPlayer();
-    if (player >= 0) CreatePlayer(stage.m_vPlacedCharas.At(player));
+    for (const cEdBlock& block : placed.m_vPlacedBlocks) PlaceBlock(block);
+    int player = placed.FindPlayer();
+    if (player >= 0) CreatePlayer(placed.m_vPlacedCharas.At(player));
+    else m_vPlayers.Reset(1);                       // a stage without a player has an idle one
     cVector<int> taken;
-    PlaceStageCharas(stage, player, taken);
+    PlaceStageCharas(placed, player, taken);
+    const cVector<cEdItem>& items = placed.m_vPlacedItems;
+    for (int i = 0; i < items.Count(); ++i)             // graphic 0 is an empty cell
+        if (!taken[i] && items[i].m_nGraphic != 0) PlaceItem(items[i].m_nX, items[i].m_nY, items[i]);
     BuildFactionLists();
+    m_lMessages.clear();
+    m_lEffects.clear();
+    m_cScreenEffect.Reset();
+    m_cScreenColor = cScreenColor();
+    ClearPictureAssets();
+    ClearMessageAssets();
+    BuildShotPrecision(m_vShotHitSteps, stage.m_nSubSteps, stage.m_nShotAccuracy);
     return true;
+}
+
+void cStagePlay::BuildShotPrecision(cVector<int>& steps, int nSubSteps, int nPrecision)
+{
+    steps.Reset(nSubSteps > 0 ? nSubSteps : 0);
+    if (nPrecision == 0) {
+        steps.Fill(1);
+        return;
+    }
+    double s = (double)nSubSteps / nPrecision;
+    int set = 0;
+    for (int k = 0; (int)(k * s) < nSubSteps && k < nSubSteps; ++k) {
+        steps[(int)(k * s)] = 1;
+        ++set;
+    }
+    if (set < nPrecision && nSubSteps > 0) steps[nSubSteps - 1] = 1;
+}
+
+void cStagePlay::PlaceItem(int x, int y, const cEdItem& record)
+{
+    cItem item;
+    item.Setup(m_nItemIdCounter, record, 0);
+    item.SetMapPosition(x, y);
+    item.m_dX += record.m_nOffsetX;
+    item.m_dRight += record.m_nOffsetX;
+    item.m_dY += record.m_nOffsetY;
+    item.m_dBottom += record.m_nOffsetY;
+    if (!item.IsInside(0)) return;
+    item.ClampX(2);
+    item.ClampY(2);
+    m_lItems.push_back(item);
+    m_lItems.back().UpdateScreenRect();
+    ++m_nItemIdCounter;
+}
+
+void cStagePlay::ClearPictureAssets()
+{
+    ReleasePictureSurfaces();
+    m_lPictures.clear();
+}
+
+void cStagePlay::ClearMessageAssets()
+{
+    ReleaseMessageSurfaces();
+}
+
+bool cStagePlay::CountDownTime(int nStep)
+{
+    if (m_bNoTimeLimit) return false;
+    if (++m_nTimeTick < 60) return false;
+    m_nTimeTick = 0;
+    m_nRemainingTime += nStep;
+    if (m_nRemainingTime >= 1000) m_nRemainingTime = 999;
+    if (m_nRemainingTime > 0) return false;
+    m_nRemainingTime = 0;
+    return true;
+}
+
+void cStagePlay::CountPlayTime()
+{
+    if (m_nPlayTime > 599998) return;
+    ++m_nPlayFrames;
+    m_nPlayTime = std::min(599999, (int)((long long)m_nPlayFrames * 100 / 60));
 }
 
 void cStagePlay::PlaceStageCharas(const cPlayStage& stage, int player, cVector<int>& taken)

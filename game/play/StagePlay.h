@@ -1,21 +1,26 @@
-// cStagePlay: a running stage as the play engine sees it: the playing stage's settings, the two
-// scroll axes, the block grid, the players and the other characters, the stage variables and the
-// interpreter's current character, flow and command. The stage scene derives from it, so the
-// rules of play are the scene's operations; tests and the benchmark run it without a scene.
+// cStagePlay: the stage world, a running stage as the play engine sees it: the playing stage's
+// settings, the two scroll axes, the block grid, the players and the other characters, the items,
+// shots, message windows, sprite effects and pictures, the screen effect and colour, the stage
+// variables, the clocks, and the interpreter's current character, flow and command. Every rule of
+// play acts on it. The stage scene derives from it and adds what a scene needs (sub-states,
+// banners, drawing, rankings, the pause thread); tests and the benchmark run it without a scene.
 // While it exists, g_lpStagePlay points at it: every object of the stage reaches it through
 // CurrentStage().
 //
 // Sections: set-up (StagePlay.cpp), conditions and value sources (Conditions.cpp,
-// ValueSource.cpp), block collision (BlockCollision.cpp, BlockCharas.cpp), the play step
-// (StagePlay_step.cpp).
+// ValueSource.cpp), block collision (BlockCollision.cpp, BlockCharas.cpp), items taken
+// (ItemRules.cpp), the play step (StagePlay_step.cpp).
 #pragma once
 #include "game/play/ComChara.h"
 #include "game/play/KeyHistory.h"
 #include "game/play/MapCell.h"
 #include "game/play/Player.h"
 #include "game/play/Scroll.h"
+#include "game/play/Shot.h"
+#include "game/play/StageObjects.h"
 #include "game/data/GameGlobals.h"
 #include "model/EdStageSettings.h"
+#include <list>
 
 const int FACTION_COUNT       = 8;
 const int STAGE_VARIABLE_SLOTS = 255;
@@ -27,6 +32,17 @@ enum PlayResult { PLAY_END_FRAME = -1, PLAY_CONTINUE, PLAY_CLEAR, PLAY_MISS };
 // Results of the block and screen-edge tests: nothing, or the tested character is killed (the
 // value the stored rules use, 2, which is not a PlayResult).
 enum CollisionResult { COLLISION_NONE = 0, COLLISION_KILLED = 2 };
+// How a frame of play ended: it goes on and is drawn; the stage was cleared, or the player was
+// lost (its death starts), and the frame is not drawn; it ended at once, not drawn; or the dead
+// player's death effect is over and the miss takes its course (the frame is drawn).
+enum FrameResult { FRAME_GOES_ON, FRAME_CLEARED, FRAME_MISSED, FRAME_ENDED, FRAME_PLAYER_GONE };
+// Results of an item's effect commands: nothing more, the stage is cleared, the taker's HP ran out.
+enum TakeItemResult { TAKE_NOTHING, TAKE_CLEARED, TAKE_TAKER_DOWN };
+// The play result of an item the player took: its clear, or its taker's loss as a miss.
+inline PlayResult PlayResultOfTake(TakeItemResult r)
+{
+    return r == TAKE_CLEARED ? PLAY_CLEAR : r == TAKE_TAKER_DOWN ? PLAY_MISS : PLAY_CONTINUE;
+}
 
 // System sounds the play engine asks for.
 enum { SE_MISS = 8, SE_CHARA_DEATH = 9, SE_JUMP_BLOCK = 10 };
@@ -38,12 +54,15 @@ public:
     cStagePlay(const cStagePlay&) = delete;
     cStagePlay& operator=(const cStagePlay&) = delete;
 
-    // Sound requests; the stage scene plays them, the engine alone stays silent.
+    // What the world asks of the program around it; the stage scene serves it, the engine alone
+    // (tests, the benchmark) stays silent and does not wait.
+    // Sound requests.
     virtual void PlaySE(int n)                              {}
     virtual void PlayDatabaseSE(int n)                      {}
-    // Applies an item to the player (a block's item under its feet): 0, or 1 when the item
-    // cleared the stage, 2 when it lost the player. Items take effect with the item rules.
-    virtual PlayResult GiveItem(cPlayer& player, const cEdItem& item) { return PLAY_CONTINUE; }
+    // The stage's music (number, loop switch).
+    virtual void RequestMusic(int nNumber, int nLoop)       {}
+    // A command holds the game until the wait record's wait is over (the pause thread draws).
+    virtual void HoldGame()                                 {}
 
     // --- Set-up (StagePlay.cpp) ---
     // The playing stage: sub-steps, scroll axes from its size, limits and automatic scroll, and an
@@ -58,35 +77,82 @@ public:
     // The computer characters among a stage's placed characters (player: the player's index),
     // each carrying the placed item it stands on; taken gets a flag for each item carried.
     void PlaceStageCharas(const cPlayStage& stage, int player, cVector<int>& taken);
-    // The run of a stage: its layout, then its placed blocks, the player and the computer
-    // characters (a character standing on an item carries it), and the faction lists. The stage
-    // must outlive the run: the grid refers to its blocks. False when the grid cannot be made.
-    bool SetupRun(cPlayStage& stage);
+    // A placed item at its cell, moved by its offsets; one outside the stage is dropped.
+    void PlaceItem(int x, int y, const cEdItem& record);
+    // Every object of the last run goes: shots, characters, items.
+    void ClearRun();
+    // The run of a stage: the settings of stage, the placed objects of placed (the loaded stage;
+    // the same record in tests). Its layout, then the placed blocks, the player, the computer
+    // characters (a character standing on an item carries it), the other items, the faction
+    // lists, the stage's objects emptied and its sub-steps where characters and shots meet. The
+    // placed stage must outlive the run: the grid refers to its blocks. False when the grid
+    // cannot be made.
+    bool SetupRun(cPlayStage& stage, const cPlayStage& placed);
+    bool SetupRun(cPlayStage& stage)        { return SetupRun(stage, stage); }
+    // The sub-steps of a frame in which characters and shots meet: every one for precision 0,
+    // else precision of them spread over the frame (the last one always among them).
+    static void BuildShotPrecision(cVector<int>& steps, int nSubSteps, int nPrecision);
     // Every character in the list of its faction, the player first.
     void BuildFactionLists();
     // The last of the set-up: the flows that run before the stage starts, the first activity.
     void FinishSetup();
 
     // --- The play step (StagePlay_step.cpp) ---
+    // One frame of play with player 1's input: the frame count, the input into the key histories,
+    // the clocks, every sub-step, then the frame's end. A clear or a miss stops the sub-steps and
+    // takes its course (the stage-clear rule, the player's death).
+    FrameResult PlayFrame(uint16_t wDirections, uint16_t wButtons);
     // Once per frame before the sub-steps: per-frame flow flags.
     void BeginFrame();
-    // One sub-step (index j from 0): activity, timers, scroll, block characters, the player,
-    // the other characters. PlayResult; the death reason of a miss goes to the debug log.
-    int  RunSubStep(int j);
-    // BeginFrame and every sub-step of a frame; stops at a clear or a miss.
-    int  RunFrame();
+    // One sub-step (index j from 0), in the rules' order; the death reason of a miss goes to the
+    // debug log.
+    PlayResult RunSubStep(int j);
+    // The end of a frame: animations and effects advance once, finished characters, effects,
+    // messages and pictures go; FRAME_PLAYER_GONE when the dead player's death effect is over.
+    FrameResult FinishFrame();
+    // Sub-step operations, in their order.
     void UpdateActiveObjects();
+    void CountDownLives();
+    void CountDownTimers();
+    PlayResult RunBlockCharas();
+    PlayResult RunPlayer();
+    PlayResult RunComCharas();
+    void MoveShots();
+    void RemoveVanished();
+    cList<cShot>::iterator RemoveShot(cList<cShot>::iterator it);
     // Removes a computer character from the stage; the next node.
     cList<cComChara>::iterator DeleteCharaObject(cList<cComChara>::iterator it);
     void DeleteChara(cComChara& chara);
     // A character killed by a block or a crush.
     void KillChara(cChara& chara);
+    // The stage's clocks: the time limit once a second (true when it has just run out), the play
+    // time in hundredths of a second.
+    bool CountDownTime(int nStep);
+    void CountPlayTime();
+    // The first of the 60 frames of a second of the time limit.
+    bool AtSecondStart() const              { return m_nTimeTick == 0; }
+
+    // --- Items taken (ItemRules.cpp) ---
+    // The player touches items: taken, their effects applied.
+    PlayResult CheckItems(cPlayer& player);
+    // A touched item applied to a character: shown, heard, its effect commands run.
+    PlayResult GiveItem(cItem& item, cChara& taker);
+    // The item-message chain and the item's effect commands on the taker.
+    TakeItemResult TakeItem(cChara& taker, const cVector<cEdCommand>& commands);
+    // The item's picture rising above the character.
+    void ShowItemMessage(cChara& chara, int nKind, int nNumber, int nOffset);
+    // The stage's screen colour takes a screen-colour command's values.
+    void SetScreenColor(const int* p)       { m_cScreenColor.Set(p); }
+    // The surfaces of the pictures and message windows go, and the pictures with them.
+    void ClearPictureAssets();
+    void ClearMessageAssets();
 
     // --- Conditions and value sources (Conditions.cpp, ValueSource.cpp) ---
     bool CheckConditions(const cVector<cEdCondition>& list, int mode, cChara& subject);
     bool CheckCondition(const cEdCondition& cond, cChara& subject);
     bool CheckCellConditions(cMapCell& cell);
     bool CheckCharaAppearance(cChara& chara);
+    bool CheckItemAppearance(cItem& item);
     bool CheckFlowConditions(cFlow& flow, cChara& chara);
     bool CheckStatusCondition(const cEdCondition& cond, cChara& subject);
 
@@ -156,18 +222,38 @@ public:
     int32_t                 m_nShotIdCounter = 0;
     int32_t                 m_bAutoVanish[3] = {};      // characters, block characters, items
     const char*             m_lpDeathReason = nullptr;  // why the last miss happened ("Dead 1" ...)
+    int32_t                 m_nTimeTick = 0;            // frames into the second of the time limit
+    int32_t                 m_nPlayFrames = 0;
+    int32_t                 m_nPlayTime = 0;            // hundredths of a second
+    int32_t                 m_nNextArea = 0;            // the area a clear leads to, 0 = none
+    int32_t                 m_nPlayerCount = 1;
+    cVector<int>            m_vShotHitSteps;            // 1: characters and shots meet in this sub-step
+
+    // The stage's objects besides the characters.
+    cList<cShot>            m_lShots;
+    cVector<cVector<cShot*>> m_vShotFactions;           // FACTION_COUNT lists
+    cList<cItem>            m_lItems;
+    std::list<cMessageWindow> m_lMessages;
+    std::list<cEffect>      m_lEffects;
+    std::list<cPicture>     m_lPictures;
+    cEffectState            m_cScreenEffect;
+    cScreenColor            m_cScreenColor;
+    cVector<int>            m_vToggledCells;            // cells the current block summon toggled
+    cPauseWait              m_cWait;                    // what a command that holds the game waits for
+    int32_t                 m_nItemMessageChain = 0;    // an item's message after its first
+    volatile LONG           m_bClose = 0;               // the window asked to close while the game waited
 
     // The key histories of the input devices, by player number; the stage scene points them at
-    // its devices.
-    cVector<const cKeyHistories*>  m_vKeyHistories;
+    // its devices. PlayFrame records player 1's input into the first.
+    cVector<cKeyHistories*> m_vKeyHistories;
 
 private:
-    void PrepareCharas(bool bSubStep);
-    int  RunBlockCharas();
-    int  RunPlayer();
-    int  MovePlayer();
-    int  RunComCharas();
-    bool IsCrushedByContacts(const cChara& c) const;
+    PlayResult  MovePlayer();
+    bool        IsCrushedByContacts(const cChara& c) const;
+    FrameResult ClearFrame();
+    FrameResult MissFrame();
+    FrameResult AdvancePlayer();
+    void        RemoveFinishedCharas();
 };
 
 extern cStagePlay* g_lpStagePlay;

@@ -1,35 +1,154 @@
-// The play step of a running stage, sub-step by sub-step: which objects take part, their timers,
-// the scroll, then the block characters, the player and the other characters, each running its
-// flows and moving against the blocks in a fixed order; and the removal of characters.
+// The play step of a running stage: one frame (input, clocks, the sub-steps, then the frame's end)
+// and one sub-step in the order the rules fix: the objects that take part, the life counters,
+// timers, scroll, block characters, the player, the other characters, shots, the vanish areas,
+// the block item under the player, the hits and the items. The frame's end advances what a frame
+// advances (animations, character and death effects, the stage's effects, messages and pictures)
+// and removes what has finished; drawing then only draws. The game, the tests and the benchmark
+// all play through PlayFrame.
 #include "game/play/StagePlay.h"
+#include "game/play/CharaDrawing.h"
 #include "game/play/StageRules.h"
 #include "core/Report.h"
 #include <algorithm>
 
-void cStagePlay::UpdateActiveObjects()
+// --- The frame ---
+
+FrameResult cStagePlay::PlayFrame(uint16_t wDirections, uint16_t wButtons)
 {
-    PrepareCharas(false);
+    ++m_nFrameCount;
+    if (m_vKeyHistories.Count() && m_vKeyHistories[0]) m_vKeyHistories[0]->Record(wDirections, wButtons);
+    CountPlayTime();
+    if (CountDownTime(-1) && !Player().m_bDead) {
+        PlaySE(SE_MISS);
+        return MissFrame();
+    }
+    BeginFrame();
+    for (int j = 0; j < SubSteps(); ++j) {
+        switch (RunSubStep(j)) {
+        case PLAY_CLEAR:     return ClearFrame();
+        case PLAY_MISS:      return MissFrame();
+        case PLAY_END_FRAME: return FRAME_ENDED;
+        case PLAY_CONTINUE:  break;
+        }
+    }
+    return FinishFrame();
 }
 
-// The activity of every character (appearance, screen, range, acting) and, at the start of a
-// sub-step, its timers, contacts and saved position and its life. A character in an activity
-// group acts by the group table, which is complete only after the first pass.
-void cStagePlay::PrepareCharas(bool bSubStep)
+void cStagePlay::BeginFrame()
+{
+    if (!m_vPlayers.empty()) Player().ResetFlowFrameFlags();
+    for (cComChara& chara : m_lCharas)
+        if (!chara.m_bDead) chara.ResetFlowFrameFlags();
+}
+
+FrameResult cStagePlay::ClearFrame()
+{
+    StageClear(*this);
+    return FRAME_CLEARED;
+}
+
+// The player's death starts; when its death flows end the stage, the stage is cleared.
+FrameResult cStagePlay::MissFrame()
+{
+    if (DiePlayer(*this, Player()) == PLAY_CLEAR) return ClearFrame();
+    return FRAME_MISSED;
+}
+
+FrameResult cStagePlay::FinishFrame()
+{
+    FrameResult result = AdvancePlayer();
+    for (cItem& item : m_lItems)
+        if (item.m_bActive) item.AdvanceFrame();
+    RemoveFinishedCharas();
+    for (cShot& shot : m_lShots)
+        if (shot.m_bOnScreen) shot.AdvanceFrame();
+    auto advance = [](auto& list) { list.remove_if([](auto& object) { return object.Advance(); }); };
+    advance(m_lEffects);
+    advance(m_lMessages);
+    advance(m_lPictures);
+    return result;
+}
+
+// The player's animation and character effect; once dead, its death effect, whose end is the
+// end of the miss (the scene's miss sequence).
+FrameResult cStagePlay::AdvancePlayer()
+{
+    cPlayer& player = Player();
+    if (player.m_bDead) return AdvanceCharaEffect(player) ? FRAME_PLAYER_GONE : FRAME_GOES_ON;
+    player.AdvanceAnimation();
+    AdvanceCharaEffect(player);
+    return FRAME_GOES_ON;
+}
+
+// Every computer character's animation and effects; a dead one goes when its death effect ends.
+void cStagePlay::RemoveFinishedCharas()
+{
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+        cComChara& chara = *it;
+        if (chara.m_bDead) {
+            it = AdvanceCharaEffect(chara) ? DeleteCharaObject(it) : std::next(it);
+            continue;
+        }
+        chara.AdvanceAnimation();
+        AdvanceCharaEffect(chara);
+        ++it;
+    }
+}
+
+// --- The sub-step ---
+
+PlayResult cStagePlay::RunSubStep(int j)
+{
+    m_nSubStep = j + 1;
+    ++m_nSubStepTotal;
+    UpdateActiveObjects();
+    cPlayer& player = Player();
+    if (!player.m_bDead) CountDownLives();
+    CountDownTimers();
+    m_ScrollX.Advance();
+    m_ScrollY.Advance();
+    PlayResult result = PLAY_CONTINUE;
+    if (!player.m_bDead) {
+        result = RunBlockCharas();
+        if (result != PLAY_CONTINUE) return result;
+    }
+    if (!player.m_bDead) {
+        result = RunPlayer();
+        if (result != PLAY_CONTINUE) return result;
+        result = RunComCharas();
+        if (result != PLAY_CONTINUE) return result;
+    }
+    MoveShots();
+    if (m_nSubStep == 1 && !player.m_bDead) RemoveVanished();
+    if (player.m_bDead) return PLAY_CONTINUE;
+    result = TakeBlockItem(player);
+    if (result != PLAY_CONTINUE) return result;
+    result = CheckHits(*this);
+    if (result != PLAY_CONTINUE) return result;
+    if (player.m_bDead) return PLAY_CONTINUE;
+    return CheckItems(player);
+}
+
+namespace {
+bool OnScreen(const cGameObject& o, const cScroll& x, const cScroll& y)
+{
+    return o.m_dRight >= x.m_dPos && x.m_dPos + SCREEN_WIDTH > o.m_dX && o.m_dBottom >= y.m_dPos &&
+           y.m_dPos + SCREEN_HEIGHT > o.m_dY;
+}
+} // namespace
+
+// Which objects take part in this sub-step. A character in an activity group acts by the group
+// table, which is complete only after every character's range test.
+void cStagePlay::UpdateActiveObjects()
 {
     if (!m_vPlayers.empty()) {
         Player().m_bActive = 1;
         Player().m_bOnScreen = 1;
     }
-    bool countLives = bSubStep && !(m_vPlayers.empty() || Player().m_bDead);
     std::fill(m_vGroupTable.begin(), m_vGroupTable.end(), 0);
     m_vBlockCharas.clear();
     m_vGrouped.clear();
-    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
-        cComChara& chara = *it;
-        if (countLives && !chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) {
-            it = DeleteCharaObject(it);
-            continue;
-        }
+    for (cComChara& chara : m_lCharas) {
         chara.m_bActive = CheckCharaAppearance(chara);
         if (chara.m_bActive) {
             chara.m_bOnScreen = chara.IsOnScreen();
@@ -41,115 +160,50 @@ void cStagePlay::PrepareCharas(bool bSubStep)
             chara.m_bOnScreen = chara.m_bInRange = 0;
             chara.m_bActing = 0;
         }
-        if (bSubStep) {
-            chara.CountDownTimers();
-            chara.ClearContactFlags();
-            chara.SavePosition();
-        }
-        ++it;
     }
     for (cComChara* lpChara : m_vGrouped) lpChara->m_bActing = lpChara->CanAct(m_vGroupTable);
-}
-
-cList<cComChara>::iterator cStagePlay::DeleteCharaObject(cList<cComChara>::iterator it)
-{
-    cComChara& chara = *it;
-    for (cChara* lpOther : chara.m_vTargetedBy)
-        if (lpOther->m_lpTarget == &chara) lpOther->m_lpTarget = nullptr;
-    chara.m_vTargetedBy.clear();
-    chara.m_vAimedShots.clear();
-    if (chara.m_lpTarget) {
-        cVector<cChara*>& list = chara.m_lpTarget->m_vTargetedBy;
-        list.erase(std::remove(list.begin(), list.end(), &chara), list.end());
+    for (cItem& item : m_lItems) {
+        item.m_bActive = CheckItemAppearance(item);
+        item.m_bOnScreen = item.m_bActive && OnScreen(item, m_ScrollX, m_ScrollY);
     }
-    if (chara.m_nSide >= 0 && chara.m_nSide < FACTION_COUNT) {
-        cVector<cChara*>& faction = m_vFactionCharas[chara.m_nSide];
-        faction.erase(std::remove(faction.begin(), faction.end(), &chara), faction.end());
-    }
-    m_vBlockCharas.erase(std::remove(m_vBlockCharas.begin(), m_vBlockCharas.end(), &chara), m_vBlockCharas.end());
-    return m_lCharas.erase(it);
-}
-
-void cStagePlay::DeleteChara(cComChara& chara)
-{
-    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
-        if (&*it != &chara) continue;
-        DeleteCharaObject(it);
-        std::replace(m_vMoving.begin(), m_vMoving.end(), static_cast<cChara*>(&chara), static_cast<cChara*>(nullptr));
-        return;
+    for (cShot& shot : m_lShots) {
+        shot.m_bActive = 1;
+        shot.m_bOnScreen = OnScreen(shot, m_ScrollX, m_ScrollY);
     }
 }
 
-void cStagePlay::KillChara(cChara& chara)
+// Characters and items with a life count it down; below 0 they go.
+void cStagePlay::CountDownLives()
 {
-    chara.m_bDead = 1;
-}
-
-void cStagePlay::BeginFrame()
-{
-    if (!m_vPlayers.empty()) Player().ResetFlowFrameFlags();
-    for (cComChara& chara : m_lCharas)
-        if (!chara.m_bDead) chara.ResetFlowFrameFlags();
-}
-
-int cStagePlay::RunFrame()
-{
-    ++m_nFrameCount;
-    BeginFrame();
-    for (int j = 0; j < SubSteps(); ++j) {
-        int result = RunSubStep(j);
-        if (result != PLAY_CONTINUE) return result;
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+        cComChara& chara = *it;
+        if (!chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) it = DeleteCharaObject(it);
+        else ++it;
     }
-    return PLAY_CONTINUE;
+    for (auto it = m_lItems.begin(); it != m_lItems.end();) {
+        if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = m_lItems.erase(it);
+        else ++it;
+    }
 }
 
-bool cStagePlay::IsCrushedByContacts(const cChara& c) const
+// Invulnerability and immunities count down, contacts are cleared and the position is kept, for
+// every character and then the player.
+void cStagePlay::CountDownTimers()
 {
-    return (c.m_bContactLeft && c.m_bContactRight) || (c.m_bContactTop && c.m_bContactBottom);
-}
-
-int cStagePlay::RunSubStep(int j)
-{
-    m_nSubStep = j + 1;
-    ++m_nSubStepTotal;
-    PrepareCharas(true);
+    auto begin = [](cChara& c) {
+        c.CountDownTimers();
+        c.ClearContactFlags();
+        c.SavePosition();
+    };
+    for (cComChara& chara : m_lCharas) begin(chara);
     cPlayer& player = Player();
-    bool playerDying = player.m_bDead != 0;
-    player.CountDownTimers();
-    player.ClearContactFlags();
-    player.SavePosition();
+    begin(player);
     player.SaveFacing();
     player.KeepCellUnderFeet();
-    m_ScrollX.Advance();
-    m_ScrollY.Advance();
-
-    if (!playerDying) {
-        int result = RunBlockCharas();
-        if (result != PLAY_CONTINUE) return result;
-        result = RunPlayer();
-        if (result != PLAY_CONTINUE) return result;
-        result = RunComCharas();
-        if (result != PLAY_CONTINUE) return result;
-    }
-    if (m_nSubStep == 1 && !playerDying) {
-        // Characters that left their vanish area go.
-        for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
-            int area = it->IsBlockChara() ? VANISH_ENEMY_BLOCK : VANISH_ENEMY;
-            if (!it->m_bDead && m_bAutoVanish[area] && it->IsBeyondVanishArea(m_lpStage->m_VanishArea[area]))
-                it = DeleteCharaObject(it);
-            else
-                ++it;
-        }
-    }
-    if (!playerDying) {
-        int result = TakeBlockItem(player);
-        if (result != PLAY_CONTINUE) return result;
-    }
-    return PLAY_CONTINUE;
 }
 
 // The block characters act and move first, so that the others meet them where they are now.
-int cStagePlay::RunBlockCharas()
+PlayResult cStagePlay::RunBlockCharas()
 {
     m_vMoving.assign(m_vBlockCharas.begin(), m_vBlockCharas.end());
     for (size_t i = 0; i < m_vMoving.size(); ++i) {
@@ -162,7 +216,7 @@ int cStagePlay::RunBlockCharas()
                 DeleteChara(c);
                 continue;
             }
-            int result = KillCharaAtStep(*this, c);
+            PlayResult result = KillCharaAtStep(*this, c);
             if (result != PLAY_CONTINUE) return result;
             continue;
         }
@@ -174,7 +228,7 @@ int cStagePlay::RunBlockCharas()
         CollisionResult blocksY = CheckBlocksY(c);
         if (blocksY == COLLISION_KILLED || blocksX == COLLISION_KILLED || stepY == STEP_FELL_OUT) {
             PlaySE(SE_CHARA_DEATH);
-            int result = KillCharaAtStep(*this, c);
+            PlayResult result = KillCharaAtStep(*this, c);
             if (result != PLAY_CONTINUE) return result;
         } else if (stepX == STEP_OUT_SIDE || stepY == STEP_OUT_VERTICAL) {
             DeleteChara(c);
@@ -185,7 +239,7 @@ int cStagePlay::RunBlockCharas()
     return PLAY_CONTINUE;
 }
 
-int cStagePlay::RunPlayer()
+PlayResult cStagePlay::RunPlayer()
 {
     cPlayer& player = Player();
     player.StartFlows(TRIG_ALWAYS);
@@ -199,8 +253,9 @@ int cStagePlay::RunPlayer()
         return PLAY_MISS;
     }
     if (m_bCommandDeath && CheckCommandDeaths(*this)) return PLAY_END_FRAME;
-    BlockAction(player);
-    int result = MovePlayer();
+    PlayResult action = BlockAction(player);
+    if (action != PLAY_CONTINUE) return action;
+    PlayResult result = MovePlayer();
     if (result != PLAY_CONTINUE) {
         if (m_lpDeathReason) WriteEC(m_lpDeathReason);
         PlaySE(SE_MISS);
@@ -211,8 +266,13 @@ int cStagePlay::RunPlayer()
     return PLAY_CONTINUE;
 }
 
+bool cStagePlay::IsCrushedByContacts(const cChara& c) const
+{
+    return (c.m_bContactLeft && c.m_bContactRight) || (c.m_bContactTop && c.m_bContactBottom);
+}
+
 // The player's moves and the reasons it can be killed by them, in their order.
-int cStagePlay::MovePlayer()
+PlayResult cStagePlay::MovePlayer()
 {
     cPlayer& player = Player();
     auto miss = [&](const char* reason) {
@@ -247,7 +307,7 @@ int cStagePlay::MovePlayer()
     return PLAY_CONTINUE;
 }
 
-int cStagePlay::RunComCharas()
+PlayResult cStagePlay::RunComCharas()
 {
     for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
         cComChara& c = *it;
@@ -261,7 +321,7 @@ int cStagePlay::RunComCharas()
                 it = DeleteCharaObject(it);
                 continue;
             }
-            int result = KillCharaAtStep(*this, c);
+            PlayResult result = KillCharaAtStep(*this, c);
             if (result != PLAY_CONTINUE) return result;
             ++it;
             continue;
@@ -274,11 +334,13 @@ int cStagePlay::RunComCharas()
         int stepY = c.StepY();
         CollisionResult blocksY = CheckBlocksY(c);
         CollisionResult charaBlocks = CheckCharaBlocks(c);
-        RecheckBlocksX(c);
-        RecheckBlocksY(c);
-        if (IsCrushedByContacts(c) || stepY == STEP_FELL_OUT || blocksX == COLLISION_KILLED || blocksY == COLLISION_KILLED || charaBlocks == COLLISION_KILLED) {
+        CollisionResult recheckX = RecheckBlocksX(c);
+        CollisionResult recheckY = RecheckBlocksY(c);
+        bool killed = blocksX == COLLISION_KILLED || blocksY == COLLISION_KILLED || charaBlocks == COLLISION_KILLED ||
+                      recheckX == COLLISION_KILLED || recheckY == COLLISION_KILLED;
+        if (IsCrushedByContacts(c) || stepY == STEP_FELL_OUT || killed) {
             PlaySE(SE_CHARA_DEATH);
-            int result = KillCharaAtStep(*this, c);
+            PlayResult result = KillCharaAtStep(*this, c);
             if (result != PLAY_CONTINUE) return result;
         } else if (stepX == STEP_OUT_SIDE || stepY == STEP_OUT_VERTICAL) {
             it = DeleteCharaObject(it);
@@ -289,4 +351,78 @@ int cStagePlay::RunComCharas()
         ++it;
     }
     return PLAY_CONTINUE;
+}
+
+// Shots move along their trajectories; those that end, leave their vanish area (tested on the
+// frame's first sub-step) or touch a blocking cell go.
+void cStagePlay::MoveShots()
+{
+    for (auto it = m_lShots.begin(); it != m_lShots.end();) {
+        cShot& shot = *it;
+        bool remove = shot.Move();
+        if (!remove) {
+            shot.UpdateSpeed();
+            remove = (m_nSubStep == 1 && shot.IsBeyondVanishArea(m_lpStage->m_VanishArea[shot.VanishArea()])) ||
+                     shot.HitsBlock();
+        }
+        it = remove ? RemoveShot(it) : std::next(it);
+    }
+}
+
+cList<cShot>::iterator cStagePlay::RemoveShot(cList<cShot>::iterator it)
+{
+    cShot& shot = *it;
+    cVector<cShot*>& faction = m_vShotFactions.At(shot.m_nSide >= 0 && shot.m_nSide < FACTION_COUNT ? shot.m_nSide : 0);
+    faction.erase(std::remove(faction.begin(), faction.end(), &shot), faction.end());
+    return m_lShots.erase(it);
+}
+
+// On a frame's first sub-step: characters, block characters and items outside their vanish
+// areas go.
+void cStagePlay::RemoveVanished()
+{
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+        int area = it->IsBlockChara() ? VANISH_ENEMY_BLOCK : VANISH_ENEMY;
+        bool vanishes = !it->m_bDead && m_bAutoVanish[area] &&
+                        it->IsBeyondVanishArea(m_lpStage->m_VanishArea[area]);
+        it = vanishes ? DeleteCharaObject(it) : std::next(it);
+    }
+    if (m_bAutoVanish[VANISH_ITEM])
+        m_lItems.remove_if([&](const cItem& item) { return item.IsBeyondVanishArea(m_lpStage->m_VanishArea[VANISH_ITEM]); });
+}
+
+// --- Removal ---
+
+cList<cComChara>::iterator cStagePlay::DeleteCharaObject(cList<cComChara>::iterator it)
+{
+    cComChara& chara = *it;
+    for (cChara* lpOther : chara.m_vTargetedBy)
+        if (lpOther->m_lpTarget == &chara) lpOther->m_lpTarget = nullptr;
+    chara.m_vTargetedBy.clear();
+    chara.m_vAimedShots.clear();
+    if (chara.m_lpTarget) {
+        cVector<cChara*>& list = chara.m_lpTarget->m_vTargetedBy;
+        list.erase(std::remove(list.begin(), list.end(), &chara), list.end());
+    }
+    if (chara.m_nSide >= 0 && chara.m_nSide < FACTION_COUNT) {
+        cVector<cChara*>& faction = m_vFactionCharas[chara.m_nSide];
+        faction.erase(std::remove(faction.begin(), faction.end(), &chara), faction.end());
+    }
+    m_vBlockCharas.erase(std::remove(m_vBlockCharas.begin(), m_vBlockCharas.end(), &chara), m_vBlockCharas.end());
+    std::replace(m_vMoving.begin(), m_vMoving.end(), static_cast<cChara*>(&chara), static_cast<cChara*>(nullptr));
+    return m_lCharas.erase(it);
+}
+
+void cStagePlay::DeleteChara(cComChara& chara)
+{
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
+        if (&*it != &chara) continue;
+        DeleteCharaObject(it);
+        return;
+    }
+}
+
+void cStagePlay::KillChara(cChara& chara)
+{
+    chara.m_bDead = 1;
 }

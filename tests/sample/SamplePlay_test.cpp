@@ -48,9 +48,9 @@ protected:
     int Frames(int n, uint16_t directions, uint16_t buttons)
     {
         for (int i = 0; i < n; ++i) {
-            m_Keys.Record(directions, buttons);
-            int result = m_Play.RunFrame();
-            if (result != PLAY_CONTINUE) return result;
+            FrameResult result = m_Play.PlayFrame(directions, buttons);
+            if (result == FRAME_MISSED) return PLAY_MISS;
+            if (result != FRAME_GOES_ON) return PLAY_CLEAR;
         }
         return PLAY_CONTINUE;
     }

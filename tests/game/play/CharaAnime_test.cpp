@@ -2,7 +2,7 @@
 // schedule ahead of their commands, the overlay chosen for a frame, the frame offsets, and the
 // sheet and source position of a graphic.
 #include "tests/game/play/PlayWorld.h"
-#include "game/app/StageAssets.h"
+#include "game/play/StagePictures.h"
 #include "game/data/GameDatabase.h"
 #include "game/play/SpriteSource.h"
 #include "model/CommandTable.h"
@@ -43,6 +43,12 @@ struct DatabaseScope {
     }
     cEdDatabase saved;
 };
+// A frame of the character's animations, and the frame it shows then.
+int FrameAfterAdvancing(cChara& c)
+{
+    c.AdvanceAnimation();
+    return c.CurrentAnimationFrame();
+}
 } // namespace
 
 TEST(CharaAnimeTest, BasicSetsLoopHoldAndKeepTheCurrentAnimation)
@@ -106,7 +112,7 @@ TEST(CharaAnimeTest, LeadInsStartSoThatTheCommandsPatternMeetsTheCommand)
     const cAnimeOverlay& overlay = c.m_lOverlays.front();
     EXPECT_EQ(overlay.nRemaining, 0);
     EXPECT_EQ(overlay.Player.GetAnimes()[0][2].m_nTime, 6 + 6 - 1);     // the pattern held 5 frames more
-    EXPECT_EQ(c.CurrentAnimationFrame(0), 11);  // its first entry was already over
+    EXPECT_EQ(FrameAfterAdvancing(c), 11);  // its first entry was already over
 }
 
 TEST(CharaAnimeTest, PausingAFlowStopsItsLeadInsAndDropRemovesThem)
@@ -125,9 +131,9 @@ TEST(CharaAnimeTest, PausingAFlowStopsItsLeadInsAndDropRemovesThem)
     int key = c.m_vFlows[0].m_nSerial;
     c.PauseFlowAnimations(key);
     EXPECT_TRUE(c.m_lOverlays.front().bStopped);
-    EXPECT_EQ(c.CurrentAnimationFrame(0), c.m_Anime.GetFrame());    // a stopped overlay is not shown
+    EXPECT_EQ(FrameAfterAdvancing(c), c.m_Anime.GetFrame());    // a stopped overlay is not shown
     c.ResumeFlowAnimations(key);
-    EXPECT_EQ(c.CurrentAnimationFrame(0), 10);
+    EXPECT_EQ(FrameAfterAdvancing(c), 10);
     c.DropFlowAnimations(key);
     EXPECT_TRUE(c.m_lOverlays.empty());
 }

@@ -45,19 +45,18 @@ cComChara& PlayWorld::AddChara(const cEdChara& def, const cItem* lpItem)
     return play.m_lCharas.back();
 }
 
-int PlayWorld::Frame()
+FrameResult PlayWorld::Frame()
 {
-    keys.Record(nDirections, nButtons);
-    return play.RunFrame();
+    return play.PlayFrame(nDirections, nButtons);
 }
 
-int PlayWorld::Frames(int n)
+FrameResult PlayWorld::Frames(int n)
 {
     for (int i = 0; i < n; ++i) {
-        int result = Frame();
-        if (result != PLAY_CONTINUE) return result;
+        FrameResult result = Frame();
+        if (result != FRAME_GOES_ON) return result;
     }
-    return PLAY_CONTINUE;
+    return FRAME_GOES_ON;
 }
 
 cEdChara MakeChara(int x, int y, int control)

@@ -35,9 +35,10 @@ public:
 
     // Holds the given direction bits and buttons for the next frames.
     void Hold(uint16_t directions, uint16_t buttons = 0) { nDirections = directions; nButtons = buttons; }
-    // One frame: the key history, then every sub-step. The frame's result.
-    int  Frame();
-    int  Frames(int n);
+    // One frame of play with the held keys. The frame's result; Frames stops at the first frame
+    // that does not go on.
+    FrameResult Frame();
+    FrameResult Frames(int n);
 
     cEdStageSettings    settings;
     cTestStagePlay      play;

@@ -107,10 +107,9 @@ std::vector<double> PlayStage(int frames, std::vector<int>* lpResults = nullptr)
     for (int frame = 0; frame < frames; ++frame) {
         uint16_t directions, buttons;
         KeysOfFrame(frame, directions, buttons);
-        keys.Record(directions, buttons);
-        int result = play.RunFrame();
+        FrameResult result = play.PlayFrame(directions, buttons);
         if (lpResults) lpResults->push_back(result);
-        if (result != PLAY_CONTINUE) break;
+        if (result != FRAME_GOES_ON) break;
     }
     std::vector<double> where;
     auto add = [&](const cChara& c) {
@@ -127,7 +126,7 @@ TEST(StageRunTest, AFixedKeySequenceEndsAtTheSamePlaces)
     std::vector<int> results;
     std::vector<double> where = PlayStage(360, &results);
     EXPECT_EQ(results.size(), 360u);
-    EXPECT_EQ(std::count(results.begin(), results.end(), PLAY_CONTINUE), 360);
+    EXPECT_EQ(std::count(results.begin(), results.end(), FRAME_GOES_ON), 360);
     // x, y, vx, vy of the player, the flyer, the platform, the walker and the charger.
     const std::vector<double> expected = {
         839.5, 680.49405005797894, -1.25, 0.20000000000000001,

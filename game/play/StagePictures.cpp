@@ -1,9 +1,6 @@
-// The stage's own pictures from the databases, the spaced shot sheets, the sound requests of the
-// game's threads.
-#include "game/app/StageAssets.h"
-#include "game/app/GameApp.h"
+// The stage's own pictures from the databases and the spaced shot sheets.
+#include "game/play/StagePictures.h"
 #include "game/data/GameGlobals.h"
-#include "game/data/ReplayFile.h"
 #include "game/engine/Draw.h"
 #include "model/ProjectGlobals.h"
 #include "core/Report.h"
@@ -125,19 +122,4 @@ void BuildShotCellSheets()
             }
         DDFlushBatch();
     }
-}
-
-LRESULT PlaySE(int n)
-{
-    HWND hMain = GetMainWindow();
-    return hMain ? SendMessageA(hMain, REQUEST_SOUND, (WPARAM)n, 0) : 0;
-}
-
-void PlayDatabaseSE(int n)
-{
-    int16_t sound = (int16_t)(n & 0xFFFF);
-    // Database sounds follow the system sounds in the table; a value outside the table is
-    // refused here rather than reaching the system sounds or beyond the table.
-    if (sound <= 0 || sound + 16 >= g_vSoundData.Count()) return;
-    PlaySE(sound + 16);
 }
