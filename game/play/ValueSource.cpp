@@ -174,7 +174,9 @@ bool cStagePlay::CheckStatusCondition(const cEdCondition& cond, cChara& subject)
     int status = cond.m_cStatus;
     if (status < 0 || status >= CHARA_STATUS_ROWS) return true;
     int v;
-    ReadCharaStatus(*lpWho, status, cond.m_sVar, v);
+    // A status the character does not have (the sight range of a computer character) fails the
+    // condition, as it does on the right-hand side.
+    if (!ReadCharaStatus(*lpWho, status, cond.m_sVar, v)) return false;
     if (percent) {
         // Only HP and SP are compared with a percentage of their maximum; the others with 0.
         int32_t right = 0;

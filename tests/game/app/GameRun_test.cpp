@@ -10,6 +10,7 @@
 #include "game/app/TitleScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/ReplayFile.h"
+#include "game/data/StageLoad.h"
 #include "game/engine/Draw.h"
 #include "game/engine/PixelLoops.h"
 #include "game/play/SpriteSource.h"
@@ -324,6 +325,79 @@ TEST_F(GameRun, TheFrameShowsTheBackgroundTheBlocksTheStatusWindowAndTheTime)
     std::vector<DWORD> withoutTime = Region(&BackBuffer, 272, 24, 96, 32);
     stage.m_bNoTimeLimit = 0;
     EXPECT_NE(withTime, withoutTime);
+}
+
+// What a frame of play leaves of the stage world: the player's and every character's position,
+// velocity and HP, the items, the score and the clocks.
+std::vector<double> WorldState(cStageScene& stage)
+{
+    std::vector<double> state;
+    auto add = [&](const cChara& c) {
+        for (double v : { c.m_dX, c.m_dY, c.m_dVX, c.m_dVY, (double)c.m_nHP, (double)c.m_bDead }) state.push_back(v);
+    };
+    add(stage.Player());
+    for (const cComChara& c : stage.m_lCharas) add(c);
+    for (const cItem& item : stage.m_lItems) {
+        state.push_back(item.m_dX);
+        state.push_back(item.m_Anime.GetFrame());
+    }
+    for (double v : { (double)g_PlayData.m_nScore, (double)stage.m_nRemainingTime, (double)stage.m_nPlayTime,
+                      (double)stage.m_nFrameCount, (double)stage.m_nSubStepTotal })
+        state.push_back(v);
+    return state;
+}
+
+TEST_F(GameRun, DrawingChangesNothingOfTheStageWorld)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    cStageScene& stage = *Stage();
+    s_Keys.insert(VK_RIGHT);
+    Frames(30);
+    s_Keys.clear();
+    std::vector<double> before = WorldState(stage);
+    for (int i = 0; i < 40; ++i) stage.Draw(i & 1, !(i & 1), i & 1, 1);
+    EXPECT_EQ(WorldState(stage), before);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, ARecordedAttemptPlaysBackToTheSameEndState)
+{
+    int replayKeys = g_System.m_bReplayKeys;
+    g_System.m_bReplayKeys = 1;                     // the attempt is recorded
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    const int FRAMES = 300;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        s_Keys.clear();
+        if (frame < 200 || frame >= 260) s_Keys.insert(frame < 200 ? VK_RIGHT : VK_LEFT);
+        if ((frame >= 40 && frame < 60) || (frame >= 120 && frame < 125) || frame >= 280) s_Keys.insert('Z');
+        Frames(1);
+        ASSERT_TRUE(InStage(STAGE_PLAY)) << "frame " << frame;
+    }
+    s_Keys.clear();
+    std::vector<double> recorded = WorldState(*Stage());
+    EXPECT_EQ(Stage()->m_nFrameCount, FRAMES);
+    EXPECT_GT(Stage()->Player().m_dX, Stage()->Player().m_dInitX + 100);    // it went somewhere
+    ASSERT_TRUE(SaveReplay(g_Replay1, "attempt.rpl4_616", g_LoadedStage, g_PlayingStage, g_ReplaySnapshot1));
+    g_System.m_bReplayKeys = replayKeys;
+
+    // Viewed as the title's replay entry starts it: the file read, the stage entered in replay mode.
+    g_SceneManager.DeleteScenes();
+    ASSERT_TRUE(LoadReplay(g_Replay1, "attempt.rpl4_616", g_LoadedStage, g_PlayingStage, g_PlayData));
+    g_StageLoad.strPath = "attempt.rpl4_616";
+    g_SceneManager.m_nPlayMode = PLAYMODE_REPLAY;
+    g_SceneManager.m_nGameType = GAME_REPLAY;
+    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_STAGE;
+    g_SceneManager.m_nPrevious = SCENE_TITLE;
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    s_Keys.insert(VK_LEFT);                         // the player's keys have no say in a replay
+    for (int frame = 0; frame < FRAMES; ++frame) Frames(1);
+    s_Keys.clear();
+    ASSERT_TRUE(InStage(STAGE_PLAY));
+    EXPECT_EQ(WorldState(*Stage()), recorded);
+    g_SceneManager.DeleteScenes();
+    g_SceneManager.m_nPlayMode = PLAYMODE_FREE;
+    g_SceneManager.m_nGameType = GAME_FREE;
+    EXPECT_EQ(s_nCloseRequests, 0);
 }
 
 TEST_F(GameRun, TheViewFollowsThePlayerWalkingRight)

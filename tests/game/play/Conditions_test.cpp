@@ -217,6 +217,30 @@ TEST(ConditionsTest, StatusConditionsTakeTheirSourceWidthAndPercent)
     EXPECT_EQ(held, 0);
 }
 
+TEST(ConditionsTest, TheSightRangeIsAStatusOfThePlayerOnly)
+{
+    ConditionStage s;
+    s.player->m_Def.m_nSightRange = 5;
+    s.subject->m_Def.m_nSightRange = 5;
+    s.subject->m_lpTarget = s.player;
+    // Every comparison of a computer character's sight fails, on either side, whatever the value.
+    const struct { int subject; int compare; bool holds; } cases[] = {
+        { 0, 0, false }, { 0, 1, false }, { 0, 2, false }, { 0, 5, false },   // its own
+        { 1, 0, true }, { 1, 1, false },                                       // its target, the player
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "subject " << c.subject << ", comparison " << c.compare);
+        cEdCondition cond = StatusCond(STATUS_SIGHT, 5, c.compare);
+        cond.m_cSubject = (uint8_t)c.subject;
+        EXPECT_EQ(s.Check(cond), c.holds);
+        EXPECT_EQ(s.Check(cond), c.holds);          // and the same every time it is asked
+    }
+    cEdCondition right = StatusCond(STATUS_HP, 0, 2);
+    right.m_cRightSrc = SOURCE_STATUS;
+    right.m_cRightStatus = STATUS_SIGHT;
+    EXPECT_FALSE(s.Check(right));
+}
+
 TEST(ConditionsTest, PercentagesRoundHalfAwayFromZero)
 {
     EXPECT_EQ(PercentOf(3, 50), 2);

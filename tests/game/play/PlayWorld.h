@@ -5,15 +5,28 @@
 #include "game/play/Interpreter.h"
 #include "game/play/StagePlay.h"
 #include <deque>
+#include <functional>
 #include <vector>
 
 class cTestStagePlay final : public cStagePlay {
 public:
-    void PlaySE(int n) override             { vSystemSounds.push_back(n); }
-    void PlayDatabaseSE(int n) override     { vDatabaseSounds.push_back(n); }
+    void PlaySE(int n) override
+    {
+        vSystemSounds.push_back(n);
+        if (fnOnSound) fnOnSound(n);
+    }
+    void PlayDatabaseSE(int n) override
+    {
+        vDatabaseSounds.push_back(n);
+        if (fnOnSound) fnOnSound(SYSTEM_SOUND_SLOTS + n);
+    }
 
     std::vector<int> vSystemSounds;
     std::vector<int> vDatabaseSounds;
+    // Called at every sound request (a database sound n as SYSTEM_SOUND_SLOTS + n): tests look at
+    // the world at the moment a rule makes its sound.
+    std::function<void(int)> fnOnSound;
+    static const int SYSTEM_SOUND_SLOTS = 17;
 };
 
 class PlayWorld {
