@@ -256,23 +256,25 @@ BOOL cDlg::FinishCommand(WPARAM wParam)
 void cDlg::AutoScroll(int& nPosX, int& nPosY)
 {
     struct Side {
-        int nDistance;          // how far the mouse is beyond the side, <= 0 inside
+        bool         bBeyond;
+        int          nDistance;         // how far beyond the side the mouse is
         cCtrlScroll& cBar;
-        int nStep;
-        int& nOut;
+        int          nStep;
+        int&         nOut;
     } sides[] = {
-        { -m_cMouse.nX, m_cgScrollH.m_Ctrl, -1, nPosX },
-        { m_cMouse.nX - m_nPageWidth + 1, m_cgScrollH.m_Ctrl, 1, nPosX },
-        { -m_cMouse.nY, m_cgScrollV.m_Ctrl, -1, nPosY },
-        { m_cMouse.nY - m_nPageHeight + 1, m_cgScrollV.m_Ctrl, 1, nPosY },
+        { m_cMouse.nX < 0, -m_cMouse.nX, m_cgScrollH.m_Ctrl, -1, nPosX },
+        { m_cMouse.nX >= m_nPageWidth, m_cMouse.nX - m_nPageWidth, m_cgScrollH.m_Ctrl, 1, nPosX },
+        { m_cMouse.nY < 0, -m_cMouse.nY, m_cgScrollV.m_Ctrl, -1, nPosY },
+        { m_cMouse.nY >= m_nPageHeight, m_cMouse.nY - m_nPageHeight, m_cgScrollV.m_Ctrl, 1, nPosY },
     };
     for (int i = 0; i < 4; ++i) {
         Side& side = sides[i];
-        if (side.nDistance <= 0) continue;
+        if (!side.bBeyond) continue;
         ++s_nAutoScrollCalls[i];
         if (side.nDistance <= AUTOSCROLL_FAR && s_nAutoScrollCalls[i] < AUTOSCROLL_EVERY) continue;
-        side.nOut = side.cBar.AddPos(side.nStep);
         s_nAutoScrollCalls[i] = 0;
+        int before = side.cBar.GetPos(), after = side.cBar.AddPos(side.nStep);
+        if (after != before) side.nOut = after;
     }
 }
 

@@ -58,6 +58,29 @@ void RunWithModalAction(const std::function<void(HWND)>& action, const std::func
     RunWithAction(action, call, lpTitle, "#32770");
 }
 
+void RunWithModalSteps(const std::vector<std::function<void(HWND)>>& steps, const std::function<void()>& call)
+{
+    size_t next = 0;
+    HWND hDlg = nullptr;
+    std::function<void()> runNext;
+    RunWithModalAction([&](HWND hFound) {
+        hDlg = hFound;
+        steps[next++](hDlg);
+    }, [&] {
+        // Later steps run from a timer of their own once nothing is left to handle.
+        static std::function<void()>* s_lpStep;
+        runNext = [&] {
+            if (!hDlg || next >= steps.size()) return;
+            if (HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE))) return;
+            steps[next++](hDlg);
+        };
+        s_lpStep = &runNext;
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { (*s_lpStep)(); });
+        call();
+        KillTimer(nullptr, timer);
+    });
+}
+
 void RunWithMenuAction(const std::function<void(HWND)>& action, const std::function<void()>& call)
 {
     RunWithAction(action, call, "", "#32768");

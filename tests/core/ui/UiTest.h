@@ -11,3 +11,9 @@
 #define IDC_TEST_PAGE       306
 #define IDC_TEST_SCROLL_H   1008
 #define IDC_TEST_SCROLL_V   1009
+#define IDD_PAGE_A          210
+#define IDD_PAGE_B          211
+#define IDA_TEST            212
+#define IDC_PAGE_NAME       310
+#define IDC_PAGE_FLAG       311
+#define ID_TEST_ACCEL       5000

@@ -1,0 +1,139 @@
+// The window list and the keyboard hook: modal dialogs hiding and disabling the listed windows,
+// the message loop's accelerators and dialog navigation, and the key copies the hook posts.
+#include "core/ui/Dlg.h"
+#include "tests/core/ui/UiTest.h"
+#include "tests/support/ModalAction.h"
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A dialog of the test template that counts its commands and the key copies it receives.
+class cKeyDlg final : public cDlg {
+public:
+    cKeyDlg() : cDlg(IDD_CONTROLS_TEST, nullptr, 1, &g_WindowList) { Bind(m_vEdit, IDC_TEST_EDIT, &m_strText, 20, 0); }
+    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_KEYDOWN) m_vKeys.push_back(wParam);
+        if (msg == WM_COMMAND && LOWORD(wParam) == ID_TEST_ACCEL) ++m_nAccelerators;
+        return cDlg::OnMessage(hWnd, msg, wParam, lParam);
+    }
+
+    std::vector<WPARAM> m_vKeys;
+    int                 m_nAccelerators = 0;
+    std::string         m_strText;
+    cVector<cgEdit>     m_vEdit;
+};
+
+void SetCtrlHeld(bool held)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+TEST(WindowList, AModalDialogHidesAndDisablesTheListedWindowsWhileItRuns)
+{
+    cKeyDlg modeless;
+    modeless.Create(0, SW_SHOW);
+    HWND hModeless = modeless.GetHandle();
+    ASSERT_TRUE(g_WindowList.Contains(&modeless));
+    bool hidden = false, disabled = false;
+    cKeyDlg modal;
+    WithModalAction([&](HWND hDlg) {
+        hidden = !IsWindowVisible(hModeless);
+        disabled = (GetWindowLongA(hModeless, GWL_STYLE) & WS_DISABLED) != 0;
+        PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    }, [&] { return modal.DoModal(DLG_HIDE_OTHERS | DLG_DISABLE_OTHERS); });
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(IsWindowVisible(hModeless));
+    EXPECT_FALSE(GetWindowLongA(hModeless, GWL_STYLE) & WS_DISABLED);
+    EXPECT_FALSE(g_WindowList.Contains(&modal));           // modal dialogs are not listed
+}
+
+TEST(WindowList, AnAcceleratorBoundToAControlActsWhileThatControlHasTheFocus)
+{
+    cKeyDlg dialog;
+    dialog.Create(0, SW_SHOW);
+    HWND hDlg = dialog.GetHandle();
+    HWND hEdit = GetDlgItem(hDlg, IDC_TEST_EDIT), hCheck = GetDlgItem(hDlg, IDC_TEST_CHECK);
+    dialog.AddAccelerator(hEdit, IDA_TEST);
+    SetForegroundWindow(hDlg);
+    SetActiveWindow(hDlg);
+    ASSERT_EQ(GetActiveWindow(), hDlg);
+    SetCtrlHeld(true);
+    MSG ctrlK = { hEdit, WM_KEYDOWN, 'K', 0x00250001 };
+    SetFocus(hEdit);
+    EXPECT_TRUE(g_WindowList.PreTranslate(&ctrlK));
+    EXPECT_EQ(dialog.m_nAccelerators, 1);
+    SetFocus(hCheck);
+    ctrlK.hwnd = hCheck;
+    EXPECT_FALSE(g_WindowList.PreTranslate(&ctrlK) && dialog.m_nAccelerators == 2);
+    EXPECT_EQ(dialog.m_nAccelerators, 1);
+    SetCtrlHeld(false);
+
+    // Dialog navigation: Tab moves the focus to the next control.
+    SetFocus(hEdit);
+    MSG tab = { hEdit, WM_KEYDOWN, VK_TAB, 0x000f0001 };
+    EXPECT_TRUE(g_WindowList.PreTranslate(&tab));
+    EXPECT_NE(GetFocus(), hEdit);
+}
+
+void Press(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+// Types keys into the focused control of a dialog of this thread and returns the copies the
+// dialog received once the keys were handled.
+std::vector<WPARAM> KeyCopies(cKeyDlg& dialog, bool modal, const std::vector<std::pair<WORD, bool>>& keys)
+{
+    auto typeKeys = [&](HWND hDlg) {
+        SetForegroundWindow(hDlg);
+        SetFocus(GetDlgItem(hDlg, IDC_TEST_EDIT));
+        for (const auto& key : keys) Press(key.first, key.second);
+    };
+    if (modal) {
+        RunWithModalSteps({ typeKeys, [](HWND hDlg) { PostMessageA(hDlg, WM_CLOSE, 0, 0); } },
+                          [&] { dialog.DoModal(0); });
+    } else {
+        dialog.Create(0, SW_SHOW);
+        typeKeys(dialog.GetHandle());
+        PumpMessages();
+    }
+    return dialog.m_vKeys;
+}
+
+TEST(KeyboardHook, ADialogGetsCopiesOfTheKeysOfItsFocusedControl)
+{
+    using Keys = std::vector<WPARAM>;
+    // A modal dialog: every key, also with Ctrl held; arrow keys arrive as page keys.
+    cKeyDlg modal;
+    Keys copies = KeyCopies(modal, true, { { VK_CONTROL, true }, { 'C', true }, { 'C', false }, { VK_CONTROL, false },
+                                           { VK_DOWN, true }, { VK_DOWN, false }, { 'A', true }, { 'A', false } });
+    EXPECT_EQ(copies, (Keys{ VK_CONTROL, 'C', VK_DOWN, 'A' }));
+    EXPECT_EQ(GetHookCtrlState(), 0);
+
+    // A modeless dialog: no copies while Ctrl is held (its accelerators take those keys).
+    cKeyDlg modeless;
+    copies = KeyCopies(modeless, false, { { VK_CONTROL, true }, { 'C', true }, { 'C', false }, { VK_CONTROL, false },
+                                          { 'A', true }, { 'A', false } });
+    EXPECT_EQ(copies, (Keys{ 'A' }));
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// Dialog templates and item ids of the control tests, shared by their resource script and code.
+#pragma once
+
+#define IDD_VALUES          9100
+#define IDD_LISTS           9101
+#define IDD_ITEM            9102
+
+// The value dialog: typed edits with up-downs, combo boxes and check boxes.
+#define IDC_EDIT_CHAR       9200
+#define IDC_SPIN_CHAR       9201
+#define IDC_EDIT_UCHAR      9202
+#define IDC_SPIN_UCHAR      9203
+#define IDC_EDIT_SHORT      9204
+#define IDC_EDIT_INT        9205
+#define IDC_SPIN_INT        9206
+#define IDC_EDIT_DOUBLE     9207
+#define IDC_SPIN_DOUBLE     9208
+#define IDC_COMBO_ARRAY     9210
+#define IDC_COMBO_LIST      9211
+#define IDC_COMBO_TABLE     9212
+#define IDC_CHECK_CHAR      9220
+#define IDC_CHECK_UCHAR     9221
+#define IDC_CHECK_INT       9222
+
+// The list dialog: a single-selection list with the current record's name, a multiple-selection
+// list, OK and cancel.
+#define IDC_LIST_SINGLE     9300
+#define IDC_LIST_MULTI      9301
+#define IDC_LIST_NAME       9302
+#define IDC_LIST_COUNT      9303
+#define IDC_OK              1000
+#define IDC_CANCEL          1001
+
+// The item editor opened from a list.
+#define IDC_ITEM_NAME       9400

@@ -1,0 +1,608 @@
+// The record list control in a dialog, driven by the messages a user's clicks, keys, menu choices
+// and clipboard use send; the working records, the buffer the other controls show and the
+// stored list are checked after each.
+#include "tests/editor/controls/ListDialog.h"
+#include "editor/controls/NameList.h"
+#include "tests/support/ModalAction.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names NamesOf(const cVector<cTestEntry>& entries)
+{
+    Names names;
+    for (const cTestEntry& entry : entries) names.push_back(entry.m_strName);
+    return names;
+}
+
+cVector<cTestEntry> Entries(std::initializer_list<const char*> names)
+{
+    cVector<cTestEntry> entries;
+    int count = 1;
+    for (const char* name : names) entries.emplace_back(name, count++);
+    return entries;
+}
+
+class Lists : public testing::Test {
+protected:
+    void Open(ListSetup single = {}, ListSetup multi = {}, int nShow = SW_HIDE)
+    {
+        m_lpDialog = new cListDlg(&m_vStored, single, multi);
+        m_lpDialog->m_vMultiWorking = m_vMultiSource;
+        m_lpDialog->Create(0, nShow);
+        m_hDlg = m_lpDialog->GetHandle();
+        ASSERT_NE(m_hDlg, nullptr);
+    }
+    void TearDown() override            { SafeDelete(m_lpDialog); }
+
+    HWND List(int id) const             { return GetDlgItem(m_hDlg, id); }
+    Names Rows(int id) const
+    {
+        Names rows;
+        int count = (int)SendMessageA(List(id), LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < count; ++i) {
+            char text[256] = {};
+            SendMessageA(List(id), LB_GETTEXT, i, (LPARAM)text);
+            rows.push_back(text);
+        }
+        return rows;
+    }
+    std::string NameShown() const
+    {
+        char text[64] = {};
+        GetDlgItemTextA(m_hDlg, IDC_LIST_NAME, text, sizeof(text));
+        return text;
+    }
+    // A click on a row: the list box selects it and tells the dialog.
+    void Click(int id, int row)
+    {
+        SetFocus(List(id));
+        if (id == IDC_LIST_MULTI) {
+            SendMessageA(List(id), LB_SETSEL, FALSE, -1);
+            SendMessageA(List(id), LB_SETSEL, TRUE, row);
+            SendMessageA(List(id), LB_SETCARETINDEX, row, 0);
+            SendMessageA(List(id), LB_SETANCHORINDEX, row, 0);
+        } else {
+            SendMessageA(List(id), LB_SETCURSEL, row, 0);
+        }
+        SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)List(id));
+    }
+    // Shift+click from the anchor to the row (the multiple-selection list).
+    void ClickRange(int from, int to)
+    {
+        HWND hList = List(IDC_LIST_MULTI);
+        SetFocus(hList);
+        SendMessageA(hList, LB_SETSEL, FALSE, -1);
+        SendMessageA(hList, LB_SELITEMRANGE, TRUE, MAKELPARAM(from, to));
+        SendMessageA(hList, LB_SETANCHORINDEX, from, 0);
+        SendMessageA(hList, LB_SETCARETINDEX, to, 0);
+        SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(IDC_LIST_MULTI, LBN_SELCHANGE), (LPARAM)hList);
+    }
+    // What an accelerator key or a menu choice sends, while the list has the focus.
+    void Command(int listId, WORD command)
+    {
+        SetFocus(List(listId));
+        SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(command, 1), 0);
+    }
+    void TypeName(const char* text)
+    {
+        HWND hEdit = GetDlgItem(m_hDlg, IDC_LIST_NAME);
+        SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        for (const char* p = text; *p; ++p) SendMessageA(hEdit, WM_CHAR, (unsigned char)*p, 1);
+    }
+    POINT RowPoint(int id, int row, int dy = 0) const
+    {
+        RECT rc;
+        SendMessageA(List(id), LB_GETITEMRECT, row, (LPARAM)&rc);
+        POINT pt = { rc.left + 5, (rc.top + rc.bottom) / 2 + dy };
+        ClientToScreen(List(id), &pt);
+        return pt;
+    }
+
+    cVector<cTestEntry> m_vStored = Entries({ "a", "b", "c", "d" });
+    cVector<cTestEntry> m_vMultiSource = Entries({ "p", "q", "r", "s", "t" });
+    cListDlg*           m_lpDialog = nullptr;
+    HWND                m_hDlg = nullptr;
+};
+
+TEST_F(Lists, RowsAreNumberedFromTheFirstShownRecordAndEndWithTheTrailingRow)
+{
+    ListSetup single;
+    single.nFirstShown = 1;
+    Open(single);
+    EXPECT_EQ(Rows(IDC_LIST_SINGLE), (Names{ "1 b ×2", "2 c ×3", "3 d ×4", std::string(64, '-') }));
+    EXPECT_EQ(NameShown(), "b");                            // row 0 is current and in the buffer
+    Click(IDC_LIST_SINGLE, 1);
+    EXPECT_EQ(m_lpDialog->Single().GetCurIndex(), 2);
+    EXPECT_EQ(NameShown(), "c");
+    Click(IDC_LIST_SINGLE, 3);                              // the trailing row: a blank record
+    EXPECT_EQ(m_lpDialog->Single().GetCurIndex(), -1);
+    EXPECT_EQ(NameShown(), "new");
+    SafeDelete(m_lpDialog);
+
+    m_vStored = Entries({ "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l" });
+    Open();
+    Names rows = Rows(IDC_LIST_SINGLE);
+    EXPECT_EQ(rows.front(), "01 a ×1");                     // twelve records: two digits
+    EXPECT_EQ(rows[11], "12 l ×12");
+}
+
+TEST_F(Lists, TheOtherControlsEditTheCurrentRecordAndOnlyOKStoresTheList)
+{
+    Open();
+    Click(IDC_LIST_SINGLE, 2);
+    EXPECT_EQ(NameShown(), "c");
+    TypeName("cat");
+    EXPECT_EQ(m_lpDialog->m_vWorking[2].m_strName, "cat");  // the row shows the change at once
+    EXPECT_EQ(Rows(IDC_LIST_SINGLE)[2], "3 cat ×3");
+    EXPECT_EQ(m_vStored[2].m_strName, "c");                 // the stored list waits for OK
+    SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+    EXPECT_EQ(NamesOf(m_vStored), (Names{ "a", "b", "cat", "d" }));
+}
+
+TEST_F(Lists, AMultipleSelectionTakesSingleRowsRangesAndEverything)
+{
+    Open();
+    cCtrlList<cTestEntry>& multi = m_lpDialog->Multi();
+    Click(IDC_LIST_MULTI, 1);
+    EXPECT_EQ(multi.Selection(), (cVector<int>{ 0, 1, 0, 0, 0, 0 }));
+    EXPECT_EQ(m_lpDialog->m_cMultiBuffer.m_strName, "q");
+    ClickRange(1, 3);
+    EXPECT_EQ(multi.Selection(), (cVector<int>{ 0, 1, 1, 1, 0, 0 }));
+    EXPECT_EQ(multi.GetCurIndex(), 3);
+    SendMessageA(List(IDC_LIST_MULTI), LB_SETSEL, TRUE, -1);          // Ctrl+A of the list box
+    SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(IDC_LIST_MULTI, LBN_SELCHANGE), (LPARAM)List(IDC_LIST_MULTI));
+    EXPECT_EQ(multi.CountSelected(multi.Selection()), 6);
+    // Copying everything leaves the trailing row out.
+    Command(IDC_LIST_MULTI, ID_LIST2_COPY);
+    EXPECT_EQ(NamesOf(multi.Clipboard()), (Names{ "p", "q", "r", "s", "t" }));
+}
+
+TEST_F(Lists, InsertDeleteCopyCutAndPasteActOnTheCurrentRowThroughTheSystemClipboard)
+{
+    Open();
+    cCtrlList<cTestEntry>& single = m_lpDialog->Single();
+    Click(IDC_LIST_SINGLE, 1);
+    Command(IDC_LIST_SINGLE, ID_LIST1_INSERT);              // Ctrl+I: a new record before "b"
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "new", "b", "c", "d" }));
+    EXPECT_EQ(NameShown(), "new");
+    Command(IDC_LIST_SINGLE, ID_LIST1_DELETE);              // Delete: the new record goes again
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c", "d" }));
+    EXPECT_EQ(NameShown(), "b");
+
+    // Moving "d" to the front: cut it, then paste before "a".
+    Click(IDC_LIST_SINGLE, 3);
+    Command(IDC_LIST_SINGLE, ID_LIST1_CUT);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c" }));
+    EXPECT_EQ(single.GetCurRow(), 2);                       // the last record went: up one row
+    EXPECT_EQ(NameShown(), "c");
+    Click(IDC_LIST_SINGLE, 0);
+    Command(IDC_LIST_SINGLE, ID_LIST1_PASTE);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "d", "a", "b", "c" }));
+    EXPECT_EQ(NameShown(), "d");
+
+    // Copy, then paste into the other list of the same records: the clipboard carries them.
+    Command(IDC_LIST_SINGLE, ID_LIST1_COPY);
+    Click(IDC_LIST_MULTI, 5);                               // the trailing row: paste appends
+    Command(IDC_LIST_MULTI, ID_LIST2_PASTE);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "p", "q", "r", "s", "t", "d" }));
+    EXPECT_EQ(m_lpDialog->m_vMultiWorking[5].m_nCount, 4);
+}
+
+TEST_F(Lists, CopiedRecordsStayOnTheClipboardForADialogOpenedLater)
+{
+    Open();
+    Click(IDC_LIST_MULTI, 0);
+    ClickRange(1, 2);
+    Command(IDC_LIST_MULTI, ID_LIST2_COPY);
+    SafeDelete(m_lpDialog);
+
+    Open();
+    Click(IDC_LIST_SINGLE, 0);
+    Command(IDC_LIST_SINGLE, ID_LIST1_PASTE);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "q", "r", "a", "b", "c", "d" }));
+}
+
+void PutOnClipboard(HWND hOwner, UINT format, const void* lpData, size_t size)
+{
+    ASSERT_TRUE(OpenClipboard(hOwner));
+    EmptyClipboard();
+    HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, size);
+    memcpy(GlobalLock(hData), lpData, size);
+    GlobalUnlock(hData);
+    SetClipboardData(format, hData);
+    CloseClipboard();
+}
+
+TEST_F(Lists, PasteRefusesAnotherProgramsDataAndDamagedRecords)
+{
+    Open();
+    cCtrlList<cTestEntry>& single = m_lpDialog->Single();
+    UINT format = RegisterClipboardFormatA(single.GetClipboardName().c_str());
+    const uint8_t tooMany[] = { 12, 0, 0, 0, 0x68, 2, 0, 0, 0xff, 0xff, 0xff, 0x0f, 1, 0, 0, 0 };
+    const uint8_t shortBlock[] = { 200, 0, 0, 0, 0x68, 2, 0, 0, 1, 0, 0, 0 };
+    const uint8_t cutRecord[] = { 12, 0, 0, 0, 0x68, 2, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0 };
+    const struct { const char* lpWhat; UINT nFormat; const void* lpData; size_t size; } cases[] = {
+        { "another program's text", CF_TEXT, "text", 5 },
+        { "a record count beyond the data", format, tooMany, sizeof(tooMany) },
+        { "a block longer than its data", format, shortBlock, sizeof(shortBlock) },
+        { "a record cut short", format, cutRecord, sizeof(cutRecord) },
+    };
+    Click(IDC_LIST_SINGLE, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpWhat);
+        PutOnClipboard(m_hDlg, c.nFormat, c.lpData, c.size);
+        EXPECT_FALSE(single.Paste());
+        EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c", "d" }));
+        EXPECT_EQ(NameShown(), "b");
+    }
+    // The list's own records of another list type are not taken either.
+    single.SetClipboardName("Vornelda other list");
+    Command(IDC_LIST_SINGLE, ID_LIST1_COPY);
+    EXPECT_FALSE(m_lpDialog->Multi().Paste());
+    EXPECT_EQ(m_lpDialog->m_vMultiWorking.Count(), 5);
+}
+
+TEST_F(Lists, ListsRefuseAtTheirLimitsWithABeepAndChangeNothing)
+{
+    ListSetup single;
+    single.nMinCount = 1;
+    single.nMaxCount = 5;
+    m_vStored = Entries({ "a" });
+    Open(single);
+    cCtrlList<cTestEntry>& list = m_lpDialog->Single();
+    EXPECT_FALSE(list.Delete(-1, 0));                       // down to the minimum
+    EXPECT_FALSE(list.Cut());                               // copies, then cannot delete
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a" }));
+    EXPECT_EQ(NamesOf(list.Clipboard()), (Names{ "a" }));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(list.Insert());
+    EXPECT_TRUE(list.Copy());
+    EXPECT_EQ(m_lpDialog->m_vWorking.Count(), 4);           // maximum - 1
+    EXPECT_TRUE(list.Paste());                              // only the count before is checked
+    EXPECT_EQ(m_lpDialog->m_vWorking.Count(), 5);
+    EXPECT_FALSE(list.Insert());
+    EXPECT_FALSE(list.New());
+    EXPECT_FALSE(list.SetCount(6));
+    EXPECT_FALSE(list.SetCount(0));
+    EXPECT_TRUE(list.SetCount(2));
+    EXPECT_EQ(m_lpDialog->m_vWorking.Count(), 2);
+
+    // With the trailing row current: paste appends, insert appends, delete does nothing, copy
+    // refuses.
+    SendMessageA(List(IDC_LIST_SINGLE), LB_SETCURSEL, 2, 0);
+    EXPECT_TRUE(list.Delete(-1, 0));
+    EXPECT_EQ(m_lpDialog->m_vWorking.Count(), 2);
+    EXPECT_FALSE(list.Copy());
+}
+
+TEST_F(Lists, DeletingSelectedRowsLeavesTheRowAfterThemCurrentAndAloneSelected)
+{
+    Open();
+    cCtrlList<cTestEntry>& multi = m_lpDialog->Multi();
+    // Rows 0, 2 and 3 selected, row 2 current (Ctrl+clicks).
+    HWND hList = List(IDC_LIST_MULTI);
+    SetFocus(hList);
+    for (int row : { 0, 2, 3 }) SendMessageA(hList, LB_SETSEL, TRUE, row);
+    SendMessageA(hList, LB_SETCARETINDEX, 2, 0);
+    SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(IDC_LIST_MULTI, LBN_SELCHANGE), (LPARAM)hList);
+    EXPECT_TRUE(multi.Delete(-1, 0));
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "q", "t" }));
+    EXPECT_EQ(multi.GetCurRow(), 1);
+    EXPECT_EQ(multi.Selection(), (cVector<int>{ 0, 1, 0 }));
+    EXPECT_EQ(m_lpDialog->m_cMultiBuffer.m_strName, "t");
+    // The append set's Delete key clears instead: the records keep their places.
+    Command(IDC_LIST_MULTI, ID_LIST2_CLEAR);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "q", "new" }));
+    Command(IDC_LIST_MULTI, ID_LIST2_NEW);                  // Ctrl+I appends
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "q", "new", "new" }));
+}
+
+TEST_F(Lists, AKeyCommandActsOnlyOnTheListThatHasTheFocus)
+{
+    Open();
+    SetFocus(List(IDC_LIST_MULTI));
+    SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(ID_LIST1_DELETE, 1), 0);
+    EXPECT_EQ(m_lpDialog->m_vWorking.Count(), 4);
+    EXPECT_EQ(m_lpDialog->m_vMultiWorking.Count(), 5);
+    // The keys a modal dialog's lists turn into their commands: Ctrl only where it is needed.
+    struct KeyCase { WPARAM key; int bCtrl; int nRecords; } keys[] = {
+        { 'I', 0, 4 }, { 'I', 1, 5 }, { VK_DELETE, 0, 4 }, { VK_DELETE, 1, 3 }, { 'X', 0, 3 }, { 'X', 1, 2 },
+    };
+    for (const KeyCase& k : keys) {
+        SetFocus(List(IDC_LIST_SINGLE));
+        m_lpDialog->Single().OnKeyDown(k.key, 0, k.bCtrl);
+        EXPECT_EQ(m_lpDialog->m_vWorking.Count(), k.nRecords) << "key " << k.key << " ctrl " << k.bCtrl;
+    }
+}
+
+TEST_F(Lists, LosingTheFocusPutsTheSelectionBackOnTheCurrentRow)
+{
+    Open();
+    Click(IDC_LIST_SINGLE, 2);
+    SendMessageA(List(IDC_LIST_SINGLE), LB_SETCURSEL, 3, 0);    // not read back by the list
+    SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(IDC_LIST_SINGLE, LBN_KILLFOCUS), (LPARAM)List(IDC_LIST_SINGLE));
+    EXPECT_EQ(SendMessageA(List(IDC_LIST_SINGLE), LB_GETCURSEL, 0, 0), 2);
+}
+
+TEST_F(Lists, ARightClickSelectsTheRowUnderTheCursorByTheListsOwnRows)
+{
+    Open({}, {}, SW_SHOW);
+    cCtrlList<cTestEntry>& single = m_lpDialog->Single();
+    EXPECT_TRUE(single.SelectAtPoint(RowPoint(IDC_LIST_SINGLE, 3)));
+    EXPECT_EQ(single.GetCurRow(), 3);
+    EXPECT_EQ(m_lpDialog->m_cBuffer.m_strName, "d");
+    EXPECT_EQ(GetFocus(), List(IDC_LIST_SINGLE));
+    RECT rc;
+    GetWindowRect(List(IDC_LIST_SINGLE), &rc);
+    EXPECT_TRUE(single.SelectAtPoint({ rc.left + 5, rc.top }));     // the border: the top row
+    EXPECT_EQ(single.GetCurRow(), 0);
+    EXPECT_FALSE(single.SelectAtPoint({ rc.left + 5, rc.bottom - 3 }));  // below the last row
+    EXPECT_FALSE(single.SelectAtPoint({ rc.right + 5, rc.top + 5 }));   // outside
+    EXPECT_EQ(single.GetCurRow(), 0);
+
+    // A row of a multiple selection that is already selected keeps the whole selection.
+    cCtrlList<cTestEntry>& multi = m_lpDialog->Multi();
+    ClickRange(1, 3);
+    EXPECT_TRUE(multi.SelectAtPoint(RowPoint(IDC_LIST_MULTI, 2)));
+    EXPECT_EQ(multi.CountSelected(multi.Selection()), 3);
+    EXPECT_TRUE(multi.SelectAtPoint(RowPoint(IDC_LIST_MULTI, 4)));
+    EXPECT_EQ(multi.Selection(), (cVector<int>{ 0, 0, 0, 0, 1, 0 }));
+}
+
+TEST_F(Lists, TheContextMenuOpensOnTheRowAndItsChoiceActsOnIt)
+{
+    Open({}, {}, SW_SHOW);
+    HMENU shown = nullptr;
+    UINT ids[7] = {};
+    RunWithMenuAction([&](HWND hMenuWnd) {
+        shown = (HMENU)SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0);
+        for (int i = 0; i < 7 && shown; ++i) ids[i] = GetMenuItemID(shown, i);
+        // The last item, "削除", chosen with the keyboard.
+        PostMessageA(hMenuWnd, WM_KEYDOWN, VK_UP, 0);
+        PostMessageA(hMenuWnd, WM_KEYDOWN, VK_RETURN, 0);
+    }, [&] {
+        POINT pt = RowPoint(IDC_LIST_SINGLE, 1);
+        SendMessageA(m_hDlg, WM_CONTEXTMENU, (WPARAM)List(IDC_LIST_SINGLE), MAKELPARAM(pt.x, pt.y));
+    });
+    EXPECT_EQ(shown, m_lpDialog->Single().GetMenu());
+    const UINT expected[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PASTE, 0, IDM_LIST1_INSERT, 0, IDM_LIST1_DELETE };
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ids[i], expected[i]) << i;
+    char text[32] = {};
+    GetMenuStringA(m_lpDialog->Single().GetMenu(), IDM_LIST1_DELETE, text, sizeof(text), MF_BYCOMMAND);
+    EXPECT_STREQ(text, "削除");
+    // The menu's command arrives as WM_COMMAND: "b" (row 1) is deleted.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "c", "d" }));
+}
+
+TEST_F(Lists, TheItemEditorOfARowChangesTheRecordOnlyOnOK)
+{
+    Open();
+    Click(IDC_LIST_SINGLE, 1);
+    auto doubleClick = [&] {
+        SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(IDC_LIST_SINGLE, LBN_DBLCLK), (LPARAM)List(IDC_LIST_SINGLE));
+    };
+    RunWithModalAction([](HWND hEditor) {
+        SetDlgItemTextA(hEditor, IDC_ITEM_NAME, "bee");
+        SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(IDC_ITEM_NAME, EN_UPDATE), 0);
+        SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(IDC_CANCEL, BN_CLICKED), 0);
+    }, doubleClick, "項目");
+    EXPECT_EQ(m_lpDialog->m_nEditResult, 0);
+    EXPECT_EQ(m_lpDialog->m_vWorking[1].m_strName, "b");
+    EXPECT_EQ(m_lpDialog->m_lpItemDlg, nullptr);
+    EXPECT_EQ(cItemDlg::s_lpLastOwner, &m_lpDialog->Single());  // placed over the list
+
+    RunWithModalAction([](HWND hEditor) {
+        SetDlgItemTextA(hEditor, IDC_ITEM_NAME, "bee");
+        SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+    }, doubleClick, "項目");
+    EXPECT_EQ(m_lpDialog->m_nEditResult, 1);
+    EXPECT_EQ(m_lpDialog->m_vWorking[1].m_strName, "bee");
+    EXPECT_EQ(Rows(IDC_LIST_SINGLE)[1], "2 bee ×2");
+    EXPECT_EQ(NameShown(), "bee");
+    EXPECT_EQ(m_vStored[1].m_strName, "b");                 // the stored list waits for OK
+
+    // The trailing row opens nothing.
+    Click(IDC_LIST_SINGLE, 4);
+    m_lpDialog->m_nEditResult = -1;
+    doubleClick();
+    EXPECT_EQ(m_lpDialog->m_nEditResult, 0);
+}
+
+TEST_F(Lists, InsertingWithTheEditorKeepsTheNewRecordOnlyOnOK)
+{
+    Open();
+    cCtrlList<cTestEntry>& single = m_lpDialog->Single();
+    Click(IDC_LIST_SINGLE, 1);
+    cTestEntry edited;
+    int result = WithModalAction([](HWND hEditor) {
+        SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(IDC_CANCEL, BN_CLICKED), 0);
+    }, [&] {
+        cItemDlg::s_lpEdited = &edited;
+        return single.InsertItem(m_lpDialog->m_lpItemDlg, IDD_ITEM, &g_WindowList, 0, 1);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c", "d" }));
+    EXPECT_EQ(single.GetCurRow(), 1);
+    EXPECT_EQ(single.GetLastOperation(), LIST_INSERT);
+
+    result = WithModalAction([](HWND hEditor) {
+        SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+    }, [&] { return single.InsertItem(m_lpDialog->m_lpItemDlg, IDD_ITEM, &g_WindowList, 0, 1); });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "new", "b", "c", "d" }));
+    EXPECT_EQ(single.GetCurRow(), 2);                       // back on "b"
+    EXPECT_EQ(m_lpDialog->m_cBuffer.m_strName, "b");
+}
+
+TEST_F(Lists, AStringListAddsWithoutRepeatsAndClearsToTheTrailingRow)
+{
+    cDlg dialog(IDD_LISTS, nullptr, 1, &g_WindowList);
+    cVector<std::string> files;
+    cgList<std::string> group;
+    dialog.BindList(group, IDC_LIST_SINGLE, nullptr, &files, nullptr, 0,
+                    [](std::string& text, int, std::string* lpFile) { text = *lpFile; }, 0, 0, 1000, 0, 1, 0);
+    dialog.Create(0, SW_HIDE);
+    cCtrlList<std::string>& list = group.m_Ctrl;
+    list.AddItem("a.bmp", 1);
+    list.AddItem("a.bmp", 1);
+    list.AddItem("A.bmp", 1);                               // the comparison minds the case
+    list.AddItems(cVector<std::string>{ "b.bmp", "b.bmp", "a.bmp" }, 1);
+    EXPECT_EQ(files, (cVector<std::string>{ "a.bmp", "A.bmp", "b.bmp" }));
+    list.AddItem("a.bmp", 0);
+    EXPECT_EQ(files.Count(), 4);
+    list.ClearItems();
+    EXPECT_TRUE(files.empty());
+    HWND hList = GetDlgItem(dialog.GetHandle(), IDC_LIST_SINGLE);
+    EXPECT_EQ(SendMessageA(hList, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(hList, LB_GETCURSEL, 0, 0), 0);
+}
+
+TEST(ListRedraw, ARedrawKeepsTheSelectionConsistentWithTheRows)
+{
+    cVector<cTestEntry> stored;
+    ListSetup setup;
+    cListDlg dialog(&stored, setup, setup);
+    dialog.m_vMultiWorking = Entries({ "p", "q", "r", "s" });
+    dialog.Create(0, SW_HIDE);
+    cCtrlList<cTestEntry>& multi = dialog.Multi();
+    HWND hList = GetDlgItem(dialog.GetHandle(), IDC_LIST_MULTI);
+    // Rows 3 and 4 selected, then the rows shrink to 3: row 0 becomes selected and current.
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    SendMessageA(hList, LB_SETSEL, TRUE, 3);
+    SendMessageA(hList, LB_SETSEL, TRUE, 4);
+    SendMessageA(hList, LB_SETCARETINDEX, 4, 0);
+    multi.OnSelChange();
+    dialog.m_vMultiWorking.resize(2);
+    multi.Fill();
+    multi.Redraw();
+    EXPECT_EQ(multi.Selection(), (cVector<int>{ 1, 0, 0 }));
+    EXPECT_EQ(multi.GetCurRow(), 0);
+    EXPECT_EQ(SendMessageA(hList, LB_GETSEL, 0, 0), 1);
+    // Everything cleared with the row count unchanged: the remembered selection comes back.
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    multi.OnSelChange();
+    multi.Redraw();
+    EXPECT_EQ(multi.Selection(), (cVector<int>{ 1, 0, 0 }));
+}
+
+} // namespace
+
+namespace {
+
+// The item dialog of the descriptor form: given the caller's descriptor and the owner list.
+struct EditDescriptor {
+    cRecPtr cRecord;
+    int     bInserted;
+};
+
+class cDescriptorDlg final : public cDlg {
+public:
+    cDescriptorDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, EditDescriptor* lpDescriptor,
+                   cWindowList* lpWindows, cCtrlListBase* lpOwnerList, int nItemMode)
+        : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerList, nItemMode)
+    {
+        s_cLast = *lpDescriptor;
+        s_lpOwnerList = lpOwnerList;
+        s_nItemMode = nItemMode;
+    }
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override
+    {
+        cDlg::OnInitDialog(wParam, lParam);
+        PostMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
+    }
+    void OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == IDC_OK) End(1);
+    }
+    static EditDescriptor  s_cLast;
+    static cCtrlListBase*  s_lpOwnerList;
+    static int             s_nItemMode;
+};
+EditDescriptor cDescriptorDlg::s_cLast;
+cCtrlListBase* cDescriptorDlg::s_lpOwnerList;
+int            cDescriptorDlg::s_nItemMode;
+
+TEST_F(Lists, TheDescriptorFormGivesTheEditorTheCallersDescriptorAndTheOwnerList)
+{
+    Open();
+    cCtrlList<cTestEntry>& single = m_lpDialog->Single();
+    Click(IDC_LIST_SINGLE, 2);
+    EditDescriptor descriptor = { { &m_lpDialog->m_vWorking[2] }, 1 };
+    cDescriptorDlg* lpSlot = nullptr;
+    const struct { int nItemMode; cCtrlListBase* lpOverride; cCtrlListBase* lpOwner; int nMode; } cases[] = {
+        { 0, nullptr, nullptr, 0 },
+        { 1, nullptr, &single, 1 },
+        { 2, &m_lpDialog->Multi(), &m_lpDialog->Multi(), 2 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(single.EditItem(lpSlot, IDD_ITEM, &descriptor, &g_WindowList, 0, c.nItemMode, c.lpOverride), 1);
+        EXPECT_EQ(lpSlot, nullptr);
+        EXPECT_EQ(cDescriptorDlg::s_cLast.cRecord.lpRecord, &m_lpDialog->m_vWorking[2]);
+        EXPECT_EQ(cDescriptorDlg::s_cLast.bInserted, 1);
+        EXPECT_EQ(cDescriptorDlg::s_lpOwnerList, c.lpOwner);
+        EXPECT_EQ(cDescriptorDlg::s_nItemMode, c.nMode);
+    }
+    Click(IDC_LIST_SINGLE, 4);                              // the trailing row: nothing opens
+    cDescriptorDlg::s_lpOwnerList = nullptr;
+    EXPECT_EQ(single.EditItem(lpSlot, IDD_ITEM, &descriptor, &g_WindowList, 0, 1, nullptr), 0);
+    EXPECT_EQ(cDescriptorDlg::s_lpOwnerList, nullptr);
+}
+
+WNDPROC  s_lpWatched;
+LONG_PTR s_nProcAfterDestroy;
+HANDLE   s_hPropAfterDestroy;
+
+// Sits on top of the list's subclass and looks at the list box once its WM_DESTROY was handled.
+LRESULT CALLBACK WatchDestroy(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = CallWindowProcA(s_lpWatched, hWnd, msg, wParam, lParam);
+    if (msg == WM_DESTROY) {
+        s_nProcAfterDestroy = GetWindowLongPtrA(hWnd, GWLP_WNDPROC);
+        s_hPropAfterDestroy = GetPropA(hWnd, "CTRL_LIST_CLASS");
+    }
+    return result;
+}
+
+TEST_F(Lists, ARefillKeepsTheScrolledPositionAndAClosedListBoxGetsItsProcedureBack)
+{
+    m_vStored.clear();
+    for (int i = 0; i < 40; ++i) m_vStored.emplace_back("x", i);
+    Open();
+    HWND hList = List(IDC_LIST_SINGLE);
+    EXPECT_NE(GetPropA(hList, "CTRL_LIST_CLASS"), nullptr);
+    // The thumb dragged down and released, then a record deleted (which refills the rows).
+    SendMessageA(hList, LB_SETTOPINDEX, 20, 0);
+    SendMessageA(hList, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 0);
+    SendMessageA(hList, WM_VSCROLL, SB_ENDSCROLL, 0);
+    Click(IDC_LIST_SINGLE, 25);
+    Command(IDC_LIST_SINGLE, ID_LIST1_DELETE);
+    EXPECT_EQ(m_lpDialog->m_vWorking.Count(), 39);
+    EXPECT_EQ(SendMessageA(hList, LB_GETTOPINDEX, 0, 0), 20);
+
+    WNDCLASSA listClass = {};
+    ASSERT_TRUE(GetClassInfoA(nullptr, "ListBox", &listClass));
+    s_lpWatched = (WNDPROC)SetWindowLongPtrA(hList, GWLP_WNDPROC, (LONG_PTR)WatchDestroy);
+    m_lpDialog->End(0);
+    EXPECT_FALSE(IsWindow(hList));
+    EXPECT_EQ(s_nProcAfterDestroy, (LONG_PTR)listClass.lpfnWndProc);
+    EXPECT_EQ(s_hPropAfterDestroy, nullptr);
+}
+
+TEST(NameLists, NumberedNamesOfferTheEntriesFromOne)
+{
+    cVector<cTestEntry> names = Entries({ "zero", "one", "", "three" });
+    cVector<std::string> out = { "old", "old", "old", "old", "old" };
+    MakeNumberedList(out, names);
+    EXPECT_EQ(out, (cVector<std::string>{ "001 one", "002 ", "003 three" }));
+    names.resize(1);
+    MakeNumberedList(out, names);
+    EXPECT_TRUE(out.empty());
+}
+
+} // namespace
