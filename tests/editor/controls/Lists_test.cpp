@@ -606,3 +606,74 @@ TEST(NameLists, NumberedNamesOfferTheEntriesFromOne)
 }
 
 } // namespace
+
+namespace {
+
+void PressKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+void PressWithCtrl(WORD key)
+{
+    PressKey(VK_CONTROL, true);
+    PressKey(key, true);
+    PressKey(key, false);
+    PressKey(VK_CONTROL, false);
+}
+
+// A modal dialog translates no accelerators: its lists take their keys from the keyboard hook's
+// copies. OK then stores the list.
+TEST_F(Lists, KeysTypedIntoAModalDialogsListEditItsRecords)
+{
+    cListDlg dialog(&m_vStored, {}, {});
+    RunWithModalSteps({
+        [](HWND hDlg) {
+            SetForegroundWindow(hDlg);
+            HWND hList = GetDlgItem(hDlg, IDC_LIST_SINGLE);
+            SetFocus(hList);
+            SendMessageA(hList, LB_SETCURSEL, 1, 0);
+            SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_LIST_SINGLE, LBN_SELCHANGE), (LPARAM)hList);
+            PressWithCtrl('I');                 // insert before "b"
+        },
+        [](HWND) {
+            PressKey(VK_DELETE, true);          // and delete "new" again, then "b"
+            PressKey(VK_DELETE, false);
+            PressKey(VK_DELETE, true);
+            PressKey(VK_DELETE, false);
+        },
+        [](HWND) { PressWithCtrl('Z'); },       // a key of no list operation
+        [](HWND hDlg) { SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0); },
+    }, [&] { dialog.DoModal(0); });
+    EXPECT_EQ(NamesOf(m_vStored), (Names{ "a", "c", "d" }));
+}
+
+// A modeless dialog's list takes its keys from its accelerator table, which the message loop's
+// window list translates while the list has the focus.
+TEST_F(Lists, TheAcceleratorsOfAModelessDialogsListActWhileItHasTheFocus)
+{
+    Open({}, {}, SW_SHOW);
+    SetForegroundWindow(m_hDlg);
+    SetActiveWindow(m_hDlg);
+    Click(IDC_LIST_SINGLE, 2);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG ctrlX = { List(IDC_LIST_SINGLE), WM_KEYDOWN, 'X', 0x002d0001 };
+    EXPECT_TRUE(g_WindowList.PreTranslate(&ctrlX));
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "d" }));
+    // The multiple-selection list's table turns Ctrl+I into its append command.
+    Click(IDC_LIST_MULTI, 0);
+    MSG ctrlI = { List(IDC_LIST_MULTI), WM_KEYDOWN, 'I', 0x00170001 };
+    EXPECT_TRUE(g_WindowList.PreTranslate(&ctrlI));
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "p", "q", "r", "s", "t", "new" }));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+} // namespace
