@@ -39,6 +39,20 @@ void cCtrl::Attach(cDlg* lpOwner, int nId)
     UpdatePos();
 }
 
+void cCtrl::Subclass(const char* lpProperty, WNDPROC lpProc)
+{
+    if (!m_hWnd || m_lpSavedProc) return;
+    SetPropA(m_hWnd, lpProperty, this);
+    m_lpSavedProc = (WNDPROC)SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)lpProc);
+}
+
+void cCtrl::Unsubclass(const char* lpProperty)
+{
+    if (!m_hWnd || !m_lpSavedProc || !IsWindow(m_hWnd) || GetPropA(m_hWnd, lpProperty) != this) return;
+    SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_lpSavedProc);
+    RemovePropA(m_hWnd, lpProperty);
+}
+
 void cCtrl::UpdatePos()
 {
     if (!m_hWnd) return;
@@ -295,6 +309,8 @@ void cCtrlPicture::Attach(cDlg* lpOwner, const Param& p)
     if (m_rcDraw.right > 0 && m_rcDraw.bottom > 0) m_cOffScreen.Create(m_rcDraw.right, m_rcDraw.bottom, 32, 0);
 }
 
+cCtrlScroll::~cCtrlScroll() { Unsubclass(SCROLL_PROPERTY); }
+
 HWND cCtrlScroll::TargetWindow(int& nBar) const
 {
     if (m_cParam.lpOwnerWnd) {
@@ -315,10 +331,7 @@ void cCtrlScroll::Attach(cDlg* lpOwner, const Param& p)
         SCROLLINFO si = { sizeof(si), SIF_RANGE | SIF_PAGE, p.nMin, p.nMax, (UINT)p.nPage, 0, 0 };
         SetScrollInfo(target, bar, &si, p.bRedraw);
     }
-    if (m_hWnd && !GetPropA(m_hWnd, SCROLL_PROPERTY)) {
-        SetPropA(m_hWnd, SCROLL_PROPERTY, this);
-        m_lpSavedProc = (WNDPROC)SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)ScrollCtrlProc);
-    }
+    Subclass(SCROLL_PROPERTY, ScrollCtrlProc);
 }
 
 int cCtrlScroll::GetPos() const

@@ -76,6 +76,12 @@ public:
     WORD GetId() const                  { return (WORD)m_nId; }
 
 protected:
+    // Puts the control's procedure in place of its item's, the object kept under the property;
+    // Unsubclass gives the item its own procedure back while it still exists (a control object
+    // may go before its item's window: the dialog's members go before its window is destroyed).
+    void Subclass(const char* lpProperty, WNDPROC lpProc);
+    void Unsubclass(const char* lpProperty);
+
     HWND        m_hWnd = nullptr;
     WNDPROC     m_lpSavedProc = nullptr;
     cDlg*       m_lpOwner = nullptr;
@@ -238,6 +244,9 @@ class cCtrlScroll final : public cCtrl {
 public:
     struct Param { WORD wId; HWND* lpOwnerWnd; int nBar; int nMin; int nMax; int nPage; int bRedraw; };
     cCtrlScroll()                       { m_nKind = CTRL_SCROLL; }
+    cCtrlScroll(const cCtrlScroll&) = default;
+    cCtrlScroll& operator=(const cCtrlScroll&) = default;
+    ~cCtrlScroll() override;
     void Attach(cDlg* lpOwner, const Param& p);
     // Moves by nDelta (the platform clamps) and returns the position read back.
     int  AddPos(int nDelta);

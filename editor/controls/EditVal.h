@@ -54,6 +54,9 @@ class cCtrlEditVal final : public cCtrlEditBase {
 public:
     struct Param { WORD wId; T* lpValue; T min; T max; WORD wSpinId; T step; };
     cCtrlEditVal()                      { m_nKind = CTRL_EDITVAL; }
+    cCtrlEditVal(const cCtrlEditVal&) = default;
+    cCtrlEditVal& operator=(const cCtrlEditVal&) = default;
+    ~cCtrlEditVal() override            { Unsubclass(PROPERTY); }
 
     void Attach(cDlg* lpOwner, const Param& p)
     {
@@ -72,10 +75,7 @@ public:
         }
         m_nTypeCode = GetTypeCode<T>();
         m_bFloat = m_nTypeCode == TYPE_FLOAT || m_nTypeCode == TYPE_DOUBLE;
-        if (m_hWnd && !m_lpSavedProc) {
-            SetPropA(m_hWnd, PROPERTY, this);
-            m_lpSavedProc = (WNDPROC)SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)WndProc);
-        }
+        Subclass(PROPERTY, WndProc);
         SetValue(m_lpValue ? *m_lpValue : T{});
     }
 

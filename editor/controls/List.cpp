@@ -55,6 +55,8 @@ cCtrlListBase::cCtrlListBase()
     m_strTailText.assign(64, '-');
 }
 
+cCtrlListBase::~cCtrlListBase() { Unsubclass(LIST_PROPERTY); }
+
 LRESULT cCtrlListBase::Send(UINT msg, WPARAM wParam, LPARAM lParam) const
 {
     return m_hWnd ? SendMessageA(m_hWnd, msg, wParam, lParam) : 0;
@@ -76,10 +78,7 @@ void cCtrlListBase::AttachList(cDlg* lpOwner, const ListParam& p)
         if (rows > 0) m_vSel.resize((size_t)rows);
     }
     RemoveStyle(LBS_SORT);
-    if (m_hWnd && !m_lpSavedProc) {
-        SetPropA(m_hWnd, LIST_PROPERTY, this);
-        m_lpSavedProc = (WNDPROC)SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)WndProc);
-    }
+    Subclass(LIST_PROPERTY, WndProc);
     if (m_cParam.nMinCount <= 0 && !m_cParam.bTail) m_cParam.bAllowNoSel = 1;
     m_nCurRow = m_nSavedCurRow = m_nAnchorRow = NO_ROW;
     m_nTopRow = 0;

@@ -89,6 +89,9 @@ struct cListMenu {
 class cCtrlListBase : public cCtrl {
 public:
     cCtrlListBase();
+    cCtrlListBase(const cCtrlListBase&) = default;
+    cCtrlListBase& operator=(const cCtrlListBase&) = default;
+    ~cCtrlListBase() override;
 
     void Redraw() override;
     void OnKillFocus() override;

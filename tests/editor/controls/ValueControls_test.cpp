@@ -409,3 +409,32 @@ TEST_F(ValueControls, ACheckBoxStoresItsStateInItsFieldsOwnWidth)
 }
 
 } // namespace
+
+namespace {
+
+// A dialog's members go before its window is destroyed: a control that goes gives its item the
+// item's own procedure back, so the item's last messages never reach the control.
+TEST(ControlLife, AControlThatGoesBeforeItsItemGivesTheItemItsProcedureBack)
+{
+    cDlg dialog(IDD_VALUES, nullptr, 1, &g_WindowList);
+    dialog.Create(0, SW_HIDE);
+    HWND hEdit = GetDlgItem(dialog.GetHandle(), IDC_EDIT_INT);
+    LONG_PTR own = GetWindowLongPtrA(hEdit, GWLP_WNDPROC);
+    {
+        int32_t value = 5;
+        cgEditVal<int32_t> group;
+        group.SetParam(IDC_EDIT_INT, &value, 0, 100);
+        group.Attach(&dialog);
+        EXPECT_NE(GetWindowLongPtrA(hEdit, GWLP_WNDPROC), own);
+        EXPECT_NE(GetPropA(hEdit, "CTRL_EDITVAL_CLASS"), nullptr);
+    }
+    EXPECT_EQ(GetWindowLongPtrA(hEdit, GWLP_WNDPROC), own);
+    EXPECT_EQ(GetPropA(hEdit, "CTRL_EDITVAL_CLASS"), nullptr);
+    SendMessageA(hEdit, EM_SETSEL, 1, 1);
+    SendMessageA(hEdit, WM_CHAR, 'x', 1);                   // the edit's own procedure takes it
+    char text[16] = {};
+    GetWindowTextA(hEdit, text, sizeof(text));
+    EXPECT_STREQ(text, "5x");
+}
+
+} // namespace
