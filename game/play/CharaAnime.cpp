@@ -1,8 +1,8 @@
 // Character animations: the basic animation set, the lead-in animations that flows schedule ahead
 // of their commands, the overlays that play over the basic animation and the frame chosen among
-// them once per drawn frame.
+// them once per frame.
 #include "game/play/StagePlay.h"
-#include "model/CommandTable.h"
+#include "game/play/CommandKinds.h"
 #include "model/ProjectGlobals.h"
 #include <climits>
 
@@ -40,7 +40,7 @@ void cChara::ScheduleCommandAnimations(int firstFlow, int count)
                 }
                 int F = 6 * tenths, L = b * F;
                 cAnimeLeadIn leadIn = { 0, def.m_nAnime, 0, (int16_t)F, (int16_t)(def.m_nTime * 6),
-                                        def.m_nKind == CMD_JUMP || def.m_nKind == CMD_SWORD ? 0 : 1 };
+                                        GetCommandKindRow(def.m_nKind).bHoldsPattern };
                 int R = L;
                 for (int n = j - 1; n >= 0 && R > 0; --n)
                     if (!flow.m_vCommands[n].m_bParallel) R -= flow.m_vCommands[n].m_nTime;

@@ -1,13 +1,8 @@
 // The flow runtime: starting, stepping, stopping, killing and removing a character's flows, and
 // the stepping of one command. Runs once per sub-step of every active character.
+#include "game/play/CommandKinds.h"
 #include "game/play/Interpreter.h"
-#include "game/play/StagePlay.h"
 #include "core/Report.h"
-#include "model/CommandTable.h"
-
-namespace {
-const int FIRST_INSTANT_KIND = CMD_FLOW;    // kinds from here on act at once (time 0)
-} // namespace
 
 void cCommand::Link(const cEdCommand& def)
 {
@@ -16,7 +11,7 @@ void cCommand::Link(const cEdCommand& def)
     m_nKind = def.m_nKind;
     m_bParallel = def.m_bParallel != 0;
     // A message that waits for a key and is not erased at once: consecutive ones chain.
-    m_bKeyWait = def.m_nKind == CMD_MESSAGE && def.m_vParam.At(15) == 0 && def.m_vParam.At(6) == 0;
+    m_bKeyWait = GetCommandKindRow(def.m_nKind).bMessage && def.m_vParam.At(15) == 0 && def.m_vParam.At(6) == 0;
 }
 
 void cFlow::Link(const cEdFlow& def)
@@ -52,7 +47,7 @@ void cChara::StartFlow(cFlow& flow)
     flow.m_nCurrent = 0;
     for (int i = 0; i < flow.NumCommands(); ++i, ++flow.m_nCurrent) {
         cCommand& command = flow.m_vCommands[i];
-        if (command.m_nKind < FIRST_INSTANT_KIND || !command.m_bParallel) continue;
+        if (!GetCommandKindRow(command.m_nKind).bInstant || !command.m_bParallel) continue;
         if (!StepCommand(command)) ErrorBoxECF("使用時間0なので、ここにくることはあり得ないはず！");
         if (flow.m_bInterrupted) break;
         command.m_bDone = 1;

@@ -1,6 +1,7 @@
-// The command interpreter: every step of a command goes through ExecCommand, which picks the
-// handler of the command's kind from one table. Movement kinds also get a one-time set-up when a
-// character's flows are built.
+// The command interpreter: every step of a command goes through ExecCommand and every item effect
+// through ExecItemCommand, which pick their kind's row (CommandKinds.h; the map of the families is
+// at the top of Interpreter.cpp). Some kinds also get a one-time set-up when a character's flows
+// are built.
 #pragma once
 #include "game/play/StagePlay.h"
 

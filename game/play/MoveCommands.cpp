@@ -1,8 +1,8 @@
 // The movement commands (kinds 2 to 10): how a direction or a target becomes a velocity, how a
 // command's velocity enters the character's motion, directly or through inertia, and when the
 // character's facing changes; with their one-time set-ups when a character's flows are built.
+#include "game/play/CommandKinds.h"
 #include "game/play/Interpreter.h"
-#include "game/play/StagePlay.h"
 #include "model/ProjectGlobals.h"
 #include <cmath>
 

@@ -21,8 +21,11 @@ public:
         if (fnOnSound) fnOnSound(SYSTEM_SOUND_SLOTS + n);
     }
 
+    void RequestMusic(int nNumber, int nLoop) override { vMusic.push_back({ nNumber, nLoop }); }
+
     std::vector<int> vSystemSounds;
     std::vector<int> vDatabaseSounds;
+    std::vector<std::pair<int, int>> vMusic;    // number, loop switch
     // Called at every sound request (a database sound n as SYSTEM_SOUND_SLOTS + n): tests look at
     // the world at the moment a rule makes its sound.
     std::function<void(int)> fnOnSound;
