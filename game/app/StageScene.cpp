@@ -163,7 +163,8 @@ void cStageScene::StartBanner()
         }
     }
     if (showing) return;
-    if (cPlayer* lpPlayer = PlayerOrNull()) lpPlayer->m_Anime.Change(lpPlayer->m_nFacing ? 2 : 0, 1);
+    // The player starts in the standing animation of its state, as the set-up left it.
+    if (cPlayer* lpPlayer = PlayerOrNull()) lpPlayer->m_Anime.Change(lpPlayer->BasicAnimation(), 1);
     m_nBanner = 0;
     m_nSubState = STAGE_PLAY;
 }

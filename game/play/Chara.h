@@ -160,8 +160,8 @@ public:
     virtual cItem* GetHeldItem()                             { return nullptr; }
     virtual int   KeepInFieldX()                             { return 0; }
     virtual int   KeepInFieldY()                             { return 0; }
-    // The moves of a sub-step; their results tell the play step of a fall or an exit (Part of
-    // the subclasses).
+    // The moves of a sub-step, each subclass's own; their results tell the play step of a fall or
+    // an exit.
     virtual int   StepX()                                    { return 0; }
     virtual int   StepY()                                    { return 0; }
     // The update of a sub-step: flows and commands. True when the character died or vanished.
@@ -203,7 +203,7 @@ public:
     // The input device of this character's flows: its player's for a player-controlled one.
     const cKeyHistories& KeyInput() const;
 
-    // Flows (CharaFlows.cpp).
+    // Flows: building, triggers and removal (FlowTriggers.cpp), running them (FlowRuntime.cpp).
     int  BuildFlows(const cVector<cEdFlow>& list, int facing, int bInsert, int position);
     void RelinkFlows();
     void RemoveFlow(int index);
@@ -239,6 +239,8 @@ public:
     int  GetFrameOffset(SpriteSource& out) const;
     // The basic animation of the state (standing or flying) when no command chose one.
     void SelectBasicAnimation();
+    // The standing animation of the state: 立ち walking, 飛行 flying.
+    int  BasicAnimation() const             { return IsFlying() ? ANIME_FLY : ANIME_STAND; }
 };
 
 // The clone origin of a placed character: the offsets of clone i, mirrored for a character

@@ -163,5 +163,5 @@ int cChara::CurrentAnimationFrame() const
 void cChara::SelectBasicAnimation()
 {
     if (m_bAnimeChosen || m_dInertiaX != 0 || m_dInertiaY != 0) return;
-    m_Anime.ChangeIfNew(IsFlying() ? ANIME_FLY : ANIME_STAND, 1);
+    m_Anime.ChangeIfNew(BasicAnimation(), 1);
 }

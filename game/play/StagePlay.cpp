@@ -121,7 +121,7 @@ cPlayer& cStagePlay::CreatePlayer(const cEdChara& placed)
     player.SetupPlayer(m_nCharaIdCounter++, placed, CellCentre(placed.m_nX), CellCentre(placed.m_nY));
     player.PlaceAtCell(placed.m_nX, placed.m_nY);
     ShiftByOrigin(player, placed, 0);
-    player.m_Anime.Change(player.IsFlying() ? ANIME_FLY : ANIME_STAND, 1);
+    player.m_Anime.Change(player.BasicAnimation(), 1);
     m_ScrollX.m_dPos = player.m_dX - SCREEN_WIDTH / 2 + player.m_nBoxW / 2;
     m_ScrollY.m_dPos = player.m_dY - SCREEN_HEIGHT / 2 + player.m_nBoxH / 2;
     m_ScrollX.Clamp();

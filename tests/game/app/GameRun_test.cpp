@@ -400,6 +400,29 @@ TEST_F(GameRun, ARecordedAttemptPlaysBackToTheSameEndState)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
+TEST_F(GameRun, AtTheEndOfTheBannerTheStandingAnimationOfThePlayersStateStarts)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    cStageScene& stage = *Stage();
+    cPlayer& player = stage.Player();
+    const struct { int facing; int fly; int anime; } cases[] = {
+        { 1, 0, ANIME_STAND }, { 0, 0, ANIME_STAND }, { 1, 1, ANIME_FLY }, { 0, 1, ANIME_FLY },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << ", flying " << c.fly);
+        player.m_nFacing = c.facing;
+        player.SetFlightMode(c.fly);
+        player.m_Anime.Change(ANIME_WALK, 1);
+        stage.SetSubState(STAGE_BANNER);
+        stage.m_nBanner = stage.m_nBanner2 = 100;   // every banner has been shown
+        stage.StartBanner();
+        EXPECT_TRUE(InStage(STAGE_PLAY));
+        EXPECT_EQ(player.m_Anime.GetAnime(), c.anime);
+    }
+    player.SetFlightMode(0);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
 TEST_F(GameRun, TheViewFollowsThePlayerWalkingRight)
 {
     ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
