@@ -3,6 +3,7 @@
 #include "game/app/FrameTiming.h"
 #include "game/play/SpriteSource.h"
 #include "game/app/GameApp.h"
+#include "game/app/MainWnd.h"
 #include "game/app/Scene.h"
 #include "game/play/StagePictures.h"
 #include "game/app/StageScene.h"

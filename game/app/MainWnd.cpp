@@ -1,6 +1,7 @@
 // The main window procedure, the requests of the game's threads and the closing order.
 #include "game/app/MainWnd.h"
 #include "game/app/GameApp.h"
+#include "game/app/ReplayKeys.h"
 #include "game/app/GameDialogs.h"
 #include "game/app/Scene.h"
 #include "game/app/StageScene.h"
@@ -13,6 +14,19 @@
 #include "core/FileDialog.h"
 #include "core/Report.h"
 #include <new>
+
+volatile LONG g_nRequestDone;
+volatile LONG g_nRequestSucceeded;
+
+bool SendRequestAndWait(UINT request, WPARAM wParam)
+{
+    HWND hMain = GetMainWindow();
+    if (!hMain || !IsWindow(hMain)) return false;
+    InterlockedExchange(&g_nRequestDone, 0);
+    SendMessageA(hMain, request, wParam, 0);
+    while (!g_nRequestDone && IsWindow(hMain)) Sleep(1);
+    return g_nRequestDone && g_nRequestSucceeded;
+}
 
 LRESULT PlaySE(int n)
 {

@@ -22,6 +22,17 @@ private:
     bool m_bAttached = false;
 };
 
+// Requests the game thread sends to the main window; the window thread answers in the flags.
+enum WindowRequest {
+    REQUEST_NAME_DIALOG = 1025, REQUEST_STAGE_FILE = 1026, REQUEST_OPEN_REPLAY = 1027, REQUEST_SAVE_REPLAY = 1028,
+    REQUEST_SOUND = 1029, REQUEST_MUSIC = 1030, REQUEST_RESTORE_DEVICE = 1124,
+};
+extern volatile LONG g_nRequestDone;            // 1 once the window thread handled 1026 to 1028
+extern volatile LONG g_nRequestSucceeded;       // 1 when that request produced its result
+// Sends request 1026, 1027 or 1028 and waits until the window thread has answered it; true when
+// it produced its result.
+bool SendRequestAndWait(UINT request, WPARAM wParam);
+
 extern cMainWnd g_MainWnd;
 extern volatile LONG g_nNameDialogDone;     // 1 once request 1025 was handled
 extern volatile LONG g_bClosing;            // the window is closing: requests are answered at once

@@ -2,6 +2,7 @@
 #include "game/app/StageScene.h"
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
+#include "game/app/ReplayKeys.h"
 #include "game/app/Input.h"
 #include "game/app/Rankings.h"
 #include "game/play/StagePictures.h"

@@ -4,6 +4,7 @@
 #include "game/app/StageScene.h"
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
+#include "game/app/ReplayKeys.h"
 #include "game/app/Input.h"
 #include "game/app/MainWnd.h"
 #include "game/data/GameGlobals.h"

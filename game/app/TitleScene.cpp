@@ -2,6 +2,8 @@
 #include "game/app/TitleScene.h"
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
+#include "game/app/MainWnd.h"
+#include "game/app/ReplayKeys.h"
 #include "game/app/Input.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/MenuText.h"
@@ -234,11 +236,7 @@ void cTitleScene::Leave()
 
 bool SelectStageFile()
 {
-    InterlockedExchange(&g_nRequestDone, 0);
-    HWND hMain = GetMainWindow();
-    SendMessageA(hMain, REQUEST_STAGE_FILE, 0, 0);
-    while (!g_nRequestDone && IsWindow(hMain)) Sleep(1);
-    return g_nRequestDone && g_nRequestSucceeded;
+    return SendRequestAndWait(REQUEST_STAGE_FILE, 0);
 }
 
 bool StartStagePlay(const char* lpPath, int bSearch)

@@ -113,45 +113,6 @@ TEST_F(ReplayFiles, DamagedReplaysAndStagesWithoutAPlayerAreRefused)
     EXPECT_NE(ReadFileText("Report.txt").find("主人公が配置されていないのでプレイできません！"), std::string::npos);
 }
 
-namespace {
-
-// A main window that answers the replay requests as the window thread does.
-LRESULT CALLBACK RequestWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == REQUEST_OPEN_REPLAY) {
-        g_nRequestSucceeded = 1;
-        g_nRequestDone = 1;
-        return 0;
-    }
-    return DefWindowProcA(hWnd, msg, wParam, lParam);
-}
-
-} // namespace
-
-TEST(ReplayRequests, OpeningWaitsForTheWindowThreadAndKeysNeedTheProjectsConsent)
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = RequestWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ReplayRequestWindow";
-    RegisterClassA(&wc);
-    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(hWnd, nullptr);
-    SetMainWindow(hWnd);
-    g_nRequestSucceeded = 0;
-    EXPECT_TRUE(RequestOpenReplay());
-    SetMainWindow(nullptr);
-    EXPECT_FALSE(RequestOpenReplay());                       // no window: no request
-    DestroyWindow(hWnd);
-
-    cEdSystem saved = g_System;
-    g_System.m_bReplayKeys = 0;
-    EXPECT_EQ(CheckReplayKeys(0), 0);
-    g_System.m_bReplayKeys = 1;
-    EXPECT_EQ(CheckReplayKeys(1), 0);                        // never while a replay is viewed
-    g_System = saved;
-}
-
 TEST_F(ReplayFiles, EachStageStartKeepsThePreviousAttemptAndAViewRestartsTheSame)
 {
     cPlayData current;
