@@ -2,16 +2,67 @@
 #include "core/DataStream.h"
 #include "core/Path.h"
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// Temporary files of the writers are named "~vnXXXX.tmp" in the folder of their target.
+const char TEMP_PREFIX[] = "~vn";
+const char TEMP_PATTERN[] = "~vn*.tmp";
+const DWORD WRITE_CHUNK = 16u << 20;
+
+std::string FolderOf(const char* path)
+{
+    std::string folder = path;
+    GetDirectoryPart(folder);
+    return folder;
+}
+
+// A new temporary file name in the folder ("" is the current folder).
+bool MakeTempName(const std::string& folder, std::string& name)
+{
+    char temp[MAX_PATH];
+    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), TEMP_PREFIX, 0, temp)) return false;
+    name = temp;
+    return true;
+}
+
+bool IsExistingFile(const char* path)
+{
+    DWORD a = GetFileAttributesA(path);
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The old target under the backup's name, whole: a second link to the same file when the file
+// system allows it, else a copy; either goes to a temporary name first.
+bool MakeBackup(const char* target, const char* backup)
+{
+    std::string folder = FolderOf(backup), temp;
+    RemoveLeftoverTempFiles(folder.c_str());
+    if (!MakeTempName(folder, temp)) return false;
+    DeleteFileA(temp.c_str());
+    bool made = CreateHardLinkA(temp.c_str(), target, nullptr) || CopyFileA(target, temp.c_str(), FALSE);
+    if (made && MoveFileExA(temp.c_str(), backup, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    DeleteFileA(temp.c_str());
+    return false;
+}
+
+} // namespace
 
 cDataStream::cDataStream(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
 
 cDataStream::~cDataStream()
 {
-    if (m_fpTemp) {                     // abandoned write: the old file stays
-        fclose(m_fpTemp);
-        DeleteFileA(m_strTemp.c_str());
-    }
+    DropTemp();                         // an abandoned write: the old file stays
+}
+
+void cDataStream::DropTemp()
+{
+    if (!m_hTemp) return;
+    CloseHandle((HANDLE)m_hTemp);
+    m_hTemp = nullptr;
+    DeleteFileA(m_strTemp.c_str());
 }
 
 bool cDataStream::Read(void* lpDest, size_t size)
@@ -24,12 +75,6 @@ bool cDataStream::Read(void* lpDest, size_t size)
     if (size) memcpy(lpDest, m_Bytes.data() + m_nPos, size);
     m_nPos += size;
     return true;
-}
-
-void cDataStream::Write(const void* lpSrc, size_t size)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(lpSrc);
-    m_Bytes.insert(m_Bytes.end(), p, p + size);
 }
 
 bool cDataStream::ReadCount(uint32_t& count, size_t minElementSize)
@@ -45,51 +90,71 @@ bool cDataStream::ReadCount(uint32_t& count, size_t minElementSize)
 
 bool cDataStream::OpenForWriting(const char* path)
 {
-    char dir[MAX_PATH];
     if (!path || !path[0] || strlen(path) >= MAX_PATH) return false;
-    strcpy(dir, path);
-    GetDirectoryPart(dir);
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(dir[0] ? dir : ".", "vnd", 0, temp)) return false;
-    m_fpTemp = fopen(temp, "wb");
-    if (!m_fpTemp) {
-        DeleteFileA(temp);
+    std::string folder = FolderOf(path);
+    RemoveLeftoverTempFiles(folder.c_str());
+    std::string temp;
+    if (!MakeTempName(folder, temp)) return false;
+    // Nobody else may open or delete the file while it is written.
+    HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DeleteFileA(temp.c_str());
         return false;
     }
+    m_hTemp = h;
     m_strPath = path;
     m_strTemp = temp;
     return true;
 }
 
-bool cDataStream::Commit()
+bool cDataStream::Commit(const char* lpBackupPath)
 {
-    if (!m_fpTemp) return false;
-    bool ok = fwrite(m_Bytes.data(), 1, m_Bytes.size(), m_fpTemp) == m_Bytes.size();
-    ok = fflush(m_fpTemp) == 0 && ok;
-    ok = fclose(m_fpTemp) == 0 && ok;
-    m_fpTemp = nullptr;
+    if (!m_hTemp) return false;
+    HANDLE h = (HANDLE)m_hTemp;
+    bool ok = true;
+    for (size_t at = 0; ok && at < m_Bytes.size();) {
+        DWORD chunk = (DWORD)std::min<size_t>(m_Bytes.size() - at, WRITE_CHUNK), written = 0;
+        ok = WriteFile(h, m_Bytes.data() + at, chunk, &written, nullptr) && written == chunk;
+        at += chunk;
+    }
+    ok = ok && FlushFileBuffers(h);
+    ok = CloseHandle(h) && ok;
+    m_hTemp = nullptr;
+    if (ok && lpBackupPath && IsExistingFile(m_strPath.c_str())) ok = MakeBackup(m_strPath.c_str(), lpBackupPath);
     if (ok)
-        ok = MoveFileExA(m_strTemp.c_str(), m_strPath.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        ok = MoveFileExA(m_strTemp.c_str(), m_strPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok) DeleteFileA(m_strTemp.c_str());
     return ok;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes)
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, FileLoad* lpStatus)
 {
     bytes.clear();
-    FILE* fp = fopen(path, "rb");
-    if (!fp) return false;
-    bool ok = fseek(fp, 0, SEEK_END) == 0;
-    long size = ok ? ftell(fp) : -1;
-    ok = ok && size >= 0 && (size_t)size <= MAX_DATA_FILE_SIZE && fseek(fp, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize((size_t)size);
-        ok = fread(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    FileLoad status = FileLoad::UNREADABLE;
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            status = FileLoad::MISSING;
+    } else {
+        LARGE_INTEGER size;
+        if (GetFileSizeEx(h, &size) && size.QuadPart >= 0 && (unsigned long long)size.QuadPart <= MAX_DATA_FILE_SIZE) {
+            bytes.resize((size_t)size.QuadPart);
+            size_t at = 0;
+            DWORD read = 1;
+            while (at < bytes.size() && read) {
+                DWORD chunk = (DWORD)std::min<size_t>(bytes.size() - at, WRITE_CHUNK);
+                if (!ReadFile(h, bytes.data() + at, chunk, &read, nullptr)) break;
+                at += read;
+            }
+            if (at == bytes.size()) status = FileLoad::OK;
+        }
+        CloseHandle(h);
     }
-    fclose(fp);
-    if (!ok) bytes.clear();
-    return ok;
+    if (status != FileLoad::OK) bytes.clear();
+    if (lpStatus) *lpStatus = status;
+    return status == FileLoad::OK;
 }
 
 bool WriteFileReplacing(const char* path, const void* lpData, size_t size)
@@ -98,4 +163,30 @@ bool WriteFileReplacing(const char* path, const void* lpData, size_t size)
     if (!stream.OpenForWriting(path)) return false;
     stream.Write(lpData, size);
     return stream.Commit();
+}
+
+void RemoveLeftoverTempFiles(const char* folder)
+{
+    std::string base = folder ? folder : "";
+    if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((base + TEMP_PATTERN).c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((base + fd.cFileName).c_str());
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+bool ReadFileVersion(const char* path, int32_t& version)
+{
+    version = 0;
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD read = 0;
+    bool ok = ReadFile(h, &version, 4, &read, nullptr) && read == 4;
+    CloseHandle(h);
+    if (!ok) version = 0;
+    return ok;
 }

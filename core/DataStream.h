@@ -14,6 +14,11 @@
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "data files are little-endian");
 
+// What became of reading a file: read whole; no file of that name; a file that exists but cannot
+// be opened or read (in use, no permission, a folder, over the size limit); written by a newer
+// program; or damaged. Only a missing file may be replaced by a fallback.
+enum class FileLoad { OK, MISSING, UNREADABLE, NEWER, DAMAGED };
+
 class cDataStream {
 public:
     cDataStream() = default;                               // empty, for writing
@@ -23,7 +28,11 @@ public:
     cDataStream& operator=(const cDataStream&) = delete;
 
     bool Read(void* lpDest, size_t size);
-    void Write(const void* lpSrc, size_t size);
+    void Write(const void* lpSrc, size_t size)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(lpSrc);
+        m_Bytes.insert(m_Bytes.end(), p, p + size);
+    }
     bool ReadU32(uint32_t& value)       { return Read(&value, 4); }
     void WriteU32(uint32_t value)       { Write(&value, 4); }
     template<class T> bool ReadValue(T& value)
@@ -48,23 +57,36 @@ public:
     const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
     const std::string& Path() const     { return m_strPath; }
 
-    // File side: the target path and the temporary file being written.
+    // File side: the target path and the temporary file beside it, held open for this writer
+    // alone until the commit.
     bool OpenForWriting(const char* path);
-    bool Commit();                      // writes the bytes out and replaces the target
+    // Writes the bytes to the temporary file, flushes them to the disk and puts the file in
+    // place of the target in one step. With a backup path the old target, when there is one,
+    // becomes that backup: it is linked (or copied) there whole before the replacing step, so
+    // at every moment the target is whole, old or new.
+    bool Commit(const char* lpBackupPath = nullptr);
 
 private:
+    void DropTemp();
+
     std::vector<uint8_t> m_Bytes;
     size_t               m_nPos     = 0;
     bool                 m_bDamaged = false;
     int                  m_nVersion = 0;
     std::string          m_strPath;     // target of a write
     std::string          m_strTemp;     // temporary file beside it
-    FILE*                m_fpTemp   = nullptr;
+    void*                m_hTemp    = nullptr;
 };
 
-// Largest file the readers accept; bigger files are taken as damaged.
+// Largest file the readers accept; bigger files cannot be read.
 const size_t MAX_DATA_FILE_SIZE = 256u * 1024u * 1024u;
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes);
+// The whole file; false (with the reason in lpStatus: MISSING or UNREADABLE) when it cannot be read.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, FileLoad* lpStatus = nullptr);
 // Writes bytes to a temporary file beside the path, then replaces the path with it.
 bool WriteFileReplacing(const char* path, const void* lpData, size_t size);
+// Deletes the temporary files that writers interrupted before their commit left in a folder
+// ("" for the current one). Files still being written are held open and stay.
+void RemoveLeftoverTempFiles(const char* folder);
+// The data version word at the start of a file; false when the file has none.
+bool ReadFileVersion(const char* path, int32_t& version);

@@ -201,3 +201,16 @@ BOOL FolderExists(const char* path)
     DWORD a = GetFileAttributesA(path);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+BOOL CreateFoldersOf(const char* path)
+{
+    std::string folder = path ? path : "";
+    GetDirectoryPart(folder);
+    for (size_t at = 0; at < folder.size(); at += IsDbcsPair(folder.c_str() + at) ? 2 : 1) {
+        if (folder[at] != '\\' && folder[at] != '/') continue;     // a trail byte is stepped over
+        std::string part = folder.substr(0, at);
+        if (part.empty() || (part.size() == 2 && part[1] == ':') || FolderExists(part.c_str())) continue;
+        if (!CreateDirectoryA(part.c_str(), nullptr) && !FolderExists(part.c_str())) return FALSE;
+    }
+    return TRUE;
+}

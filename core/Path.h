@@ -31,3 +31,6 @@ BOOL FindNewestVersionFile(std::string& target, const char* path, const char* ex
 BOOL IsProjectRelativePath(const char* path);
 BOOL FileExists(const char* path);
 BOOL FolderExists(const char* path);
+// Makes every folder of the directory part of a path that does not exist yet; FALSE when one
+// cannot be made.
+BOOL CreateFoldersOf(const char* path);

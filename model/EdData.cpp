@@ -195,15 +195,9 @@ void cEdData::StripCR()
 
 bool cEdData::LoadFromFile(const char* path, FileLoad* lpResult)
 {
-    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path);
-    if (!stream) {
-        if (lpResult) *lpResult = FileLoad::MISSING;
-        return false;
-    }
-    bool ok = Read(*stream) && stream->Good();
-    if (!ok) ReportDamagedFile(path, *stream);
-    if (lpResult) *lpResult = ok ? FileLoad::OK : FileLoad::DAMAGED;
-    return ok;
+    FileLoad status = ReadDataFile(path, [this](cDataStream& stream) { return Read(stream); });
+    if (lpResult) *lpResult = status;
+    return status == FileLoad::OK;
 }
 
 bool cEdData::SaveToFile(const char* path)
@@ -221,21 +215,36 @@ bool cEdData::LoadNewestFile(const char* path, const char* extension)
     return LoadFromFile(newest);
 }
 
-std::unique_ptr<cDataStream> OpenDataFileRead(const char* path)
+std::unique_ptr<cDataStream> OpenDataFileRead(const char* path, FileLoad* lpStatus)
 {
+    FileLoad unused;
+    FileLoad& status = lpStatus ? *lpStatus : unused;
+    status = FileLoad::MISSING;
     if (!path || !path[0]) path = "err";
     if (strlen(path) >= MAX_PATH) return nullptr;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return nullptr;
+    if (!ReadWholeFile(path, bytes, &status)) return nullptr;
     std::unique_ptr<cDataStream> stream(new cDataStream(std::move(bytes)));
     uint32_t version = 0;
     stream->ReadU32(version);
     stream->SetVersion((int)version);
+    if (IsNewerVersion((int)version)) {
+        status = FileLoad::NEWER;
+        WriteReport("%s : data version %d is newer than this program (%d)", path, (int)version, DATA_VERSION);
+        return nullptr;
+    }
+    status = FileLoad::OK;
     return stream;
 }
 
 std::unique_ptr<cDataStream> OpenDataFileWrite(const char* path)
 {
+    int32_t version;
+    if (path && ReadFileVersion(path, version) && IsNewerVersion(version)) {
+        WriteReport("%s : data version %d is newer than this program (%d); the file is not written over", path,
+                    version, DATA_VERSION);
+        return nullptr;
+    }
     std::unique_ptr<cDataStream> stream(new cDataStream);
     if (!stream->OpenForWriting(path)) return nullptr;
     stream->SetVersion(DATA_VERSION);
@@ -251,10 +260,18 @@ bool CloseDataFile(std::unique_ptr<cDataStream>& stream)
     return ok;
 }
 
-void ReportDamagedFile(const char* path, const cDataStream& stream)
+void ReportFileLoad(const char* path, FileLoad status, int version)
 {
-    WriteReport("%s : damaged data file (version %d, expected %d or older)", path, stream.GetVersion(),
-                DATA_VERSION);
+    switch (status) {
+    case FileLoad::DAMAGED:
+        WriteReport("%s : damaged data file (version %d)", path, version);
+        break;
+    case FileLoad::UNREADABLE:
+        WriteReport("%s : the file exists but cannot be read", path);
+        break;
+    default:
+        break;                          // a newer file is reported when it is opened
+    }
 }
 
 bool ReadDataString(std::string& text, cDataStream& stream)

@@ -17,11 +17,12 @@
 //   u32 m, the m strings (u32 length+1, then the text and its NUL unless the length word is 1),
 //   then the record's lists, each a u32 count and that many records.
 // A list file is version, count, records; a record file is version, one record. Writers always
-// write DATA_VERSION. A file newer than DATA_VERSION is read with the current layout.
+// write DATA_VERSION. A file of a newer version (or a negative one) is refused: it is neither read
+// nor written over.
 //
-// Readers trust nothing in a file: counts beyond the registry or the bytes left, and reads past
-// the end, mark the stream damaged and the load fails without touching anything outside the
-// record. Written files replace the old file only once they are complete.
+// Readers trust nothing in a file: counts beyond the registry or the bytes left, reads past the
+// end and bytes left after the data mark the stream damaged, and the load fails without touching
+// anything outside the record. Written files replace the old file only once they are complete.
 #pragma once
 #include "core/DataStream.h"
 #include "core/Vector.h"
@@ -37,8 +38,6 @@ extern bool        g_bStripCR;
 // Stand-ins for stored fields the current version no longer keeps: read into, never used.
 extern std::string g_strDiscard;
 extern int32_t     g_nDiscard;
-
-enum class FileLoad { OK, MISSING, DAMAGED };
 
 class cEdData {
 public:
@@ -118,18 +117,37 @@ private:
     int                       m_nRegisteredVersion = NOT_REGISTERED;
 };
 
-// Data files: the first u32 is the data version. A read stream holds the whole file; a write
-// stream holds the new content until CloseDataFile puts it in place of the old file.
-std::unique_ptr<cDataStream> OpenDataFileRead(const char* path);
+// Data files: the first u32 is the data version. A read stream holds the whole file (none when
+// it is missing, cannot be read or is newer than this program; lpStatus says which); a write
+// stream holds the new content until CloseDataFile puts it in place of the old file. A file of a
+// newer version is never written over: opening it for writing fails.
+inline bool IsNewerVersion(int32_t version) { return version > DATA_VERSION || version < 0; }
+std::unique_ptr<cDataStream> OpenDataFileRead(const char* path, FileLoad* lpStatus = nullptr);
 std::unique_ptr<cDataStream> OpenDataFileWrite(const char* path);
 bool CloseDataFile(std::unique_ptr<cDataStream>& stream);
+// Reads a whole data file through read(stream); the file is whole only when read succeeds and
+// every byte of the file was taken. A failure is noted in the report log.
+template<class ReadFn> FileLoad ReadDataFile(const char* path, ReadFn read);
 // One stored string: u32 length+1, then the text and its NUL unless the length word is 1. The
 // reader cuts the text at its first NUL; the writer cuts the string itself there first.
 bool ReadDataString(std::string& text, cDataStream& stream);
 void WriteDataString(std::string& text, cDataStream& stream);
 void StripCRFrom(std::string& text);
-// Notes a damaged data file in the report log.
-void ReportDamagedFile(const char* path, const cDataStream& stream);
+// Notes a data file that could not be read in the report log, with the reason.
+void ReportFileLoad(const char* path, FileLoad status, int version);
+
+template<class ReadFn>
+FileLoad ReadDataFile(const char* path, ReadFn read)
+{
+    FileLoad status;
+    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path, &status);
+    if (stream) {
+        bool whole = read(*stream) && stream->Good() && stream->Remaining() == 0;
+        status = whole ? FileLoad::OK : FileLoad::DAMAGED;
+    }
+    if (status != FileLoad::OK && status != FileLoad::MISSING) ReportFileLoad(path, status, stream ? stream->GetVersion() : 0);
+    return status;
+}
 
 template<class T>
 bool cEdData::ReadList(cVector<T>& list, cDataStream& stream)
@@ -162,18 +180,12 @@ inline void WriteByteList(cVector<uint8_t>& list, cDataStream& stream) { list.Wr
 template<class T>
 bool LoadList(cVector<T>& list, const char* path, FileLoad* lpResult = nullptr)
 {
-    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path);
-    if (!stream) {
-        if (lpResult) *lpResult = FileLoad::MISSING;
-        return false;
-    }
-    bool ok = list.Read(*stream) && stream->Good();
-    if (ok && g_bStripCR) {
+    FileLoad status = ReadDataFile(path, [&list](cDataStream& stream) { return list.Read(stream); });
+    if (status == FileLoad::OK && g_bStripCR) {
         for (auto& element : list) element.StripCR();
     }
-    if (!ok) ReportDamagedFile(path, *stream);
-    if (lpResult) *lpResult = ok ? FileLoad::OK : FileLoad::DAMAGED;
-    return ok;
+    if (lpResult) *lpResult = status;
+    return status == FileLoad::OK;
 }
 
 template<class T>

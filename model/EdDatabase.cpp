@@ -68,7 +68,7 @@ bool cEdDatabase::LoadAll()
     ForEachList([this, &ok](auto& list, DatabaseList which) {
         m_LoadResult[which] = LoadProjectList(list, PathOf(which), [which](auto& l) { FillBuiltIn(l, which); },
                                               [](auto& l) { KeepNoneEntry(l); });
-        if (m_LoadResult[which].source == FileSource::DAMAGED) ok = false;
+        if (m_LoadResult[which].source == FileSource::REFUSED) ok = false;
     });
     return ok;
 }

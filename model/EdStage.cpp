@@ -92,17 +92,16 @@ void cEdStage::ApplyStageInheritBlocks() { ApplyInheritPass(m_vBlock, PALETTE_ST
 void cEdStage::ApplyStageInheritCharas() { ApplyInheritPass(m_vChara, PALETTE_STAGE); }
 void cEdStage::ApplyStageInheritItems()  { ApplyInheritPass(m_vItem, PALETTE_STAGE); }
 
-int cEdStage::LoadPalette(const char* path, bool bStripCR)
+int cEdStage::LoadPalette(const char* path, bool bStripCR, FileLoad* lpResult)
 {
-    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path);
-    if (!stream) return 0;
     cVector<cEdBlock> blocks;
     cVector<cEdChara> charas;
     cVector<cEdItem> items;
-    if (!ReadList(blocks, *stream) || !ReadList(charas, *stream) || !ReadList(items, *stream) || !stream->Good()) {
-        ReportDamagedFile(path, *stream);
-        return 0;
-    }
+    FileLoad status = ReadDataFile(path, [&](cDataStream& stream) {
+        return ReadList(blocks, stream) && ReadList(charas, stream) && ReadList(items, stream);
+    });
+    if (lpResult) *lpResult = status;
+    if (status != FileLoad::OK) return 0;
     if (bStripCR) {
         for (cEdBlock& b : blocks) b.StripCR();
         for (cEdChara& c : charas) c.StripCR();

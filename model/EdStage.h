@@ -36,8 +36,8 @@ public:
     void ApplyStageInheritItems();
 
     // A stage palette file (*.plt4): the three lists without a base part. 0 when the file cannot
-    // be opened or is damaged (the palette is then left as it was).
-    int LoadPalette(const char* path, bool bStripCR);
+    // be read whole (the palette is then left as it was; lpResult says why).
+    int LoadPalette(const char* path, bool bStripCR, FileLoad* lpResult = nullptr);
     int SavePalette(const char* path);
 
     // Grid (EdStage_grid.cpp).

@@ -79,10 +79,7 @@ bool cEdStage::Read(cDataStream& stream)
     SetSize(m_nWidth, m_nHeight, 0, 0);
     if (!ReadPlaced(m_vBlock, stream) || !ReadPlaced(m_vChara, stream) || !ReadPlaced(m_vItem, stream)) return false;
     if (!ReadTail(stream)) return false;
-    if (version >= VER_STAGE_TRAILER) {
-        uint32_t trailer;
-        if (!stream.ReadU32(trailer)) return false;
-    }
+    if (!ReadStageTrailer(stream, version)) return false;
     UpgradeSettings(version);
     KeepOnePlayer();
     Normalize();
@@ -123,15 +120,20 @@ bool cEdStage::Write(cDataStream& stream)
 int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress)
 {
     std::string file = path ? path : "";
-    if (bNewest && !FindNewestVersionFile(file, path, FileExtensions[EXT_STAGE])) return 0;
+    if (bNewest && !FindNewestVersionFile(file, path, FileExtensions[EXT_STAGE])) {
+        // A stage that an interrupted save left only as its backup is repaired under its name.
+        file = CurrentStagePath(path ? path : "");
+        if (RecoverStageFileState(file.c_str()) != StageRecovery::RECOVERED) return 0;
+    }
     Stage.m_strPath = file;
     Stage.m_bNewest = bNewest;
     RecoverStageFile(file.c_str());
-    ThreadedLoad result = LoadRecordThreaded(Stage, file.c_str(), thStageLoad, hProgress);
+    FileLoad status;
+    ThreadedLoad result = LoadRecordThreaded(Stage, file.c_str(), thStageLoad, hProgress, &status);
     if (result != ThreadedLoad::LOADED) {
         Stage.SetDefault();                 // nothing half-read stays in use
         Stage.m_strPath = file;
-        if (result == ThreadedLoad::FAILED) ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", file.c_str());
+        if (result == ThreadedLoad::FAILED) ErrorBox(StageLoadFailureText(file, status).c_str());
         return 0;
     }
     if (lpSettingsTarget) lpSettingsTarget->CopySettings(Stage, true);

@@ -85,11 +85,13 @@ void SetMenu(cVector<cEdSysMenuItem>& menu, const char* const (&texts)[N])
     for (size_t i = 0; i < N; ++i) menu[i].m_strText = texts[i];
 }
 
-cEdSysIniEntry IniNumber(const char* key, int value)
+// Inserts a number entry at k as InsertFixed does; the entry keeps the string default of the
+// element it takes the place of.
+void InsertIniNumber(cVector<cEdSysIniEntry>& list, size_t k, const char* key, int value)
 {
-    cEdSysIniEntry entry;
-    entry.SetNumber(key, value);
-    return entry;
+    list.resize(SYS_INI_ENTRY_COUNT);
+    list.MakeRoom(k);
+    list[k].SetNumber(key, value);
 }
 
 } // namespace
@@ -375,7 +377,7 @@ void cEdSystem::UpgradeFrom(int v)
     if (v < VER_SYSTEM_COMPAT_260) m_bCompat260 = 1;
     if (v < VER_SYSTEM_DEATH_EFFECT) m_bDeathEffectByStatus = 0;
     if (v < VER_SYSTEM_INI_DIRECT3D) {
-        InsertFixed(m_IniEntries, SYS_INI_ENTRY_COUNT, 0, IniNumber("Direct3D", 1));
+        InsertIniNumber(m_IniEntries, 0, "Direct3D", 1);
         if (m_IniEntries[3].m_nValue >= 3) m_IniEntries[3].m_nValue = 2;
     }
     if (v < VER_SYSTEM_INVINCIBLE_FX) m_bInvincibleEffect = 0;
@@ -385,10 +387,10 @@ void cEdSystem::UpgradeFrom(int v)
     if (v < VER_SYSTEM_COMPAT_523) m_bCompat523 = 1;
     if (v < VER_SYSTEM_COMPAT_554) m_bCompat554 = 1;
     if (v < VER_SYSTEM_INI_STRETCH)
-        InsertFixed(m_IniEntries, SYS_INI_ENTRY_COUNT, 4, IniNumber("DD_VideoStretch", 0));
+        InsertIniNumber(m_IniEntries, 4, "DD_VideoStretch", 0);
     if (v < VER_SYSTEM_INI_FONT_CACHE) {
-        InsertFixed(m_IniEntries, SYS_INI_ENTRY_COUNT, 4, IniNumber("D3D_FontCache", 0));
-        InsertFixed(m_IniEntries, SYS_INI_ENTRY_COUNT, 5, IniNumber("DD_FontCache", 1));
+        InsertIniNumber(m_IniEntries, 4, "D3D_FontCache", 0);
+        InsertIniNumber(m_IniEntries, 5, "DD_FontCache", 1);
     }
     if (v < VER_SYSTEM_STATUS_BAR) {
         m_StatusItems.resize(SYS_STATUS_ITEM_COUNT);

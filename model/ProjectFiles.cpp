@@ -7,7 +7,7 @@ ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath)
     auto load = [&record](const char* path) {
         FileLoad status;
         record.LoadFromFile(path, &status);
-        if (status == FileLoad::DAMAGED) record.SetDefault();
+        if (status != FileLoad::OK && status != FileLoad::MISSING) record.SetDefault();
         return status;
     };
     return LoadProjectFile(dataPath, load, [&record] { record.SetDefault(); },
@@ -22,6 +22,23 @@ void ReportWriteFailure(const char* path)
 std::string DamagedFileText(const std::string& path)
 {
     return FormatText("%s が破損しているため読み込めません！\nファイルは変更せずにそのまま残します。", path.c_str());
+}
+
+std::string FileLoadText(const std::string& path, FileLoad status)
+{
+    switch (status) {
+    case FileLoad::MISSING:
+        return FormatText("%s が見つかりません！", path.c_str());
+    case FileLoad::UNREADABLE:
+        return FormatText("%s を開けないため読み込めません！\n他のプログラムが使用中か、アクセス権がないか、"
+                          "ファイルが大きすぎます。\nファイルは変更せずにそのまま残します。", path.c_str());
+    case FileLoad::NEWER:
+        return FormatText("%s はこのプログラムより新しいバージョンで作られたファイルのため読み込めません！\n"
+                          "新しいバージョンのプログラムを使ってください。\nファイルは変更せずにそのまま残します。",
+                          path.c_str());
+    default:
+        return DamagedFileText(path);
+    }
 }
 
 std::string SaveFailedText(const std::string& path)

@@ -1,17 +1,19 @@
 // Loading a project file with its fallbacks: the file in data\, else its factory copy in
-// default\, else the built-in content; what did not come from data\ is written there. A file
-// that exists but cannot be read is damaged: nothing falls back over it and it is never
-// overwritten, so the user's data stays for repair.
+// default\, else the built-in content; what did not come from data\ is written there. Only a
+// missing file falls back: one that exists but cannot be read, is damaged or is newer than this
+// program is refused, nothing falls back over it and it is never overwritten, so the user's data
+// stays for repair.
 #pragma once
 #include "model/EdData.h"
 #include "model/ProjectPaths.h"
 #include <string>
 
-enum class FileSource { DATA, FACTORY, BUILT_IN, DAMAGED };
+enum class FileSource { DATA, FACTORY, BUILT_IN, REFUSED };
 
 struct ProjectFileResult {
     FileSource  source = FileSource::BUILT_IN;
-    std::string strPath;                // the file read, the damaged one, or data\ for built-ins
+    FileLoad    load = FileLoad::MISSING;   // why a REFUSED file was refused
+    std::string strPath;                // the file read, the refused one, or data\ for built-ins
     bool        bWriteFailed = false;   // writing the file to data\ failed
 };
 
@@ -20,8 +22,10 @@ inline ProjectPathIndex FactoryPathOf(ProjectPathIndex dataPath) { return (Proje
 
 // Notes a data file that could not be written in the report log.
 void ReportWriteFailure(const char* path);
-// Texts of the user's messages about project files.
+// Texts of the user's messages about project files: a damaged file, the message for each reason a
+// file was refused (a missing file, one that cannot be read, a newer or a damaged one), a failed save.
 std::string DamagedFileText(const std::string& path);
+std::string FileLoadText(const std::string& path, FileLoad status);
 std::string SaveFailedText(const std::string& path);
 
 // The fallback walk: load(path) reads a file and applies it only when it is whole; fillBuiltIn()
@@ -36,8 +40,9 @@ ProjectFileResult LoadProjectFile(ProjectPathIndex dataPath, LoadFn load, BuiltI
         FileLoad status = load(paths[i]);
         if (status == FileLoad::MISSING) continue;
         result.strPath = paths[i];
-        if (status == FileLoad::DAMAGED) {
-            result.source = FileSource::DAMAGED;
+        result.load = status;
+        if (status != FileLoad::OK) {
+            result.source = FileSource::REFUSED;
             return result;
         }
         result.source = i == 0 ? FileSource::DATA : FileSource::FACTORY;

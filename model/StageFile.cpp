@@ -3,7 +3,7 @@
 #include "model/StageFile.h"
 #include "core/Path.h"
 #include "core/Report.h"
-#include "model/ProjectPaths.h"
+#include "model/ProjectFiles.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
@@ -22,13 +22,13 @@ bool IsInputMessage(UINT message)
 struct LoadJob {
     cEdData*    lpRecord;
     std::string strPath;
-    bool        bLoaded;
+    FileLoad    status;
 };
 
 unsigned __stdcall LoadProc(void* lpArg)
 {
     LoadJob* job = static_cast<LoadJob*>(lpArg);
-    job->bLoaded = job->lpRecord->LoadFromFile(job->strPath.c_str());
+    job->lpRecord->LoadFromFile(job->strPath.c_str(), &job->status);
     return 0;
 }
 
@@ -61,6 +61,17 @@ bool EndsWithTrailer(const FileEnds& ends)
 
 } // namespace
 
+bool ReadStageTrailer(cDataStream& stream, int version)
+{
+    // The first version that wrote the trailer may still lack it at the end of the file.
+    bool optional = version < VER_STAGE_RECOVERABLE && stream.Remaining() < 4;
+    if (version < VER_STAGE_TRAILER || optional) return stream.Good();
+    uint32_t trailer = 0;
+    if (!stream.ReadU32(trailer)) return false;
+    if (version >= VER_STAGE_RECOVERABLE && trailer != STAGE_TRAILER) stream.SetDamaged();
+    return stream.Good();
+}
+
 std::string CurrentStagePath(const std::string& path)
 {
     std::string extension = std::string(FileExtensions[EXT_STAGE]) + "_" + DATA_VERSION_TEXT;
@@ -79,9 +90,14 @@ std::string StageFolderPath(const char* path)
 
 std::string StageBackupPath(const char* path)
 {
-    std::string name = path;
+    std::string relative = path ? path : "";
+    if (relative.compare(0, 2, ".\\") == 0) relative.erase(0, 2);
+    if (!IsProjectRelativePath(relative.c_str())) return "";
+    std::string folder = relative, name = relative;
+    GetDirectoryPart(folder);
     GetFileNamePart(name);
-    return std::string(ProjectPaths[PATH_WORK]) + name;
+    if (_stricmp(folder.c_str(), STAGE_FOLDER) == 0) return std::string(ProjectPaths[PATH_WORK]) + name;
+    return ProjectPaths[PATH_WORK] + relative;
 }
 
 bool HasStageTrailer(const char* path)
@@ -92,38 +108,25 @@ bool HasStageTrailer(const char* path)
 bool SaveStageOverwriting(cEdData& stage, const char* path)
 {
     std::string backup = StageBackupPath(path);
-    bool hadOld = FileExists(path);
-    if (hadOld) {
-        CreateDirectoryA(ProjectPaths[PATH_WORK], nullptr);
-        if (!MoveFileExA(path, backup.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
-            WriteReport("%s : the backup %s could not be made", path, backup.c_str());
-            return false;                   // nothing written: the old file is where it was
-        }
+    if (!backup.empty() && !CreateFoldersOf(backup.c_str())) {
+        WriteReport("%s : the folder of the backup %s could not be made", path, backup.c_str());
+        return false;                       // nothing written: the old file is where it was
     }
-    // Written whole: the file has the size of what was written and ends with the same bytes.
     std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
-    bool ok = stream && stage.Write(*stream);
-    long long size = stream ? (long long)stream->Bytes().size() : 0;
-    uint32_t tail = 0;
-    if (size >= 8) memcpy(&tail, stream->Bytes().data() + size - 4, 4);
-    ok = CloseDataFile(stream) && ok;
-    FileEnds ends = ReadFileEnds(path);
-    ok = ok && ends.nSize == size && ends.nTail == tail;
-    if (ok) {
-        if (hadOld && !DeleteFileA(backup.c_str())) WriteEC("バックアップファイルの削除に失敗しました！");
-        return true;
-    }
-    WriteReport("%s : the stage could not be written; the backup %s is kept", path, backup.c_str());
-    if (hadOld) CopyFileA(backup.c_str(), path, FALSE);
-    return false;
+    bool ok = stream && stage.Write(*stream) && stream->Commit(backup.empty() ? nullptr : backup.c_str());
+    stream.reset();
+    if (!ok) WriteReport("%s : the stage could not be written; the file is as it was", path);
+    return ok;
 }
 
 StageRecovery RecoverStageFileState(const char* path)
 {
     std::string target = StageFolderPath(path);
     if (target.empty()) return StageRecovery::NOT_NEEDED;
-    FileEnds ends = ReadFileEnds(target.c_str());
     std::string backup = StageBackupPath(target.c_str());
+    RemoveLeftoverTempFiles(STAGE_FOLDER);
+    RemoveLeftoverTempFiles(ProjectPaths[PATH_WORK]);
+    FileEnds ends = ReadFileEnds(target.c_str());
     if (ends.bOpened) {
         if (ends.nSize >= 4 && (int)ends.nVersion < VER_STAGE_RECOVERABLE) return StageRecovery::NOT_NEEDED;
         if (EndsWithTrailer(ends)) return StageRecovery::NOT_NEEDED;
@@ -146,9 +149,16 @@ int RecoverStageFile(const char* path)
     return RecoverStageFileState(path) == StageRecovery::FAILED ? 0 : 1;
 }
 
-ThreadedLoad LoadRecordThreaded(cEdData& record, const char* path, cThread& worker, HWND hProgress)
+std::string StageLoadFailureText(const std::string& path, FileLoad status)
 {
-    LoadJob job{ &record, path, false };
+    if (status == FileLoad::UNREADABLE || status == FileLoad::NEWER) return FileLoadText(path, status);
+    return FormatText("ステージファイル %s の読み込みに失敗しました！", path.c_str());
+}
+
+ThreadedLoad LoadRecordThreaded(cEdData& record, const char* path, cThread& worker, HWND hProgress, FileLoad* lpStatus)
+{
+    LoadJob job{ &record, path, FileLoad::MISSING };
+    if (lpStatus) *lpStatus = FileLoad::MISSING;
     if (!worker.Start(LoadProc, &job)) return ThreadedLoad::FAILED;
     std::vector<MSG> deferred;
     bool quit = false;
@@ -176,9 +186,10 @@ ThreadedLoad LoadRecordThreaded(cEdData& record, const char* path, cThread& work
         if (msg.hwnd) PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
         else PostThreadMessageA(GetCurrentThreadId(), msg.message, msg.wParam, msg.lParam);
     }
+    if (lpStatus) *lpStatus = job.status;
     if (quit) {
         PostQuitMessage((int)quitCode);
         return ThreadedLoad::QUIT;
     }
-    return job.bLoaded ? ThreadedLoad::LOADED : ThreadedLoad::FAILED;
+    return job.status == FileLoad::OK ? ThreadedLoad::LOADED : ThreadedLoad::FAILED;
 }

@@ -30,6 +30,8 @@ const char* StatusText(const FileCheck& check)
 {
     switch (check.status) {
     case CheckStatus::MISSING:      return "なし";
+    case CheckStatus::UNREADABLE:   return "読めない";
+    case CheckStatus::NEWER:        return "新しい版";
     case CheckStatus::DAMAGED:      return "破損";
     case CheckStatus::WRITE_FAILED: return "書き込み失敗";
     default:                        return check.bRewritten ? "正常 (書き直し)" : "正常";
@@ -46,11 +48,14 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
     check.nVersion = FileVersion(path.c_str());
     FileLoad status = FileLoad::MISSING;
     load(path.c_str(), &status);
-    if (status == FileLoad::MISSING) {
-        check.status = CheckStatus::MISSING;
-    } else if (status == FileLoad::DAMAGED) {
-        check.status = CheckStatus::DAMAGED;
-    } else if (m_bRewrite) {
+    switch (status) {
+    case FileLoad::MISSING:    check.status = CheckStatus::MISSING; break;
+    case FileLoad::UNREADABLE: check.status = CheckStatus::UNREADABLE; break;
+    case FileLoad::NEWER:      check.status = CheckStatus::NEWER; break;
+    case FileLoad::DAMAGED:    check.status = CheckStatus::DAMAGED; break;
+    case FileLoad::OK:         break;
+    }
+    if (status == FileLoad::OK && m_bRewrite) {
         check.bRewritten = save(path.c_str());
         if (!check.bRewritten) check.status = CheckStatus::WRITE_FAILED;
     }
@@ -89,6 +94,31 @@ void cProjectCheck::CheckFolder(const char* base)
     record(CommonPalette, PATH_COMMON_PALETTE);         // before the stages that inherit from it
     CheckStagePalettes(std::string(base) + "plt4");
     CheckStages(std::string(base) + "stg4");
+    CheckStageBackups(std::string(base) + "stg4");
+}
+
+// A backup whose stage is gone is what an interrupted save of an earlier program left.
+void cProjectCheck::CheckStageBackups(const std::string& folder)
+{
+    std::string backupFolder = StageBackupPath((folder + "\\x").c_str());
+    GetDirectoryPart(backupFolder);
+    cVector<std::string> backups;
+    std::string pattern = std::string(FileExtensions[EXT_STAGE]) + "_*";
+    if (backupFolder.empty()) return;
+    backupFolder.pop_back();
+    ListFiles(backups, backupFolder.c_str(), pattern.c_str());
+    std::sort(backups.begin(), backups.end());
+    for (const std::string& backup : backups) {
+        std::string name = backup;
+        GetFileNamePart(name);
+        std::string stage = folder + "\\" + name;
+        if (FileExists(stage.c_str())) continue;
+        FileCheck check;
+        check.strPath = stage;
+        check.status = CheckStatus::MISSING;
+        check.strNote = "バックアップ " + backup + " だけが残っています（保存が中断されたステージ）";
+        m_vResults.push_back(check);
+    }
 }
 
 void cProjectCheck::CheckStagePalettes(const std::string& folder)
@@ -97,11 +127,7 @@ void cProjectCheck::CheckStagePalettes(const std::string& folder)
     ListFiles(files, folder.c_str(), FileExtensions[EXT_STAGE_PALETTE]);
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
-        Check(file,
-              [](const char* p, FileLoad* r) {
-                  *r = !FileExists(p) ? FileLoad::MISSING : Stage.LoadPalette(p, false) ? FileLoad::OK : FileLoad::DAMAGED;
-                  return *r == FileLoad::OK;
-              },
+        Check(file, [](const char* p, FileLoad* r) { return Stage.LoadPalette(p, false, r) != 0; },
               [](const char* p) { return Stage.SavePalette(p) != 0; });
     }
 }
@@ -150,7 +176,7 @@ void cProjectCheck::CheckEditConfig()
 bool cProjectCheck::HasDamage() const
 {
     for (const FileCheck& check : m_vResults)
-        if (check.status == CheckStatus::DAMAGED || check.status == CheckStatus::WRITE_FAILED) return true;
+        if (check.status != CheckStatus::OK && check.status != CheckStatus::MISSING) return true;
     return false;
 }
 

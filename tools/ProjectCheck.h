@@ -1,18 +1,20 @@
 // Checks a project folder through the project's own readers: every project file of data\,
-// default\ and e_data\ is read, its data version reported and a damaged file named; on request
-// every readable file is written again at the current data version.
+// default\ and e_data\ is read, its data version reported and a file that is damaged, newer than
+// this program or cannot be read named, and so is a stage whose backup in data\work\ is all that
+// is left of it; on request every readable file is written again at the current data version.
 #pragma once
 #include <string>
 #include <vector>
 
-enum class CheckStatus { OK, MISSING, DAMAGED, WRITE_FAILED };
+enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED };
 
 struct FileCheck {
     std::string strPath;
     int         nVersion = -1;      // the version word of the file; -1 when it has none
     CheckStatus status = CheckStatus::OK;
     bool        bRewritten = false;
-    std::string strNote;            // where a rewritten file went, or why it was not rewritten
+    std::string strNote;            // where a rewritten file went, why it was not rewritten, or
+                                    // the backup of a missing stage
 };
 
 class cProjectCheck {
@@ -29,6 +31,7 @@ private:
     void CheckFolder(const char* base);
     void CheckStagePalettes(const std::string& folder);
     void CheckStages(const std::string& folder);
+    void CheckStageBackups(const std::string& folder);
     void CheckEditConfig();
     template<class LoadFn, class SaveFn> void Check(const std::string& path, LoadFn load, SaveFn save);
 

@@ -1,6 +1,7 @@
 // Loading the game database and building its frame-step tables.
 #include "game/data/GameDatabase.h"
 #include "core/Report.h"
+#include "model/ProjectRefs.h"
 #include <climits>
 
 namespace {
@@ -10,8 +11,10 @@ bool LoadGameList(cVector<T>& list, DatabaseList which)
 {
     const char* path = ProjectPaths[cEdDatabase::PathOf(which)];
     list.clear();
-    if (LoadList(list, path)) return true;
-    ErrorBoxF("%s のロードに失敗！", path);
+    FileLoad status;
+    if (LoadList(list, path, &status)) return true;
+    if (status == FileLoad::NEWER || status == FileLoad::UNREADABLE) ErrorBox(FileLoadText(path, status).c_str());
+    else ErrorBoxF("%s のロードに失敗！", path);
     return false;
 }
 
@@ -50,6 +53,9 @@ bool LoadGameDatabase(cEdDatabase& database)
               LoadGameList(database.m_vSound, DB_SOUND) && LoadGameList(database.m_vBgm, DB_BGM);
     if (!ok) return false;
     database.FixNoneEntries();
+    // What the game reads from now on (system settings, common palette, stages) names records
+    // of this database: the record checks reset what lies outside it.
+    SetCheckDatabase(&database);
     return true;
 }
 

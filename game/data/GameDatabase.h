@@ -7,7 +7,8 @@
 #include "model/EdDatabase.h"
 #include "model/ProjectGlobals.h"
 
-// True when all ten files were read; the first that cannot be read is named in an error box.
+// True when all ten files were read; the first that cannot be read is named in an error box. The
+// database read is then the one the record checks look references up in.
 bool LoadGameDatabase(cEdDatabase& database);
 // One entry per cEdAnime record: its patterns as steps (time x 6 frames), holding from the
 // first pattern that runs a command, ended by ANIME_END; entry 0 ("none") holds on its steps

@@ -1,5 +1,6 @@
 // The game's stage object: reading, writing and the fix-up after reading.
 #include "game/data/PlayStage.h"
+#include "core/Report.h"
 #include "model/ProjectGlobals.h"
 #include "model/StageFile.h"
 
@@ -36,17 +37,25 @@ void ValidateAll(cVector<T>& list)
 }
 
 // Placed objects: u32 count, then each as a u32 cell index (ignored: the record holds its own
-// cell) and the record, which resolves its inheritance and validates itself while it reads.
+// cell) and the record, which resolves its inheritance and validates itself while it reads. A
+// record whose cell lies outside the stage is read and dropped.
 template<class T>
-bool ReadPlaced(cVector<T>& list, cDataStream& stream)
+bool ReadPlaced(cVector<T>& list, cDataStream& stream, int width, int height)
 {
     uint32_t count;
     list.clear();
     if (!stream.ReadCount(count, 4 + 8)) return false;
-    list.resize(count);
-    for (T& record : list) {
+    list.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
         uint32_t cell;
+        list.emplace_back();
+        T& record = list.back();
         if (!stream.ReadU32(cell) || !record.Read(stream)) return false;
+        if (record.m_nX < 0 || record.m_nX >= width || record.m_nY < 0 || record.m_nY >= height) {
+            WriteReport("stage file: a record at (%d, %d) outside the %d x %d stage is dropped", record.m_nX, record.m_nY,
+                        width, height);
+            list.pop_back();
+        }
     }
     return stream.Good();
 }
@@ -115,20 +124,18 @@ bool cPlayStage::ReadStage(cDataStream& stream)
 {
     int version = stream.GetVersion();
     m_bWholeTrailer = true;
-    if (!ReadHead(stream) || !ReadList(m_vBlocks, stream) || !ReadList(m_vCharas, stream) || !ReadList(m_vItems, stream))
-        return false;
+    if (!ReadHead(stream)) return false;
+    BoundSettings();
+    if (!ReadList(m_vBlocks, stream) || !ReadList(m_vCharas, stream) || !ReadList(m_vItems, stream)) return false;
     ResetNoneEntry(m_vBlocks);
     ResetNoneEntry(m_vCharas);
     ResetNoneEntry(m_vItems);
-    if (!ReadPlaced(m_vPlacedBlocks, stream) || !ReadPlaced(m_vPlacedCharas, stream) || !ReadPlaced(m_vPlacedItems, stream) ||
-        !ReadTail(stream))
+    if (!ReadPlaced(m_vPlacedBlocks, stream, m_nWidth, m_nHeight) || !ReadPlaced(m_vPlacedCharas, stream, m_nWidth, m_nHeight) ||
+        !ReadPlaced(m_vPlacedItems, stream, m_nWidth, m_nHeight) || !ReadTail(stream))
         return false;
-    // The trailer is skipped; a file of the first version that wrote it may still lack it.
-    bool optional = version < VER_STAGE_RECOVERABLE && stream.Remaining() < 4;
-    if (version >= VER_STAGE_TRAILER && !optional) {
-        uint32_t trailer = 0;
-        if (!stream.ReadU32(trailer)) return false;
-        m_bWholeTrailer = version < VER_STAGE_RECOVERABLE || trailer == STAGE_TRAILER;
+    if (!ReadStageTrailer(stream, version)) {
+        m_bWholeTrailer = false;
+        return false;
     }
     UpgradeSettings(version);
     Normalize();

@@ -4,6 +4,7 @@
 #include "game/data/GameGlobals.h"
 #include "game/data/GameRandom.h"
 #include <mmsystem.h>
+#include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 
 bool SaveReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlayStage& playing, cPlayData& snapshot)
@@ -18,10 +19,14 @@ bool SaveReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
 
 bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlayStage& destination, cPlayData& play)
 {
-    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path);
-    if (!stream) return false;
-    if (!loaded.Read(*stream) || !loaded.HadWholeTrailer()) {
-        ReportDamagedFile(path, *stream);
+    FileLoad status;
+    std::unique_ptr<cDataStream> stream = OpenDataFileRead(path, &status);
+    if (!stream) {
+        if (status != FileLoad::MISSING) ErrorBox(FileLoadText(path, status).c_str());
+        return false;
+    }
+    if (!loaded.Read(*stream)) {
+        ReportFileLoad(path, FileLoad::DAMAGED, stream->GetVersion());
         ErrorBoxF("ステージファイル %s が破損しています！", path);
         return false;
     }
@@ -31,8 +36,9 @@ bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
     }
     cReplayData input;
     cPlayData data = play;
-    if (!input.Read(*stream) || (stream->GetVersion() >= VER_REPLAY_PLAY_DATA && !data.Read(*stream))) {
-        ReportDamagedFile(path, *stream);
+    if (!input.Read(*stream) || (stream->GetVersion() >= VER_REPLAY_PLAY_DATA && !data.Read(*stream)) ||
+        stream->Remaining() != 0) {
+        ReportFileLoad(path, FileLoad::DAMAGED, stream->GetVersion());
         ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", path);
         return false;
     }

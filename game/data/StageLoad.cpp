@@ -2,6 +2,7 @@
 //   no numbered file found (search)   no message      left open
 //   trailer missing or wrong          "破損しています" WM_CLOSE
 //   read failed                       "読み込みに失敗" left open
+//   cannot be read, or newer          their own       left open
 //   WM_QUIT while loading             report line     (the program is ending)
 //   no player placed                  "主人公が…"     WM_CLOSE
 #include "game/data/StageLoad.h"
@@ -43,13 +44,14 @@ bool LoadPlayStage(const char* name, int bSearch, cPlayStage* lpDestination)
     if (!CheckStageFile(path.c_str())) return false;
 
     g_StageLoad.bLoaded = 0;
-    ThreadedLoad result = LoadRecordThreaded(g_LoadedStage, path.c_str(), g_thStageLoad);
+    FileLoad status;
+    ThreadedLoad result = LoadRecordThreaded(g_LoadedStage, path.c_str(), g_thStageLoad, nullptr, &status);
     if (result == ThreadedLoad::QUIT) {
         WriteReport("msg.message == WM_QUIT");
         return false;
     }
     if (result != ThreadedLoad::LOADED) {
-        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", path.c_str());
+        ErrorBox(StageLoadFailureText(path, status).c_str());
         return false;
     }
     g_StageLoad.bLoaded = 1;

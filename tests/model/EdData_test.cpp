@@ -186,17 +186,40 @@ TEST_F(RecordFile, AnOlderVersionKeepsWhatItDidNotStoreAndIsWrittenBackCurrent)
     EXPECT_EQ(again.m_strNote, "default note");
 }
 
-TEST_F(RecordFile, ANewerVersionIsReadWithTheCurrentLayout)
+TEST_F(RecordFile, ANewerOrNegativeVersionIsRefusedAndNeverWrittenOver)
 {
-    ByteWriter w = Sample616Bytes();
-    std::vector<uint8_t> bytes = w.Bytes();
-    bytes[0] = 700 & 0xFF;
-    bytes[1] = 700 >> 8;
-    ByteWriter newer;
-    newer.Append(bytes).SaveTo("new.dat");
+    for (uint32_t version : { 617u, 700u, 0x80000000u, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(version);
+        std::vector<uint8_t> bytes = Sample616Bytes().Bytes();
+        memcpy(bytes.data(), &version, 4);
+        ByteWriter().Append(bytes).SaveTo("new.dat");
+        cSample r;
+        FileLoad status = FileLoad::OK;
+        EXPECT_FALSE(r.LoadFromFile("new.dat", &status));
+        EXPECT_EQ(status, FileLoad::NEWER);
+        EXPECT_FALSE(r.SaveToFile("new.dat"));
+        EXPECT_EQ(ReadFileBytes("new.dat"), bytes);
+    }
+    // The version this program writes is read as whole.
+    Sample616Bytes().SaveTo("new.dat");
     cSample r;
-    ASSERT_TRUE(r.LoadFromFile("new.dat"));
+    EXPECT_TRUE(r.LoadFromFile("new.dat"));
     ExpectSameAsSample(r);
+}
+
+TEST_F(RecordFile, BytesAfterTheDataMakeTheFileDamaged)
+{
+    std::vector<uint8_t> bytes = Sample616Bytes().Bytes();
+    for (size_t extra : { 1u, 4u, 16u }) {
+        SCOPED_TRACE(extra);
+        std::vector<uint8_t> longer = bytes;
+        longer.resize(bytes.size() + extra);
+        ByteWriter().Append(longer).SaveTo("long.dat");
+        cSample r;
+        FileLoad status = FileLoad::OK;
+        EXPECT_FALSE(r.LoadFromFile("long.dat", &status));
+        EXPECT_EQ(status, FileLoad::DAMAGED);
+    }
 }
 
 TEST_F(RecordFile, StringsAreCutAtTheirFirstNul)

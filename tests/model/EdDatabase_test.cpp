@@ -140,7 +140,7 @@ TEST_F(Database, ADamagedListIsReportedAndNeverOverwritten)
 
     cEdDatabase db;
     EXPECT_FALSE(db.LoadAll());
-    EXPECT_EQ(db.GetLoadResult(DB_BGM).source, FileSource::DAMAGED);
+    EXPECT_EQ(db.GetLoadResult(DB_BGM).source, FileSource::REFUSED);
     EXPECT_EQ(db.GetLoadResult(DB_BGM).strPath, "data\\database\\Bgm.dat");
     EXPECT_EQ(db.m_vBgm.size(), 2u);                        // the built-in list stays
     EXPECT_EQ(ReadFileBytes("data\\database\\Bgm.dat"), broken.Bytes());

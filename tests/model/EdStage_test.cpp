@@ -413,9 +413,17 @@ TEST_F(StageTest, AStageIsLoadedOnTheWorkerAndRepairedFirst)
               std::string::npos);
     EXPECT_EQ(LoadStageThreaded("data\\stg4\\none.stg4_***", 1, nullptr), 0);
 
-    // The overwrite of the current version goes through data\work\.
+    // The overwrite of the current version keeps the old file in data\work\.
     Stage.m_vBlock[4] = Block(9);
     ASSERT_TRUE(SaveStageOverwriting(Stage, "data\\stg4\\s.stg4_616"));
-    EXPECT_FALSE(FileExists("data\\work\\s.stg4_616"));
+    EXPECT_EQ(ReadFileBytes("data\\work\\s.stg4_616"), whole);
     EXPECT_TRUE(HasStageTrailer("data\\stg4\\s.stg4_616"));
+
+    // A stage that only its backup is left of is found and repaired when the newest is asked for.
+    DeleteFileA("data\\stg4\\s.stg4_616");
+    DeleteFileA("data\\stg4\\s.stg4_500");
+    Stage.SetDefault();
+    EXPECT_EQ(LoadStageThreaded("data\\stg4\\s.stg4_***", 1, nullptr), 1);
+    EXPECT_EQ(Stage.m_vBlock[3].m_nGraphic, 4);
+    EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), whole);
 }

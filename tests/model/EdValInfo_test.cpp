@@ -71,7 +71,7 @@ TEST_F(ProjectFile, ADamagedFileIsNeitherReplacedNorUsed)
     cVector<cEdValInfo> names(2);
     names[0].m_strName = "before";
     ProjectFileResult result = LoadCommonValInfo(names);
-    EXPECT_EQ(result.source, FileSource::DAMAGED);
+    EXPECT_EQ(result.source, FileSource::REFUSED);
     EXPECT_EQ(result.strPath, "data\\GValInfo.dat");
     EXPECT_EQ(names[0].m_strName, "before");
     EXPECT_EQ(ReadFileBytes("data\\GValInfo.dat"), broken.Bytes());

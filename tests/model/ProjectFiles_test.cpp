@@ -7,6 +7,7 @@
 #include "tests/support/RecordBytes.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(ProjectRecord, ADamagedFileLeavesTheBuiltInContentAndIsKept)
 
     cEdSystem sys;
     ProjectFileResult result = LoadProjectRecord(sys, PATH_SYSTEM);
-    EXPECT_EQ(result.source, FileSource::DAMAGED);
+    EXPECT_EQ(result.source, FileSource::REFUSED);
     EXPECT_EQ(result.strPath, "data\\System.dat");
     EXPECT_EQ(sys.m_strTitle, "");
     EXPECT_EQ(sys.m_nScorePer1UP, 100);
@@ -94,12 +95,77 @@ TEST_F(ProjectRecord, ADamagedFileLeavesTheBuiltInContentAndIsKept)
 
 TEST_F(ProjectRecord, AFailedWriteIsReported)
 {
-    CreateDirectoryA("data\\System.dat", nullptr);
+    RemoveDirectoryA("data");
     cEdSystem sys;
     ProjectFileResult result = LoadProjectRecord(sys, PATH_SYSTEM);
-    // A folder where the file should be cannot be read either: it counts as missing.
     EXPECT_EQ(result.source, FileSource::BUILT_IN);
     EXPECT_TRUE(result.bWriteFailed);
     EXPECT_NE(ReadFileText("Report_Test.txt").find("data\\System.dat"), std::string::npos);
     EXPECT_NE(SaveFailedText(result.strPath).find("data\\System.dat"), std::string::npos);
+}
+
+// Only a missing file falls back to default\ and is written: any other file stays as it is.
+TEST_F(ProjectRecord, AFileThatCannotBeReadOrIsNewerIsRefusedAndKept)
+{
+    cEdSystem factory;
+    factory.m_strTitle = "factory";
+    ASSERT_TRUE(factory.SaveToFile("default\\System.dat"));
+    std::vector<uint8_t> whole = WriteRecordBytes(factory);
+    struct Case {
+        const char* what;
+        FileLoad expected;
+        std::function<void()> make;
+    } cases[] = {
+        { "a folder in its place", FileLoad::UNREADABLE, [] { CreateDirectoryA("data\\System.dat", nullptr); } },
+        { "over the size limit", FileLoad::UNREADABLE, [] {
+              HANDLE h = CreateFileA("data\\System.dat", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+              LARGE_INTEGER size;
+              size.QuadPart = (LONGLONG)MAX_DATA_FILE_SIZE + 1;
+              SetFilePointerEx(h, size, nullptr, FILE_BEGIN);
+              SetEndOfFile(h);
+              CloseHandle(h);
+          } },
+        { "newer", FileLoad::NEWER, [&whole] {
+              std::vector<uint8_t> bytes = whole;
+              bytes[0] = 617 & 0xFF;
+              ByteWriter().Append(bytes).SaveTo("data\\System.dat");
+          } },
+        { "negative version", FileLoad::NEWER, [&whole] {
+              std::vector<uint8_t> bytes = whole;
+              bytes[3] = 0x80;
+              ByteWriter().Append(bytes).SaveTo("data\\System.dat");
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA("data\\System.dat");
+        RemoveDirectoryA("data\\System.dat");
+        c.make();
+        std::vector<uint8_t> before = ReadFileBytes("data\\System.dat");
+        cEdSystem sys;
+        ProjectFileResult result = LoadProjectRecord(sys, PATH_SYSTEM);
+        EXPECT_EQ(result.source, FileSource::REFUSED);
+        EXPECT_EQ(result.load, c.expected);
+        EXPECT_EQ(result.strPath, "data\\System.dat");
+        EXPECT_EQ(sys.m_strTitle, "");                      // not the factory copy
+        EXPECT_EQ(ReadFileBytes("data\\System.dat"), before);
+        EXPECT_NE(FileLoadText(result.strPath, result.load).find("data\\System.dat"), std::string::npos);
+    }
+    DeleteFileA("data\\System.dat");
+    RemoveDirectoryA("data\\System.dat");
+
+    // A file held open by another program without sharing cannot be read either.
+    ASSERT_TRUE(ByteWriter().Append(whole).SaveTo("data\\System.dat"));
+    HANDLE locked = CreateFileA("data\\System.dat", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    cEdSystem sys;
+    ProjectFileResult result = LoadProjectRecord(sys, PATH_SYSTEM);
+    CloseHandle(locked);
+    EXPECT_EQ(result.source, FileSource::REFUSED);
+    EXPECT_EQ(result.load, FileLoad::UNREADABLE);
+    EXPECT_EQ(ReadFileBytes("data\\System.dat"), whole);
+
+    // The texts of the reasons differ from the damaged file's.
+    for (FileLoad status : { FileLoad::UNREADABLE, FileLoad::NEWER })
+        EXPECT_NE(FileLoadText("x", status), DamagedFileText("x"));
 }

@@ -65,30 +65,39 @@ TEST_F(StageFiles, NamesCarryTheVersionAndStayInTheStageFolder)
     for (const char* outside : { "data\\a.stg4_616", "..\\data\\stg4\\a", "data\\stg4\\..\\..\\x", "C:\\data\\stg4\\a",
                                  "\\data\\stg4\\a", "", "x" })
         EXPECT_EQ(StageFolderPath(outside), "") << outside;
+    // One backup name per source folder; none for a file outside the project.
     EXPECT_EQ(StageBackupPath(".\\data\\stg4\\a.stg4_616"), "data\\work\\a.stg4_616");
+    EXPECT_EQ(StageBackupPath("DATA\\STG4\\a.stg4_616"), "data\\work\\a.stg4_616");
+    EXPECT_EQ(StageBackupPath("default\\stg4\\a.stg4_616"), "data\\work\\default\\stg4\\a.stg4_616");
+    EXPECT_EQ(StageBackupPath("data\\stg4\\sub\\a.stg4_616"), "data\\work\\data\\stg4\\sub\\a.stg4_616");
+    EXPECT_EQ(StageBackupPath("C:\\elsewhere\\a.stg4_616"), "");
+    EXPECT_EQ(StageBackupPath("..\\a.stg4_616"), "");
 }
 
-TEST_F(StageFiles, AnOverwriteGoesThroughTheBackupAndRemovesItWhenWhole)
+TEST_F(StageFiles, AnOverwriteKeepsTheOldFileAsTheBackup)
 {
     ASSERT_TRUE(StageBytes(616, 1, true).SaveTo("data\\stg4\\s.stg4_616"));
     cTrailed stage;
     stage.m_nValue = 2;
     ASSERT_TRUE(SaveStageOverwriting(stage, "data\\stg4\\s.stg4_616"));
     EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), StageBytes(616, 2, true).Bytes());
-    EXPECT_FALSE(FileExists("data\\work\\s.stg4_616"));
+    EXPECT_EQ(ReadFileBytes("data\\work\\s.stg4_616"), StageBytes(616, 1, true).Bytes());
+    stage.m_nValue = 3;
+    ASSERT_TRUE(SaveStageOverwriting(stage, "data\\stg4\\s.stg4_616"));
+    EXPECT_EQ(ReadFileBytes("data\\work\\s.stg4_616"), StageBytes(616, 2, true).Bytes());
     // A first save has nothing to back up.
     ASSERT_TRUE(SaveStageOverwriting(stage, "data\\stg4\\new.stg4_616"));
     EXPECT_TRUE(HasStageTrailer("data\\stg4\\new.stg4_616"));
 }
 
-TEST_F(StageFiles, AFailedWriteReportsFailureKeepsTheBackupAndTheOldFile)
+TEST_F(StageFiles, AFailedWriteReportsFailureAndKeepsTheOldFile)
 {
     ASSERT_TRUE(StageBytes(616, 1, true).SaveTo("data\\stg4\\s.stg4_616"));
     cTrailed stage;
     stage.m_nValue = 2;
     stage.m_bFailWrite = true;
     EXPECT_FALSE(SaveStageOverwriting(stage, "data\\stg4\\s.stg4_616"));
-    EXPECT_EQ(ReadFileBytes("data\\work\\s.stg4_616"), StageBytes(616, 1, true).Bytes());
+    EXPECT_FALSE(FileExists("data\\work\\s.stg4_616"));
     EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), StageBytes(616, 1, true).Bytes());
     EXPECT_EQ(RecoverStageFileState("data\\stg4\\s.stg4_616"), StageRecovery::NOT_NEEDED);
 

@@ -150,7 +150,7 @@ TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
     EXPECT_EQ(VersionOf("project\\data\\stg4\\b.stg4_616"), 616u);
     EXPECT_TRUE(FileExists("project\\data\\stg4\\old_ver\\b.stg4_300"));
     EXPECT_FALSE(FileExists("project\\data\\stg4\\b.stg4_300"));
-    EXPECT_FALSE(FileExists("project\\data\\work\\a.stg4_616"));
+    EXPECT_TRUE(FileExists("project\\data\\work\\a.stg4_616"));            // the old file, kept as the backup
 
     SetCurrentDirectoryA("project");
     cEdSystem sys;
