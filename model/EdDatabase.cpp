@@ -14,14 +14,18 @@ void FillBuiltIn(cVector<T>& list, DatabaseList which)
     list.resize(BuiltInCounts[which]);
 }
 
-// Entry 0 of the effect lists is "none"; the other lists have nothing to fix.
+// Records name entries of every list by index, 0 being "none" or the default: a list keeps that
+// entry even when a file holds an empty list. Entry 0 of the effect lists is of kind 0.
 template<class T>
-void KeepNoneEntry(cVector<T>&) {}
+void KeepNoneEntry(cVector<T>& list)
+{
+    if (list.empty()) list.resize(1);
+}
 
 template<class T>
 void KeepEffectNoneEntry(cVector<T>& list)
 {
-    if (list.empty()) list.resize(1);      // a file may hold an empty list
+    KeepNoneEntry(list);
     list[0].m_nKind = 0;
 }
 
@@ -113,8 +117,7 @@ bool cEdDatabase::SaveListFile(DatabaseList which, const char* path)
 
 void cEdDatabase::FixNoneEntries()
 {
-    KeepEffectNoneEntry(m_vCharaEffect);
-    KeepEffectNoneEntry(m_vScrEffect);
+    ForEachList([](auto& list, DatabaseList) { KeepNoneEntry(list); });
 }
 
 int cEdDatabase::GetListCount(DatabaseList which) const

@@ -27,7 +27,8 @@ public:
     bool LoadAll();
     // Writes the ten files; false when any of them failed. The failed paths are listed.
     bool SaveAll(std::vector<std::string>* lpFailed = nullptr);
-    // Entry 0 of the character and screen effect lists is the "none" entry of kind 0.
+    // Every list has its entry 0 ("none" or the default entry that records name with 0); that
+    // entry of the character and screen effect lists is of kind 0.
     void FixNoneEntries();
     // One list from or to a file of its layout; a damaged file leaves the list as it was.
     bool LoadListFile(DatabaseList which, const char* path, FileLoad* lpResult = nullptr);

@@ -41,6 +41,11 @@ std::string FileLoadText(const std::string& path, FileLoad status)
     }
 }
 
+std::string LoadFailureText(const std::string& path, FileLoad status, const std::string& otherwise)
+{
+    return status == FileLoad::UNREADABLE || status == FileLoad::NEWER ? FileLoadText(path, status) : otherwise;
+}
+
 std::string SaveFailedText(const std::string& path)
 {
     return FormatText("%s の保存に失敗しました！", path.c_str());

@@ -26,6 +26,9 @@ void ReportWriteFailure(const char* path);
 // file was refused (a missing file, one that cannot be read, a newer or a damaged one), a failed save.
 std::string DamagedFileText(const std::string& path);
 std::string FileLoadText(const std::string& path, FileLoad status);
+// The message of a file a program could not load: the reason's own text for a file that cannot
+// be read or is newer than this program, the caller's text otherwise.
+std::string LoadFailureText(const std::string& path, FileLoad status, const std::string& otherwise);
 std::string SaveFailedText(const std::string& path);
 
 // The fallback walk: load(path) reads a file and applies it only when it is whole; fillBuiltIn()

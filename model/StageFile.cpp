@@ -151,8 +151,7 @@ int RecoverStageFile(const char* path)
 
 std::string StageLoadFailureText(const std::string& path, FileLoad status)
 {
-    if (status == FileLoad::UNREADABLE || status == FileLoad::NEWER) return FileLoadText(path, status);
-    return FormatText("ステージファイル %s の読み込みに失敗しました！", path.c_str());
+    return LoadFailureText(path, status, FormatText("ステージファイル %s の読み込みに失敗しました！", path.c_str()));
 }
 
 ThreadedLoad LoadRecordThreaded(cEdData& record, const char* path, cThread& worker, HWND hProgress, FileLoad* lpStatus)

@@ -13,6 +13,7 @@
 #include "game/engine/Font.h"
 #include "game/play/StageObjects.h"
 #include "model/EdFlow.h"
+#include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
 #include "core/ui/Hook.h"
@@ -222,8 +223,10 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     BuildEffectFrameTables(g_vEffectFrames, g_Database);
     BuildCharaEffectTables(g_vCharaEffectStates, g_vCharaEffectStatesReversed);
     BuildScrEffectTables(g_vScrEffectStates, g_vScrEffectStatesReversed);
-    if (!g_System.LoadFromFile(ProjectPaths[PATH_SYSTEM])) {
-        ReportError("%s の読み込みに失敗…", ProjectPaths[PATH_SYSTEM]);
+    FileLoad status;
+    if (!g_System.LoadFromFile(ProjectPaths[PATH_SYSTEM], &status)) {
+        ReportError("%s", LoadFailureText(ProjectPaths[PATH_SYSTEM], status,
+                                          FormatText("%s の読み込みに失敗…", ProjectPaths[PATH_SYSTEM])).c_str());
         return false;
     }
     // Flows meant for test plays only stay in the characters read from now on when this is one.
@@ -297,13 +300,13 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     }
     DS_LoadSounds(g_vSoundData, g_vSoundTable, SoundVolumeOfOption(g_Option.m_nSeVolume));
 
-    if (!g_WorldMap.LoadFromFile(ProjectPaths[PATH_WORLD_MAP])) {
-        ReportError("%s のロードに失敗！", ProjectPaths[PATH_WORLD_MAP]);
-        return false;
-    }
-    if (!CommonPalette.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE])) {
-        ReportError("%s のロードに失敗！", ProjectPaths[PATH_COMMON_PALETTE]);
-        return false;
+    for (auto [lpRecord, index] : { std::pair<cEdData*, ProjectPathIndex>{ &g_WorldMap, PATH_WORLD_MAP },
+                                    std::pair<cEdData*, ProjectPathIndex>{ &CommonPalette, PATH_COMMON_PALETTE } }) {
+        const char* path = ProjectPaths[index];
+        if (!lpRecord->LoadFromFile(path, &status)) {
+            ReportError("%s", LoadFailureText(path, status, FormatText("%s のロードに失敗！", path)).c_str());
+            return false;
+        }
     }
     RegisterGamePalettes(CommonPalette.Lists());
     WriteEC("4");

@@ -13,8 +13,7 @@ bool LoadGameList(cVector<T>& list, DatabaseList which)
     list.clear();
     FileLoad status;
     if (LoadList(list, path, &status)) return true;
-    if (status == FileLoad::NEWER || status == FileLoad::UNREADABLE) ErrorBox(FileLoadText(path, status).c_str());
-    else ErrorBoxF("%s のロードに失敗！", path);
+    ErrorBox(LoadFailureText(path, status, FormatText("%s のロードに失敗！", path)).c_str());
     return false;
 }
 

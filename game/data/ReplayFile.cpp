@@ -22,7 +22,7 @@ bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
     FileLoad status;
     std::unique_ptr<cDataStream> stream = OpenDataFileRead(path, &status);
     if (!stream) {
-        if (status != FileLoad::MISSING) ErrorBox(FileLoadText(path, status).c_str());
+        if (status == FileLoad::UNREADABLE || status == FileLoad::NEWER) ErrorBox(FileLoadText(path, status).c_str());
         return false;
     }
     if (!loaded.Read(*stream)) {

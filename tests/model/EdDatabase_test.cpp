@@ -101,7 +101,7 @@ TEST_F(Database, AMissingListComesFromTheFactoryCopyAndOnlyItIsWritten)
         EXPECT_EQ(VersionOf(ProjectPaths[cEdDatabase::PathOf((DatabaseList)i)]), 616u) << i;
 }
 
-TEST_F(Database, TheNoneEntriesOfTheEffectListsStayInPlace)
+TEST_F(Database, EveryListKeepsItsNoneEntryAndTheEffectListsTheirKind)
 {
     ByteWriter chara;
     chara.U32(616).U32(2);
@@ -109,9 +109,11 @@ TEST_F(Database, TheNoneEntriesOfTheEffectListsStayInPlace)
     Effect(chara, 7);
     ASSERT_TRUE(chara.SaveTo("data\\database\\CharaEffect.dat"));
     ASSERT_TRUE(ByteWriter().U32(616).U32(0).SaveTo("data\\database\\ScrEffect.dat"));
+    ASSERT_TRUE(ByteWriter().U32(616).U32(0).SaveTo("data\\database\\Bgm.dat"));
 
     cEdDatabase db;
     ASSERT_TRUE(db.LoadAll());
+    EXPECT_EQ(db.m_vBgm.size(), 1u);                       // music 0, "none", is always there
     ASSERT_EQ(db.m_vCharaEffect.size(), 2u);
     EXPECT_EQ(db.m_vCharaEffect[0].m_nKind, 0);
     EXPECT_EQ(db.m_vCharaEffect[1].m_nKind, 7);

@@ -264,7 +264,8 @@ TEST(EdSystem, TheDroppedFieldAndTheIniEntriesOfMiddleVersions)
         // Ini entries as version 300 had them: Direct3D first, nine entries with two spare ones.
         w.U32(9);
         const char* keys[] = { "Direct3D", "WindowMode", "Bpp", "VSync", "ShowFps", "FreeStage", "x", "y", "z" };
-        for (const char* key : keys) Ini(w, 0, key, 7);
+        const char* texts[] = { "t0", "t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8" };
+        for (int i = 0; i < 9; ++i) Ini(w, 0, keys[i], 7, texts[i]);
 
         cEdSystem sys;
         ASSERT_TRUE(ReadRecordBytes(sys, w.Bytes()));
@@ -287,6 +288,9 @@ TEST(EdSystem, TheDroppedFieldAndTheIniEntriesOfMiddleVersions)
             const char* expected[] = { "Direct3D", "WindowMode", "Bpp", "VSync", "D3D_FontCache", "DD_FontCache",
                                        "DD_VideoStretch", "ShowFps", "FreeStage" };
             for (int i = 0; i < 9; ++i) EXPECT_EQ(sys.m_IniEntries[i].m_strKey, expected[i]) << i;
+            // An inserted entry keeps the text default of the element whose place it takes.
+            const char* kept[] = { "t0", "t1", "t2", "t3", "t4", "t4", "t4", "t4", "t5" };
+            for (int i = 0; i < 9; ++i) EXPECT_EQ(sys.m_IniEntries[i].m_strValue, kept[i]) << i;
         }
     }
 }

@@ -3,9 +3,12 @@
 #include "core/Path.h"
 #include "model/EditorGlobals.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -164,6 +167,62 @@ TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
     EXPECT_EQ(again.nExit, 0) << again.strOutput;
     for (const auto& line : ParseReport(again.strOutput))
         EXPECT_EQ(line.second.substr(0, 3) == "616" || line.second.find("なし") != std::string::npos, true) << line.first;
+}
+
+TEST_F(ProjCheck, NamesFilesItCannotReadOrThatAreNewerAndStagesOnlyABackupIsLeftOf)
+{
+    SetCurrentDirectoryA("project");
+    DeleteFileA("data\\PrjOption.dat");
+    CreateDirectoryA("data\\PrjOption.dat", nullptr);                  // a folder in the file's place
+    std::vector<uint8_t> newer = ReadFileBytes("data\\GValInfo.dat");
+    newer[0] = 617 & 0xFF;
+    ByteWriter().Append(newer).SaveTo("data\\GValInfo.dat");
+    MakeFolders("data\\work");
+    CopyFileA("data\\stg4\\a.stg4_616", "data\\work\\gone.stg4_616", FALSE);
+    SetCurrentDirectoryA("..");
+
+    RunResult run = RunProjCheck("project --rewrite");
+    EXPECT_EQ(run.nExit, 1) << run.strOutput;
+    std::map<std::string, std::string> report = ParseReport(run.strOutput);
+    EXPECT_EQ(report["data\\PrjOption.dat"], "-\t読めない");
+    EXPECT_EQ(report["data\\GValInfo.dat"], "617\t新しい版");
+    EXPECT_EQ(ReadFileBytes("project\\data\\GValInfo.dat"), newer);
+    EXPECT_EQ(report["data\\stg4\\gone.stg4_616"].find("-\tなし\t"), 0u);
+    EXPECT_NE(report["data\\stg4\\gone.stg4_616"].find("data\\work\\gone.stg4_616"), std::string::npos);
+}
+
+// Each damaged file of the fixtures in place of its file in a copy of the sample project: one
+// verdict, the game's (tests/game/data), and nothing refused is written over.
+TEST(ProjCheckFixtures, DamagedFilesOfTheSampleGetTheGamesVerdict)
+{
+    const char* sample = getenv("VORNELDA_SAMPLE_FOLDER");
+    const char* fixtures = getenv("VORNELDA_FIXTURE_FOLDER");
+    if (!sample || !fixtures) GTEST_SKIP() << "no sample project";
+    struct Case { const char* fixture; const char* target; const char* verdict; } cases[] = {
+        { "stage-refused-crashed-once.stg4_616", "data\\stg4\\Stage3.stg4_616", "616\t破損" },
+        { "stage-ends-silently-1.stg4_616", "data\\stg4\\Stage4.stg4_616", "616\t正常 (書き直し)" },
+        { "stage-ends-silently-2.stg4_616", "data\\stg4\\Stage3.stg4_616", "616\t正常 (書き直し)" },
+        { "stage-bad-trailer.stg4_616", "data\\stg4\\Stage1.stg4_616", "616\t破損" },
+        { "stage-16-bytes-appended.stg4_616", "data\\stg4\\Stage1.stg4_616", "616\t破損" },
+        { "System-newer-617.dat", "data\\System.dat", "617\t新しい版" },
+        { "Bgm-ends-at-title.dat", "data\\database\\Bgm.dat", "616\t破損" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TestFolder folder;
+        CreateDirectoryA("project", nullptr);
+        ASSERT_TRUE(CopyTree(ToWindowsPath(sample) + "\\data", "project\\data"));
+        std::string target = std::string("project\\") + c.target;
+        ASSERT_TRUE(CopyFileA((ToWindowsPath(fixtures) + "\\damaged\\" + c.fixture).c_str(), target.c_str(), FALSE));
+        std::vector<uint8_t> placed = ReadFileBytes(target.c_str());
+        RunResult run = RunProjCheck("project --rewrite");
+        bool refused = strstr(c.verdict, "正常") == nullptr;
+        EXPECT_EQ(run.nExit, refused ? 1 : 0) << run.strOutput;
+        EXPECT_EQ(ParseReport(run.strOutput)[c.target], c.verdict);
+        if (refused) {
+            EXPECT_EQ(ReadFileBytes(target.c_str()), placed);
+        }
+    }
 }
 
 TEST_F(ProjCheck, AWrongCommandLineIsRefused)
