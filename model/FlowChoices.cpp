@@ -10,6 +10,8 @@ const ChoiceList IfNames = { "なら", "でないなら" };
 const ChoiceList DistanceRangeNames = { "以内", "外" };
 const ChoiceList DistanceAxisNames = { "横", "前", "後", "縦", "前Y", "後Y", "円" };
 const ChoiceList CharaStateNames = { "左向き", "右向き", "ブロックに乗っている(ブロックキャラも含む)", "画面内にいる" };
+const ChoiceList CharaVarNames = { "1 キャラ変数-1", "2 キャラ変数-2", "3 キャラ変数-3", "4 キャラ変数-4",
+                                   "5 キャラ変数-5", "6 キャラ変数-6", "7 キャラ変数-7", "8 キャラ変数-8" };
 
 const ChoiceList FlowIdNames = { "-", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                  "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z" };

@@ -13,6 +13,7 @@ extern const ChoiceList IfNames;                    // なら / でないなら
 extern const ChoiceList DistanceRangeNames;         // 以内 / 外
 extern const ChoiceList DistanceAxisNames;          // 横 … 円
 extern const ChoiceList CharaStateNames;            // the states of condition kind 6
+extern const ChoiceList CharaVarNames;              // character variables 1 .. 8 at index 0 .. 7
 
 // Flows and key conditions
 extern const ChoiceList FlowIdNames;                // "-", "A" … "Z"

@@ -309,6 +309,13 @@ void cCtrlPicture::Attach(cDlg* lpOwner, const Param& p)
     if (m_rcDraw.right > 0 && m_rcDraw.bottom > 0) m_cOffScreen.Create(m_rcDraw.right, m_rcDraw.bottom, 32, 0);
 }
 
+void cCtrlPicture::Present()
+{
+    if (m_hItemDC && m_cOffScreen.GetDC())
+        BitBlt(m_hItemDC, m_rcDraw.left, m_rcDraw.top, m_rcDraw.right - m_rcDraw.left, m_rcDraw.bottom - m_rcDraw.top,
+               m_cOffScreen.GetDC(), 0, 0, SRCCOPY);
+}
+
 cCtrlScroll::~cCtrlScroll() { Unsubclass(SCROLL_PROPERTY); }
 
 HWND cCtrlScroll::TargetWindow(int& nBar) const

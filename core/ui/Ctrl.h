@@ -230,6 +230,8 @@ public:
     ~cCtrlPicture() override;
     void Attach(cDlg* lpOwner, const Param& p);
     cDibSurface& Surface()              { return m_cOffScreen; }
+    // Copies the off-screen surface onto the item.
+    void Present();
 
 private:
     HDC         m_hItemDC = nullptr;

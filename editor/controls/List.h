@@ -142,6 +142,9 @@ public:
     BOOL OnMenuCommand(WPARAM wParam);
     HMENU GetMenu() const               { return m_cMenu.hPopup; }
 
+    // Reads the records of this list's format on the system clipboard into the list's clipboard
+    // vector (what a paste would insert, which an owner may check first); FALSE when there are none.
+    BOOL TakeFromClipboard();
     // The system clipboard's format name of this list's records.
     void SetClipboardName(const std::string& name) { m_strClipboardName = name; }
     const std::string& GetClipboardName() const { return m_strClipboardName; }
@@ -156,7 +159,6 @@ protected:
     // The operation whose id in the set is the command's, while the list has the focus.
     BOOL RunCommand(const WORD (&ids)[7], WPARAM wParam);
     BOOL PutOnClipboard();
-    BOOL TakeFromClipboard();
     BOOL Refuse();
 
     // The record operations of the template.
