@@ -85,3 +85,20 @@ void RunWithMenuAction(const std::function<void(HWND)>& action, const std::funct
 {
     RunWithAction(action, call, "", "#32768");
 }
+
+void PressKey(WORD key, bool down)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(input));
+}
+
+void PressWithCtrl(WORD key)
+{
+    PressKey(VK_CONTROL, true);
+    PressKey(key, true);
+    PressKey(key, false);
+    PressKey(VK_CONTROL, false);
+}

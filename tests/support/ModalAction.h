@@ -1,4 +1,5 @@
-// Actions on a modal dialog (or popup menu) of this thread, run from a timer of its modal loop.
+// Actions on a modal dialog (or popup menu) of this thread, run from a timer of its modal loop,
+// and the keys a user presses.
 #pragma once
 #include <windows.h>
 #include <functional>
@@ -25,3 +26,8 @@ void RunWithModalSteps(const std::vector<std::function<void(HWND)>>& steps, cons
 // Runs the call; once a popup menu of this thread is open, the action runs with the menu's
 // window (its MN_GETHMENU gives the menu shown). The action must close the menu.
 void RunWithMenuAction(const std::function<void(HWND)>& action, const std::function<void()>& call);
+
+// A key pressed or released as the keyboard does (the foreground window's thread gets it).
+void PressKey(WORD key, bool down);
+// The key pressed and released with Ctrl held.
+void PressWithCtrl(WORD key);

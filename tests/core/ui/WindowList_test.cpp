@@ -90,15 +90,6 @@ TEST(WindowList, AnAcceleratorBoundToAControlActsWhileThatControlHasTheFocus)
     EXPECT_NE(GetFocus(), hEdit);
 }
 
-void Press(WORD key, bool down)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(input));
-}
-
 // Types keys into the focused control of a dialog of this thread and returns the copies the
 // dialog received once the keys were handled.
 std::vector<WPARAM> KeyCopies(cKeyDlg& dialog, bool modal, const std::vector<std::pair<WORD, bool>>& keys)
@@ -106,7 +97,7 @@ std::vector<WPARAM> KeyCopies(cKeyDlg& dialog, bool modal, const std::vector<std
     auto typeKeys = [&](HWND hDlg) {
         SetForegroundWindow(hDlg);
         SetFocus(GetDlgItem(hDlg, IDC_TEST_EDIT));
-        for (const auto& key : keys) Press(key.first, key.second);
+        for (const auto& key : keys) PressKey(key.first, key.second);
     };
     if (modal) {
         RunWithModalSteps({ typeKeys, [](HWND hDlg) { PostMessageA(hDlg, WM_CLOSE, 0, 0); } },

@@ -609,23 +609,6 @@ TEST(NameLists, NumberedNamesOfferTheEntriesFromOne)
 
 namespace {
 
-void PressKey(WORD key, bool down)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(input));
-}
-
-void PressWithCtrl(WORD key)
-{
-    PressKey(VK_CONTROL, true);
-    PressKey(key, true);
-    PressKey(key, false);
-    PressKey(VK_CONTROL, false);
-}
-
 // A modal dialog translates no accelerators: its lists take their keys from the keyboard hook's
 // copies. OK then stores the list.
 TEST_F(Lists, KeysTypedIntoAModalDialogsListEditItsRecords)
