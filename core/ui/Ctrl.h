@@ -51,6 +51,8 @@ public:
     // a screen point (the point (-1, -1): the current row), null when no row is there.
     virtual int  OnListCommand(WPARAM wParam) { return 0; }
     virtual int  Apply()                { return 0; }
+    // The rows shown again from the records the list edits (the stored list is not read again).
+    virtual void ShowRecords()          {}
     virtual HMENU SelectForMenu(POINT ptScreen) { return nullptr; }
 
     void Attach(cDlg* lpOwner, int nId);

@@ -227,14 +227,20 @@ void cDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     FinishCommand(wParam);
 }
 
-BOOL cDlg::ListCommand(WPARAM wParam)
+cCtrl* cDlg::ListCommand(WPARAM wParam)
 {
     for (cCtrl* lpCtrl : m_CtrlList) {
         if (lpCtrl->GetKind() != CTRL_LIST || !lpCtrl->OnListCommand(wParam)) continue;
-        DataToCtrlsExcept(lpCtrl);
-        return TRUE;
+        // The other lists keep their unstored edits: they show their records again, while the
+        // other controls show the new current record.
+        for (cCtrl* lpOther : m_CtrlList) {
+            if (lpOther == lpCtrl) continue;
+            if (lpOther->GetKind() == CTRL_LIST) lpOther->ShowRecords();
+            else lpOther->DataToCtrl();
+        }
+        return lpCtrl;
     }
-    return FALSE;
+    return nullptr;
 }
 
 BOOL cDlg::FinishCommand(WPARAM wParam)

@@ -78,8 +78,8 @@ public:
     // switches drawing off on every list until RedrawList.
     void CommandToCtrls(WPARAM wParam, LPARAM lParam);
     // Offers the command to every bound list (selection change, edit keys, popup menu); when one
-    // acted, the other controls show the data again. TRUE when a list acted.
-    BOOL ListCommand(WPARAM wParam);
+    // acted, the other controls show the data again. The list that acted, or null.
+    cCtrl* ListCommand(WPARAM wParam);
     // The closing steps of every command: a value change of a control is stored into the record
     // copy (and into the current record of each list), the lists redraw, a page tells its sheet.
     // TRUE when a value was stored.

@@ -327,6 +327,14 @@ BOOL cCtrlListBase::Apply()
     return TRUE;
 }
 
+void cCtrlListBase::ShowRecords()
+{
+    // The records may be others now (a list inside the current record of another list).
+    if (m_nCurRow >= Rows()) m_nCurRow = Rows() - 1;
+    if (m_nAnchorRow >= Rows()) m_nAnchorRow = m_nCurRow;
+    Fill();
+}
+
 void cCtrlListBase::OnKillFocus() { Send(LB_SETCURSEL, (WPARAM)m_nCurRow); }
 
 BOOL cCtrlListBase::New()
@@ -533,6 +541,11 @@ BOOL cCtrlListBase::SetMenu(WORD wMenu, int nStyle, int nType)
 void cCtrlListBase::SetAccelIds(const WORD (&ids)[7]) { memcpy(m_wAccelIds, ids, sizeof(m_wAccelIds)); }
 
 void cCtrlListBase::SetMenuIds(const WORD (&ids)[7]) { memcpy(m_wMenuIds, ids, sizeof(m_wMenuIds)); }
+
+void cCtrlListBase::DropOperation(ListOperation op)
+{
+    if (op < LIST_EDIT) m_wAccelIds[op] = m_wMenuIds[op] = 0;
+}
 
 void cCtrlListBase::OnKeyDown(WPARAM key, LPARAM, int bCtrl)
 {

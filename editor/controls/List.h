@@ -99,6 +99,7 @@ public:
     int  OnListCommand(WPARAM wParam) override;
     int  Apply() override;
     HMENU SelectForMenu(POINT ptScreen) override;
+    void ShowRecords() override;
 
     // Rows and selection.
     void Fill();
@@ -138,6 +139,8 @@ public:
     BOOL SetMenu(WORD wMenu, int nStyle, int nType);
     void SetAccelIds(const WORD (&ids)[7]);
     void SetMenuIds(const WORD (&ids)[7]);
+    // Takes an operation's key and menu command away (the dialog then handles that menu entry).
+    void DropOperation(ListOperation op);
     BOOL OnAccelCommand(WPARAM wParam);
     BOOL OnMenuCommand(WPARAM wParam);
     HMENU GetMenu() const               { return m_cMenu.hPopup; }
@@ -196,6 +199,7 @@ protected:
 template<class T>
 class cCtrlList final : public cCtrlListBase {
 public:
+    using Record = T;
     using RowTextFn = void (*)(std::string& text, int nIndex, T* lpRecord);
     struct Param {
         ListParam   cList;

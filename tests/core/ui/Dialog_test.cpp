@@ -251,6 +251,25 @@ TEST(Controls, AScrollBarKeepsItsPositionWithinItsRangeLessItsPage)
     bar.SetPos(95);
     EXPECT_EQ(bar.GetPos(), 91);                       // 100 - 10 + 1
     EXPECT_EQ(bar.AddPos(-200), 0);
+
+    // Scrolling by a step (the mouse wheel): TRUE only when the bar moved.
+    struct StepCase { int nFrom, nDelta; BOOL bMoved; int nTo; } steps[] = {
+        { 91, 5, FALSE, 91 }, { 90, 5, TRUE, 91 }, { 40, 0, FALSE, 40 }, { 3, -5, TRUE, 0 }, { 0, -1, FALSE, 0 },
+    };
+    for (const StepCase& c : steps) {
+        bar.SetPos(c.nFrom);
+        EXPECT_EQ(bar.ScrollBy(c.nDelta), c.bMoved) << c.nFrom << " + " << c.nDelta;
+        EXPECT_EQ(bar.GetPos(), c.nTo) << c.nFrom << " + " << c.nDelta;
+    }
+    // A new range and page hold the position within them.
+    bar.SetRange(0, 50);
+    bar.SetPage(20);
+    bar.SetPos(45);
+    EXPECT_EQ(bar.GetPos(), 31);                       // 50 - 20 + 1
+    SCROLLINFO si = { sizeof(si), SIF_ALL };
+    GetScrollInfo(bar.GetHandle(), SB_CTL, &si);
+    EXPECT_EQ(si.nMax, 50);
+    EXPECT_EQ(si.nPage, 20u);
 }
 
 TEST(Controls, PageScrollBarsComeFirstAndLieAlongThePage)

@@ -4,6 +4,8 @@
 #define IDD_VALUES          9100
 #define IDD_LISTS           9101
 #define IDD_ITEM            9102
+#define IDD_FLOW_PAGE       9103
+#define IDD_PALETTE_PAGE    9104
 
 // The value dialog: typed edits with up-downs, combo boxes and check boxes.
 #define IDC_EDIT_CHAR       9200
@@ -33,3 +35,13 @@
 
 // The item editor opened from a list.
 #define IDC_ITEM_NAME       9400
+
+// The flow page's lists and the palette page's condition list.
+#define IDC_FLOW_LIST       1082
+#define IDC_FLOW_CONDS      1086
+#define IDC_FLOW_KEYCONDS   1094
+#define IDC_FLOW_COMMANDS   1095
+#define IDC_PALETTE_CONDS   1044
+#define IDC_FLOW_LABEL      1023
+#define IDC_FLOW_INHERIT    1024
+
