@@ -258,7 +258,7 @@ void cStageScene::StageEnd()
             return;
         }
         CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY);
-        if ((mode == 0 || mode == 1) && IsKeyDown(VK_F3)) RankingAtStageEnd(*this);
+        if ((mode == 0 || mode == 1) && IsKeyDown(VK_F3)) RankingAtStageEnd();
     }
     if (m_nSubSubState == 0) {
         m_nBanner = 0;
@@ -271,12 +271,12 @@ void cStageScene::StageEnd()
     if (automatic) {
         leave = m_nBanner >= 200;
     } else if ((input.m_wButton & 1) && m_nBanner >= 200) {
-        if (m_bRankReached && (mode == 2 || mode == 3)) RankingAtStageEnd(*this);
+        if (m_bRankReached && (mode == 2 || mode == 3)) RankingAtStageEnd();
         else PlaySE(1);
         leave = true;
     }
     if (leave) {
-        g_SceneManager.m_nNext = NextSceneAtStageEnd(*this);
+        g_SceneManager.m_nNext = NextSceneAtStageEnd();
         m_nBanner = 0;
         m_nSubSubState = 0;
         m_nSubState = STAGE_LEAVE;

@@ -47,6 +47,13 @@ public:
     void PlayDatabaseSE(int n) override;
     void RequestMusic(int nNumber, int nLoop) override;
     void HoldGame() override;
+    void OnStageCleared() override;
+    void ShowExtraLife() override;
+    // The stage's end (StageScene_end.cpp): the scene after the stage-end screen, the ranking
+    // registration of a result that reached a rank.
+    int  NextSceneAtStageEnd();
+    void RankingAtStageEnd();
+    bool EnterNextArea();
     void DrawPlayer();
     void DrawComChara(cComChara& chara);
     cPlayer* PlayerOrNull()             { return m_vPlayers.Count() ? &m_vPlayers[0] : nullptr; }

@@ -88,6 +88,8 @@ void cChara::ResetChara(const cEdChara* lpDef, double initX, double initY, int c
 
     m_nInvincible = 0;
     m_lImmunities.clear();
+    m_Effect.Reset();
+    m_nDeathWait = 0;
     SetAnimeSet(m_Def.m_nAnimeSet, 1);
     m_lOverlays.clear();
 }

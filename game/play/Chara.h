@@ -5,6 +5,7 @@
 #pragma once
 #include "game/play/Flow.h"
 #include "game/play/GameObject.h"
+#include "game/play/StageObjects.h"
 #include "model/EdAnime.h"
 #include "model/EdChara.h"
 #include "model/EdItem.h"
@@ -140,6 +141,8 @@ struct cCharaState {
     int32_t               m_nSightRange = 0;    // pixels
     int32_t               m_nScreenLockX = 0;
     int32_t               m_nScreenLockY = 0;
+    cEffectState          m_Effect;             // the running character effect (its death effect once dead)
+    int32_t               m_nDeathWait = 0;     // frames a dead player without a death effect has waited
 };
 
 class cChara : public cGameObject, public cCharaState {
@@ -203,6 +206,23 @@ public:
     // The input device of this character's flows: its player's for a player-controlled one.
     const cKeyHistories& KeyInput() const;
 
+    // Damage, invulnerability and death (CharaDamage.cpp).
+    // After a hit that did not kill: the general invulnerability; after a body contact also the
+    // immunity against that attacker.
+    void StartInvincibility();
+    void AddImmunity(int attackerId);
+    bool IsInvincible() const               { return m_nInvincible > 0; }
+    bool IsImmuneTo(int attackerId) const;
+    // The damage of a body contact or a shot against the defence, its knock-back and triggers;
+    // true when the character died of it.
+    bool DamageByChara(const cChara& attacker);
+    bool DamageByShot(const cShot& shot);
+    // A knock-back of a half blocks along (dx, dy), cut by the impact resistance.
+    void Impact(int strength, double dx, double dy);
+    // Death: its flows, the score, the held item given to the player, the links undone, the death
+    // effect. 1 when the death ends the stage.
+    int  Die();
+
     // Flows: building, triggers and removal (FlowTriggers.cpp), running them (FlowRuntime.cpp).
     int  BuildFlows(const cVector<cEdFlow>& list, int facing, int bInsert, int position);
     void RelinkFlows();
@@ -242,6 +262,10 @@ public:
     // The standing animation of the state: 立ち walking, 飛行 flying.
     int  BasicAnimation() const             { return IsFlying() ? ANIME_FLY : ANIME_STAND; }
 };
+
+// The start speeds (per sub-step) that carry a knock-back of e half blocks split along (dx, dy)
+// to a stop, slowing down by 1 / b per sub-step.
+void ImpactVelocity(int e, double dx, double dy, double& outVx, double& outVy);
 
 // The clone origin of a placed character: the offsets of clone i, mirrored for a character
 // placed facing right when the definition says so.

@@ -14,6 +14,13 @@ cVector<cEffectState> g_vScrEffectStates, g_vScrEffectStatesReversed;
 void SetupCharaEffect(cEffectState&, int, int) {}
 void SetupScrEffect(cEffectState&, int, int) {}
 int cEffectState::Progress(double, double) { return 0; }
+
+void StartCharaEffect(cEffectState& state, int nRecord, int nRunType, int)
+{
+    const cVector<cEffectState>& table = nRunType == 1 ? g_vCharaEffectStatesReversed : g_vCharaEffectStates;
+    if (nRecord <= 0 || nRecord >= table.Count()) state.Reset();
+    else state = table[nRecord];
+}
 bool cMessageWindow::Advance() { return false; }
 void cMessageWindow::Draw(DDSURFACEDATA*) {}
 bool cEffect::Advance() { return false; }

@@ -25,6 +25,8 @@ struct cEffectState {
 // and end exchanged.
 void SetupCharaEffect(cEffectState& state, int nRecord, int bReversed);
 void SetupScrEffect(cEffectState& state, int nRecord, int bReversed);
+// Starts character effect record n (0: none) on the state with its run type and loop switch.
+void StartCharaEffect(cEffectState& state, int nRecord, int nRunType, int bLoop);
 // The prepared states of every record, in the normal and the reversed form.
 extern cVector<cEffectState> g_vCharaEffectStates, g_vCharaEffectStatesReversed;
 extern cVector<cEffectState> g_vScrEffectStates, g_vScrEffectStatesReversed;

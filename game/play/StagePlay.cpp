@@ -3,6 +3,7 @@
 // stage's clocks, and lookups.
 #include "game/play/StagePlay.h"
 #include "core/Report.h"
+#include "model/ProjectGlobals.h"
 #include <algorithm>
 #include <new>
 
@@ -152,6 +153,7 @@ void cStagePlay::PlaceChara(int x, int y, const cEdChara& placed, const cItem* l
 bool cStagePlay::SetupRun(cPlayStage& stage, const cPlayStage& placed)
 {
     if (!LayoutStage(stage)) return false;
+    m_lpPlaced = &placed;
     for (const cEdBlock& block : placed.m_vPlacedBlocks) PlaceBlock(block);
     int player = placed.FindPlayer();
     if (player >= 0) CreatePlayer(placed.m_vPlacedCharas.At(player));
@@ -281,6 +283,15 @@ const cKeyHistories& cStagePlay::KeyHistoriesOf(int player) const
     static const cKeyHistories s_None;
     if (player < 0 || player >= m_vKeyHistories.Count() || !m_vKeyHistories[player]) return s_None;
     return *m_vKeyHistories[player];
+}
+
+const cEdItem* cStagePlay::ItemEntry(int palette, int number) const
+{
+    const cVector<cEdItem>* lpList = palette == 1 ? &CommonPalette.m_vItem
+                                     : palette == 2 && m_lpPlaced ? &m_lpPlaced->m_vItems
+                                                                  : nullptr;
+    if (!lpList || number < 0 || number >= lpList->Count()) return nullptr;
+    return &(*lpList)[number];
 }
 
 cComChara* cStagePlay::FindComCharaById(int id)

@@ -45,7 +45,10 @@ inline PlayResult PlayResultOfTake(TakeItemResult r)
 }
 
 // System sounds the play engine asks for.
-enum { SE_MISS = 8, SE_CHARA_DEATH = 9, SE_JUMP_BLOCK = 10 };
+enum { SE_PAUSE = 4, SE_HIT = 7, SE_MISS = 8, SE_CHARA_DEATH = 9, SE_JUMP_BLOCK = 10, SE_STAGE_CLEAR = 14,
+       SE_EXTRA_LIFE = 15 };
+
+class cPlayStage;
 
 class cStagePlay {
 public:
@@ -63,6 +66,10 @@ public:
     virtual void RequestMusic(int nNumber, int nLoop)       {}
     // A command holds the game until the wait record's wait is over (the pause thread draws).
     virtual void HoldGame()                                 {}
+    // The stage was cleared: the program notes the ranks its result reaches.
+    virtual void OnStageCleared()                           {}
+    // An extra life at the stage clear is shown above the player for half a second.
+    virtual void ShowExtraLife()                            {}
 
     // --- Set-up (StagePlay.cpp) ---
     // The playing stage: sub-steps, scroll axes from its size, limits and automatic scroll, and an
@@ -125,6 +132,28 @@ public:
     void DeleteChara(cComChara& chara);
     // A character killed by a block or a crush.
     void KillChara(cChara& chara);
+    // A character is gone from the others' sight: who targets it, its own target, the shots aimed
+    // at it.
+    void Unlink(cChara& chara);
+
+    // --- Summons (Summons.cpp) ---
+    // A summoned character and its clones with the sprite's top-left corner at (x, y) (field
+    // pixels); one inside a block or outside the field does not appear.
+    void SummonCharaAt(int x, int y, int faction, int facing, const cEdShot& params, const cEdChara& def);
+    void SummonItemAt(int x, int y, const cEdShot& params, const cEdItem& def);
+    // Places, removes or toggles the block of the cell at (x, y).
+    void SummonBlockAt(int x, int y, const cEdShot& params, const cEdBlock& block);
+    // True when a new block in the cell must not be placed; flags the characters inside it.
+    bool BlockSummonBlocked(int index, int column, int row, const cEdShot& params);
+
+    // --- Hits (Hits.cpp) ---
+    // Shots against characters, characters against characters, shots against shots.
+    PlayResult CheckHits();
+    // A lethal hit: the player is lost; a computer character dies (a clear when that ends the stage).
+    PlayResult KillOnHit(cChara& chara);
+    void RemoveShotObject(cShot* lpShot);
+    // The item entry a shot or a block carries: palette 1 common, 2 the stage's; null for none.
+    const cEdItem* ItemEntry(int palette, int number) const;
     // The stage's clocks: the time limit once a second (true when it has just run out), the play
     // time in hundredths of a second.
     bool CountDownTime(int nStep);
@@ -228,6 +257,8 @@ public:
     int32_t                 m_nNextArea = 0;            // the area a clear leads to, 0 = none
     int32_t                 m_nPlayerCount = 1;
     cVector<int>            m_vShotHitSteps;            // 1: characters and shots meet in this sub-step
+    const cPlayStage*       m_lpPlaced = nullptr;       // the placed stage and its palettes
+    cVector<cVector<cChara*>> m_vHittable;              // per faction: the characters hits look at now
 
     // The stage's objects besides the characters.
     cList<cShot>            m_lShots;
@@ -254,6 +285,10 @@ private:
     FrameResult MissFrame();
     FrameResult AdvancePlayer();
     void        RemoveFinishedCharas();
+    void        GatherHittable();
+    PlayResult  HitShotsOnCharas();
+    PlayResult  HitCharasOnCharas();
+    void        HitShotsOnShots();
 };
 
 extern cStagePlay* g_lpStagePlay;

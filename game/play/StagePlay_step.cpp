@@ -123,10 +123,13 @@ PlayResult cStagePlay::RunSubStep(int j)
     if (player.m_bDead) return PLAY_CONTINUE;
     result = TakeBlockItem(player);
     if (result != PLAY_CONTINUE) return result;
-    result = CheckHits(*this);
+    result = CheckHits();
+    if (result == PLAY_MISS) PlaySE(SE_MISS);
     if (result != PLAY_CONTINUE) return result;
     if (player.m_bDead) return PLAY_CONTINUE;
-    return CheckItems(player);
+    result = CheckItems(player);
+    if (result == PLAY_MISS) PlaySE(SE_MISS);
+    return result;
 }
 
 namespace {
@@ -252,7 +255,10 @@ PlayResult cStagePlay::RunPlayer()
         PlaySE(SE_MISS);
         return PLAY_MISS;
     }
-    if (m_bCommandDeath && CheckCommandDeaths(*this)) return PLAY_END_FRAME;
+    if (m_bCommandDeath) {
+        PlayResult deaths = CheckCommandDeaths(*this);
+        if (deaths != PLAY_CONTINUE) return deaths;
+    }
     PlayResult action = BlockAction(player);
     if (action != PLAY_CONTINUE) return action;
     PlayResult result = MovePlayer();
@@ -326,7 +332,10 @@ PlayResult cStagePlay::RunComCharas()
             ++it;
             continue;
         }
-        if (m_bCommandDeath && CheckCommandDeaths(*this)) return PLAY_END_FRAME;
+        if (m_bCommandDeath) {
+            PlayResult deaths = CheckCommandDeaths(*this);
+            if (deaths != PLAY_CONTINUE) return deaths;
+        }
         if (c.m_bRiding) CarryRider(c);
         int stepX = c.StepX();
         CollisionResult blocksX = CheckBlocksX(c);
@@ -362,7 +371,7 @@ void cStagePlay::MoveShots()
         bool remove = shot.Move();
         if (!remove) {
             shot.UpdateSpeed();
-            remove = (m_nSubStep == 1 && shot.IsBeyondVanishArea(m_lpStage->m_VanishArea[shot.VanishArea()])) ||
+            remove = (m_nSubStep == 1 && !shot.IsSword() && shot.IsBeyondVanishArea(m_lpStage->m_VanishArea[shot.VanishArea()])) ||
                      shot.HitsBlock();
         }
         it = remove ? RemoveShot(it) : std::next(it);
@@ -393,21 +402,30 @@ void cStagePlay::RemoveVanished()
 
 // --- Removal ---
 
-cList<cComChara>::iterator cStagePlay::DeleteCharaObject(cList<cComChara>::iterator it)
+void cStagePlay::Unlink(cChara& chara)
 {
-    cComChara& chara = *it;
     for (cChara* lpOther : chara.m_vTargetedBy)
         if (lpOther->m_lpTarget == &chara) lpOther->m_lpTarget = nullptr;
     chara.m_vTargetedBy.clear();
-    chara.m_vAimedShots.clear();
     if (chara.m_lpTarget) {
         cVector<cChara*>& list = chara.m_lpTarget->m_vTargetedBy;
         list.erase(std::remove(list.begin(), list.end(), &chara), list.end());
+        chara.m_lpTarget = nullptr;
     }
+    // The shots aimed at it fly on without a target.
+    for (cShot* lpShot : chara.m_vAimedShots) lpShot->m_lpTarget = nullptr;
+    chara.m_vAimedShots.clear();
+}
+
+cList<cComChara>::iterator cStagePlay::DeleteCharaObject(cList<cComChara>::iterator it)
+{
+    cComChara& chara = *it;
+    Unlink(chara);
     if (chara.m_nSide >= 0 && chara.m_nSide < FACTION_COUNT) {
         cVector<cChara*>& faction = m_vFactionCharas[chara.m_nSide];
         faction.erase(std::remove(faction.begin(), faction.end(), &chara), faction.end());
     }
+    for (cVector<cChara*>& hittable : m_vHittable) std::replace(hittable.begin(), hittable.end(), static_cast<cChara*>(&chara), static_cast<cChara*>(nullptr));
     m_vBlockCharas.erase(std::remove(m_vBlockCharas.begin(), m_vBlockCharas.end(), &chara), m_vBlockCharas.end());
     std::replace(m_vMoving.begin(), m_vMoving.end(), static_cast<cChara*>(&chara), static_cast<cChara*>(nullptr));
     return m_lCharas.erase(it);

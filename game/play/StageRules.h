@@ -1,20 +1,21 @@
-// Rules of play the stage scene calls beyond those of cStagePlay: the player's death, the hits
-// between shots, characters and items, the items the player touches, the deaths commands cause
-// and the end of a stage. Results are PlayResult values.
+// Rules of play around a death and the stage's end: the player's death, a death of the play
+// step, the deaths commands cause, and the stage clear with its tallies and extra lives. Results
+// are PlayResult values.
 #pragma once
 #include "game/play/StagePlay.h"
 
 // The player's death starts; PLAY_CLEAR when its flows cleared the stage.
 PlayResult DiePlayer(cStagePlay& stage, cPlayer& player);
-PlayResult CheckHits(cStagePlay& stage);
-PlayResult CheckItems(cStagePlay& stage, cPlayer& player);
-// True when the frame must end (the player died or a death ended the stage).
-bool CheckCommandDeaths(cStagePlay& stage);
+// The deaths a command caused: the player lost (PLAY_MISS), a death that cleared the stage
+// (PLAY_CLEAR), else PLAY_CONTINUE; vanished and dead computer characters go.
+PlayResult CheckCommandDeaths(cStagePlay& stage);
 // A death of the play step: nothing more, the stage is cleared, or the player died.
 PlayResult KillCharaAtStep(cStagePlay& stage, cChara& chara);
-// The stage is cleared: sound, tallies and the ranks the result reaches.
+// The stage is cleared: sound, the running totals with the extra lives they earn, and the ranks
+// the result reaches (the program's part).
 void StageClear(cStagePlay& stage);
-// The scene that follows the stage-end screen.
-int  NextSceneAtStageEnd(cStagePlay& stage);
-// The ranking registration of a cleared stage.
-void RankingAtStageEnd(cStagePlay& stage);
+// The running totals of a cleared stage; the extra lives of the score steps crossed.
+void TallyStageClear(cStagePlay& stage);
+// The file of the next area of the stage's chain ("%s-%d.%s" of the stored name, newest version);
+// false with an empty name when there is none.
+bool MakeNextAreaName(std::string& out, int area);
