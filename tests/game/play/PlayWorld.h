@@ -43,9 +43,11 @@ public:
     cPlayer& AddPlayer(const cEdChara& def);
     // A computer character and its clones; the last one created.
     cComChara& AddChara(const cEdChara& def, const cItem* lpItem = nullptr);
+    // The faction lists, the shots tested in every sub-step, the objects' first set-up.
     void Finish()
     {
         play.BuildFactionLists();
+        play.BuildShotPrecision(play.m_vShotHitSteps, play.SubSteps(), 0);
         play.FinishSetup();
     }
 

@@ -1,0 +1,340 @@
+// Hits, damage and death: shots against characters of other factions, body contacts with their
+// immunities, shots breaking shots, the damage and knock-back rules, a death's score, and the
+// stage clear's running totals with their extra lives.
+#include "tests/game/play/PlayWorld.h"
+#include "game/play/Shot.h"
+#include "game/play/StageRules.h"
+#include "game/data/PlayData.h"
+#include "model/ProjectGlobals.h"
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+// Every object's rectangles and flags where it stands, in play.
+void Ready(cStagePlay& play)
+{
+    play.UpdateActiveObjects();
+    for (cComChara& c : play.m_lCharas) {
+        c.UpdateHitRectsX();
+        c.UpdateHitRectsY();
+    }
+    for (cPlayer& p : play.m_vPlayers) {
+        p.UpdateHitRectsX();
+        p.UpdateHitRectsY();
+    }
+}
+
+// A shot of the given faction standing still on the centre of a character.
+cShot& AddShotOn(PlayWorld& world, const cChara& owner, const cChara& on, int faction, int power = 1)
+{
+    cEdShot def;
+    def.m_bSameFaction = 0;
+    def.m_nFaction = (uint8_t)faction;
+    def.m_nPower = power;
+    def.m_nGraphicNo = 1;
+    cFireSpec spec;
+    spec.nX = (int)((on.m_dX + on.m_dRight) / 2) - 8;
+    spec.nY = (int)((on.m_dY + on.m_dBottom) / 2) - 8;
+    cStagePlay& play = world.play;
+    play.m_lShots.emplace_back();
+    cShot& shot = play.m_lShots.back();
+    shot.Setup(play.m_nShotIdCounter++, owner, 0, def, spec);
+    play.m_vShotFactions.At(faction).push_back(&shot);
+    shot.UpdateHitRectsX();
+    shot.UpdateHitRectsY();
+    Ready(play);
+    return shot;
+}
+
+// A world with the player at cell 2 and computer characters of the given factions side by side
+// from cell 8, all on the floor.
+struct Arena {
+    PlayWorld world;
+    cPlayer* lpPlayer = nullptr;
+    std::vector<cComChara*> vCharas;
+
+    explicit Arena(std::vector<int> factions, int hp = 10)
+    {
+        world.AddFloor(8, 0, 19);
+        cEdChara hero = MakeChara(2, 7, 0);
+        hero.m_nSide = 0;
+        hero.m_nHP = hp;
+        lpPlayer = &world.AddPlayer(hero);
+        for (size_t i = 0; i < factions.size(); ++i) {
+            cEdChara def = MakeChara(8, 7);
+            def.m_nSide = (uint8_t)factions[i];
+            def.m_nHP = hp;
+            vCharas.push_back(&world.AddChara(def));
+        }
+        world.Finish();
+        Ready(world.play);
+    }
+};
+} // namespace
+
+TEST(HitsTest, ShotsHitOnlyOtherFactionsAndPiercingHitsOnce)
+{
+    struct Case {
+        const char* name;
+        int shotFaction;
+        bool pierce;
+        int expectedHP;
+        size_t shotsLeft;
+    } cases[] = {
+        { "own faction: no hit", 1, false, 10, 1 },
+        { "other faction: both hit, the shot goes", 0, false, 9, 0 },
+        { "piercing: each hit once, the shot stays", 0, true, 9, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena arena({ 1, 1 });
+        cShot& shot = AddShotOn(arena.world, *arena.lpPlayer, *arena.vCharas[0], c.shotFaction);
+        shot.m_Def.m_bPierceChara = c.pierce ? 1 : 0;
+        for (int i = 0; i < 3; ++i) {
+            arena.vCharas[0]->m_nInvincible = arena.vCharas[1]->m_nInvincible = 0;
+            EXPECT_EQ(arena.world.play.CheckHits(), PLAY_CONTINUE);
+        }
+        EXPECT_EQ(arena.vCharas[0]->m_nHP, c.expectedHP);
+        EXPECT_EQ(arena.vCharas[1]->m_nHP, c.expectedHP);
+        EXPECT_EQ(arena.world.play.m_lShots.size(), c.shotsLeft);
+    }
+}
+
+TEST(HitsTest, InvincibilityKindsAndHarmlessShots)
+{
+    struct Case {
+        const char* name;
+        int invincible;     // 無敵 0, 1 ショットが当たる, 2 ショットがすり抜ける
+        int power;
+        bool triggered;     // trigger 7 started
+        size_t shotsLeft;
+    } cases[] = {
+        { "plain", 0, 1, true, 0 },
+        { "invincible, shots hit", 1, 1, true, 0 },
+        { "invincible, shots pass", 2, 1, false, 1 },
+        { "no power, no impact, no item", 0, 0, true, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena arena({ 1 });
+        cComChara& enemy = *arena.vCharas[0];
+        enemy.m_Def.m_nInvincible = (uint8_t)c.invincible;
+        enemy.m_Def.m_vFlow.push_back(MakeFlow(TRIG_SHOT_HIT, {}));
+        enemy.BuildFlows(enemy.m_Def.m_vFlow, enemy.m_nFacing, 0, 0);
+        AddShotOn(arena.world, *arena.lpPlayer, enemy, 0, c.power);
+        arena.world.play.CheckHits();
+        bool running = false;
+        for (const cFlow& flow : enemy.m_vFlows) running |= flow.Trigger() == TRIG_SHOT_HIT && (flow.m_bRunning || flow.m_bStartedNow);
+        EXPECT_EQ(running, c.triggered);
+        EXPECT_EQ(enemy.m_nHP, c.invincible || c.power == 0 ? 10 : 9);
+        EXPECT_EQ(arena.world.play.m_lShots.size(), c.shotsLeft);
+    }
+}
+
+TEST(HitsTest, ClashingShotsBreakByStrength)
+{
+    struct Case {
+        int strengthA, strengthB;
+        bool breakableA, breakableB;
+        bool leftA, leftB;
+    } cases[] = {
+        { 3, 5, true, true, false, true },
+        { 5, 3, true, true, true, false },
+        { 4, 4, true, true, false, false },
+        { 9, 1, true, false, false, true },
+        { 1, 9, false, true, true, false },
+        { 1, 1, false, false, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.strengthA << " against " << c.strengthB);
+        Arena arena({ 1 });
+        // Harmless to the player they overlap, so only the clash decides.
+        cShot& a = AddShotOn(arena.world, *arena.lpPlayer, *arena.lpPlayer, 2, 0);
+        cShot& b = AddShotOn(arena.world, *arena.vCharas[0], *arena.lpPlayer, 3, 0);
+        a.m_Def.m_bVanishByShot = c.breakableA;
+        a.m_Def.m_nVanishValue = (uint8_t)c.strengthA;
+        b.m_Def.m_bVanishByShot = c.breakableB;
+        b.m_Def.m_nVanishValue = (uint8_t)c.strengthB;
+        int idA = a.m_nId, idB = b.m_nId;
+        arena.world.play.CheckHits();
+        bool leftA = false, leftB = false;
+        for (const cShot& s : arena.world.play.m_lShots) {
+            leftA |= s.m_nId == idA;
+            leftB |= s.m_nId == idB;
+        }
+        EXPECT_EQ(leftA, c.leftA);
+        EXPECT_EQ(leftB, c.leftB);
+    }
+}
+
+TEST(HitsTest, BodyContactsHurtBothWithImmunityPerAttacker)
+{
+    Arena arena({ 1, 2 }, 100);
+    cPlayer& player = *arena.lpPlayer;
+    cComChara& first = *arena.vCharas[0];
+    cComChara& second = *arena.vCharas[1];
+    first.m_Def.m_nBodyPower = 3;
+    second.m_Def.m_nBodyPower = 5;
+    player.m_Def.m_nBodyPower = 1;
+    // Everybody on one spot: the player meets both, and the two of factions 1 and 2 meet.
+    first.m_dX = second.m_dX = player.m_dX;
+    first.m_dY = second.m_dY = player.m_dY;
+    Ready(arena.world.play);
+    arena.world.play.m_lpStage->m_nPlayerImmuneSame = 30;
+    arena.world.play.m_lpStage->m_nEnemyImmuneSame = 30;
+    EXPECT_EQ(arena.world.play.CheckHits(), PLAY_CONTINUE);
+    EXPECT_EQ(player.m_nHP, 100 - 3 - 5);
+    EXPECT_EQ(first.m_nHP, 100 - 1 - 5);
+    EXPECT_EQ(second.m_nHP, 100 - 1 - 3);
+    ASSERT_EQ(player.m_lImmunities.size(), 2u);
+    EXPECT_EQ(player.m_lImmunities.front().nStepsLeft, 30 * arena.world.play.SubSteps());
+    // Still touching: immune to the same attackers, so nothing more.
+    arena.world.play.CheckHits();
+    EXPECT_EQ(player.m_nHP, 100 - 3 - 5);
+    EXPECT_EQ(first.m_nHP, 100 - 1 - 5);
+}
+
+TEST(HitsTest, APlayerKilledByAHitEndsTheCheckAtOnce)
+{
+    Arena arena({ 1, 1 }, 1);
+    AddShotOn(arena.world, *arena.vCharas[0], *arena.lpPlayer, 1, 5);
+    arena.vCharas[1]->m_dX = arena.lpPlayer->m_dX;
+    arena.vCharas[1]->m_Def.m_nBodyPower = 5;
+    Ready(arena.world.play);
+    EXPECT_EQ(arena.world.play.CheckHits(), PLAY_MISS);
+    // The body contact after the lethal shot was not tested.
+    EXPECT_EQ(arena.vCharas[1]->m_nHP, 1);
+}
+
+TEST(HitsTest, AComputerCharacterKilledByAShotDiesWithItsScore)
+{
+    Arena arena({ 1 }, 3);
+    cComChara& enemy = *arena.vCharas[0];
+    enemy.m_Def.m_nScore = 150;
+    g_PlayData.m_nScore = 10;
+    AddShotOn(arena.world, *arena.lpPlayer, enemy, 0, 5);
+    EXPECT_EQ(arena.world.play.CheckHits(), PLAY_CONTINUE);
+    EXPECT_TRUE(enemy.m_bDead);
+    EXPECT_EQ(g_PlayData.m_nScore, 160);
+    EXPECT_NE(std::find(arena.world.play.vSystemSounds.begin(), arena.world.play.vSystemSounds.end(), SE_CHARA_DEATH),
+              arena.world.play.vSystemSounds.end());
+}
+
+TEST(DamageTest, PowerAgainstDefenceAndScoreNeverBelowZero)
+{
+    struct Case {
+        int power, defence, hp, expectedHP;
+    } cases[] = {
+        { 5, 8, 10, 10 },           // no damage, still a damage trigger
+        { 8, 5, 10, 7 },
+        { 2000000, 0, 999999, 0 },  // clamped to 999999
+        { -4, 3, 10, 14 },          // a negative power heals
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.power << " against " << c.defence);
+        Arena arena({ 1 }, 999999);
+        cComChara& enemy = *arena.vCharas[0];
+        enemy.m_nHP = c.hp;
+        enemy.m_Def.m_nDefence = c.defence;
+        arena.lpPlayer->m_Def.m_nBodyPower = c.power;
+        enemy.DamageByChara(*arena.lpPlayer);
+        EXPECT_EQ(enemy.m_nHP, c.expectedHP);
+    }
+    Arena arena({ 1 });
+    cComChara& enemy = *arena.vCharas[0];
+    enemy.m_Def.m_nScore = -100;
+    g_PlayData.m_nScore = 40;
+    enemy.Die();
+    EXPECT_EQ(g_PlayData.m_nScore, 0);
+    EXPECT_TRUE(enemy.m_bDead);
+}
+
+TEST(DamageTest, KnockBackSpeedsAndResistance)
+{
+    Arena arena({ 1 });
+    cStagePlay& play = arena.world.play;
+    ASSERT_EQ(play.SubSteps(), 1);
+    double vx, vy;
+    ImpactVelocity(1, -3, 0, vx, vy);
+    EXPECT_NEAR(vx, -(std::sqrt(129.0) - 1) / 2, 1e-9);
+    EXPECT_EQ(vy, 0);
+    // Slowing by 1 per sub-step, the push covers 16 pixels.
+    double covered = 0;
+    for (double v = -vx; v > 0; v -= 1) covered += v;
+    EXPECT_NEAR(covered, 16, 2.5);
+    ImpactVelocity(2, 1, 1, vx, vy);
+    EXPECT_NEAR(vx, vy, 1e-12);
+    EXPECT_NEAR(vx, (std::sqrt(129.0) - 1) / 2, 1e-9);
+
+    struct Case {
+        int impact, resistance;
+        int effective;
+    } cases[] = { { 30, 5, 20 }, { 3, 5, 0 }, { -30, 5, -20 }, { -3, 5, 0 }, { 7, 2, 5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.impact << " against " << c.resistance);
+        cComChara& enemy = *arena.vCharas[0];
+        enemy.m_dImpactX = enemy.m_dImpactY = 0;
+        enemy.m_bImpactActive = 0;
+        enemy.m_Def.m_nImpactResist = (uint8_t)c.resistance;
+        enemy.Impact(c.impact, 1, 0);
+        double expected = 0, unused;
+        if (c.effective) ImpactVelocity(c.effective, 1, 0, expected, unused);
+        EXPECT_NEAR(enemy.m_dImpactX, expected, 1e-12);
+        EXPECT_TRUE(enemy.m_bImpactActive);
+    }
+}
+
+TEST(StageEndTest, ClearTalliesAndExtraLives)
+{
+    struct Case {
+        const char* name;
+        int totalBefore, score, lives, step, timeLimit;
+        int expectedLives, extraSounds, expectedTotalTime;
+    } cases[] = {
+        // 19500 to 40200 crosses 20000, 30000 and 40000.
+        { "three steps crossed", 19500, 20700, 3, 10000, 1, 6, 3, 100 + 50 },
+        { "at most 99 lives", 19500, 20700, 99, 10000, 1, 99, 3, 150 },
+        { "unlimited lives", 19500, 20700, UNLIMITED_LIVES, 10000, 1, UNLIMITED_LIVES, 0, 150 },
+        { "no step", 19500, 20700, 3, 0, 1, 3, 0, 150 },
+        { "no time limit", 0, 5, 3, 10000, 0, 3, 0, 100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena arena({ 1 });
+        cTestStagePlay& play = arena.world.play;
+        g_System.m_bClear1UP = 1;
+        g_System.m_nScorePer1UP = c.step;
+        g_PlayData.m_nTotalScore = c.totalBefore;
+        g_PlayData.m_nTotalTime = 100;
+        g_PlayData.m_nScore = c.score;
+        g_PlayData.m_nLives = c.lives;
+        play.m_bNoTimeLimit = c.timeLimit ? 0 : 1;
+        play.m_nRemainingTime = 50;
+        StageClear(play);
+        EXPECT_EQ(g_PlayData.m_nTotalScore, c.totalBefore + c.score);
+        EXPECT_EQ(g_PlayData.m_nTotalTime, c.expectedTotalTime);
+        EXPECT_EQ(g_PlayData.m_nLives, c.expectedLives);
+        EXPECT_EQ(std::count(play.vSystemSounds.begin(), play.vSystemSounds.end(), SE_EXTRA_LIFE), c.extraSounds);
+        EXPECT_EQ(play.vSystemSounds.front(), SE_STAGE_CLEAR);
+    }
+    g_System.m_bClear1UP = 0;
+}
+
+TEST(StageEndTest, CommandDeathsGoAtOnceOrShowTheirDeathEffect)
+{
+    for (int option = 0; option <= 1; ++option) {
+        SCOPED_TRACE(option);
+        Arena arena({ 1 });
+        g_System.m_bDeathEffectByStatus = option;
+        arena.vCharas[0]->m_nHP = 0;
+        arena.world.play.m_bCommandDeath = 1;
+        EXPECT_EQ(CheckCommandDeaths(arena.world.play), PLAY_CONTINUE);
+        EXPECT_EQ(arena.world.play.m_lCharas.size(), option ? 1u : 0u);
+        const std::vector<int>& sounds = arena.world.play.vSystemSounds;
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SE_CHARA_DEATH), option);
+        // The player's HP at 0 is a miss.
+        arena.lpPlayer->m_nHP = 0;
+        EXPECT_EQ(CheckCommandDeaths(arena.world.play), PLAY_MISS);
+    }
+    g_System.m_bDeathEffectByStatus = 0;
+}
