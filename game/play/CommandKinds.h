@@ -58,7 +58,10 @@ void CmdSummonItem(cChara& chara, cCommand& command);
 
 // --- Flow operations (FlowCommands.cpp): kind 16 and the item's flow change ---
 void CmdFlowOperation(cChara& chara, cCommand& command);
+// An item's flow change: one taken by the player while its own flows run waits for its next update.
 void ItemChangeFlow(cChara& taker, const cEdCommand& def);
+// The change made: flows added, replacing those of an ID, or only removed.
+void ApplyItemFlowChange(cChara& taker, const cEdCommand& def);
 
 // --- The stage (StageCommands.cpp): kinds 17, 18 and 24 ---
 void CmdStageClear(cChara& chara, const cEdCommand& def, int nMessageChain);

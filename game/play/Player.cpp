@@ -1,6 +1,7 @@
 // The player character: set-up from its placed record, flight switching with the collision
 // rectangles of each state, the camera that follows it, its moves, its update and its jump whose
 // height the key controls.
+#include "game/play/CommandKinds.h"
 #include "game/play/Interpreter.h"
 #include "game/play/StagePlay.h"
 #include "model/ProjectGlobals.h"
@@ -46,6 +47,7 @@ void cPlayer::SetupPlayer(int id, const cEdChara& def, double initX, double init
     m_dDecelUnit = 4 / CurrentStage().TimeBase();
     RebuildHitDisplay();
     m_vTouchedItems.clear();
+    m_vPendingFlowChanges.clear();
     BuildFlows(m_Def.m_vFlow, m_nFacing, 0, 0);
 }
 
@@ -241,6 +243,10 @@ bool cPlayer::Update(int bDeathFlowsOnly)
     m_bJumpHandled = 0;
     BeginUpdate();
     if (!RunFlows(bDeathFlowsOnly)) return true;
+    // The flow changes of items taken while its flows ran, in the order they were taken.
+    cVector<cEdCommand> changes;
+    changes.swap(m_vPendingFlowChanges);
+    for (const cEdCommand& change : changes) ApplyItemFlowChange(*this, change);
     FinishFlowUpdate();
     ++m_nUpdateCount;
     SelectBasicAnimation();

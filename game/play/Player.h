@@ -49,6 +49,7 @@ public:
     int32_t          m_bJumpHandled = 0;    // this sub-step
     int32_t          m_nFacingBefore = 0;   // facing at the start of the sub-step
     cVector<int32_t> m_vTouchedItems;       // ids of the items overlapping the player
+    cVector<cEdCommand> m_vPendingFlowChanges;  // flow changes of items taken during its own flows
     int32_t          m_nBlockEffect = 0;    // BlockEffectKind
     double           m_dBlockFactor = 0;
     int32_t          m_nBlockTime = 0;      // sub-steps the block effect still acts

@@ -1,0 +1,214 @@
+// The commands of combat: a shot fired by a flow, a sword swung through its sword type's frames, the
+// summons of items and blocks, and an item's flow change.
+#include "tests/game/play/PlayWorld.h"
+#include "game/data/GameDatabase.h"
+#include "model/CommandTable.h"
+#include "model/ProjectGlobals.h"
+#include <gtest/gtest.h>
+
+namespace {
+cEdCommand ShotCommand(int kind, int time = 1)
+{
+    cEdCommand command = MakeCommand(kind, time);
+    command.NewShot();
+    command.m_spShot->m_nCount = 1;
+    command.m_spShot->m_nGraphicNo = 1;
+    return command;
+}
+
+cEdCommand ItemEffect(int kind, std::vector<int32_t> params)
+{
+    cEdCommand command;
+    command.m_nSet = COMMAND_SET_ITEM;
+    command.m_nKind = (uint8_t)kind;
+    command.m_vParam.assign(params.begin(), params.end());
+    command.m_vParam.resize(GetCommandRow(COMMAND_SET_ITEM, kind).nParams);
+    return command;
+}
+
+// A sword type of three frames in front of its user, each a tenth of a second.
+struct SwordTypes {
+    cVector<cEdSwordType> saved;
+    SwordTypes()
+    {
+        saved = g_Database.m_vSwordType;
+        cEdSwordType type;
+        type.m_vPos.clear();
+        for (int f = 0; f < 3; ++f) {
+            cEdSwordPos pos;
+            pos.m_nX = 4 * f;
+            pos.m_nY = -8 + 4 * f;
+            pos.m_bFlipX = 1;
+            pos.m_nDirection = 0;
+            pos.m_nWidth = 24;
+            pos.m_nHeight = 16 + 8 * f;
+            pos.m_nTime = 1;
+            type.m_vPos.push_back(pos);
+        }
+        g_Database.m_vSwordType.clear();
+        g_Database.m_vSwordType.push_back(type);
+    }
+    ~SwordTypes() { g_Database.m_vSwordType = saved; }
+};
+
+// A world with a floor, the player at cell 3 and a computer character at cell 10 facing left.
+struct Field {
+    PlayWorld world{ 30, 15 };
+    cPlayer* lpPlayer = nullptr;
+    cComChara* lpChara = nullptr;
+
+    explicit Field(std::vector<cEdFlow> flows, int playerSide = 0)
+    {
+        world.AddFloor(10, 0, 29);
+        cEdChara hero = MakeChara(3, 9, 0);
+        hero.m_nSide = (uint8_t)playerSide;
+        lpPlayer = &world.AddPlayer(hero);
+        cEdChara def = MakeChara(10, 9);
+        def.m_bFixDir = 1;
+        for (const cEdFlow& flow : flows) def.m_vFlow.push_back(flow);
+        lpChara = &world.AddChara(def);
+        world.Finish();
+    }
+};
+} // namespace
+
+TEST(CombatCommandsTest, AShotCommandFiresOnItsFirstStepWithItsSound)
+{
+    cEdCommand shot = ShotCommand(CMD_SHOT, 5);
+    shot.m_nSound = 3;
+    shot.m_spShot->m_nSpeed = 10;
+    Field field({ MakeFlow(TRIG_ALWAYS, { shot, MakeCommand(CMD_WAIT, 100) }) });
+    field.world.Frames(20);
+    ASSERT_EQ(field.world.play.m_lShots.size(), 1u);
+    const cShot& fired = field.world.play.m_lShots.front();
+    EXPECT_EQ(fired.m_nOwnerId, field.lpChara->m_nId);
+    EXPECT_EQ(fired.m_nSide, field.lpChara->m_nSide);
+    EXPECT_LT(fired.m_dX, field.lpChara->m_dX) << "it flies to the front of a character facing left";
+    EXPECT_EQ(field.world.play.vDatabaseSounds, std::vector<int>{ 3 });
+}
+
+TEST(CombatCommandsTest, ASwordFollowsItsUserThroughItsFramesAndEnds)
+{
+    SwordTypes types;
+    cEdCommand sword = ShotCommand(CMD_SWORD, 3);
+    sword.m_spShot->m_nPower = 1;
+    Field field({ MakeFlow(TRIG_ALWAYS, { sword, MakeCommand(CMD_WAIT, 100) }) });
+    cComChara& user = *field.lpChara;
+    field.world.Frame();
+    ASSERT_EQ(field.world.play.m_lShots.size(), 1u);
+    std::vector<int> heights;
+    for (int frame = 0; frame < 30 && !field.world.play.m_lShots.empty(); ++frame) {
+        const cShot& blade = field.world.play.m_lShots.front();
+        EXPECT_TRUE(blade.IsSword());
+        // In front of a user facing left, its right edge against the user's left side moved by the
+        // frame's offset (the frame shows in its height).
+        double userLeft = field.world.play.m_ScrollX.m_dPos + user.m_nScrLeft;
+        int shown = (blade.m_nSpriteH - 16) / 8;
+        EXPECT_NEAR(blade.m_dX + blade.m_nSpriteW, userLeft + 4 * shown, 1);
+        if (heights.empty() || heights.back() != blade.m_nSpriteH) heights.push_back(blade.m_nSpriteH);
+        field.world.Frame();
+    }
+    EXPECT_TRUE(field.world.play.m_lShots.empty()) << "gone after its last frame";
+    EXPECT_EQ(heights, (std::vector<int>{ 16, 24, 32 }));
+}
+
+TEST(CombatCommandsTest, SummonsPlaceItemsAndBlocks)
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    stage.m_nWidth = 30;
+    cEdItem coin;
+    coin.m_nGraphic = 1;
+    stage.m_vItems.push_back(coin);
+    cEdBlock wall;
+    wall.m_nGraphic = 1;
+    wall.m_nBlockType = 1;
+    stage.m_vBlocks.push_back(wall);
+
+    struct Case {
+        const char* name;
+        int kind;
+        int formation;
+        int direction;
+    } cases[] = {
+        { "an item in front of the user", CMD_SUMMON_ITEM, 0, 0 },
+        { "a block above the user", CMD_SUMMON_BLOCK, 0, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdCommand summon = ShotCommand(c.kind);
+        summon.m_spShot->m_nFormation = (uint8_t)c.formation;
+        summon.m_spShot->m_nDirection = (uint8_t)c.direction;
+        summon.m_spShot->m_nSummonPalette = 1;
+        summon.m_spShot->m_nSummonNo = 0;
+        Field field({ MakeFlow(TRIG_ALWAYS, { summon, MakeCommand(CMD_WAIT, 100) }) });
+        field.world.play.m_lpPlaced = &stage;
+        cComChara& user = *field.lpChara;
+        double cx = user.m_dX + user.m_nBoxW / 2.0, cy = user.m_dY + user.m_nBoxH / 2.0;
+        field.world.Frame();
+        switch (c.kind) {
+        case CMD_SUMMON_ITEM: {
+            ASSERT_EQ(field.world.play.m_lItems.size(), 1u);
+            const cItem& item = field.world.play.m_lItems.front();
+            EXPECT_LT(item.m_dRight, user.m_dX + 1);
+            EXPECT_GT(item.m_dRight, user.m_dX - 40);
+            break;
+        }
+        default: {
+            int column = (int)cx >> CELL_SHIFT, row = ((int)cy >> CELL_SHIFT) - 1;
+            EXPECT_NE(field.world.play.CellAt(field.world.play.CellIndex(column, row)).HitKind(0), 0);
+            break;
+        }
+        }
+    }
+}
+
+TEST(CombatCommandsTest, AnItemsFlowChangeAddsReplacesAndRemovesFlows)
+{
+    auto flowWithId = [](int id, int trigger) {
+        cEdFlow flow = MakeFlow(trigger, { MakeCommand(CMD_WAIT, 1) });
+        flow.m_nId = (uint8_t)id;
+        return flow;
+    };
+    struct Case {
+        const char* name;
+        int operation, id;
+        std::vector<int> triggers;          // of the flows after the change, in order
+    } cases[] = {
+        { "追加 appends", 0, 0, { TRIG_DAMAGE, TRIG_IMPACT, TRIG_DEATH, TRIG_ITEM_HIT } },
+        { "変更 takes the place of the ID's flows", 1, 2, { TRIG_DAMAGE, TRIG_ITEM_HIT, TRIG_DEATH } },
+        { "変更 of an ID that no flow has appends", 1, 9, { TRIG_DAMAGE, TRIG_IMPACT, TRIG_DEATH, TRIG_ITEM_HIT } },
+        { "削除 removes the ID's flows", 2, 2, { TRIG_DAMAGE, TRIG_DEATH } },
+        { "削除 of - removes every flow", 2, 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field field({ flowWithId(1, TRIG_DAMAGE), flowWithId(2, TRIG_IMPACT), flowWithId(3, TRIG_DEATH) });
+        cEdCommand change = ItemEffect(ITEM_CMD_CHANGE_FLOW, { c.operation, c.id });
+        change.m_vFlow.push_back(flowWithId(4, TRIG_ITEM_HIT));
+        cVector<cEdCommand> effects;
+        effects.push_back(change);
+        field.world.play.TakeItem(*field.lpChara, effects);
+        std::vector<int> triggers;
+        for (const cFlow& flow : field.lpChara->m_vFlows) triggers.push_back(flow.Trigger());
+        EXPECT_EQ(triggers, c.triggers);
+    }
+}
+
+TEST(CombatCommandsTest, AFlowChangeTakenDuringThePlayersOwnFlowsWaitsForTheirEnd)
+{
+    Field field({});
+    cPlayer& player = *field.lpPlayer;
+    cEdCommand change = ItemEffect(ITEM_CMD_CHANGE_FLOW, { 0, 0 });
+    change.m_vFlow.push_back(MakeFlow(TRIG_DEATH));
+    cVector<cEdCommand> effects;
+    effects.push_back(change);
+    int before = player.m_vFlows.Count();
+    field.world.play.m_lpCurChara = &player;                // as while its own flows run
+    field.world.play.TakeItem(player, effects);
+    EXPECT_EQ(player.m_vFlows.Count(), before);
+    EXPECT_EQ(player.m_vPendingFlowChanges.Count(), 1);
+    field.world.Frame();
+    EXPECT_EQ(player.m_vFlows.Count(), before + 1);
+    EXPECT_EQ(player.m_vPendingFlowChanges.Count(), 0);
+}
