@@ -65,7 +65,7 @@ TEST_F(SampleContent, BehaviourSurvivesTheRecordsOwnWriterAndReader)
     }
     for (const cEdItem& item : m_Palette.vItem) EXPECT_TRUE(RoundTrip(item) == item) << item.m_strName;
     for (const cEdBlock& block : m_Palette.vBlock) EXPECT_TRUE(RoundTrip(block) == block) << block.m_strName;
-    // The hero moves both ways, jumps and shoots.
+    // The hero moves both ways, jumps, shoots and swings a sword.
     const cEdChara& hero = m_Palette.vChara[CHR_HERO];
     std::map<int, int> kinds;
     for (const cEdFlow& flow : hero.m_vFlow)
@@ -73,6 +73,7 @@ TEST_F(SampleContent, BehaviourSurvivesTheRecordsOwnWriterAndReader)
     EXPECT_EQ(kinds[CMD_MOVE_STRAIGHT], 2);
     EXPECT_EQ(kinds[CMD_JUMP], 1);
     EXPECT_EQ(kinds[CMD_SHOT], 1);
+    EXPECT_EQ(kinds[CMD_SWORD], 1);
 }
 
 TEST_F(SampleContent, EveryStageHasOneHeroOnSolidGroundAndAGoal)

@@ -1,6 +1,8 @@
 // The sample's common palette and the characters' behaviour written as flows: the hero walks
-// with the arrow keys, jumps with Z (higher while held) and throws fireballs with X; enemies
-// patrol, fly, fire or leap. Items add to the score, heal, give lives or end the stage.
+// with the arrow keys, jumps with Z (higher while held), throws fireballs with X and swings a
+// sword with C; enemies patrol, fly, fire straight or in a spread, or leap, and a block summons
+// slimes. Items add to the score, heal, give lives, turn the fireball into a three-way one or end
+// the stage.
 #include "tools/samplegen/StageContent.h"
 #include "tools/samplegen/ProjectData.h"
 #include "tools/samplegen/Sheets.h"
@@ -103,13 +105,17 @@ cEdCommand Jump(int maxHbl, int minHbl, bool adjustable)
     return c;
 }
 
-// One shot straight ahead.
-cEdCommand Shot(int graphic, int speed, int rangeHbl, int power, int time, int sound)
+// Shots straight ahead (a spread of count shots angle degrees apart when angle is not 0).
+cEdCommand Shot(int graphic, int speed, int rangeHbl, int power, int time, int sound, int count = 1, int angle = 0)
 {
     cEdCommand c = Command(CMD_SHOT, time);
     c.NewShot();
     cEdShot& s = *c.m_spShot;
-    s.m_nCount = 1;
+    s.m_nCount = (uint8_t)count;
+    if (angle) {
+        s.m_nFormation = 2;     // 拡散
+        s.m_nFormParam[0] = (int16_t)angle;
+    }
     s.m_nGraphicNo = (int16_t)graphic;
     s.m_nSpeed = (int16_t)speed;
     s.m_bRange = 1;
@@ -121,6 +127,47 @@ cEdCommand Shot(int graphic, int speed, int rangeHbl, int power, int time, int s
     c.m_nAnime = ANIME_SHOT;
     c.m_nSound = (int16_t)sound;
     return c;
+}
+
+// A swing of the sword type 0 in front of the user.
+cEdCommand Sword(int power, int time)
+{
+    cEdCommand c = Command(CMD_SWORD, time);
+    c.NewShot();
+    cEdShot& s = *c.m_spShot;
+    s.m_nMoveType = 0;
+    s.m_nPower = power;
+    s.m_nImpact = 2;
+    s.m_nZ = 4;
+    c.m_nAnime = ANIME_ATTACK;
+    c.m_nSound = DBSE_SWORD;
+    return c;
+}
+
+// A slime summoned in front of the user, gone after a while.
+cEdCommand SummonSlime(int lifeTenths)
+{
+    cEdCommand c = Command(CMD_SUMMON_CHARA, 1);
+    c.NewShot();
+    cEdShot& s = *c.m_spShot;
+    s.m_nCount = 1;
+    s.m_nDirection = 0;         // 前
+    s.m_nSummonPalette = 0;
+    s.m_nSummonNo = CHR_SLIME;
+    s.m_bRange = 1;
+    s.m_nRange = (int16_t)lifeTenths;
+    s.m_bNoScore = 1;
+    c.m_nSound = DBSE_POWER_UP;
+    c.m_bMuteOffScreen = 1;
+    return c;
+}
+
+// The hero's fireball flow (ID "A", which the power-up replaces).
+cEdFlow FireballFlow(int count, int angle)
+{
+    cEdFlow f = KeyFlow(KEY_X, false, { Shot(SG_FIREBALL, 70, 16, 1, 3, DBSE_SHOT, count, angle) });
+    f.m_nId = 1;
+    return f;
 }
 
 cEdChara Chara(const char* name, int graphic, int force, int hp, int animeSet)
@@ -158,7 +205,8 @@ cEdChara Hero()
     c.m_vFlow.push_back(KeyFlow(KEY_LEFT, true, { Move(DIR_LEFT, 30, 1) }));
     c.m_vFlow.push_back(KeyFlow(KEY_RIGHT, true, { Move(DIR_RIGHT, 30, 1) }));
     c.m_vFlow.push_back(KeyFlow(KEY_Z, false, { Jump(9, 2, true) }));
-    c.m_vFlow.push_back(KeyFlow(KEY_X, false, { Shot(SG_FIREBALL, 70, 16, 1, 3, DBSE_SHOT) }));
+    c.m_vFlow.push_back(FireballFlow(1, 0));
+    c.m_vFlow.push_back(KeyFlow(KEY_C, false, { Sword(2, 3) }));
     return c;
 }
 
@@ -187,6 +235,29 @@ cEdChara Cannon()
     c.m_bFixDir = 1;
     c.m_vFlow.clear();
     c.m_vFlow.push_back(Flow(0, { Command(CMD_WAIT, 20), Shot(SG_BULLET, 30, 20, 1, 1, DBSE_EXPLOSION) }));
+    return c;
+}
+
+cEdChara Knight()
+{
+    // Patrols and now and then throws three daggers in a spread ahead.
+    cEdChara c = Enemy("ナイト", CG_KNIGHT, 3, 300, ANIME_SET_WALKER);
+    c.m_vFlow.clear();
+    c.m_vFlow.push_back(Flow(0, { Patrol(6, 25), Shot(SG_ARROW, 30, 14, 1, 1, DBSE_SHOT, 3, 20) }));
+    return c;
+}
+
+cEdChara Summoner()
+{
+    // A block that cannot be harmed and summons a slime in front of itself every six seconds.
+    cEdChara c = Chara("召喚ブロック", BG_QUESTION, FORCE_ENEMY, 1, 0);
+    c.m_nGraphicKind = GRAPHIC_KIND_BLOCK;
+    c.m_nBlock = 1;
+    c.m_nInvincible = 1;
+    c.m_bFixDir = 1;
+    c.m_nFly = 1;
+    c.m_vFlow.clear();
+    c.m_vFlow.push_back(Flow(0, { Command(CMD_WAIT, 60), SummonSlime(120) }));
     return c;
 }
 
@@ -235,7 +306,7 @@ cEdCommand Effect(int kind, std::initializer_list<int32_t> params)
     return c;
 }
 
-const int ITEM_CMD_STAGE_CLEAR = 2, ITEM_CMD_STATUS = 7;
+const int ITEM_CMD_CHANGE_FLOW = 1, ITEM_CMD_STAGE_CLEAR = 2, ITEM_CMD_STATUS = 7;
 // Status operation parameters: left kind, variable scope, index, owner, status, operation,
 // source type, constant.
 enum { OWNER_SELF = 0, OWNER_SYSTEM = 2 };
@@ -263,6 +334,14 @@ cEdItem Item(const char* name, int graphic, int sound, std::initializer_list<cEd
     return i;
 }
 
+// The fire flower: the fireball flow "A" becomes a spread of three.
+cEdItem PowerUp()
+{
+    cEdCommand change = Effect(ITEM_CMD_CHANGE_FLOW, { 1, 1 });     // 変更, ID A
+    change.m_vFlow.push_back(FireballFlow(3, 15));
+    return Item("パワーアップ", IG_STAR, DBSE_POWER_UP, { change });
+}
+
 }  // namespace
 
 SamplePaletteLists MakeSamplePaletteLists()
@@ -285,8 +364,8 @@ SamplePaletteLists MakeSamplePaletteLists()
     };
     p.vChara = {
         cEdChara(), cEdChara(), Hero(), Walker("スライム", CG_SLIME, 5, 100), Walker("キノコ", CG_MUSHROOM, 8, 100),
-        Bat(), Walker("トゲトゲ", CG_URCHIN, 4, 200), Cannon(), Ghost(), Frog(), Walker("ナイト", CG_KNIGHT, 6, 300),
-        Chara("長老", CG_ELDER, FORCE_PLAYER, 10, ANIME_SET_SLOW), King(),
+        Bat(), Walker("トゲトゲ", CG_URCHIN, 4, 200), Cannon(), Ghost(), Frog(), Knight(),
+        Chara("長老", CG_ELDER, FORCE_PLAYER, 10, ANIME_SET_SLOW), King(), Summoner(),
     };
     p.vItem = {
         cEdItem(), cEdItem(),
@@ -296,6 +375,7 @@ SamplePaletteLists MakeSamplePaletteLists()
         Item("宝石", IG_GEM, DBSE_COIN, { AddToSystem(SYSTEM_SCORE, 100) }),
         Item("鍵", IG_KEY, DBSE_DOOR, { AddToCommonVariable(2, 1) }),
         Item("ゴール", IG_FLAG, 0, { Effect(ITEM_CMD_STAGE_CLEAR, { 2 }) }),     // ワールドクリア
+        PowerUp(),
     };
     return p;
 }

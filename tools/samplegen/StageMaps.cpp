@@ -3,8 +3,8 @@
 //               P plank  ^ spikes  L l lava  J spring  X crate  [ ] { } pipe  b bush  f flower
 //               F fence  s sign  T trunk  E leaves  | O goal pole  W castle wall  Y y door
 //   characters  @ hero  1 slime  2 mushroom  3 bat  4 urchin  5 cannon  6 ghost  7 frog
-//               N knight  e elder  K king slime
-//   items       o coin  h heart  u 1UP  d gem  k key  g goal flag
+//               N knight  e elder  K king slime  Q summoning block
+//   items       o coin  h heart  u 1UP  d gem  k key  g goal flag  p power-up
 #include "tools/samplegen/StageContent.h"
 #include "tools/samplegen/Music.h"
 #include "model/PrjOption.h"
@@ -28,10 +28,10 @@ const char* const s_Meadow[] = {
     "...............................................................ooo......................................................",
     "............................................................oo........3.........................................O.......",
     "................o.o.o..................ooo..................................BB?BBB..................3...........|.......",
-    "................B?B?B.............E...PPPPP............................................SS.......................|.......",
+    "................B?B?B.............E...PPPPP..Q.........................................SS.......................|.......",
     ".................................EEE......................[]..........................SSSS......................|.......",
     "........oooo......................T...........[]..........{}.........................SSSSSS......X..ooo.....h...|.......",
-    "..@..bb..f..e.s.......<GGG>.1.f...T.........2.{}..bb..1...{}....JFF.1...........f...SSSSSSSS2...XX......1.......|.g.....",
+    "..@..bb.pf..e.s.......<GGG>.1.f...T.........2.{}..bb..1...{}....JFF.1...........f...SSSSSSSS2...XX......1.......|.g.....",
     "<GGGGGGGGGGGGGGGGGGGGG(DDD)GGGGGGGGGGG>...<GGGGGGGGGGGGGGGGGGGGGGGGGGG>...<GGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGGG>",
     "(DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD)...(DDDDDDDDDDDDDDDDDDDDDDDDDDD)...(DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD)",
     "(DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD)...(DDDDDDDDDDDDDDDDDDDDDDDDDDD)...(DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD)",
@@ -104,9 +104,9 @@ const Legend s_Legend[] = {
     { 'O', 0, BLK_GOAL_TOP }, { 'W', 0, BLK_CASTLE }, { 'Y', 0, BLK_DOOR_TOP }, { 'y', 0, BLK_DOOR },
     { '@', 1, CHR_HERO }, { '1', 1, CHR_SLIME }, { '2', 1, CHR_MUSHROOM }, { '3', 1, CHR_BAT }, { '4', 1, CHR_URCHIN },
     { '5', 1, CHR_CANNON }, { '6', 1, CHR_GHOST }, { '7', 1, CHR_FROG }, { 'N', 1, CHR_KNIGHT }, { 'e', 1, CHR_ELDER },
-    { 'K', 1, CHR_KING },
+    { 'K', 1, CHR_KING }, { 'Q', 1, CHR_SUMMONER },
     { 'o', 2, ITM_COIN }, { 'h', 2, ITM_HEART }, { 'u', 2, ITM_LIFE }, { 'd', 2, ITM_GEM }, { 'k', 2, ITM_KEY },
-    { 'g', 2, ITM_GOAL },
+    { 'g', 2, ITM_GOAL }, { 'p', 2, ITM_POWER_UP },
 };
 
 // A placed record: the palette entry in its cell, with the parent reference and inherit flags
