@@ -1,8 +1,12 @@
 // Times the stage play step without drawing: a large block map with 1,000 computer characters that
 // all act, each moving by its flows (walkers turning at walls and ledges, patrols, jumpers,
-// circling and homing flyers), and the player standing by. Prints the mean and worst time per
-// frame and the working set, whose growth from frame to frame should be nil.
+// circling and homing flyers), and the player standing by. The combat variant splits the
+// characters into two factions that hurt each other and keeps 300 shots in the air among them,
+// so every sub-step resolves shots against characters, body contacts and shot clashes. Prints the
+// mean and worst time per frame of both variants of one run, the combat one's ratio to the plain
+// one, and the working set, whose growth from frame to frame should be nil.
 #include "game/data/GameDatabase.h"
+#include "game/play/FirePatterns.h"
 #include "game/play/StagePlay.h"
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
@@ -17,6 +21,7 @@ namespace {
 
 const int MAP_W = 512, MAP_H = 128;
 const int CHARAS = 1000;
+const int SHOTS = 300;
 const int WARM_FRAMES = 60, FRAMES = 3000;
 
 class cBenchStage final : public cStagePlay {};
@@ -110,13 +115,21 @@ cEdChara MakeCharacter(int kind, int x, int y)
     return chara;
 }
 
-// Ground rows every 8 cells with gaps, pillars and scattered blocks; characters on the rows.
-void BuildStage(cPlayStage& stage, int hitLevel)
+// Ground rows every 8 cells with gaps, pillars and scattered blocks; characters on the rows. For
+// combat, every other character is of a second faction, nobody dies of the hits, and the stage
+// spares nothing off the screen.
+void BuildStage(cPlayStage& stage, int hitLevel, bool combat)
 {
+    s_nSeed = 12345;
     stage.SetDefaultSettings();
     stage.m_nHitLevel = hitLevel;
     stage.m_nWidth = MAP_W;
     stage.m_nHeight = MAP_H;
+    if (combat) {
+        // Everything takes part in the hits wherever it is, and shots fly on off the screen.
+        stage.m_bNoDamageOffScreen = 0;
+        stage.m_VanishArea[VANISH_ENEMY_SHOT].Set(0, 0);
+    }
     auto block = [&](int x, int y) {
         cEdBlock b;
         b.m_nX = (int16_t)x;
@@ -135,8 +148,105 @@ void BuildStage(cPlayStage& stage, int hitLevel)
     stage.m_vPlacedCharas.push_back(player);
     for (int i = 0; i < CHARAS; ++i) {
         int row = 6 + 8 * NextRandom(MAP_H / 8);
-        stage.m_vPlacedCharas.push_back(MakeCharacter(i % 5, 2 + NextRandom(MAP_W - 4), row));
+        cEdChara chara = MakeCharacter(i % 5, 2 + NextRandom(MAP_W - 4), row);
+        if (combat) {
+            chara.m_nSide = (uint8_t)(1 + i % 2);
+            chara.m_nHP = 999999;
+            chara.m_nBodyPower = 1;
+        }
+        stage.m_vPlacedCharas.push_back(chara);
     }
+}
+
+// A shot of the owner's faction straight ahead, for two seconds or 12 blocks, that a clash breaks.
+cEdShot BenchShot()
+{
+    cEdShot shot;
+    shot.m_nCount = 1;
+    shot.m_nGraphicNo = 1;
+    shot.m_nSpeed = 40;
+    shot.m_bRange = 1;
+    shot.m_nRange = 24;
+    shot.m_bLifeTime = 1;
+    shot.m_nLifeTime = 20;
+    shot.m_nPower = 1;
+    shot.m_bVanishByShot = 1;
+    shot.m_nVanishValue = 1;
+    return shot;
+}
+
+// Tops the shots up to SHOTS, fired by the characters in turn.
+void FireUpTo(cStagePlay& play, const std::vector<cComChara*>& shooters, size_t& next)
+{
+    static const cEdShot s_Shot = BenchShot();
+    for (int tries = 0; (int)play.m_lShots.size() < SHOTS && tries < SHOTS; ++tries) {
+        cComChara& chara = *shooters[next++ % shooters.size()];
+        if (!chara.m_bDead) FireShots(chara, s_Shot);
+    }
+}
+
+struct cRun {
+    double    dMean = 0, dMedian = 0, dWorst = 0;
+    int       nActing = 0, nLeft = 0, nSubSteps = 0;
+    double    dShots = 0;                   // alive at the frames' ends, on average
+    SIZE_T    nWorkingAfterWarm = 0, nWorking = 0, nPeak = 0;
+    long long nPrivateGrowthKB = 0;
+};
+
+cRun RunVariant(int hitLevel, bool combat)
+{
+    cRun run;
+    cPlayStage* lpStage = new cPlayStage;
+    BuildStage(*lpStage, hitLevel, combat);
+    cBenchStage* lpPlay = new cBenchStage;
+    cBenchStage& play = *lpPlay;
+    cKeyHistories keys;
+    play.m_vKeyHistories.push_back(&keys);
+    if (!play.SetupRun(*lpStage)) exit(1);
+    play.FinishSetup();
+    std::vector<cComChara*> shooters;
+    for (cComChara& chara : play.m_lCharas) {
+        run.nActing += chara.m_bActing != 0;
+        shooters.push_back(&chara);
+    }
+    size_t next = 0;
+
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof(memory);
+    for (int frame = 0; frame < WARM_FRAMES; ++frame) {
+        if (combat) FireUpTo(play, shooters, next);
+        play.PlayFrame(0, 0);
+    }
+    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
+    SIZE_T privateAfterWarm = memory.PrivateUsage;
+    run.nWorkingAfterWarm = memory.WorkingSetSize;
+    std::vector<double> times(FRAMES);
+    double total = 0, shots = 0;
+    for (int frame = 0; frame < FRAMES; ++frame) {
+        QueryPerformanceCounter(&start);
+        if (combat) FireUpTo(play, shooters, next);
+        play.PlayFrame(0, 0);
+        QueryPerformanceCounter(&end);
+        times[frame] = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
+        total += times[frame];
+        shots += play.m_lShots.size();
+    }
+    std::sort(times.begin(), times.end());
+    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
+    for (const cComChara& chara : play.m_lCharas) run.nLeft += chara.m_bActing && !chara.m_bDead;
+    run.dMean = total / FRAMES;
+    run.dMedian = times[FRAMES / 2];
+    run.dWorst = times.back();
+    run.dShots = shots / FRAMES;
+    run.nSubSteps = play.SubSteps();
+    run.nWorking = memory.WorkingSetSize;
+    run.nPeak = memory.PeakWorkingSetSize;
+    run.nPrivateGrowthKB = ((long long)memory.PrivateUsage - (long long)privateAfterWarm) / 1024;
+    delete lpPlay;
+    delete lpStage;
+    return run;
 }
 
 double MegaBytes(SIZE_T bytes)
@@ -151,45 +261,23 @@ int main(int argc, char** argv)
     int hitLevel = argc > 1 ? std::max(HIT_LEVEL_MIN, std::min(atoi(argv[1]), HIT_LEVEL_MAX)) : 10;
     g_PlayData.SetDefault();
     BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
-    cPlayStage* lpStage = new cPlayStage;
-    BuildStage(*lpStage, hitLevel);
-    cBenchStage play;
-    cKeyHistories keys;
-    play.m_vKeyHistories.push_back(&keys);
-    if (!play.SetupRun(*lpStage)) return 1;
-    play.FinishSetup();
-    int acting = 0;
-    for (const cComChara& chara : play.m_lCharas) acting += chara.m_bActing != 0;
-
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    PROCESS_MEMORY_COUNTERS_EX memory = {};
-    memory.cb = sizeof(memory);
-    for (int frame = 0; frame < WARM_FRAMES; ++frame) {
-        play.PlayFrame(0, 0);
+    cRun plain = RunVariant(hitLevel, false);
+    cRun combat = RunVariant(hitLevel, true);
+    printf("playbench: %d x %d cells, %d computer characters acting, hit level %d (sub-steps per frame: %d), "
+           "%d frames per variant\n",
+           MAP_W, MAP_H, plain.nActing, hitLevel, plain.nSubSteps, FRAMES);
+    const struct {
+        const char* name;
+        const cRun& run;
+    } rows[] = { { "plain ", plain }, { "combat", combat } };
+    for (const auto& row : rows) {
+        const cRun& r = row.run;
+        printf("%s: time per frame mean %.3f ms, median %.3f ms, worst %.3f ms; %d acting at the end, %.0f shots "
+               "alive on average; working set %.1f MB after %d frames, %.1f MB at the end, peak %.1f MB; private "
+               "bytes grew by %lld KB\n",
+               row.name, r.dMean, r.dMedian, r.dWorst, r.nLeft, r.dShots, MegaBytes(r.nWorkingAfterWarm), WARM_FRAMES,
+               MegaBytes(r.nWorking), MegaBytes(r.nPeak), r.nPrivateGrowthKB);
     }
-    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
-    SIZE_T privateAfterWarm = memory.PrivateUsage, workingAfterWarm = memory.WorkingSetSize;
-    std::vector<double> times(FRAMES);
-    double total = 0;
-    for (int frame = 0; frame < FRAMES; ++frame) {
-        QueryPerformanceCounter(&start);
-        play.PlayFrame(0, 0);
-        QueryPerformanceCounter(&end);
-        times[frame] = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
-        total += times[frame];
-    }
-    std::sort(times.begin(), times.end());
-    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
-    int left = 0;
-    for (const cComChara& chara : play.m_lCharas) left += chara.m_bActing && !chara.m_bDead;
-    printf("playbench: %d x %d cells, %d computer characters acting (%d at the end), hit level %d (sub-steps per "
-           "frame: %d), %d frames\n",
-           MAP_W, MAP_H, acting, left, lpStage->m_nHitLevel, play.SubSteps(), FRAMES);
-    printf("time per frame: mean %.3f ms, median %.3f ms, worst %.3f ms\n", total / FRAMES, times[FRAMES / 2],
-           times.back());
-    printf("working set: %.1f MB after %d frames, %.1f MB at the end, peak %.1f MB; private bytes grew by %lld KB\n",
-           MegaBytes(workingAfterWarm), WARM_FRAMES, MegaBytes(memory.WorkingSetSize),
-           MegaBytes(memory.PeakWorkingSetSize), ((long long)memory.PrivateUsage - (long long)privateAfterWarm) / 1024);
+    printf("combat / plain: mean %.2f, worst %.2f\n", combat.dMean / plain.dMean, combat.dWorst / plain.dWorst);
     return 0;
 }
