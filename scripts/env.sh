@@ -3,6 +3,8 @@
 VORNELDA_ROOT=${VORNELDA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export VORNELDA_ROOT
 export WINEPREFIX="$VORNELDA_ROOT/.wine"
+# The end-to-end tests run in a Wine session of their own (tests/support/own_session.sh).
+export E2E_WINEPREFIX="$VORNELDA_ROOT/.wine-e2e"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 export WINEARCH=win64
@@ -11,6 +13,8 @@ export ALSA_CONFIG_PATH="$VORNELDA_ROOT/scripts/asound-null.conf"
 BUILD_DIR=${BUILD_DIR:-$VORNELDA_ROOT/build}
 # Paths under the root are hashed relative to it, so work trees share the compiler cache.
 export CCACHE_BASEDIR="$VORNELDA_ROOT"
+# Debug information then names the directory of whichever tree compiled first: a fair price.
+export CCACHE_NOHASHDIR=1
 
 say()  { printf '== %s\n' "$*"; }
 fail() { printf 'error: %s\n' "$*" >&2; exit 1; }
@@ -32,6 +36,7 @@ stop_display() { if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null; w
 
 setup_needed() {
   [ -f "$WINEPREFIX/.vornelda-ready" ] || return 0
+  [ -f "$E2E_WINEPREFIX/.vornelda-ready" ] || return 0
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || return 0
   command -v wine >/dev/null || return 0
   command -v oggenc >/dev/null || return 0

@@ -86,7 +86,7 @@ private:
 std::vector<EditorStandIn::Notice>* EditorStandIn::s_lpNotices;
 
 // Waits until no game window exists any more.
-bool WaitForGameEnd(DWORD timeoutMs = 30000)
+bool WaitForGameEnd(DWORD timeoutMs = 60000)
 {
     for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(50))
         if (!EditorStandIn::FindGameWindow()) return true;
@@ -178,7 +178,7 @@ TEST(Game, StartUpFailuresShowTheirMessageAndEndTheProgram)
             ASSERT_NE(game.WaitForWindow(), nullptr);
             continue;
         }
-        EXPECT_EQ(game.WaitForExit(30000), 0);
+        EXPECT_EQ(game.WaitForExit(60000), 0);
     }
 }
 

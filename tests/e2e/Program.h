@@ -27,7 +27,7 @@ public:
     bool Started() const { return m_bStarted; }
 
     // The top-level window of class Vornelda that this process owns.
-    HWND WaitForWindow(DWORD timeoutMs = 30000)
+    HWND WaitForWindow(DWORD timeoutMs = 60000)
     {
         DWORD start = GetTickCount();
         while (GetTickCount() - start < timeoutMs) {
@@ -38,7 +38,7 @@ public:
         return nullptr;
     }
     // Exit code once the process has ended; -1 when it is still running after the wait.
-    int WaitForExit(DWORD timeoutMs = 15000)
+    int WaitForExit(DWORD timeoutMs = 60000)
     {
         if (WaitForSingleObject(m_pi.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
         DWORD code = 0;

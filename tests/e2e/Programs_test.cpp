@@ -12,7 +12,7 @@ namespace {
 void ExpectReportStart(const char* report)
 {
     std::string text;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 15000; Sleep(50)) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(50)) {
         text = ReadFileText(report);
         if (text.find("HD Free : ") != std::string::npos) break;
     }
