@@ -8,8 +8,10 @@
 // page's size and limits and computes the client and window sizes around it; CalcLayout keeps the
 // page rectangle in step with the real client area.
 //
-// Member prefixes used throughout the program: n int, b flag (int or bool), bb vector of flags,
-// dw DWORD, w WORD, str string, v vector, l list, lp raw pointer, c embedded object,
+// Name prefixes used throughout the program (this is their one legend). Scope: m_ member,
+// g_ global, s_ file or class static. Type: n integer, nn vector of integers, s 16-bit integer,
+// b flag (int or bool), bb vector of flags, d double, dw DWORD, w WORD, str string, sz C string,
+// v vector, l list, lp raw pointer, fp FILE pointer, sp shared pointer, c embedded object,
 // cg control group, h handle, rc rectangle, size size.
 #pragma once
 #include "core/DibSurface.h"
