@@ -119,8 +119,7 @@ public:
     FrameResult FinishFrame();
     // Sub-step operations, in their order.
     void UpdateActiveObjects();
-    void CountDownLives();
-    void CountDownTimers();
+    void CountDownLivesAndTimers(bool bLives);
     PlayResult RunBlockCharas();
     PlayResult RunPlayer();
     PlayResult RunComCharas();

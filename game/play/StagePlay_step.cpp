@@ -11,6 +11,30 @@
 #include "core/Report.h"
 #include <algorithm>
 
+namespace {
+// The characters lie apart in memory, each behind a chain of pointers (its flows, their
+// commands). With thousands of them a pass over the list would wait for memory at each one, so
+// the passes fetch ahead: the object three ahead, the flows of the one two ahead, the commands
+// of the next one.
+void PrefetchLines(const void* p, size_t bytes)
+{
+    const char* c = static_cast<const char*>(p);
+    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(c + off);
+}
+void PrefetchAhead(cList<cComChara>::iterator it, cList<cComChara>::iterator end)
+{
+    if (++it == end) return;
+    const cComChara& n1 = *it;
+    for (const cFlow& flow : n1.m_vFlows)
+        PrefetchLines(flow.m_vCommands.data(), flow.m_vCommands.size() * sizeof(cCommand));
+    if (++it == end) return;
+    const cComChara& n2 = *it;
+    PrefetchLines(n2.m_vFlows.data(), n2.m_vFlows.size() * sizeof(cFlow));
+    if (++it == end) return;
+    PrefetchLines(&*it, sizeof(cChara));
+}
+} // namespace
+
 // --- The frame ---
 
 FrameResult cStagePlay::PlayFrame(uint16_t wDirections, uint16_t wButtons)
@@ -103,8 +127,7 @@ PlayResult cStagePlay::RunSubStep(int j)
     ++m_nSubStepTotal;
     UpdateActiveObjects();
     cPlayer& player = Player();
-    if (!player.m_bDead) CountDownLives();
-    CountDownTimers();
+    CountDownLivesAndTimers(!player.m_bDead);
     m_ScrollX.Advance();
     m_ScrollY.Advance();
     PlayResult result = PLAY_CONTINUE;
@@ -151,7 +174,9 @@ void cStagePlay::UpdateActiveObjects()
     std::fill(m_vGroupTable.begin(), m_vGroupTable.end(), 0);
     m_vBlockCharas.clear();
     m_vGrouped.clear();
-    for (cComChara& chara : m_lCharas) {
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
+        PrefetchAhead(it, m_lCharas.end());
+        cComChara& chara = *it;
         chara.m_bActive = CheckCharaAppearance(chara);
         if (chara.m_bActive) {
             chara.m_bOnScreen = chara.IsOnScreen();
@@ -175,30 +200,33 @@ void cStagePlay::UpdateActiveObjects()
     }
 }
 
-// Characters and items with a life count it down; below 0 they go.
-void cStagePlay::CountDownLives()
-{
-    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
-        cComChara& chara = *it;
-        if (!chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) it = DeleteCharaObject(it);
-        else ++it;
-    }
-    for (auto it = m_lItems.begin(); it != m_lItems.end();) {
-        if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = m_lItems.erase(it);
-        else ++it;
-    }
-}
-
-// Invulnerability and immunities count down, contacts are cleared and the position is kept, for
-// every character and then the player.
-void cStagePlay::CountDownTimers()
+// Characters and items with a life count it down (while the player lives); below 0 they go. Then
+// invulnerability and immunities count down, contacts are cleared and the position is kept, for
+// every character and then the player. Both concern each character alone, so one pass over the
+// characters does both: with thousands of them every pass waits on memory.
+void cStagePlay::CountDownLivesAndTimers(bool bLives)
 {
     auto begin = [](cChara& c) {
         c.CountDownTimers();
         c.ClearContactFlags();
         c.SavePosition();
     };
-    for (cComChara& chara : m_lCharas) begin(chara);
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+        PrefetchAhead(it, m_lCharas.end());
+        cComChara& chara = *it;
+        if (bLives && !chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) {
+            it = DeleteCharaObject(it);
+            continue;
+        }
+        begin(chara);
+        ++it;
+    }
+    if (bLives) {
+        for (auto it = m_lItems.begin(); it != m_lItems.end();) {
+            if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = m_lItems.erase(it);
+            else ++it;
+        }
+    }
     cPlayer& player = Player();
     begin(player);
     player.SaveFacing();
@@ -316,6 +344,7 @@ PlayResult cStagePlay::MovePlayer()
 PlayResult cStagePlay::RunComCharas()
 {
     for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+        PrefetchAhead(it, m_lCharas.end());
         cComChara& c = *it;
         if (c.IsBlockChara() || !c.m_bActive || !c.m_bActing || c.m_bDead) {
             ++it;
