@@ -81,7 +81,12 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
 
     DrawBackgrounds(&BackBuffer, 1);
     DrawBlockLayer(&BackBuffer, 1);
-    if (cPlayer* lpPlayer = PlayerOrNull()) DrawSightMask(*lpPlayer, &BackBuffer, &m_cSightMask);
+    if (cPlayer* lpPlayer = PlayerOrNull()) {
+        // A command changed the sight range: the mask follows before it is drawn.
+        if (m_bSightChanged && lpPlayer->m_Def.m_nSight) MakeSightMask(&m_cSightMask, &m_cSightCircle);
+        m_bSightChanged = 0;
+        DrawSightMask(*lpPlayer, &BackBuffer, &m_cSightMask);
+    }
     DrawPictures(&BackBuffer, 1);
 
     DDBeginBatch(TRUE);

@@ -317,6 +317,12 @@ int cChara::ChangeSP(int amount, int bAnimate)
     return 0;
 }
 
+void cChara::AnimateGauges(int hpChange, int spChange)
+{
+    if (hpChange) AnimateGauge(m_HPGauge, m_nHP, hpChange, m_Def.m_nHP);
+    if (spChange) AnimateGauge(m_SPGauge, m_nSP, spChange, m_Def.m_nSP);
+}
+
 bool cChara::StatusCondition(const cEdCondition& cond)
 {
     if (cond.m_cSubject == 2) {

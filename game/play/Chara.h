@@ -199,6 +199,8 @@ public:
     void DecayImpact();
     int  ChangeHP(int amount, int bForce, int bAnimate);
     int  ChangeSP(int amount, int bAnimate);
+    // The gauges animate changes of HP and SP made elsewhere (0: that gauge stays).
+    void AnimateGauges(int hpChange, int spChange);
     // Tests of the conditions "ステータス条件2", "ステータス条件3" and "距離条件".
     bool StatusCondition(const cEdCondition& cond);
     bool FacingCondition(const cEdCondition& cond);

@@ -94,3 +94,6 @@ void CmdBgm(cChara& chara, const cEdCommand& def, int nMessageChain);
 
 // --- Code (CodeCommands.cpp): kind 36 ---
 void CmdCode(cChara& chara, const cEdCommand& def, int nMessageChain);
+// Runs a line of code on the character; false after an error (shown unless the evaluation only
+// stopped for a missing target). The HP and SP gauges show what the line changed.
+bool RunCode(cChara& chara, const std::string& text);

@@ -238,6 +238,7 @@ public:
     cCommand*               m_lpCurCommand = nullptr;
     int32_t                 m_nPendingEnd = 0;          // PlayResult asked for by a rule or command
     int32_t                 m_bCommandDeath = 0;        // a command killed a character
+    int32_t                 m_bSightChanged = 0;        // the player's sight range changed: a new sight mask
     int32_t                 m_nSubStep = 0;             // 1-based, within the frame
     int32_t                 m_nSubStepTotal = 0;
     int32_t                 m_nFrameCount = 0;

@@ -1,9 +1,104 @@
 // A character's statuses and values, its flags, its graphic and its animations. The change of the
-// basic animation set is the character's own; the others come with the status commands of the
-// engine.
+// basic animation set is the character's own; the status operation follows the rules of the
+// value sources; the other kinds come with the rest of the status commands.
 #include "game/play/CommandKinds.h"
+#include "game/play/ValueSource.h"
 
-void CmdStatus(cChara&, const cEdCommand&, int) {}
+namespace {
+// The range an operation clamps each character status to, and its width in bits.
+struct cStatusRange {
+    int nMin, nMax, nBits;
+};
+const cStatusRange STATUS_RANGE[CHARA_STATUS_ROWS] = {
+    { -999999, 999999, 32 }, { 0, 999999, 32 }, { 0, 999999, 32 }, { 0, 999999, 32 }, { 0, 999999, 32 },
+    { 0, 99, 8 }, { 0, 7, 8 }, { 0, 119, 16 }, { 0, 40, 8 }, { -999999, 999999, 32 }, { -20, 20, 8 },
+    { 0, 999999, 32 }, { 0, 20, 8 }, { 0, 200, 16 }, { -999999, 999999, 32 },
+};
+const cStatusRange SYSTEM_RANGE[] = { { 0, 999, 32 }, { -480, 480, 32 }, { -480, 480, 32 }, { 0, 999999, 32 }, { 0, 99, 32 } };
+
+int Narrow(int value, int bits)
+{
+    return bits == 8 ? (int8_t)value : bits == 16 ? (int16_t)value : value;
+}
+
+// Parameters of the status operation.
+enum {
+    P_LEFT_KIND, P_LEFT_SCOPE, P_LEFT_INDEX, P_LEFT_OWNER, P_LEFT_STATUS, P_OPERATION, P_SOURCE, P_CONSTANT,
+    P_RAND_MIN, P_RAND_MAX, P_SOURCE_SCOPE, P_SOURCE_INDEX, P_SOURCE_OWNER, P_SOURCE_STATUS, P_PERCENT, P_HP_MODE,
+    P_BAR, P_NOT_INVINCIBLE
+};
+
+// HP or SP: the operand as given, or a percentage of the maximum or of the current value.
+void ChangeGauge(cChara& chara, bool hp, int s, const cEdCommand& def)
+{
+    const cVector<int32_t>& p = def.m_vParam;
+    int current = hp ? chara.m_nHP : chara.m_nSP, maximum = hp ? chara.m_Def.m_nHP : chara.m_Def.m_nSP;
+    switch (p.At(P_HP_MODE)) {
+    case 0: break;
+    case 1: s = PercentOf(maximum, s); break;
+    case 2: s = PercentOf(current, s); break;
+    default: return;
+    }
+    int changed = ApplyOperation(current, s, p.At(P_OPERATION), 0, 999999);
+    if (hp) chara.ChangeHP(changed - current, 1, p.At(P_BAR));
+    else chara.ChangeSP(changed - current, p.At(P_BAR));
+}
+} // namespace
+
+// ステータスの操作: an operation with a value from a source on a variable, a system value or a
+// status of the character or its target (a missing target: nothing happens).
+void CmdStatus(cChara& chara, const cEdCommand& def, int)
+{
+    const cVector<int32_t>& p = def.m_vParam;
+    cStagePlay& stage = CurrentStage();
+    cValueSource source = { p.At(P_SOURCE),       p.At(P_CONSTANT),      p.At(P_RAND_MIN),     p.At(P_RAND_MAX),
+                            p.At(P_SOURCE_OWNER), p.At(P_SOURCE_STATUS), p.At(P_SOURCE_SCOPE), p.At(P_SOURCE_INDEX) };
+    int s;
+    if (!SourceValue(source, chara, s)) return;
+    bool percent = p.At(P_PERCENT) != 0;
+    int op = p.At(P_OPERATION);
+    if (p.At(P_LEFT_KIND) == 1) {
+        int scope = p.At(P_LEFT_SCOPE);
+        if (scope != 0 && scope != 1) return;
+        int32_t& v = scope == 0 ? stage.CommonVariable(p.At(P_LEFT_INDEX)) : stage.m_vStageVariables.At(p.At(P_LEFT_INDEX));
+        v = ApplyOperation(v, percent ? PercentOf(v, s) : s, op, -999999, 999999);
+        return;
+    }
+    int status = p.At(P_LEFT_STATUS);
+    if (p.At(P_LEFT_OWNER) == COND_SUBJECT_SYSTEM) {
+        if (status < 0 || status > SYS_STATUS_LIVES) return;
+        if (status == SYS_STATUS_LIVES && g_PlayData.m_nLives == UNLIMITED_LIVES) return;
+        int current = status == SYS_STATUS_TIME ? stage.m_nRemainingTime : ReadSystemStatus(status);
+        const cStatusRange& range = SYSTEM_RANGE[status];
+        StoreSystemStatus(status, ApplyOperation(current, percent ? PercentOf(current, s) : s, op, range.nMin, range.nMax));
+        return;
+    }
+    cChara* lpWho = p.At(P_LEFT_OWNER) == 1 ? chara.m_lpTarget : &chara;
+    if (!lpWho || status < 0 || status >= CHARA_STATUS_ROWS) return;
+    cChara& who = *lpWho;
+    if (p.At(P_NOT_INVINCIBLE) && who.m_Def.m_nInvincible != 0) return;
+    if (status == STATUS_SIGHT && !who.IsPlayer()) return;
+    bool other = &who != &chara;
+    switch (status) {
+    case STATUS_HP:
+    case STATUS_SP:
+        ChangeGauge(who, status == STATUS_HP, s, def);
+        if (status == STATUS_HP && other && who.m_nHP <= 0) stage.m_bCommandDeath = 1;
+        return;
+    default: break;
+    }
+    const cStatusRange& range = STATUS_RANGE[status];
+    int current;
+    ReadCharaStatus(who, status, p.At(P_LEFT_INDEX), current);
+    current = Narrow(current, range.nBits);
+    s = Narrow(s, range.nBits);
+    if (percent) s = Narrow(PercentOf(current, s), range.nBits);
+    int changed = ApplyOperation(current, s, op, range.nMin, range.nMax);
+    StoreCharaStatus(who, status, p.At(P_LEFT_INDEX), changed);
+    if (status == STATUS_MAX_HP && who.m_nHP > changed) who.m_nHP = changed;
+    if (status == STATUS_MAX_SP && who.m_nSP > changed) who.m_nSP = changed;
+    if (status == STATUS_MAX_HP && other && who.m_nHP <= 0) stage.m_bCommandDeath = 1;
+}
 void CmdStatus2(cChara&, const cEdCommand&, int) {}
 void CmdChangeGraphic(cChara&, const cEdCommand&, int) {}
 

@@ -97,6 +97,60 @@ bool ReadCharaStatus(cChara& chara, int status, int variable, int& value)
     return true;
 }
 
+void StoreCharaStatus(cChara& chara, int status, int variable, int value)
+{
+    cEdChara& def = chara.m_Def;
+    switch (status) {
+    case STATUS_VARIABLE:      chara.m_vVars.At(variable) = value; break;
+    case STATUS_HP:            chara.m_nHP = value; break;
+    case STATUS_SP:            chara.m_nSP = value; break;
+    case STATUS_MAX_HP:        def.m_nHP = value; break;
+    case STATUS_MAX_SP:        def.m_nSP = value; break;
+    case STATUS_ID:            def.m_nId = (uint8_t)value; break;
+    case STATUS_Z:             def.m_nZ = (uint8_t)value; break;
+    case STATUS_MARK:          def.m_nSymbolCell = (int16_t)value; break;
+    case STATUS_SIGHT:
+        def.m_nSightRange = (uint8_t)value;
+        if (chara.IsPlayer()) {
+            chara.m_nSightRange = value * 16;
+            CurrentStage().m_bSightChanged = 1;
+        }
+        break;
+    case STATUS_BODY_POWER:    def.m_nBodyPower = value; break;
+    case STATUS_BODY_IMPACT:   def.m_nBodyImpact = (int8_t)value; break;
+    case STATUS_DEFENCE:       def.m_nDefence = value; break;
+    case STATUS_IMPACT_RESIST: def.m_nImpactResist = (uint8_t)value; break;
+    case STATUS_BRAKE:
+        def.m_nBrake = (int16_t)value;
+        chara.m_dFriction = def.m_nBrake * 0.01 / CurrentStage().m_lpStage->m_dSubSteps2;
+        break;
+    case STATUS_SCORE:         def.m_nScore = value; break;
+    default:                   break;
+    }
+}
+
+void StoreSystemStatus(int status, int value)
+{
+    cStagePlay& stage = CurrentStage();
+    cEdStageSettings& settings = *stage.m_lpStage;
+    switch (status) {
+    case SYS_STATUS_TIME:     stage.m_nRemainingTime = value; break;
+    case SYS_STATUS_SCROLL_X:
+        settings.m_nAutoSpeedX = value;
+        stage.m_ScrollX.SetSpeed(settings.m_nScrollX == 1, value, settings.m_dSubSteps);
+        break;
+    case SYS_STATUS_SCROLL_Y:
+        settings.m_nAutoSpeedY = value;
+        stage.m_ScrollY.SetSpeed(settings.m_nScrollY == 1, value, settings.m_dSubSteps);
+        break;
+    case SYS_STATUS_SCORE:    g_PlayData.m_nScore = value; break;
+    case SYS_STATUS_LIVES:
+        if (g_PlayData.m_nLives != UNLIMITED_LIVES) g_PlayData.m_nLives = value;
+        break;
+    default:                  break;
+    }
+}
+
 int ReadSystemStatus(int status)
 {
     const cStagePlay& stage = CurrentStage();
@@ -110,34 +164,56 @@ int ReadSystemStatus(int status)
     }
 }
 
-bool ConditionSourceValue(const cEdCondition& cond, cChara& subject, int& value)
+bool SourceValue(const cValueSource& source, cChara& subject, int& value)
 {
     cStagePlay& stage = CurrentStage();
-    switch (cond.m_cRightSrc) {
+    value = 0;
+    switch (source.nKind) {
     case SOURCE_CONSTANT:
-        value = cond.m_nValue;
+        value = source.nConstant;
         return true;
     case SOURCE_RANDOM:
-        value = RandomBetween(cond.m_nRandMin, cond.m_nRandMax);
+        value = RandomBetween(source.nRandMin, source.nRandMax);
         return true;
     case SOURCE_STATUS: {
-        if (cond.m_cRightSubject == COND_SUBJECT_SYSTEM) {
-            value = ReadSystemStatus(cond.m_cRightStatus);
+        if (source.nOwner == COND_SUBJECT_SYSTEM) {
+            value = ReadSystemStatus(source.nStatus);
             return true;
         }
-        cChara* lpWho = cond.m_cRightSubject == 1 ? subject.m_lpTarget : &subject;
+        cChara* lpWho = source.nOwner == 1 ? subject.m_lpTarget : &subject;
         if (!lpWho) return false;
-        return ReadCharaStatus(*lpWho, cond.m_cRightStatus, cond.m_sRightVar, value);
+        return ReadCharaStatus(*lpWho, source.nStatus, source.nIndex, value);
     }
     case SOURCE_VARIABLE:
-        if (cond.m_cRightScope == 0) value = stage.CommonVariable(cond.m_sRightVar);
-        else if (cond.m_cRightScope == 1) value = stage.m_vStageVariables.At(cond.m_sRightVar);
-        else value = 0;
+        if (source.nScope == 0) value = stage.CommonVariable(source.nIndex);
+        else if (source.nScope == 1) value = stage.m_vStageVariables.At(source.nIndex);
         return true;
     default:
-        value = 0;
         return true;
     }
+}
+
+bool ConditionSourceValue(const cEdCondition& cond, cChara& subject, int& value)
+{
+    cValueSource source = { cond.m_cRightSrc, cond.m_nValue,       cond.m_nRandMin,    cond.m_nRandMax,
+                            cond.m_cRightSubject, cond.m_cRightStatus, cond.m_cRightScope, cond.m_sRightVar };
+    return SourceValue(source, subject, value);
+}
+
+int ApplyOperation(long long value, long long operand, int operation, int minimum, int maximum)
+{
+    long long v = value;
+    switch (operation) {
+    case 0: v = operand; break;
+    case 1: v = value + operand; break;
+    case 2: v = value - operand; break;
+    case 3: v = value * operand; break;
+    case 4: if (operand != 0) v = value / operand; break;
+    case 5: if (operand != 0) v = value % operand; break;
+    case 6: v = PercentOf((int)value, (int)operand); break;
+    default: break;
+    }
+    return (int)(v < minimum ? minimum : v > maximum ? maximum : v);
 }
 
 bool cStagePlay::CheckStatusCondition(const cEdCondition& cond, cChara& subject)

@@ -31,6 +31,17 @@ enum SystemStatus { SYS_STATUS_TIME, SYS_STATUS_SCROLL_X, SYS_STATUS_SCROLL_Y, S
 // Value sources: constant, random range, status, variable.
 enum ValueSourceKind { SOURCE_CONSTANT, SOURCE_RANDOM, SOURCE_STATUS, SOURCE_VARIABLE };
 
+// A value source: kind (ValueSourceKind), constant, random bounds, status owner (0 the subject,
+// 1 its target, 2 the system) and status, variable scope (0 common, 1 stage) and index (also the
+// character-variable number). False when it names a missing target or the sight range of a
+// computer character.
+struct cValueSource {
+    int nKind, nConstant, nRandMin, nRandMax, nOwner, nStatus, nScope, nIndex;
+};
+bool SourceValue(const cValueSource& source, cChara& subject, int& value);
+// The seven operations (= + - x / remainder X%) on a value with an operand, worked out wide and
+// clamped into [minimum, maximum]; division and remainder by 0 leave the value.
+int  ApplyOperation(long long value, long long operand, int operation, int minimum, int maximum);
 // The right-hand value of a status condition for the subject. False when it names the target and
 // the subject has none, or the sight range of a computer character: the whole test then fails.
 bool ConditionSourceValue(const cEdCondition& cond, cChara& subject, int& value);
@@ -39,3 +50,9 @@ bool ConditionSourceValue(const cEdCondition& cond, cChara& subject, int& value)
 bool ReadCharaStatus(cChara& chara, int status, int variable, int& value);
 // A system status; the time reads 0 without a time limit and the lives 0 when unlimited.
 int  ReadSystemStatus(int status);
+// Stores a value already within the status's range at the status's width. The brake renews the
+// friction; the player's sight range renews its sight radius and asks for a new sight mask.
+void StoreCharaStatus(cChara& chara, int status, int variable, int value);
+// Stores a system status within its range: a scroll speed restarts that axis's automatic scroll;
+// unlimited lives stay unlimited.
+void StoreSystemStatus(int status, int value);

@@ -1,0 +1,53 @@
+// The expression language of the code command (コードの実行): integer arithmetic with assignment
+// on variables, character statuses and system values, written as tokens separated by spaces,
+// with parentheses and the one function rand. The game evaluates a text against a running stage;
+// the editor checks texts with this same code against a host that reads zeros and stores nothing,
+// so the editor accepts exactly what the game evaluates.
+//
+// Tokens: numbers (leading digits with an optional sign; none reads 0), operators "=" "+" "-"
+// "*" "/" "%", variables C<n> (common) and S<n> (stage), character statuses written after an
+// object ("my." the running character, the default; "tg." its target; "pl." the player) and
+// system values ("time", "scrlx", "scrly", "score", "life", after any object or none).
+#pragma once
+#include <string>
+
+// The objects a status is written after.
+enum CodeObject { CODE_MY, CODE_TARGET, CODE_PLAYER, CODE_SYSTEM };
+
+// The character statuses in the order of their names "v1".."v8" (one row, the variable number
+// apart), "hp", "sp", "mhp", "msp", "cid", "z", "mark", "sight", "power", "imp", "def", "impd",
+// "stop", "getsc"; and the system values.
+enum CodeStatus {
+    CODE_VARIABLE, CODE_HP, CODE_SP, CODE_MAX_HP, CODE_MAX_SP, CODE_ID, CODE_Z, CODE_MARK, CODE_SIGHT,
+    CODE_BODY_POWER, CODE_BODY_IMPACT, CODE_DEFENCE, CODE_IMPACT_RESIST, CODE_BRAKE, CODE_SCORE, CODE_STATUS_ROWS
+};
+enum CodeSystem { CODE_TIME, CODE_SCROLL_X, CODE_SCROLL_Y, CODE_PLAY_SCORE, CODE_LIVES, CODE_SYSTEM_ROWS };
+
+// What a text is evaluated against. Values given to the setters are already within their range.
+class cCodeHost {
+public:
+    virtual ~cCodeHost() = default;
+    // scope 'C' common, 'S' stage; an index outside the variables is the host's to guard.
+    virtual int  Variable(char scope, int index) = 0;
+    virtual void SetVariable(char scope, int index, int value) = 0;
+    // A status of the object's character (variable: 1..8 for the variable row). False when the
+    // object names no character now (no target): the evaluation then stops without a message.
+    virtual bool Status(int object, int status, int variable, int& value) = 0;
+    virtual void SetStatus(int object, int status, int variable, int value) = 0;
+    virtual int  System(int value) = 0;
+    virtual void SetSystem(int value, int newValue) = 0;
+    // rand(a, b): a number from low to high (low <= high), from the game's own generator.
+    virtual int  Random(int low, int high) = 0;
+};
+
+struct cCodeResult {
+    bool        bOk = true;
+    int         nValue = 0;                 // the last value computed (0 for an empty text)
+    std::string strError;                   // the message of a failed evaluation; empty: none shown
+};
+
+// Evaluates the text; what was stored before an error stays stored.
+cCodeResult EvalCode(const std::string& text, cCodeHost& host);
+
+// Nesting of parentheses and function calls deeper than this is refused like an unmatched "(".
+const int CODE_MAX_NESTING = 256;
