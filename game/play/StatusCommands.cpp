@@ -100,7 +100,15 @@ void CmdStatus(cChara& chara, const cEdCommand& def, int)
     if (status == STATUS_MAX_HP && other && who.m_nHP <= 0) stage.m_bCommandDeath = 1;
 }
 void CmdStatus2(cChara&, const cEdCommand&, int) {}
-void CmdChangeGraphic(cChara&, const cEdCommand&, int) {}
+// グラフィックの変更: the graphic kind, number and offset into the definition; the number is also
+// the character's graphic from now on.
+void CmdChangeGraphic(cChara& chara, const cEdCommand& def, int)
+{
+    chara.m_Def.m_nGraphicKind = (uint8_t)def.m_vParam.At(0);
+    chara.m_Def.m_nGraphic = (int16_t)def.m_vParam.At(1);
+    chara.m_nGraphic = chara.m_Def.m_nGraphic;
+    chara.m_Def.m_nGraphicOffset = (int16_t)def.m_vParam.At(2);
+}
 
 void CmdChangeAnimeSet(cChara& chara, const cEdCommand& def, int)
 {

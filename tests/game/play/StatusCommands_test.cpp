@@ -146,3 +146,17 @@ TEST(StatusCommandsTest, RunsFromAFlow)
     EXPECT_GE(world.play.m_vStageVariables.At(7), 4);               // + 2 on every run of the flow
     EXPECT_EQ(world.play.m_vStageVariables.At(7) % 2, 0);
 }
+
+TEST(StatusCommandsTest, TheGraphicChanges)
+{
+    StatusWorld w;
+    cEdCommand command = MakeCommand(CMD_GRAPHIC);
+    command.m_vParam.At(0) = 4;
+    command.m_vParam.At(1) = 17;
+    command.m_vParam.At(2) = -3;
+    CmdChangeGraphic(*w.lpChara, command, 0);
+    EXPECT_EQ(w.lpChara->m_Def.m_nGraphicKind, 4);
+    EXPECT_EQ(w.lpChara->m_Def.m_nGraphic, 17);
+    EXPECT_EQ(w.lpChara->m_nGraphic, 17);
+    EXPECT_EQ(w.lpChara->m_Def.m_nGraphicOffset, -3);
+}
