@@ -3,6 +3,7 @@
 // value sources; the other kinds come with the rest of the status commands.
 #include "game/play/CommandKinds.h"
 #include "game/play/ValueSource.h"
+#include <algorithm>
 
 namespace {
 // The range an operation clamps each character status to, and its width in bits.
@@ -99,7 +100,61 @@ void CmdStatus(cChara& chara, const cEdCommand& def, int)
     if (status == STATUS_MAX_SP && who.m_nSP > changed) who.m_nSP = changed;
     if (status == STATUS_MAX_HP && other && who.m_nHP <= 0) stage.m_bCommandDeath = 1;
 }
-void CmdStatus2(cChara&, const cEdCommand&, int) {}
+namespace {
+enum { FLAG_VANISH, FLAG_TRANSPARENT, FLAG_FIXED_FACING, FLAG_FLYING, FLAG_INVINCIBLE, FLAG_GIANT, FLAG_SCROLL_SYNC };
+
+void SetCharaFlag(cChara& who, cChara& chara, int flag, int value)
+{
+    switch (flag) {
+    case FLAG_VANISH:
+        if (who.IsPlayer()) who.m_nHP = 0;
+        else who.m_bVanish = 1;
+        if (&who != &chara) CurrentStage().m_bCommandDeath = 1;
+        break;
+    case FLAG_TRANSPARENT: who.m_Def.m_bTransparent = (uint8_t)value; break;
+    case FLAG_FIXED_FACING: who.m_Def.m_bFixDir = (uint8_t)value; break;
+    case FLAG_FLYING:
+        // ※「飛行」の変更は主人公のみ有効
+        if (who.IsPlayer()) static_cast<cPlayer&>(who).SetFlying(value, 1);
+        break;
+    case FLAG_INVINCIBLE: who.m_Def.m_nInvincible = (uint8_t)value; break;
+    case FLAG_GIANT: {
+        int factor = std::max(1, std::min(value, 10));
+        who.SetScale(factor, who.SizeFactor());
+        who.m_Def.m_nGiant = (uint8_t)factor;
+        if (who.IsPlayer()) static_cast<cPlayer&>(who).SetFlying(who.m_Def.m_nFly, 1);
+        break;
+    }
+    case FLAG_SCROLL_SYNC:
+        who.m_Def.m_bAutoScrollSync = (uint8_t)value;
+        who.m_bScrollSync = value;
+        break;
+    default: break;
+    }
+}
+} // namespace
+
+// ステータスの操作2: the flags of the character, its target or the system (the automatic scroll
+// of either axis).
+void CmdStatus2(cChara& chara, const cEdCommand& def, int)
+{
+    const cVector<int32_t>& p = def.m_vParam;
+    int flag = p.At(1), value = p.At(2);
+    if (p.At(0) == COND_SUBJECT_SYSTEM) {
+        cStagePlay& stage = CurrentStage();
+        cEdStageSettings& settings = *stage.m_lpStage;
+        if (flag == 0) {
+            settings.m_nScrollX = value;
+            stage.m_ScrollX.SetSpeed(value == 1, settings.m_nAutoSpeedX, settings.m_dSubSteps);
+        } else if (flag == 1) {
+            settings.m_nScrollY = value;
+            stage.m_ScrollY.SetSpeed(value == 1, settings.m_nAutoSpeedY, settings.m_dSubSteps);
+        }
+        return;
+    }
+    cChara* lpWho = p.At(0) == 1 ? chara.m_lpTarget : &chara;
+    if (lpWho) SetCharaFlag(*lpWho, chara, flag, value);
+}
 // グラフィックの変更: the graphic kind, number and offset into the definition; the number is also
 // the character's graphic from now on.
 void CmdChangeGraphic(cChara& chara, const cEdCommand& def, int)

@@ -160,3 +160,48 @@ TEST(StatusCommandsTest, TheGraphicChanges)
     EXPECT_EQ(w.lpChara->m_nGraphic, 17);
     EXPECT_EQ(w.lpChara->m_Def.m_nGraphicOffset, -3);
 }
+
+TEST(StatusCommandsTest, FlagStatuses)
+{
+    auto flag = [](int who, int flag, int value) {
+        cEdCommand command = MakeCommand(CMD_STATUS2);
+        command.m_vParam.At(0) = who;
+        command.m_vParam.At(1) = flag;
+        command.m_vParam.At(2) = value;
+        return command;
+    };
+    StatusWorld w;
+    cComChara& c = *w.lpChara;
+    cPlayer& player = w.world.play.Player();
+    CmdStatus2(c, flag(0, 1, 1), 0);
+    EXPECT_EQ(c.m_Def.m_bTransparent, 1);
+    CmdStatus2(c, flag(0, 2, 1), 0);
+    EXPECT_EQ(c.m_Def.m_bFixDir, 1);
+    CmdStatus2(c, flag(0, 4, 2), 0);
+    EXPECT_EQ(c.m_Def.m_nInvincible, 2);
+    CmdStatus2(c, flag(0, 6, 1), 0);
+    EXPECT_EQ(c.m_bScrollSync, 1);
+    CmdStatus2(c, flag(0, 3, 1), 0);                   // flying changes for the player only
+    EXPECT_FALSE(c.IsFlying());
+    int width = c.m_nBoxW;
+    CmdStatus2(c, flag(0, 5, 2), 0);
+    EXPECT_EQ(c.m_nBoxW, 2 * width);
+    EXPECT_EQ(c.SizeFactor(), 2);
+    // The target: the player flies, and vanishing brings its HP to 0 with the death check.
+    c.m_lpTarget = &player;
+    CmdStatus2(c, flag(1, 3, 1), 0);
+    EXPECT_TRUE(player.IsFlying());
+    w.world.play.m_bCommandDeath = 0;
+    CmdStatus2(c, flag(1, 0, 1), 0);
+    EXPECT_EQ(player.m_nHP, 0);
+    EXPECT_TRUE(w.world.play.m_bCommandDeath);
+    CmdStatus2(c, flag(0, 0, 1), 0);
+    EXPECT_TRUE(c.m_bVanish);
+    // The system's automatic scroll.
+    w.world.play.m_lpStage->m_nAutoSpeedY = 30;
+    CmdStatus2(c, flag(2, 1, 1), 0);
+    EXPECT_TRUE(w.world.play.m_ScrollY.m_bAuto);
+    EXPECT_DOUBLE_EQ(w.world.play.m_ScrollY.m_dSpeed, 3.0 / w.world.play.m_lpStage->m_dSubSteps);
+    CmdStatus2(c, flag(2, 1, 0), 0);
+    EXPECT_FALSE(w.world.play.m_ScrollY.m_bAuto);
+}
