@@ -224,16 +224,22 @@ std::unique_ptr<cDataStream> OpenDataFileRead(const char* path, FileLoad* lpStat
     if (strlen(path) >= MAX_PATH) return nullptr;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, &status)) return nullptr;
+    return OpenDataBytes(std::move(bytes), path, &status);
+}
+
+std::unique_ptr<cDataStream> OpenDataBytes(std::vector<uint8_t> bytes, const char* name, FileLoad* lpStatus)
+{
     std::unique_ptr<cDataStream> stream(new cDataStream(std::move(bytes)));
     uint32_t version = 0;
     stream->ReadU32(version);
     stream->SetVersion((int)version);
+    FileLoad status = FileLoad::OK;
     if (IsNewerVersion((int)version)) {
         status = FileLoad::NEWER;
-        WriteReport("%s : data version %d is newer than this program (%d)", path, (int)version, DATA_VERSION);
-        return nullptr;
+        WriteReport("%s : data version %d is newer than this program (%d)", name, (int)version, DATA_VERSION);
+        stream.reset();
     }
-    status = FileLoad::OK;
+    if (lpStatus) *lpStatus = status;
     return stream;
 }
 

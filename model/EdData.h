@@ -123,11 +123,15 @@ private:
 // newer version is never written over: opening it for writing fails.
 inline bool IsNewerVersion(int32_t version) { return version > DATA_VERSION || version < 0; }
 std::unique_ptr<cDataStream> OpenDataFileRead(const char* path, FileLoad* lpStatus = nullptr);
+// The same for the bytes of a whole file held in memory; name stands for the file in the report log.
+std::unique_ptr<cDataStream> OpenDataBytes(std::vector<uint8_t> bytes, const char* name, FileLoad* lpStatus = nullptr);
 std::unique_ptr<cDataStream> OpenDataFileWrite(const char* path);
 bool CloseDataFile(std::unique_ptr<cDataStream>& stream);
 // Reads a whole data file through read(stream); the file is whole only when read succeeds and
-// every byte of the file was taken. A failure is noted in the report log.
+// every byte of the file was taken. A failure is noted in the report log. ReadDataBytes reads
+// the bytes of a file held in memory the same way.
 template<class ReadFn> FileLoad ReadDataFile(const char* path, ReadFn read);
+template<class ReadFn> FileLoad ReadDataBytes(std::vector<uint8_t> bytes, const char* name, ReadFn read);
 // One stored string: u32 length+1, then the text and its NUL unless the length word is 1. The
 // reader cuts the text at its first NUL; the writer cuts the string itself there first.
 bool ReadDataString(std::string& text, cDataStream& stream);
@@ -136,17 +140,32 @@ void StripCRFrom(std::string& text);
 // Notes a data file that could not be read in the report log, with the reason.
 void ReportFileLoad(const char* path, FileLoad status, int version);
 
+// The read of an opened data file (none: status says why) that ReadDataFile and ReadDataBytes share.
+template<class ReadFn>
+FileLoad ReadOpenedData(cDataStream* lpStream, FileLoad status, const char* name, ReadFn read)
+{
+    if (lpStream) {
+        bool whole = read(*lpStream) && lpStream->Good() && lpStream->Remaining() == 0;
+        status = whole ? FileLoad::OK : FileLoad::DAMAGED;
+    }
+    if (status != FileLoad::OK && status != FileLoad::MISSING) ReportFileLoad(name, status, lpStream ? lpStream->GetVersion() : 0);
+    return status;
+}
+
 template<class ReadFn>
 FileLoad ReadDataFile(const char* path, ReadFn read)
 {
     FileLoad status;
     std::unique_ptr<cDataStream> stream = OpenDataFileRead(path, &status);
-    if (stream) {
-        bool whole = read(*stream) && stream->Good() && stream->Remaining() == 0;
-        status = whole ? FileLoad::OK : FileLoad::DAMAGED;
-    }
-    if (status != FileLoad::OK && status != FileLoad::MISSING) ReportFileLoad(path, status, stream ? stream->GetVersion() : 0);
-    return status;
+    return ReadOpenedData(stream.get(), status, path, read);
+}
+
+template<class ReadFn>
+FileLoad ReadDataBytes(std::vector<uint8_t> bytes, const char* name, ReadFn read)
+{
+    FileLoad status;
+    std::unique_ptr<cDataStream> stream = OpenDataBytes(std::move(bytes), name, &status);
+    return ReadOpenedData(stream.get(), status, name, read);
 }
 
 template<class T>

@@ -1,7 +1,8 @@
 // modelbench: times the project files at their largest: the ten databases at their full counts
 // and a 512 x 512 stage with every cell holding a block, a character and an item and full stage
 // palettes whose characters have flows, each written and read back. Prints the time of each
-// save and load and the file sizes.
+// save and load and the file sizes, and for the stage the floor: the same bytes written to one
+// plain file and read back in the same run, with the stage's save and load as ratios to it.
 #include "core/Path.h"
 #include "core/Report.h"
 #include "model/EditorGlobals.h"
@@ -100,6 +101,26 @@ void FillStage(cEdStage& stage)
     stage.m_vChara[0].m_nControl = 0;                   // the player
 }
 
+// The floor of the stage's file: its bytes written as one plain file (flushed) and read back.
+bool PlainFileFloor(const char* source, double& writeMs, double& readMs)
+{
+    std::vector<uint8_t> bytes, back;
+    if (!ReadWholeFile(source, bytes)) return false;
+    const char* plain = "data\\stg4\\plain.bin";
+    double start = NowMs();
+    HANDLE file = CreateFileA(plain, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
+              written == bytes.size() && FlushFileBuffers(file);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    writeMs = NowMs() - start;
+    start = NowMs();
+    ok = ok && ReadWholeFile(plain, back) && back == bytes;
+    readMs = NowMs() - start;
+    DeleteFileA(plain);
+    return ok;
+}
+
 } // namespace
 
 int main()
@@ -151,9 +172,16 @@ int main()
     start = NowMs();
     bool threaded = LoadStageThreaded(path, 0, nullptr) == 1;
     double threadedMs = NowMs() - start;
-    bool stageOk = stageSaved && overwritten && stageLoaded && threaded && Stage.m_nWidth == 512 && Stage.HasPlayer();
+    double plainWriteMs = 0, plainReadMs = 0;
+    bool floorOk = PlainFileFloor(path, plainWriteMs, plainReadMs);
+    bool stageOk = stageSaved && overwritten && stageLoaded && threaded && floorOk && Stage.m_nWidth == 512 &&
+                   Stage.HasPlayer();
     printf("stage 512 x 512: save %.1f ms, save through the backup %.1f ms, load %.1f ms, threaded load %.1f ms, "
            "%lld bytes%s\n", stageSaveMs, overwriteMs, stageLoadMs, threadedMs, FileSize(path), stageOk ? "" : " (FAILED)");
+    printf("floor, the same bytes as one plain file: write %.1f ms, read %.1f ms\n", plainWriteMs, plainReadMs);
+    printf("ratios to the floor: save %.2f (aim 1.5 or less), save through the backup %.2f, load %.2f (aim 3 or less), "
+           "threaded load %.2f\n", stageSaveMs / plainWriteMs, overwriteMs / plainWriteMs, stageLoadMs / plainReadMs,
+           threadedMs / plainReadMs);
     DeleteFileA(path);
     RemoveDirectoryA("data\\work");
     RemoveDirectoryA("data\\stg4");

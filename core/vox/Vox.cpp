@@ -2,6 +2,7 @@
 // object's own playback thread and played through waveOut; without an output device the thread
 // decodes at the pace of the music into nothing, so looping and the end behave the same.
 #include "core/vox/VoxApi.h"
+#include "core/vox/OggCheck.h"
 #include <windows.h>
 #include <mmsystem.h>
 #include <cstdarg>
@@ -115,6 +116,7 @@ private:
     bool OpenDecoder()
     {
         int error = 0;
+        if (!OggCommentHeaderFits(m_vData.data(), m_vData.size())) return false;
         m_lpDecoder = stb_vorbis_open_memory(m_vData.data(), (int)m_vData.size(), &error, nullptr);
         if (!m_lpDecoder) return false;
         stb_vorbis_info info = stb_vorbis_get_info(m_lpDecoder);
