@@ -24,6 +24,8 @@ public:
     void Validate();
     void ValidatePaletteRefs();
     void ApplyInherit();
+    // Turns "右向き" (facing right) from 0 to 1 or from 1 to 0.
+    void FlipFacing()                   { m_bFaceRight = m_bFaceRight ? 0 : 1; }
 
     bool operator==(const cEdChara& other) const;
     bool operator!=(const cEdChara& other) const { return !(*this == other); }

@@ -378,6 +378,13 @@ BOOL cWindow::IsActive()
     return !m_cMouse.bLeft && m_cMouse.bRightReleased && isActive;
 }
 
+DWORD cWindow::CheckMenu(UINT nCommand, int bCheck)
+{
+    HMENU hMenu = m_hWnd ? GetMenu(m_hWnd) : nullptr;
+    if (!hMenu) return (DWORD)-1;
+    return CheckMenuItem(hMenu, nCommand, MF_BYCOMMAND | (bCheck ? MF_CHECKED : MF_UNCHECKED));
+}
+
 void cWindow::PopupMenu(HMENU hMenu)
 {
     if (hMenu && m_hWnd)

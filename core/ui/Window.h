@@ -129,6 +129,11 @@ public:
     // focus.
     BOOL TranslateAccelerators(MSG* lpMsg);
     void SetRequestedPos(int x, int y)  { m_nRequestX = x; m_nRequestY = y; }
+    // Ticks (bCheck nonzero) or unticks the item of the window's menu with the command id; an id
+    // the menu does not hold changes nothing. The result is CheckMenuItem's.
+    DWORD CheckMenu(UINT nCommand, int bCheck);
+    // TRUE while the Shift key is held.
+    static BOOL IsShiftDown()           { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
     // Writes every message of this window to the debug log under the name given.
     void SetTrace(const char* lpName)   { m_strName = lpName ? lpName : ""; m_bTrace = lpName != nullptr; }
 

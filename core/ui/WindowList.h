@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <functional>
 #include <list>
+#include <vector>
 
 class cWindow;
 class cPropSheet;
@@ -34,6 +35,8 @@ public:
     void ShowAll(int bShow);
     void EnableAll(int bEnable);
     int  Count() const                  { return (int)m_lWindows.size(); }
+    // The listed windows in list order (a copy: a window may leave the list meanwhile).
+    std::vector<cWindow*> Windows() const { return std::vector<cWindow*>(m_lWindows.begin(), m_lWindows.end()); }
     int  SheetCount() const             { return (int)m_lSheets.size(); }
 
 private:

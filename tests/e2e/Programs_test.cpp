@@ -72,7 +72,8 @@ TEST(Programs, GameCarriesItsIdentifyingString)
 TEST(Programs, EditorStartsOnceAndEndsWhenClosed)
 {
     TestFolder folder;
-    Program editor(g_strEditor);
+    ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+    Program editor(g_strEditor, "yes");             // quitting asks first
     HWND hWnd = editor.WaitForWindow();
     ASSERT_NE(hWnd, nullptr);
     ExpectReportStart("Report_Editor.txt");

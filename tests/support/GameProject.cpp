@@ -33,24 +33,6 @@ cEdBgLayer Layer(const char* picture, double speed, int front)
 
 } // namespace
 
-bool CopyTree(const std::string& from, const std::string& to)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    CreateDirectoryA(to.c_str(), nullptr);
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
-        std::string source = from + "\\" + name, target = to + "\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ok = CopyTree(source, target) && ok;
-        else ok = CopyFileA(source.c_str(), target.c_str(), FALSE) && ok;
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return ok;
-}
-
 bool WriteTestSystemIni(int bDirect3D)
 {
     return WriteFileText("System.ini", std::string("Direct3D=") + (bDirect3D ? "1" : "0") +

@@ -2,10 +2,9 @@
 // copied into the current folder, a System.ini for unattended windowed play, and, where the
 // sample has none, a common palette and a small stage written through the model's writers.
 #pragma once
+#include "tests/support/TestFolder.h"
 #include <string>
 
-// Copies every file of a folder tree into the current folder.
-bool CopyTree(const std::string& from, const std::string& to);
 // A System.ini: windowed, the renderer chosen, no start-up dialog, no vertical sync, no FPS text.
 bool WriteTestSystemIni(int bDirect3D);
 // The stage every test play starts: 60 x 15 cells, a floor with a few platforms, the player at

@@ -79,3 +79,21 @@ std::string ToWindowsPath(const std::string& path)
         if (c == '/') c = '\\';
     return out;
 }
+
+bool CopyTree(const std::string& from, const std::string& to)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((from + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    CreateDirectoryA(to.c_str(), nullptr);
+    do {
+        std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string source = from + "\\" + name, target = to + "\\" + name;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ok = CopyTree(source, target) && ok;
+        else ok = CopyFileA(source.c_str(), target.c_str(), FALSE) && ok;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return ok;
+}

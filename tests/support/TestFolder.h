@@ -23,5 +23,7 @@ std::string ReadFileText(const char* path);
 bool WriteFileText(const char* path, const std::string& text);
 void MakeFolders(const char* path);          // every folder of a relative path
 void RemoveTree(const std::string& path);
+// Copies every file of a folder tree into another folder.
+bool CopyTree(const std::string& from, const std::string& to);
 // A Linux path given on the command line, as Wine sees it.
 std::string ToWindowsPath(const std::string& path);

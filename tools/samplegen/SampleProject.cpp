@@ -40,6 +40,8 @@ std::vector<PictureFile> PictureFiles()
 {
     std::vector<PictureFile> files;
     files.push_back({ "bmp\\plt\\Palette.bmp", Plain(MakePaletteBitmap) });
+    // The editor's bitmap converter matches colours against this table.
+    files.push_back({ "bmp\\plt\\Palette2.bmp", Plain(MakePaletteBitmap) });
     files.push_back({ "bmp\\Block.bmp", Plain(MakeBlockSheet) });
     files.push_back({ "bmp\\Item.bmp", Plain(MakeItemSheet) });
     files.push_back({ "bmp\\Item_Mini.bmp", Plain([] { return MakeItemMiniSheet(MakeItemSheet()); }) });

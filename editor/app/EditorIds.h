@@ -1,0 +1,101 @@
+// Resource and command ids of the editor application: shared by the resource script and the code.
+#pragma once
+#include "editor/controls/ListIds.h"
+
+// Icons, templates, menus and accelerator tables.
+#define IDI_EDITOR              103
+#define IDD_PALETTE             103
+#define IDD_STAGE               104
+#define IDD_DATA_MOVE           138
+// The stage editor window's keys are the first list type's append table (with its list keys).
+#define IDR_STAGE_ACCEL         IDA_LIST1_APPEND
+#define IDR_STAGE_MENU          128
+#define IDR_PALETTE_MENU        168
+#define IDR_PALETTE_POPUP       179
+
+// Dialog items.
+#define IDC_OK                  1000
+#define IDC_CANCEL              1001
+#define IDC_MOVE_TO             1004
+#define IDC_MOVE_DEST           1005
+#define IDC_VIEW                1006
+#define IDC_SCROLL_H            1008
+#define IDC_SCROLL_V            1009
+#define IDC_MOVE_TO_SPIN        1012
+#define IDC_MOVE_DEST_SPIN      1013
+#define IDC_MOVE_FROM           1038
+#define IDC_MOVE_FROM_SPIN      1039
+#define IDC_MOVE_MODE           1040
+#define IDC_STATUS_BAR          1
+#define IDC_PALETTE_TOOLBAR     122
+#define IDC_STAGE_TOOLBAR       124
+
+// Commands of the stage editor window (menu 128, toolbar, accelerator table 105).
+#define CMD_ACCEL_COPY          40001
+#define CMD_ACCEL_INSERT        40002
+#define CMD_NEW_STAGE_KEY       40003
+#define CMD_OPEN_STAGE_KEY      40004
+#define CMD_SAVE_STAGE_KEY      40005
+#define CMD_TEST_PLAY_KEY       40006
+#define CMD_ACCEL_PASTE         40007
+#define CMD_ACCEL_DELETE        40008
+#define CMD_ACCEL_CUT           40009
+#define CMD_REDO_KEY            40010
+#define CMD_UNDO_KEY            40011
+#define CMD_STAGE_SETTINGS      40013
+#define CMD_PEN_NORMAL          40044
+#define CMD_PEN_LINE            40045
+#define CMD_PEN_RECT            40046
+#define CMD_PEN_FILL            40047
+#define CMD_KIND_BLOCK_BUTTON   40048
+#define CMD_KIND_CHARA_BUTTON   40049
+#define CMD_KIND_ITEM_BUTTON    40050
+#define CMD_UNDO                40052
+#define CMD_REDO                40053
+#define CMD_KIND_BLOCK          40054
+#define CMD_KIND_CHARA          40055
+#define CMD_KIND_ITEM           40056
+#define CMD_CLEAR_BLOCKS        40057
+#define CMD_CLEAR_CHARAS        40058
+#define CMD_CLEAR_ITEMS         40059
+#define CMD_TEST_PLAY           40060
+#define CMD_BITMAP_CONVERTER    40061
+#define CMD_PROJECT_OPTIONS     40062
+#define CMD_DATABASE            40063
+#define CMD_WORLD_MAP           40064
+#define CMD_OPEN_STAGE          40074
+#define CMD_SAVE_STAGE_AS       40076
+#define CMD_SAVE_STAGE          40077
+#define CMD_NEW_STAGE           40079
+#define CMD_TEST_PLAY_BUTTON    40081
+#define CMD_LOAD_STAGE_PALETTE  40083
+#define CMD_SAVE_STAGE_PALETTE  40084
+#define CMD_STAGE_OPTIONS       40085
+#define CMD_EDIT_OPTIONS        40086
+#define CMD_PEN_EDIT            40087
+#define CMD_PALETTE_COUNT       40088
+#define CMD_PALETTE_MOVE        40089
+#define CMD_SYSTEM_SETTINGS     40122
+#define CMD_SAVE_COMMON_PALETTE 40129
+#define CMD_CLOSE_STAGE         40130
+#define CMD_TEST_PLAY_GAME      40131
+#define CMD_TEST_PLAY_GAME_KEY  40133
+#define CMD_TEST_PLAY_GAME_BUTTON 40134
+#define CMD_RIGHT_CLICK_EDIT    40139
+#define CMD_RIGHT_CLICK_MENU    40140
+#define CMD_ENTRY_EDIT          40141
+#define CMD_ENTRY_CUT           40142
+#define CMD_ENTRY_COPY          40143
+#define CMD_ENTRY_PASTE         40144
+#define CMD_ENTRY_DELETE        40145
+#define CMD_ENTRY_INSERT_NEW    40146
+#define CMD_ENTRY_INSERT_COPY   40147
+#define CMD_SHOW_COMMON_PALETTE 40148
+#define CMD_SHOW_STAGE_PALETTE  40149
+#define CMD_SHOW_GROUP_INFO     40150
+#define CMD_ENTRY_APPEND_COPY   40151
+#define CMD_ENTRY_APPEND_NEW    40152
+#define CMD_CLEAR_ALL           40161
+#define CMD_ACCEL_CTRL_D        40162
+#define CMD_ACCEL_SPACE         40163
+#define CMD_TEST_PLAY_F5        40165

@@ -1,0 +1,255 @@
+// The stage editor window's files: opening a stage on the loading thread, saving it over its file
+// or as a new file (with the file of an older version moved aside, kept or deleted), stage palette
+// files, the question before closing, and the test play of the stage or of the whole game.
+#include "editor/app/StageWnd.h"
+#include "core/FileDialog.h"
+#include "core/Path.h"
+#include "editor/app/AppState.h"
+#include "editor/app/EditorWindows.h"
+#include "editor/app/MainWnd.h"
+#include "editor/app/TestPlay.h"
+#include "model/EditorGlobals.h"
+#include "model/ProjectFiles.h"
+#include "model/StageFile.h"
+#include <mmsystem.h>
+#include <shellapi.h>
+
+namespace {
+
+const char DRIVE_WARNING[] =
+    "Vornelda本体が存在するドライブとステージファイルが存在するドライブとが異なります！\n"
+    "Vorneldaにおける全てのデータファイルは同一ドライブに保存することを推奨します。";
+const DWORD TEST_PLAY_REPEAT_MS = 3000;
+
+// The message window while a file is read or written; its handle keeps painting during a load.
+struct ProgressWindow {
+    ProgressWindow(cWindow* lpOwner, const char* lpText, const char* lpCaption)
+    {
+        WindowOpenRequest request;
+        request.lpOwner = lpOwner;
+        request.lpText = lpText;
+        request.lpCaption = lpCaption;
+        OpenEditorWindow(EW_MESSAGE, request);
+    }
+    ~ProgressWindow()                   { CloseEditorWindow(EW_MESSAGE); }
+    HWND Handle() const                 { return EditorWindowHandle(EW_MESSAGE); }
+};
+
+std::string CurrentStageExtension() { return std::string(FileExtensions[EXT_STAGE]) + "_" + DATA_VERSION_TEXT; }
+
+std::string WithoutExtension(std::string path)
+{
+    RemoveExtension(path);
+    return path;
+}
+
+void TellSaveFailed(HWND owner, const std::string& path)
+{
+    MessageBoxOwned(owner, SaveFailedText(path).c_str(), "エラー", MB_OK);
+}
+
+// The file of the stage's older version, after the stage was saved under the current version.
+void HandleOldVersionFile(const std::string& former)
+{
+    switch (PrjOption.m_nOldVerStage) {
+    case OLD_VER_MOVE: {
+        std::string name = former;
+        GetFileNamePart(name);
+        std::string target = std::string(ProjectPaths[PATH_STAGE_OLD_VERSION]) + name;
+        CreateDirectoryA(ProjectPaths[PATH_STAGE_OLD_VERSION], nullptr);
+        if (!MoveFileExA(former.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED))
+            WriteReport("%s : the file of the older version could not be moved to %s", former.c_str(), target.c_str());
+        break;
+    }
+    case OLD_VER_DELETE:
+        if (!DeleteFileA(former.c_str())) WriteReport("%s : the file of the older version could not be deleted", former.c_str());
+        break;
+    }
+}
+
+} // namespace
+
+bool cStageWnd::OpenStage()
+{
+    char path[MAX_PATH] = "";
+    static const char FILTER[] = "StageFile ( *.stg4_* )\0*.stg4_*\0";
+    if (!OpenFileDialog(m_hWnd, path, sizeof(path), "data\\stg4", "読み込むファイルの選択", FILTER, nullptr, FALSE, nullptr)) {
+        CheckStagePath();
+        return false;
+    }
+    ResetUndo();
+    ProgressWindow progress(this, "ステージを読み込んでいます...", "ステージの読み込み");
+    if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
+    if (LoadStageThreaded(path, 0, nullptr, progress.Handle())) {
+        StageEdit.m_bStageOpen = 1;
+        StageEdit.m_strStagePath = path;
+        return true;
+    }
+    // The loader told why; the editor goes on with no stage open.
+    StageEdit.m_bStageOpen = 0;
+    StageEdit.m_strStagePath.clear();
+    StageEdit.m_bStageChanged = 0;
+    Rebuild();
+    return false;
+}
+
+bool cStageWnd::SaveStage(int bOverwrite)
+{
+    if (!Stage.HasPlayer())
+        MessageBoxOwned(m_hWnd, "まだプレイヤーが配置されていないので遊ぶことはできません！", "警告", MB_OK);
+    Stage.KeepOnePlayer();
+    std::string extension = CurrentStageExtension();
+    std::string former = StageEdit.m_strStagePath;
+    if (!former.empty() && HasExtension(former.c_str(), extension.c_str()) && bOverwrite) {
+        if (!StageEdit.m_bStageChanged) return true;
+        bool saved;
+        {
+            ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");
+            saved = SaveStageOverwriting(Stage, former.c_str());
+        }
+        if (!saved) {
+            TellSaveFailed(m_hWnd, former);
+            return false;
+        }
+        StageEdit.m_bStageChanged = 0;
+        return true;
+    }
+
+    char path[MAX_PATH] = "";
+    if (!former.empty() && bOverwrite) snprintf(path, sizeof(path), "%s", CurrentStagePath(former).c_str());
+    std::string filter = FormatText("StageFile ( *.%s )", extension.c_str());
+    filter += '\0';
+    filter += "*." + extension;
+    filter += '\0';
+    if (!SaveFileDialog(m_hWnd, path, "data\\stg4\\", "保存先のファイルの選択", filter.c_str(), extension.c_str(), TRUE)) {
+        CheckStagePath();
+        return false;
+    }
+    bool saved;
+    {
+        ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");
+        saved = Stage.SaveToFile(path) && HasStageTrailer(path);
+    }
+    if (!saved) {
+        TellSaveFailed(m_hWnd, path);
+        return false;
+    }
+    if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
+    StageEdit.m_strStagePath = path;
+    if (!former.empty() && bOverwrite && lstrcmpiA(former.c_str(), path) != 0 &&
+        lstrcmpiA(WithoutExtension(former).c_str(), WithoutExtension(path).c_str()) == 0)
+        HandleOldVersionFile(former);
+    StageEdit.m_bStageChanged = 0;
+    return true;
+}
+
+void cStageWnd::CheckStagePath()
+{
+    if (StageEdit.m_strStagePath.empty() || FileExists(StageEdit.m_strStagePath.c_str())) return;
+    MessageBoxOwned(m_hWnd,
+                    "現在編集中のステージのファイル名が変更された可能性があります。\n"
+                    "ステージファイルを開き直さないとデータの上書き保存やテストプレイに失敗する可能性があります。",
+                    "警告", MB_OK);
+}
+
+bool cStageWnd::LoadStagePalette()
+{
+    char path[MAX_PATH] = "";
+    static const char FILTER[] = "StagePaletteFile ( *.plt4 )\0*.plt4\0";
+    if (!OpenFileDialog(m_hWnd, path, sizeof(path), "data\\plt4", "読み込むファイルの選択", FILTER, nullptr, FALSE, nullptr))
+        return false;
+    if (!Stage.LoadPalette(path, false)) {
+        // The palette stays as it was.
+        ErrorBoxF("%s", DamagedFileText(path).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool cStageWnd::SaveStagePalette()
+{
+    char path[MAX_PATH] = "";
+    static const char FILTER[] = "StagePaletteFile ( *.plt4 )\0*.plt4\0";
+    if (!SaveFileDialog(m_hWnd, path, "data\\plt4\\", "保存先のファイルの選択", FILTER, "plt4", FALSE)) return false;
+    if (Stage.SavePalette(path)) return true;
+    TellSaveFailed(m_hWnd, path);
+    return false;
+}
+
+// Before the window closes; false cancels the close. A save that fails or is cancelled keeps the
+// editor open, so nothing unsaved is lost.
+bool cStageWnd::ConfirmSave()
+{
+    if (StageEdit.m_bStageOpen && StageEdit.m_bStageChanged) {
+        int answer = MessageBoxOwned(m_hWnd, "ステージが変更された可能性があります。\n保存しますか？", "保存確認", MB_YESNOCANCEL);
+        if (answer == IDCANCEL) return false;
+        if (answer == IDYES) {
+            if (!SaveStage(1)) return false;
+            StageEdit.m_bStageChanged = 0;
+            UpdateTitle();
+        }
+    }
+    if (StageEdit.m_bCommonChanged) {
+        int answer = MessageBoxOwned(m_hWnd, "コモンパレットが変更された可能性があります。\n保存しますか？", "保存確認", MB_YESNOCANCEL);
+        if (answer == IDCANCEL) return false;
+        if (answer == IDYES) {
+            const char* path = ProjectPaths[PATH_COMMON_PALETTE];
+            if (!CommonPalette.SaveToFile(path)) {
+                TellSaveFailed(m_hWnd, path);
+                return false;
+            }
+            StageEdit.m_bCommonChanged = 0;
+        }
+    }
+    return true;
+}
+
+void cStageWnd::TestPlay(int bWholeGame)
+{
+    std::string program;
+    if (!FindGameProgram(program)) {
+        ErrorBoxF("ゲームプログラムが見つかりません！");
+        return;
+    }
+    if (g_bTestPlay) {
+        if (timeGetTime() - g_dwTestPlayStart < TEST_PLAY_REPEAT_MS) return;   // a held key or a double click
+        ErrorBoxF("二重起動はできません！");
+        return;
+    }
+    g_dwTestPlayStart = timeGetTime();
+    g_bTestPlay = 1;
+    if (StageEdit.m_bStageOpen) {
+        if (StageEdit.m_strStagePath.empty()) {
+            ErrorBoxF("ステージファイルのパスが無効です！\n1度はステージを保存しないと、テストプレイは実行できません！");
+            g_bTestPlay = 0;
+            return;
+        }
+        if (!Stage.HasPlayer()) {
+            MessageBoxOwned(m_hWnd, "プレイヤーが配置されていません！", "エラー", MB_OK);
+            g_bTestPlay = 0;
+            return;
+        }
+        if (!SaveStage(1)) {
+            ErrorBoxF("ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！");
+            g_bTestPlay = 0;
+            return;
+        }
+        const char* palette = ProjectPaths[PATH_COMMON_PALETTE];
+        if (!CommonPalette.SaveToFile(palette)) {
+            TellSaveFailed(m_hWnd, palette);
+            g_bTestPlay = 0;
+            return;
+        }
+        StageEdit.m_bCommonChanged = 0;
+        StageEdit.m_bStageChanged = 0;
+        UpdateTitle();
+        ResetUndo();
+    }
+    std::string stage = bWholeGame ? std::string() : StageEdit.m_strStagePath;
+    if (!StartGameProgram(program, stage)) {
+        g_bTestPlay = 0;
+        ErrorBoxOwnedF(g_hMainWnd, "ゲームプログラムが呼び出せません！");
+        return;
+    }
+    g_bAppActive = 0;
+}

@@ -1,0 +1,127 @@
+// cStageWnd: the stage editor window, a modeless dialog with menu, toolbar, status bar, two
+// scroll bars and the stage view. It owns the six palette windows, dispatches the commands of its
+// menu, toolbar and accelerators, turns mouse messages over the view into pen actions, saves and
+// opens stages, starts test plays, and is called back when the windows it opened close.
+//
+// Sections: StageWnd.cpp (window, commands, keys, callbacks), StageView.cpp (cursor, pens,
+// selection, drawing), StageFiles.cpp (stage and palette files, test play).
+#pragma once
+#include "core/Thread.h"
+#include "core/ui/Dlg.h"
+#include "editor/app/StageEdit.h"
+#include <functional>
+
+class cPaletteWnd;
+
+// A stage cell, or a point of the view in pixels.
+struct CellPos {
+    int x, y;
+};
+// A rectangle of stage cells, both corners included.
+struct CellRect {
+    int left, top, right, bottom;
+};
+
+class cStageWnd final : public cDlg {
+public:
+    explicit cStageWnd(cWindow* lpParent);
+    ~cStageWnd() override;
+
+    void OnIdle() override              { AutoScroll(); }
+    void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+
+    void CreatePaletteWindows();
+    void ShowPaletteWindows();
+    void HideToolWindows();
+    // The window's part of a palette kind change: menu ticks, toolbar, palette windows, pen buttons.
+    void OnPaletteKindChanged();
+    void RecordUndo(int mask);
+    void ResetUndo();
+    void UpdateUndoButtons();
+    void RepaintPalettes();
+    void UpdateTitle();
+    cPaletteWnd* PaletteWindow(int bStage, int kind) const { return m_lpPalette[bStage ? 1 : 0][kind]; }
+
+    // Called by the windows this window opened when they close.
+    void OnBlockSheetClosed()           { OnEntrySheetClosed(KIND_BLOCK); }
+    void OnCharaSheetClosed()           { OnEntrySheetClosed(KIND_CHARA); }
+    void OnItemSheetClosed()            { OnEntrySheetClosed(KIND_ITEM); }
+    void OnStageSettingsClosed();
+    void OnWorldMapClosed();
+    void OnDatabaseClosed();
+    void OnSystemSettingsClosed()       { OnDatabaseClosed(); }
+    void OnProjectOptionsClosed();
+
+    // Stage files and test play (StageFiles.cpp).
+    bool OpenStage();
+    bool SaveStage(int bOverwrite);
+    bool LoadStagePalette();
+    bool SaveStagePalette();
+    bool ConfirmSave();
+    void CheckStagePath();
+    void TestPlay(int bWholeGame);
+
+    // The view (StageView.cpp).
+    void OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    CellPos GetCursorCell() const       { return m_ptCursor; }
+    CellPos GetViewOrigin() const       { return m_ptOrigin; }
+    void ScrollTo(int x, int y);
+    cDibSurface& ViewSurface()          { return m_cgView.m_Ctrl.Surface(); }
+
+    int m_bMinimized = 0;
+
+private:
+    typedef void (cStageWnd::*PenHandler)(UINT msg, WPARAM wParam);
+    static const PenHandler PenTable[PEN_TOOL_COUNT];
+
+    void OnEntrySheetClosed(int kind);
+    void OnKey(WPARAM key);
+    void OnSelectionKey(WPARAM key);
+    void ClearLayers(int mask, const char* lpQuestion);
+    void TogglePaletteVisibility(int bStage);
+    void ShowKindWindows(int kind, bool bShow);
+    void RunModal(int window);
+    void OpenModeless(int window);
+    void SetCommandState(int nCommand, bool bEnable);
+    void UpdateKindButtons();
+    void Rebuild();
+    void Minimize();
+    void LayoutView();
+    void PresentView();
+
+    // StageView.cpp
+    void CellFromPoint(int px, int py);
+    void PlaceAt(int pattern, int x, int y, bool bShift);
+    void PenNormal(UINT msg, WPARAM wParam);
+    void PenLine(UINT msg, WPARAM wParam);
+    void PenRect(UINT msg, WPARAM wParam);
+    void PenFill(UINT msg, WPARAM wParam);
+    void PenEdit(UINT msg, WPARAM wParam);
+    void SelectDrag(UINT msg, WPARAM wParam);
+    void CopySelectionToPen(bool bShift);
+    void AutoScroll();
+    void EditPlacedObject();
+    void WalkLine(const std::function<void(int x, int y, int column)>& visit);
+    void DrawLayers(cDibSurface& surface);
+    void DrawGuides(cDibSurface& surface);
+    void DrawCursor(cDibSurface& surface);
+    CellRect SelectionRect() const;
+
+    cgPicture        m_cgView;
+    cPaletteWnd*     m_lpPalette[2][PALETTE_KIND_COUNT] = {};   // [common, stage][kind]
+    CellPos          m_ptOrigin = {};       // the stage cell at the view's top-left corner
+    CellPos          m_ptCursor = {};       // the stage cell under the mouse
+    CellPos          m_ptCursorPixel = {};
+    int              m_bSelecting = 0;      // a right-button selection drag runs
+    int              m_bCreated = 0;
+    HWND             m_hStageToolbar = nullptr;
+};
+
+// The wait and arrow cursors around a long operation.
+struct WaitCursor {
+    WaitCursor();
+    ~WaitCursor();
+};

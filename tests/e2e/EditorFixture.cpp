@@ -1,0 +1,128 @@
+// The Windows side of the end-to-end run of the editor (editor_test.sh), run with wine:
+//   editor_fixture point <window> <x> <y>   screen position of a point of a window's view (the
+//                                           stage editor window "stage" or a palette window by title)
+//   editor_fixture player <stage file>      the player's cell and the view origin the editor opens with
+//   editor_fixture verify <stage> <old stage> <kind:x:y:entry>...
+//                                           reads the saved stage with the project's readers: the
+//                                           cells named hold the common palette entry given (kind b,
+//                                           c or i; entry 0 for an empty cell), every other cell is
+//                                           as in the old stage
+//   editor_fixture close                    asks the stage editor window to close
+#include "model/EdCommonPalette.h"
+#include "model/EdStage.h"
+#include "model/ProjectPaths.h"
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+
+namespace {
+
+const int VIEW_COLUMNS = 20, VIEW_ROWS = 15;
+
+// The stage editor window: the dialog whose title begins with the program's name.
+HWND FindStageWindow()
+{
+    HWND found = nullptr;
+    EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
+        char cls[32] = {}, title[MAX_PATH] = {};
+        GetClassNameA(hWnd, cls, sizeof(cls));
+        GetWindowTextA(hWnd, title, sizeof(title));
+        if (strcmp(cls, "#32770") != 0 || strncmp(title, "Vornelda", 8) != 0) return TRUE;
+        *(HWND*)lParam = hWnd;
+        return FALSE;
+    }, (LPARAM)&found);
+    return found;
+}
+
+HWND FindWindowNamed(const char* name)
+{
+    return strcmp(name, "stage") == 0 ? FindStageWindow() : FindWindowA(nullptr, name);
+}
+
+int Point(const char* name, int x, int y)
+{
+    HWND hWnd = FindWindowNamed(name);
+    HWND hView = hWnd ? GetDlgItem(hWnd, 1006) : nullptr;
+    if (!hView) {
+        fprintf(stderr, "editor_fixture: no window %s\n", name);
+        return 1;
+    }
+    POINT pt = { x, y };
+    ClientToScreen(hView, &pt);
+    printf("%ld %ld\n", pt.x, pt.y);
+    return 0;
+}
+
+int Player(const char* path)
+{
+    if (!Stage.LoadFromFile(path)) return 1;
+    POINT at = Stage.FindPlayer();
+    if (at.x < 0) return 1;
+    int originX = std::max(0, std::min((int)at.x - 10, Stage.m_nWidth - VIEW_COLUMNS));
+    int originY = std::max(0, std::min((int)at.y - 7, Stage.m_nHeight - VIEW_ROWS));
+    printf("%ld %ld %d %d\n", at.x, at.y, originX, originY);
+    return 0;
+}
+
+template<class T>
+bool SameCell(const T& saved, const T& expected)
+{
+    return saved.m_nGraphic == expected.m_nGraphic && saved.m_strName == expected.m_strName;
+}
+
+int Verify(const char* path, const char* oldPath, int count, char** specs)
+{
+    cEdStage old;
+    cEdCommonPalette common;
+    if (!Stage.LoadFromFile(path) || !old.LoadFromFile(oldPath) || !common.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE])) {
+        fprintf(stderr, "editor_fixture: the stages could not be read\n");
+        return 1;
+    }
+    // What each named cell holds afterwards: the old stage with the named cells replaced.
+    for (int i = 0; i < count; ++i) {
+        char kind = 0;
+        int x = 0, y = 0, entry = 0;
+        if (sscanf(specs[i], "%c:%d:%d:%d", &kind, &x, &y, &entry) != 4) return 2;
+        int cell = old.CellIndex(x, y);
+        if (kind == 'b') old.m_vBlock[cell] = entry ? common.m_vBlock.At(entry) : cEdBlock();
+        if (kind == 'c') old.m_vChara[cell] = entry ? common.m_vChara.At(entry) : cEdChara();
+        if (kind == 'i') old.m_vItem[cell] = entry ? common.m_vItem.At(entry) : cEdItem();
+    }
+    int differences = 0;
+    for (int y = 0; y < Stage.m_nHeight; ++y)
+        for (int x = 0; x < Stage.m_nWidth; ++x) {
+            int cell = Stage.CellIndex(x, y), oldCell = old.CellIndex(x, y);
+            const struct { const char* layer; bool same; int graphic; } layers[] = {
+                { "block", SameCell(Stage.m_vBlock[cell], old.m_vBlock[oldCell]), Stage.m_vBlock[cell].m_nGraphic },
+                { "chara", SameCell(Stage.m_vChara[cell], old.m_vChara[oldCell]), Stage.m_vChara[cell].m_nGraphic },
+                { "item", SameCell(Stage.m_vItem[cell], old.m_vItem[oldCell]), Stage.m_vItem[cell].m_nGraphic },
+            };
+            for (const auto& layer : layers) {
+                if (layer.same) continue;
+                printf("%s at (%d,%d) holds graphic %d\n", layer.layer, x, y, layer.graphic);
+                ++differences;
+            }
+        }
+    if (Stage.m_nWidth != old.m_nWidth || Stage.m_nHeight != old.m_nHeight) ++differences;
+    printf("%d cells differ from what was expected\n", differences);
+    return differences ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 5 && strcmp(argv[1], "point") == 0) return Point(argv[2], atoi(argv[3]), atoi(argv[4]));
+    if (argc >= 3 && strcmp(argv[1], "player") == 0) return Player(argv[2]);
+    if (argc >= 4 && strcmp(argv[1], "verify") == 0) return Verify(argv[2], argv[3], argc - 4, argv + 4);
+    if (argc >= 2 && strcmp(argv[1], "close") == 0) {
+        HWND hWnd = FindStageWindow();
+        return hWnd && PostMessageA(hWnd, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    fprintf(stderr, "usage: editor_fixture point|player|verify|close ...\n");
+    return 2;
+}

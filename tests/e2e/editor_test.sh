@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# An author's session in the editor on the sample project, driven from the host with X mouse and key
+# events on the virtual display: open a sample stage, choose a block from the palette, draw a row of
+# blocks, place a character, undo, redo, save with Ctrl+S and close. The saved stage is read back
+# with the project's readers (exactly those cells changed, the old file kept as the backup) and by
+# projcheck, and every file the editor wrote reads back to the same bytes. Then F5 in the editor
+# starts the game on that stage. Screenshots of the editor with its palettes and of the game stay in
+# the output folder.
+# Usage: editor_test.sh editor.exe game.exe game_fixture.exe editor_fixture.exe projcheck.exe sample-folder output-folder
+set -u
+EDITOR=$1 GAME=$2 GAME_FIXTURE=$3 FIXTURE=$4 PROJCHECK=$5 SAMPLE=$6 OUT=$7
+editor_pid= game_pid=
+fail() {
+  printf 'FAILED: %s\n' "$*" >&2
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  exit 1
+}
+[ -n "${DISPLAY:-}" ] || fail "no display"
+
+PROJECT="$OUT/project"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+wine "$GAME_FIXTURE" "$SAMPLE" "$PROJECT" 1 >/dev/null 2>&1 </dev/null || fail "the project could not be made"
+cp "$EDITOR" "$GAME" "$(dirname "$GAME")/Vox.dll" "$PROJECT/" || fail "the programs could not be laid out"
+cd "$PROJECT" || fail "no project folder"
+STAGE='data\stg4\Stage1.stg4_616'
+STAGE_FILE=data/stg4/Stage1.stg4_616
+cp "$STAGE_FILE" "$OUT/Stage1.before" || fail "the sample has no Stage1"
+# Message boxes are written to the report log instead of waiting for an answer; none may appear.
+export VORNELDA_BOX_ANSWER=yes
+
+fixture() { wine "$FIXTURE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
+# The top-level X window whose name matches, once it is there.
+window_named() {
+  for _ in $(seq 150); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+# The stage editor window: the one named Vornelda that lies on the screen (the frame is off it).
+stage_window() {
+  for _ in $(seq 150); do
+    for id in $(xdotool search --name '^Vornelda' 2>/dev/null); do
+      xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Position: 9999' || { echo "$id"; return 0; }
+    done
+    sleep 0.2
+  done
+  return 1
+}
+# Moves the pointer to a point of a window's view (stage cells or palette entries in pixels).
+point() { local at; at=$(fixture point "$1" "$2" "$3") || fail "no point in $1"; xdotool mousemove $at; sleep 0.2; }
+key() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --window "$1" "$2"; sleep 0.5; }
+wait_exit() {
+  for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  return 1
+}
+check_report() {
+  if grep -a -e 'err [VL]\[' -e 'MessageBox' Report_Editor.txt; then fail "$1: the editor's report log shows a fault"; fi
+}
+screenshot() { import -window root "$OUT/$1" 2>/dev/null || fail "no screenshot $1"; printf 'screenshot %s\n' "$OUT/$1"; }
+
+# The session ------------------------------------------------------------------------------------
+wine editor.exe >/dev/null 2>&1 </dev/null &
+editor_pid=$!
+stage=$(stage_window) || fail "the editor shows no stage editor window"
+key "$stage" ctrl+o
+dialog=$(window_named '読み込むファイルの選択') || fail "no open dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool type --delay 50 "Stage1.stg4_616"
+xdotool key Return
+for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+stage=$(stage_window) || fail "the stage did not open"
+xdotool search --name 'Stage1' >/dev/null 2>&1 || fail "the stage editor window does not name the stage"
+screenshot editor.png
+
+# Three rows above the player, a row of five blocks (common palette entry 8) from two cells to its right.
+read -r px py ox oy < <(fixture player "$STAGE") || fail "the sample stage has no player"
+row=$((py - 3)) first=$((px + 2))
+view() { echo $(( ($1 - ox) * 32 + 16 )) $(( ($2 - oy) * 32 + 16 )); }
+point '[コモン]ブロックパレット' 16 48
+xdotool click 1
+sleep 0.3
+point stage $(view $first $row)
+xdotool mousedown 1
+for x in $(seq $((first + 1)) $((first + 4))); do point stage $(view $x $row); done
+xdotool mouseup 1
+sleep 0.3
+# A character (common entry 3) on the row below, placed with the character palette.
+key "$stage" space
+point '[コモン]キャラパレット' $((3 * 32 + 16)) 16
+xdotool click 1
+sleep 0.3
+point stage $(view $((first + 2)) $((row + 1)))
+xdotool click 1
+sleep 0.3
+key "$stage" ctrl+z
+key "$stage" ctrl+y
+screenshot editor-edited.png
+key "$stage" ctrl+s
+key "$stage" alt+F4
+wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end"
+wait $editor_pid || fail "the editor ended with an error"
+editor_pid=
+check_report session
+cp Report_Editor.txt "$OUT/Report_Editor_session.txt"
+
+# The saved stage: the five blocks and the character, nothing else changed; the old file is the backup.
+cells=()
+for x in $(seq $first $((first + 4))); do cells+=("b:$x:$row:8"); done
+cells+=("c:$((first + 2)):$((row + 1)):3")
+fixture verify "$STAGE" "$(wine winepath -w "$OUT/Stage1.before" 2>/dev/null | tr -d '\r')" "${cells[@]}" || fail "the saved stage does not hold exactly the cells drawn"
+cmp -s "$OUT/Stage1.before" data/work/Stage1.stg4_616 || fail "the old stage file is not in the backup"
+wine "$PROJCHECK" . >"$OUT/projcheck.txt" 2>&1 </dev/null || { cat "$OUT/projcheck.txt"; fail "projcheck finds the project damaged"; }
+# Every file the editor wrote reads back and is written again to the same bytes.
+written=("$STAGE_FILE" data/CommonPalette.cplt4 data/PrjOption.dat data/GValInfo.dat e_data/EditConfig.dat)
+rm -rf "$OUT/again" && mkdir -p "$OUT/again" && cp -r data default e_data "$OUT/again/" || fail "no copy for the rewrite"
+(cd "$OUT/again" && wine "$PROJCHECK" . --rewrite >/dev/null 2>&1 </dev/null) || fail "projcheck could not rewrite the project"
+for file in "${written[@]}"; do cmp -s "$file" "$OUT/again/$file" || fail "$file does not read back to the same bytes"; done
+
+# Test play from the editor: it reopens the stage, F5 starts the game on it.
+rm -f Report_Editor.txt Report_Game.txt
+wine editor.exe >/dev/null 2>&1 </dev/null &
+editor_pid=$!
+stage=$(stage_window) || fail "the editor did not start again"
+for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+key "$stage" F5
+game=
+for _ in $(seq 300); do
+  for id in $(xdotool search --classname "game.exe" 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 640x480" && game=$id
+  done
+  [ -n "$game" ] && break
+  sleep 0.1
+done
+[ -n "$game" ] || fail "F5 started no game"
+grep -a -q 'Stage1' Report_Game.txt 2>/dev/null || sleep 2
+sleep 4                                 # the fade-in and the stage's banners
+colours=0
+for _ in $(seq 20); do
+  xdotool windowfocus --sync "$game" 2>/dev/null
+  import -window "$game" "$OUT/testplay.png" 2>/dev/null
+  colours=$(identify -format '%k' "$OUT/testplay.png" 2>/dev/null || echo 0)
+  [ "$colours" -ge 64 ] && break
+  sleep 0.5
+done
+[ "$colours" -ge 64 ] || fail "the test play's screenshot is blank"
+printf 'screenshot %s: %s colours\n' "$OUT/testplay.png" "$colours"
+xdotool windowfocus --sync "$game" 2>/dev/null
+xdotool key --window "$game" Escape
+for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 || break; sleep 0.1; done
+sleep 1
+# The editor heard the end of the test play: a second one starts without a refusal.
+key "$stage" F5
+for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool search --classname "game.exe" >/dev/null 2>&1 || fail "a second test play did not start"
+sleep 3
+for id in $(xdotool search --classname "game.exe" 2>/dev/null); do xdotool key --window "$id" Escape 2>/dev/null; done
+for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 || break; sleep 0.1; done
+key "$stage" alt+F4
+wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the test play"
+editor_pid=
+check_report "test play"
+cp Report_Editor.txt "$OUT/Report_Editor_testplay.txt"
+echo "screenshots in $OUT"

@@ -1,0 +1,368 @@
+// Stage files and test play from the stage editor window on a copy of the sample project: opening
+// on the loading thread, saving over the file and as a new file with the older version's file
+// handled, failed saves that lose nothing, stage palette files, the question before closing, and
+// test plays of a stand-in game that sends the game's notices or dies without them.
+#include "tests/editor/app/EditorTest.h"
+#include "editor/app/AppState.h"
+#include "editor/app/EditorApp.h"
+#include "editor/app/EditorIds.h"
+#include "editor/app/MainWnd.h"
+#include "model/EditorGlobals.h"
+#include "core/Path.h"
+#include "model/StageFile.h"
+#include "tools/ProjectCheck.h"
+#include <commdlg.h>
+#include <dlgs.h>
+#include <mmsystem.h>
+
+namespace {
+
+const char STAGE1[] = "data\\stg4\\Stage1.stg4_616";
+
+// Answers the save dialog with a name, noting the name it proposed.
+std::string SaveAs(const std::string& path, const std::function<void()>& call)
+{
+    static std::string s_strProposed;
+    s_strProposed.clear();
+    std::string name = FullPath(path);
+    RunWithModalAction([name](HWND hDlg) {
+        char proposed[MAX_PATH] = {};
+        if (!GetDlgItemTextA(hDlg, cmb13, proposed, sizeof(proposed))) GetDlgItemTextA(hDlg, edt1, proposed, sizeof(proposed));
+        s_strProposed = proposed;
+        SetDlgItemTextA(hDlg, cmb13, name.c_str());
+        SetDlgItemTextA(hDlg, edt1, name.c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }, call, "保存先のファイルの選択");
+    return s_strProposed;
+}
+
+class StageFiles : public EditorSession {
+protected:
+    void OpenStage1()
+    {
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(OpenStage(STAGE1));
+    }
+    // One block placed where the stage has none, as the pen does.
+    void PlaceBlock(int x, int y, int graphic)
+    {
+        Window().ScrollTo(0, 0);
+        StageEdit.SetPaletteKind(KIND_BLOCK);
+        StageEdit.SetTool(TOOL_NORMAL);
+        StageEdit.m_vPenBlock.Reset(1);
+        StageEdit.m_vPenBlock[0].m_nGraphic = (int16_t)graphic;
+        Click(x, y);
+    }
+    int Block(int x, int y) { return Stage.m_vBlock[Stage.CellIndex(x, y)].m_nGraphic; }
+    static int BlockIn(const char* path, int x, int y)
+    {
+        cEdStage stage;
+        if (!stage.LoadFromFile(path)) return -1;
+        return stage.m_vBlock[stage.CellIndex(x, y)].m_nGraphic;
+    }
+    void StartFakeGame(const char* mode)
+    {
+        ASSERT_TRUE(CopyFileA(g_strFakeGame.c_str(), "fakegame.exe", FALSE));
+        _putenv_s("FAKE_GAME_MODE", mode);
+        DeleteFileA("fakegame.txt");
+        DeleteFileA("fakegame.end");
+        PrjOption.m_bAutoGameProgram = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(StageFiles, AnOpenedStageIsShownWithAnEmptyHistoryAndItsPath)
+{
+    OpenStage1();
+    EXPECT_EQ(StageEdit.m_bStageOpen, 1);
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    EXPECT_EQ(StageEdit.UndoCount(), 0);
+    EXPECT_TRUE(Stage.HasPlayer());
+    char title[MAX_PATH];
+    GetWindowTextA(Handle(), title, sizeof(title));
+    EXPECT_EQ(std::string(title), "Vornelda  " + StageEdit.m_strStagePath);
+}
+
+TEST_F(StageFiles, SavingOverTheFileWritesTheEditAndAnUnchangedStageWritesNothing)
+{
+    OpenStage1();
+    PlaceBlock(1, 1, 7);
+    Command(CMD_SAVE_STAGE_KEY);
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    EXPECT_EQ(BlockIn(STAGE1, 1, 1), 7);
+    EXPECT_TRUE(HasStageTrailer(STAGE1));
+    std::vector<uint8_t> saved = ReadFileBytes(STAGE1);
+    // Held by another program, a write would now fail and say so.
+    HANDLE held = CreateFileA(STAGE1, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::string before = Boxes();
+    Command(CMD_SAVE_STAGE_KEY);
+    EXPECT_EQ(Boxes(), before);
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(STAGE1), saved);
+}
+
+TEST_F(StageFiles, AFailedSaveSaysSoAndLosesNothing)
+{
+    OpenStage1();
+    std::vector<uint8_t> original = ReadFileBytes(STAGE1);
+    const char backup[] = "data\\work\\Stage1.stg4_616";
+    // The stage file held by another program, and a folder in the way of the old file's backup (as
+    // a full disk would stop the write).
+    HANDLE held = INVALID_HANDLE_VALUE;
+    const struct { const char* name; std::function<void()> block, unblock; } cases[] = {
+        { "held", [&] { held = CreateFileA(STAGE1, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr); },
+          [&] { CloseHandle(held); } },
+        { "in the way", [&] { CreateDirectoryA(backup, nullptr); }, [&] { RemoveDirectoryA(backup); } },
+    };
+    int graphic = 9;
+    for (const auto& c : cases) {
+        PlaceBlock(2, 2, graphic);
+        size_t before = Boxes().size();
+        c.block();
+        Command(CMD_SAVE_STAGE);
+        c.unblock();
+        EXPECT_NE(Boxes().find("の保存に失敗しました！", before), std::string::npos) << c.name;
+        EXPECT_EQ(StageEdit.m_bStageChanged, 1) << c.name;
+        EXPECT_EQ(ReadFileBytes(STAGE1), original) << c.name;
+        EXPECT_EQ(Block(2, 2), graphic) << c.name;
+        ++graphic;
+    }
+    // Closing asks, and a save that fails keeps the editor open with the changes.
+    cases[0].block();
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    cases[0].unblock();
+    ASSERT_TRUE(IsWindow(g_hMainWnd));
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+    // Once the way is free the same command saves.
+    Command(CMD_SAVE_STAGE);
+    EXPECT_EQ(BlockIn(STAGE1, 2, 2), graphic - 1);
+}
+
+TEST_F(StageFiles, AStageOfAnOlderVersionIsSavedUnderTheCurrentOneAndItsOldFileHandled)
+{
+    const struct { int choice; bool keptInPlace, moved; } cases[] = {
+        { OLD_VER_MOVE, false, true }, { OLD_VER_KEEP, true, false }, { OLD_VER_DELETE, false, false },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(CopyFileA(STAGE1, "data\\stg4\\Old.stg4_600", FALSE));
+        DeleteFileA("data\\stg4\\Old.stg4_616");
+        DeleteFileA("data\\stg4\\old_ver\\Old.stg4_600");
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(OpenStage("data\\stg4\\Old.stg4_600"));
+        PrjOption.m_nOldVerStage = c.choice;
+        PlaceBlock(3, 3, 5);
+        std::string proposed = SaveAs("data\\stg4\\Old.stg4_616", [this] { Command(CMD_SAVE_STAGE); });
+        EXPECT_NE(proposed.find("Old.stg4_616"), std::string::npos) << proposed;
+        EXPECT_EQ(BlockIn("data\\stg4\\Old.stg4_616", 3, 3), 5);
+        EXPECT_NE(StageEdit.m_strStagePath.find("Old.stg4_616"), std::string::npos);
+        EXPECT_EQ(FileExists("data\\stg4\\Old.stg4_600") != 0, c.keptInPlace) << c.choice;
+        EXPECT_EQ(FileExists("data\\stg4\\old_ver\\Old.stg4_600") != 0, c.moved) << c.choice;
+        Quit();
+    }
+}
+
+TEST_F(StageFiles, ANewFileOfAnotherNameLeavesTheOpenedFileAndProposesNoName)
+{
+    OpenStage1();
+    PrjOption.m_nOldVerStage = OLD_VER_DELETE;
+    PlaceBlock(4, 4, 6);
+    std::string proposed = SaveAs("data\\stg4\\Copy.stg4_616", [this] { Command(CMD_SAVE_STAGE_AS); });
+    EXPECT_EQ(proposed, "");
+    EXPECT_TRUE(FileExists(STAGE1));
+    EXPECT_EQ(BlockIn("data\\stg4\\Copy.stg4_616", 4, 4), 6);
+    EXPECT_NE(StageEdit.m_strStagePath.find("Copy.stg4_616"), std::string::npos);
+}
+
+TEST_F(StageFiles, ADamagedStageIsToldAndTheEditorGoesOnWithoutAStage)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(STAGE1);
+    bytes.resize(bytes.size() / 2);
+    FILE* fp = fopen("data\\stg4\\Broken.stg4_616", "wb");
+    ASSERT_TRUE(fp);
+    fwrite(bytes.data(), 1, bytes.size(), fp);
+    fclose(fp);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(OpenStage("data\\stg4\\Broken.stg4_616"));
+    EXPECT_TRUE(PumpUntil([] { return g_lpStageWnd && g_lpStageWnd->GetHandle(); }));
+    EXPECT_TRUE(IsWindow(g_hMainWnd));
+    EXPECT_EQ(StageEdit.m_bStageOpen, 0);
+    EXPECT_NE(Boxes().find("Broken.stg4_616"), std::string::npos);
+}
+
+TEST_F(StageFiles, ABrokenStageIsRestoredFromItsBackupWhenOpened)
+{
+    std::vector<uint8_t> whole = ReadFileBytes(STAGE1);
+    CreateDirectoryA("data\\work", nullptr);
+    ASSERT_TRUE(CopyFileA(STAGE1, "data\\work\\Stage1.stg4_616", FALSE));
+    FILE* fp = fopen(STAGE1, "wb");
+    fwrite(whole.data(), 1, whole.size() - 4, fp);             // no trailer: an interrupted save
+    fclose(fp);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(OpenStage(STAGE1));
+    EXPECT_EQ(ReadFileBytes(STAGE1), whole);
+    EXPECT_NE(Boxes().find("を復旧しました"), std::string::npos);
+}
+
+TEST_F(StageFiles, StagePaletteFilesRoundTrip)
+{
+    OpenStage1();
+    std::string palette = "data\\plt4\\Mine.plt4";
+    SaveAs(palette, [this] { Command(CMD_SAVE_STAGE_PALETTE); });
+    ASSERT_TRUE(FileExists(palette.c_str()));
+    cEdStage other;
+    ASSERT_TRUE(other.LoadPalette(palette.c_str(), false));
+    ASSERT_TRUE(other.SavePalette("data\\plt4\\Again.plt4"));
+    EXPECT_EQ(ReadFileBytes("data\\plt4\\Again.plt4"), ReadFileBytes(palette.c_str()));
+    int blocks = Stage.m_vPalBlock.Count();
+    Stage.m_vPalBlock.resize(2);
+    std::string full = FullPath(palette);
+    RunWithModalAction([full](HWND hDlg) {
+        SetDlgItemTextA(hDlg, cmb13, full.c_str());
+        SetDlgItemTextA(hDlg, edt1, full.c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }, [this] { Command(CMD_LOAD_STAGE_PALETTE); }, "読み込むファイルの選択");
+    HWND before = Handle();
+    PumpUntil([before] { return g_lpStageWnd && g_lpStageWnd->GetHandle() && g_lpStageWnd->GetHandle() != before; }, 5000);
+    EXPECT_EQ(Stage.m_vPalBlock.Count(), blocks);
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);             // a loaded palette is an unsaved change
+}
+
+TEST_F(StageFiles, ClosingAsksToSaveAChangedStageAndSavesItOnYes)
+{
+    OpenStage1();
+    PlaceBlock(5, 1, 8);
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    EXPECT_NE(Boxes().find("[保存確認] ステージが変更された可能性があります。"), std::string::npos);
+    EXPECT_FALSE(IsWindow(g_hMainWnd));
+    Quit();
+    EXPECT_EQ(BlockIn(STAGE1, 5, 1), 8);
+    // The editor reopens the stage it closed with.
+    cEditConfig config;
+    ASSERT_TRUE(config.LoadFromFile("e_data\\EditConfig.dat"));
+    EXPECT_NE(config.m_strLastStage.find("Stage1.stg4_616"), std::string::npos);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(StageEdit.m_bStageOpen, 1);
+}
+
+TEST_F(StageFiles, EveryFileTheEditorWritesIsWholeAndReadsBackToTheSameBytes)
+{
+    OpenStage1();
+    PlaceBlock(6, 2, 3);
+    Command(CMD_SAVE_STAGE);
+    Quit();                                             // writes the settings, options and names
+    cProjectCheck check(false);
+    check.Run();
+    EXPECT_FALSE(check.HasDamage()) << check.FormatReport();
+    const char* const files[] = { STAGE1, "data\\CommonPalette.cplt4", "data\\PrjOption.dat", "e_data\\EditConfig.dat" };
+    for (const char* file : files) {
+        std::unique_ptr<cEdData> record;
+        std::string name = file;
+        if (name.find("stg4") != std::string::npos) record.reset(new cEdStage);
+        else if (name.find("Common") != std::string::npos) record.reset(new cEdCommonPalette);
+        else if (name.find("PrjOption") != std::string::npos) record.reset(new cPrjOption);
+        else record.reset(new cEditConfig);
+        ASSERT_TRUE(record->LoadFromFile(file)) << file;
+        ASSERT_TRUE(record->SaveToFile("again.dat"));
+        EXPECT_EQ(ReadFileBytes("again.dat"), ReadFileBytes(file)) << file;
+    }
+}
+
+// Test play -------------------------------------------------------------------------------------
+
+TEST_F(StageFiles, ANeverSavedStageCannotBeTestPlayedAndMayBeTriedAgainAtOnce)
+{
+    ASSERT_TRUE(Start());
+    StartFakeGame("notice");
+    Stage.SetDefault();
+    StageEdit.m_bStageOpen = 1;
+    SendMessageA(g_hMainWnd, WM_USER, 1, 0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Command(CMD_TEST_PLAY_F5);
+        EXPECT_EQ(g_bTestPlay, 0);
+    }
+    std::string boxes = Boxes();
+    size_t first = boxes.find("[エラー] ステージファイルのパスが無効です！");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(boxes.find("[エラー] ステージファイルのパスが無効です！", first + 1), std::string::npos);
+    EXPECT_NE(ReadFileText("Report_Editor.txt").find("1度はステージを保存しないと、テストプレイは実行できません！"), std::string::npos);
+    EXPECT_FALSE(FileExists("fakegame.txt"));
+}
+
+TEST_F(StageFiles, TestPlayStartsTheGameOnTheSavedStageAndEndsWithItsNotice)
+{
+    OpenStage1();
+    StartFakeGame("notice");
+    PlaceBlock(7, 1, 4);
+    Key(VK_F5);
+    EXPECT_EQ(g_bTestPlay, 1);
+    EXPECT_EQ(BlockIn(STAGE1, 7, 1), 4);                // saved before the game starts
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    ASSERT_TRUE(PumpUntil([] { return FileExists("fakegame.txt") != 0; }));
+    std::string started = ReadFileText("fakegame.txt");
+    EXPECT_EQ(started, "\"" + StageEdit.m_strStagePath + "\"\n5\n");        // the stage, shown (a test play)
+    // Undo steps are not recorded while the game runs; a second start soon after is swallowed.
+    Command(CMD_UNDO);
+    EXPECT_EQ(StageEdit.UndoCount(), 0);
+    std::string before = Boxes();
+    Key(VK_F5);
+    EXPECT_EQ(Boxes(), before);
+    // Later, while the game still runs, the start is refused.
+    g_dwTestPlayStart = timeGetTime() - 4000;
+    Key(VK_F5);
+    EXPECT_NE(Boxes().find("二重起動はできません！"), std::string::npos);
+    WriteFileText("fakegame.end", "");
+    ASSERT_TRUE(PumpUntil([] { return g_bTestPlay == 0; }));
+    EXPECT_EQ(StageEdit.UndoDepth(), Stage.m_nUndoDepth);    // the history is sized again
+}
+
+TEST_F(StageFiles, AGameThatDiesWithoutItsNoticeEndsTheTestPlay)
+{
+    OpenStage1();
+    StartFakeGame("crash");
+    Command(CMD_TEST_PLAY_GAME_KEY);                    // F7: the whole game, no stage named
+    EXPECT_EQ(g_bTestPlay, 1);
+    ASSERT_TRUE(PumpUntil([] { return g_bTestPlay == 0; }));
+    EXPECT_EQ(ReadFileText("fakegame.txt"), "\n5\n");
+    EXPECT_NE(ReadFileText("Report_Editor.txt").find("the game ended without its notice"), std::string::npos);
+    // And a new test play can start.
+    DeleteFileA("fakegame.txt");
+    Command(CMD_TEST_PLAY_GAME_KEY);
+    EXPECT_TRUE(PumpUntil([] { return FileExists("fakegame.txt") != 0 && g_bTestPlay == 0; }));
+}
+
+TEST_F(StageFiles, TheGameProgramIsFoundAsTheProjectSays)
+{
+    OpenStage1();
+    StartFakeGame("notice");
+    PrjOption.m_bAutoGameProgram = 0;
+    const struct { const char* path; bool found; } cases[] = {
+        { "missing.exe", false },
+        { "fakegame.exe", true },
+        { "..\\fakegame.exe", false },                  // outside the project: not started
+    };
+    CopyFileA("fakegame.exe", "..\\fakegame.exe", FALSE);
+    for (const auto& c : cases) {
+        PrjOption.m_strGameProgram = c.path;
+        std::string before = Boxes();
+        Command(CMD_TEST_PLAY_GAME);
+        EXPECT_EQ(Boxes().find("ゲームプログラムが見つかりません！", before.size()) != std::string::npos, !c.found) << c.path;
+        if (c.found) {
+            WriteFileText("fakegame.end", "");
+            EXPECT_TRUE(PumpUntil([] { return g_bTestPlay == 0; })) << c.path;
+        }
+    }
+    DeleteFileA("..\\fakegame.exe");
+}
+
+TEST_F(StageFiles, OnlyAWholeNoticeDuringATestPlayEndsIt)
+{
+    OpenStage1();
+    int value = 0;
+    COPYDATASTRUCT empty = { 0, 0, nullptr }, whole = { 0, sizeof(value), &value };
+    g_bTestPlay = 1;
+    SendMessageA(g_hMainWnd, WM_COPYDATA, 0, (LPARAM)&empty);
+    EXPECT_EQ(g_bTestPlay, 1);
+    SendMessageA(g_hMainWnd, WM_COPYDATA, 0, (LPARAM)&whole);
+    EXPECT_EQ(g_bTestPlay, 0);
+}

@@ -1,0 +1,362 @@
+// The stage editor window on a blank stage: the five pens, the right-button selection with its
+// keys, placed-object editing, the undo and redo commands, the clear commands, scrolling and the
+// state of the commands with and without a stage.
+#include "tests/editor/app/EditorTest.h"
+#include "editor/app/AppState.h"
+#include "editor/app/EditorIds.h"
+#include "editor/app/MainWnd.h"
+#include "model/EditorGlobals.h"
+#include <map>
+#include <vector>
+
+namespace {
+
+// The stage editor on a blank stage of the size given, opened without a file.
+class StageView : public EditorSession {
+protected:
+    void Open(int width, int height, int depth = 10)
+    {
+        ASSERT_TRUE(Start());
+        Stage.SetDefault();
+        Stage.SetSize(width, height, 0, 0);
+        Stage.m_nUndoDepth = depth;
+        StageEdit.m_bStageOpen = 1;
+        StageEdit.InitUndo(Stage);
+        SendMessageA(g_hMainWnd, WM_USER, 1, 0);
+        ASSERT_TRUE(g_lpStageWnd);
+    }
+    // A pen of width x height blocks with the graphics 1, 2, 3, ... in row-major order.
+    void BlockPen(int width, int height)
+    {
+        StageEdit.SetPaletteKind(KIND_BLOCK);
+        StageEdit.m_vPenBlock.Reset((size_t)width * height);
+        for (int i = 0; i < width * height; ++i) StageEdit.m_vPenBlock[i].m_nGraphic = (int16_t)(i + 1);
+        StageEdit.m_nPenWidth = width;
+        StageEdit.m_nPenHeight = height;
+    }
+    void Tool(int tool) { StageEdit.SetTool(tool); }
+    int Block(int x, int y) { return Stage.m_vBlock[Stage.CellIndex(x, y)].m_nGraphic; }
+    int Chara(int x, int y) { return Stage.m_vChara[Stage.CellIndex(x, y)].m_nGraphic; }
+    int Item(int x, int y) { return Stage.m_vItem[Stage.CellIndex(x, y)].m_nGraphic; }
+    cEdChara& CharaAt(int x, int y) { return Stage.m_vChara[Stage.CellIndex(x, y)]; }
+    void SetBlock(int x, int y, int graphic) { Stage.m_vBlock[Stage.CellIndex(x, y)].m_nGraphic = (int16_t)graphic; }
+    // Every block of the stage that is not empty, by cell.
+    std::map<std::pair<int, int>, int> Blocks()
+    {
+        std::map<std::pair<int, int>, int> cells;
+        for (int y = 0; y < Stage.m_nHeight; ++y)
+            for (int x = 0; x < Stage.m_nWidth; ++x)
+                if (Block(x, y)) cells[{ x, y }] = Block(x, y);
+        return cells;
+    }
+    bool MenuEnabled(int id)
+    {
+        MENUITEMINFOA info = { sizeof(info), MIIM_STATE };
+        GetMenuItemInfoA(GetMenu(Handle()), id, FALSE, &info);
+        return !(info.fState & MFS_DISABLED);
+    }
+};
+
+} // namespace
+
+TEST_F(StageView, TheNormalPenStampsItsPatternAndStopsAtTheStageEdge)
+{
+    Open(20, 15);
+    BlockPen(3, 2);
+    Tool(TOOL_NORMAL);
+    Click(18, 13);
+    std::map<std::pair<int, int>, int> expected = { { { 18, 13 }, 1 }, { { 19, 13 }, 2 }, { { 18, 14 }, 4 }, { { 19, 14 }, 5 } };
+    EXPECT_EQ(Blocks(), expected);
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+    // Dragging with the button held stamps on every cell passed; without it nothing.
+    Mouse(WM_MOUSEMOVE, 0, 0, MK_LBUTTON);
+    EXPECT_EQ(Block(0, 0), 1);
+    Mouse(WM_MOUSEMOVE, 5, 0, 0);
+    EXPECT_EQ(Block(5, 0), 0);
+}
+
+TEST_F(StageView, TheLinePenWalksFromStartToEndWithThePensColumnsInTurn)
+{
+    Open(20, 15);
+    BlockPen(2, 1);
+    Tool(TOOL_LINE);
+    Drag(0, 0, 5, 2);
+    std::map<std::pair<int, int>, int> cells = Blocks();
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells.begin()->first, std::make_pair(0, 0));
+    EXPECT_EQ(cells.rbegin()->first, std::make_pair(5, 2));
+    for (const auto& cell : cells) EXPECT_EQ(cell.second, cell.first.first % 2 + 1) << cell.first.first;
+    // One step undoes the whole line.
+    Command(CMD_UNDO);
+    EXPECT_TRUE(Blocks().empty());
+}
+
+TEST_F(StageView, TheRectanglePenTilesThePatternFromTheTopLeftCorner)
+{
+    Open(20, 15);
+    BlockPen(2, 2);
+    Tool(TOOL_RECT);
+    Drag(8, 6, 5, 4);
+    std::map<std::pair<int, int>, int> cells = Blocks();
+    EXPECT_EQ(cells.size(), 12u);
+    for (int y = 4; y <= 6; ++y)
+        for (int x = 5; x <= 8; ++x) EXPECT_EQ(Block(x, y), (y - 4) % 2 * 2 + (x - 5) % 2 + 1) << x << "," << y;
+}
+
+TEST_F(StageView, TheFillPenTilesAClosedAreaFromTheClickedCell)
+{
+    Open(20, 15);
+    for (int i = 2; i <= 8; ++i) {          // a wall around x 3..7, y 3..7
+        SetBlock(i, 2, 9);
+        SetBlock(i, 8, 9);
+        SetBlock(2, i, 9);
+        SetBlock(8, i, 9);
+    }
+    BlockPen(2, 2);
+    Tool(TOOL_FILL);
+    Click(5, 4);
+    for (int y = 3; y <= 7; ++y)
+        for (int x = 3; x <= 7; ++x) {
+            int expected = ((y - 4) % 2 + 2) % 2 * 2 + ((x - 5) % 2 + 2) % 2 + 1;
+            EXPECT_EQ(Block(x, y), expected) << x << "," << y;
+        }
+    EXPECT_EQ(Block(2, 2), 9);
+    EXPECT_EQ(Block(0, 0), 0);              // outside the wall
+}
+
+TEST_F(StageView, TheFillReachesEveryCellOfALargeArea)
+{
+    Open(120, 60, 1);                       // 7,200 cells: beyond any fixed depth of recursion
+    BlockPen(1, 1);
+    Tool(TOOL_FILL);
+    Click(60, 30);
+    EXPECT_EQ(Blocks().size(), 120u * 60);
+}
+
+TEST_F(StageView, ARightDragPicksTheAreaIntoThePenOneLayerOrAllWithShift)
+{
+    Open(20, 15);
+    SetBlock(1, 1, 4);
+    SetBlock(2, 1, 5);
+    Stage.m_vItem[Stage.CellIndex(1, 1)].m_nGraphic = 7;
+    Tool(TOOL_NORMAL);
+    StageEdit.SetPaletteKind(KIND_BLOCK);
+    RightDrag(1, 1, 2, 1);
+    EXPECT_EQ(StageEdit.m_nPenWidth, 2);
+    EXPECT_EQ(StageEdit.m_nPenHeight, 1);
+    EXPECT_EQ(StageEdit.m_nSelIndex, -1);
+    EXPECT_EQ(StageEdit.m_nToolMode, MODE_NORMAL);
+    ASSERT_EQ(StageEdit.m_vPenBlock.Count(), 2);
+    EXPECT_EQ(StageEdit.m_vPenItem.Count(), 1);         // the other kinds' pens stay
+
+    RightDrag(1, 1, 2, 1, MK_SHIFT);
+    ASSERT_EQ(StageEdit.m_vPenItem.Count(), 2);
+    Click(10, 10);                                      // without Shift: blocks only
+    EXPECT_EQ(Block(10, 10), 4);
+    EXPECT_EQ(Block(11, 10), 5);
+    EXPECT_EQ(Item(10, 10), 0);
+    Click(10, 12, MK_SHIFT);                            // with Shift: all three layers
+    EXPECT_EQ(Block(10, 12), 4);
+    EXPECT_EQ(Item(10, 12), 7);
+}
+
+TEST_F(StageView, SelectionKeysTakeClearOrTurnTheSelectedCells)
+{
+    Open(20, 15);
+    StageEdit.SetPaletteKind(KIND_CHARA);
+    Tool(TOOL_LINE);
+    auto select = [this](int x0, int y0, int x1, int y1) {
+        Mouse(WM_RBUTTONDOWN, x0, y0, MK_RBUTTON);
+        Mouse(WM_MOUSEMOVE, x1, y1, MK_RBUTTON);
+    };
+    // R turns the characters whose facing is their own, twice back again.
+    CharaAt(3, 3).m_nGraphic = 2;
+    CharaAt(3, 3).m_bFaceRight = 0;
+    CharaAt(4, 3).m_nGraphic = 2;
+    CharaAt(4, 3).m_bFaceRight = 0;
+    CharaAt(4, 3).m_bbInherit[5] = 1;
+    select(3, 3, 4, 3);
+    Key('R');
+    EXPECT_EQ(CharaAt(3, 3).m_bFaceRight, 1);
+    EXPECT_EQ(CharaAt(4, 3).m_bFaceRight, 0);
+    Key('R');
+    EXPECT_EQ(CharaAt(3, 3).m_bFaceRight, 0);
+    Mouse(WM_RBUTTONUP, 4, 3);
+
+    // Q clears the current kind's layer, all three with Shift.
+    SetBlock(6, 6, 3);
+    CharaAt(6, 6).m_nGraphic = 2;
+    select(6, 6, 6, 6);
+    Key('Q');
+    EXPECT_EQ(Chara(6, 6), 0);
+    EXPECT_EQ(Block(6, 6), 3);
+    Mouse(WM_RBUTTONUP, 6, 6);
+
+    // D takes the cells into the pen, clears them and ends the selection.
+    CharaAt(8, 8).m_nGraphic = 5;
+    select(8, 8, 8, 8);
+    Key('D');
+    EXPECT_EQ(Chara(8, 8), 0);
+    EXPECT_EQ(StageEdit.m_vPenChara[0].m_nGraphic, 5);
+    EXPECT_EQ(StageEdit.m_nToolMode, MODE_LINE);
+    // Keys outside a selection do nothing.
+    CharaAt(9, 9).m_nGraphic = 5;
+    Key('Q');
+    EXPECT_EQ(Chara(9, 9), 5);
+    // Every key recorded its step.
+    EXPECT_EQ(StageEdit.UndoCount(), 4);
+}
+
+TEST_F(StageView, ARightDoubleClickOpensThePlacedObjectOfAnotherLayer)
+{
+    Open(20, 15);
+    Stage.m_vItem[Stage.CellIndex(4, 4)].m_nGraphic = 3;
+    StageEdit.SetPaletteKind(KIND_BLOCK);
+    Mouse(WM_RBUTTONDBLCLK, 4, 4);
+    EXPECT_EQ(StageEdit.m_nPaletteKind, KIND_ITEM);
+    EXPECT_EQ(StageEdit.m_nSavedPaletteKind, KIND_BLOCK);
+    EXPECT_EQ(g_nEditTarget, (unsigned)EDIT_PLACED);
+    EXPECT_EQ(StageEdit.m_lpEditItem, &Stage.m_vItem[Stage.CellIndex(4, 4)]);
+    // An empty cell opens nothing and changes no kind.
+    Mouse(WM_RBUTTONDBLCLK, 10, 10);
+    EXPECT_EQ(StageEdit.m_nPaletteKind, KIND_ITEM);
+}
+
+TEST_F(StageView, UndoAndRedoCommandsAndTheirMenuItems)
+{
+    Open(20, 15, 3);
+    EXPECT_FALSE(MenuEnabled(CMD_UNDO));
+    BlockPen(1, 1);
+    Tool(TOOL_NORMAL);
+    Click(1, 1);
+    Click(2, 1);
+    EXPECT_TRUE(MenuEnabled(CMD_UNDO));
+    EXPECT_FALSE(MenuEnabled(CMD_REDO));
+    StageEdit.m_bStageChanged = 0;
+    Command(CMD_UNDO_KEY);
+    EXPECT_EQ(Block(2, 1), 0);
+    EXPECT_EQ(Block(1, 1), 1);
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+    EXPECT_TRUE(MenuEnabled(CMD_REDO));
+    Command(CMD_REDO);
+    EXPECT_EQ(Block(2, 1), 1);
+    EXPECT_FALSE(MenuEnabled(CMD_REDO));
+}
+
+TEST_F(StageView, ClearCommandsAskAndClearTheirLayers)
+{
+    Open(20, 15);
+    SetBlock(1, 1, 2);
+    CharaAt(1, 1).m_nGraphic = 2;
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    Command(CMD_CLEAR_BLOCKS);
+    EXPECT_EQ(Block(1, 1), 2);
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    Command(CMD_CLEAR_BLOCKS);
+    EXPECT_EQ(Block(1, 1), 0);
+    EXPECT_EQ(Chara(1, 1), 2);
+    Command(CMD_CLEAR_ALL);
+    EXPECT_EQ(Chara(1, 1), 0);
+    EXPECT_NE(Boxes().find("[データクリアの確認] 全てのブロックをクリアしますか？"), std::string::npos);
+    Command(CMD_UNDO);
+    EXPECT_EQ(Chara(1, 1), 2);
+}
+
+TEST_F(StageView, TheWheelScrollsOneCellPerNotchOnTheChosenBar)
+{
+    Open(100, 60);
+    for (int wheel : { 0, 1 }) {
+        Stage.m_nWheel = wheel;
+        CellPos before = Window().GetViewOrigin();
+        SendMessageA(Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);      // towards the user
+        CellPos after = Window().GetViewOrigin();
+        EXPECT_EQ(wheel ? after.y - before.y : after.x - before.x, 1);
+        SendMessageA(Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+        after = Window().GetViewOrigin();
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(after.y, before.y);
+    }
+}
+
+TEST_F(StageView, TheViewOpensWithThePlayerInSight)
+{
+    const struct { int width, height, x, y, originX, originY; } cases[] = {
+        { 200, 100, 100, 50, 90, 43 },
+        { 40, 30, 3, 2, 0, 0 },
+        { 40, 30, 39, 29, 20, 15 },
+    };
+    for (const auto& c : cases) {
+        Open(c.width, c.height);
+        cEdChara player;
+        player.m_nGraphic = 1;
+        player.m_nControl = 0;
+        Stage.m_vChara[Stage.CellIndex(c.x, c.y)] = player;
+        SendMessageA(g_hMainWnd, WM_USER, 1, 0);
+        CellPos origin = Window().GetViewOrigin();
+        EXPECT_EQ(origin.x, c.originX) << c.x;
+        EXPECT_EQ(origin.y, c.originY) << c.y;
+        Quit();
+    }
+}
+
+TEST_F(StageView, WithoutAStageThePensAndStageCommandsRest)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(StageEdit.m_bStageOpen, 0);
+    for (int id : { CMD_UNDO, CMD_REDO, CMD_SAVE_STAGE, CMD_KIND_BLOCK, CMD_TEST_PLAY, CMD_CLOSE_STAGE })
+        EXPECT_FALSE(MenuEnabled(id)) << id;
+    for (int id : { CMD_NEW_STAGE, CMD_OPEN_STAGE, CMD_DATABASE, CMD_TEST_PLAY_GAME }) EXPECT_TRUE(MenuEnabled(id)) << id;
+    std::string before = Boxes();
+    Command(CMD_TEST_PLAY_KEY);                         // Ctrl+T
+    Click(1, 1);
+    EXPECT_EQ(Boxes(), before);
+    EXPECT_EQ(g_bTestPlay, 0);
+    // The clear commands still ask and clear the empty default stage.
+    Command(CMD_CLEAR_ITEMS);
+    EXPECT_NE(Boxes().find("全てのアイテムをクリアしますか？"), std::string::npos);
+}
+
+TEST_F(StageView, SpaceTurnsThePaletteKindAndShowsItsPalettes)
+{
+    Open(20, 15);
+    StageEdit.SetPaletteKind(KIND_BLOCK);
+    const int order[] = { KIND_CHARA, KIND_ITEM, KIND_BLOCK };
+    for (int kind : order) {
+        Key(VK_SPACE);
+        EXPECT_EQ(StageEdit.m_nPaletteKind, kind);
+        for (int k = 0; k < PALETTE_KIND_COUNT; ++k)
+            for (int bStage = 0; bStage < 2; ++bStage)
+                EXPECT_EQ(IsWindowVisible(Window().PaletteWindow(bStage, k)->GetHandle()) != 0, k == kind) << k;
+        MENUITEMINFOA info = { sizeof(info), MIIM_STATE };
+        GetMenuItemInfoA(GetMenu(Handle()), CMD_KIND_BLOCK + kind, FALSE, &info);
+        EXPECT_TRUE(info.fState & MFS_CHECKED);
+    }
+}
+
+TEST_F(StageView, HidingTheCommonPalettesIsStoredForEveryKind)
+{
+    Open(20, 15);
+    StageEdit.SetPaletteKind(KIND_CHARA);
+    Command(CMD_SHOW_COMMON_PALETTE);
+    EXPECT_FALSE(IsWindowVisible(Window().PaletteWindow(0, KIND_CHARA)->GetHandle()));
+    EXPECT_TRUE(IsWindowVisible(Window().PaletteWindow(1, KIND_CHARA)->GetHandle()));
+    for (int i : { WINPOS_COMMON_BLOCK, WINPOS_COMMON_CHARA, WINPOS_COMMON_ITEM }) EXPECT_EQ(EditConfig.m_WindowPos[i].m_bVisible, 0);
+    cEditConfig stored;
+    ASSERT_TRUE(stored.LoadFromFile("e_data\\EditConfig.dat"));
+    EXPECT_EQ(stored.m_WindowPos[WINPOS_COMMON_ITEM].m_bVisible, 0);
+}
+
+TEST_F(StageView, TheFrameAsksBeforeQuittingAndARebuildWithoutOneLeavesNoWindow)
+{
+    Open(20, 15);
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    SendMessageA(g_hMainWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_TRUE(IsWindow(g_hMainWnd));
+    EXPECT_TRUE(IsWindow(Handle()));
+    EXPECT_NE(Boxes().find("[終了確認] 終了しますか？"), std::string::npos);
+    HWND palette = Window().PaletteWindow(1, KIND_BLOCK)->GetHandle();
+    SendMessageA(g_hMainWnd, WM_USER, 0, 0);
+    EXPECT_EQ(g_lpStageWnd, nullptr);
+    EXPECT_FALSE(IsWindow(palette));                    // the palette windows went with it
+}
