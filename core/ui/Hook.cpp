@@ -38,6 +38,9 @@ BOOL cHook::IsPageKey(WPARAM key)
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags)
 {
     HWND hActive = GetActiveWindow();
+    // Ctrl is followed whichever window is active: released over a window without a hook (a file
+    // dialog), it must not stay held for the others.
+    if (code >= 0 && code != HC_NOREMOVE && key == VK_CONTROL) s_bCtrl = (flags & 0x80000000) ? 0 : 1;
     cHook* lpHook = (code >= 0 && code != HC_NOREMOVE && hActive) ? (cHook*)GetPropA(hActive, HOOK_PROPERTY) : nullptr;
     if (lpHook && lpHook->m_hWnd == hActive) {
         bool ctrlBlocks = lpHook->m_bModeless && s_bCtrl;

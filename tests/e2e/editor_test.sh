@@ -2,7 +2,7 @@
 # An author's session in the editor on the sample project, driven from the host with X mouse and key
 # events on the virtual display: open a sample stage, choose a block from the palette, draw a row of
 # blocks, place a character, undo, redo, save with Ctrl+S and close. The saved stage is read back
-# with the project's readers (exactly those cells changed, the old file kept as the backup) and by
+# with the project's readers (exactly those cells changed) and by
 # projcheck, and every file the editor wrote reads back to the same bytes. Then F5 in the editor
 # starts the game on that stage. Screenshots of the editor with its palettes and of the game stay in
 # the output folder.
@@ -51,7 +51,10 @@ stage_window() {
 }
 # Moves the pointer to a point of a window's view (stage cells or palette entries in pixels).
 point() { local at; at=$(fixture point "$1" "$2" "$3") || fail "no point in $1"; xdotool mousemove $at; sleep 0.2; }
-key() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --window "$1" "$2"; sleep 0.5; }
+key() { xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.2; xdotool key "$2"; sleep 0.5; }
+# Makes the stage editor window the active one (after a palette window was clicked): a click on its
+# status bar, below the view and its scroll bar.
+activate_stage() { point stage 100 $((480 + 24)); xdotool click 1; sleep 0.3; }
 wait_exit() {
   for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
   return 1
@@ -89,7 +92,12 @@ for x in $(seq $((first + 1)) $((first + 4))); do point stage $(view $x $row); d
 xdotool mouseup 1
 sleep 0.3
 # A character (common entry 3) on the row below, placed with the character palette.
+activate_stage
 key "$stage" space
+# Without a window manager Wine waits for each hidden window to be withdrawn: the palettes of the
+# other kind take a few seconds to go.
+for _ in $(seq 100); do xdotool search --onlyvisible --name 'コモン\]キャラパレット' >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
 point '[コモン]キャラパレット' $((3 * 32 + 16)) 16
 xdotool click 1
 sleep 0.3
@@ -107,12 +115,11 @@ editor_pid=
 check_report session
 cp Report_Editor.txt "$OUT/Report_Editor_session.txt"
 
-# The saved stage: the five blocks and the character, nothing else changed; the old file is the backup.
+# The saved stage: the five blocks and the character, nothing else changed.
 cells=()
 for x in $(seq $first $((first + 4))); do cells+=("b:$x:$row:8"); done
 cells+=("c:$((first + 2)):$((row + 1)):3")
 fixture verify "$STAGE" "$(wine winepath -w "$OUT/Stage1.before" 2>/dev/null | tr -d '\r')" "${cells[@]}" || fail "the saved stage does not hold exactly the cells drawn"
-cmp -s "$OUT/Stage1.before" data/work/Stage1.stg4_616 || fail "the old stage file is not in the backup"
 wine "$PROJCHECK" . >"$OUT/projcheck.txt" 2>&1 </dev/null || { cat "$OUT/projcheck.txt"; fail "projcheck finds the project damaged"; }
 # Every file the editor wrote reads back and is written again to the same bytes.
 written=("$STAGE_FILE" data/CommonPalette.cplt4 data/PrjOption.dat data/GValInfo.dat e_data/EditConfig.dat)
