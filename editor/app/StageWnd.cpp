@@ -327,9 +327,108 @@ void cStageWnd::OpenModeless(int window)
     }
 }
 
-void cStageWnd::ClearLayers(int mask, const char* lpQuestion)
+// The command table: every command of the menu, the toolbar and the accelerators, with the ids
+// that send it. A window of another part of the editor is opened by its name (EditorWindows.h).
+const cStageWnd::Command cStageWnd::CommandTable[] = {
+    { { CMD_NEW_STAGE, CMD_NEW_STAGE_KEY },                 false, &cStageWnd::RunModal,           EW_NEW_STAGE },
+    { { CMD_OPEN_STAGE, CMD_OPEN_STAGE_KEY },               false, &cStageWnd::OpenStageCommand,   0 },
+    { { CMD_CLOSE_STAGE },                                  false, &cStageWnd::CloseStageCommand,  0 },
+    { { CMD_SAVE_STAGE, CMD_SAVE_STAGE_KEY },               true,  &cStageWnd::SaveStageCommand,   1 },
+    { { CMD_SAVE_STAGE_AS },                                false, &cStageWnd::SaveStageCommand,   0 },
+    { { CMD_SAVE_COMMON_PALETTE },                          false, &cStageWnd::SaveCommonCommand,  0 },
+    { { CMD_UNDO, CMD_UNDO_KEY },                           true,  &cStageWnd::UndoCommand,        0 },
+    { { CMD_REDO, CMD_REDO_KEY },                           true,  &cStageWnd::UndoCommand,        1 },
+    { { CMD_KIND_BLOCK, CMD_KIND_BLOCK_BUTTON },            true,  &cStageWnd::PaletteKindCommand, KIND_BLOCK },
+    { { CMD_KIND_CHARA, CMD_KIND_CHARA_BUTTON },            true,  &cStageWnd::PaletteKindCommand, KIND_CHARA },
+    { { CMD_KIND_ITEM, CMD_KIND_ITEM_BUTTON },              true,  &cStageWnd::PaletteKindCommand, KIND_ITEM },
+    { { CMD_CLEAR_ALL },                                    false, &cStageWnd::ClearCommand,       LAYER_ALL },
+    { { CMD_CLEAR_BLOCKS },                                 false, &cStageWnd::ClearCommand,       LAYER_BLOCK },
+    { { CMD_CLEAR_CHARAS },                                 false, &cStageWnd::ClearCommand,       LAYER_CHARA },
+    { { CMD_CLEAR_ITEMS },                                  false, &cStageWnd::ClearCommand,       LAYER_ITEM },
+    { { CMD_SHOW_COMMON_PALETTE },                          true,  &cStageWnd::TogglePaletteVisibility, 0 },
+    { { CMD_SHOW_STAGE_PALETTE },                           true,  &cStageWnd::TogglePaletteVisibility, 1 },
+    { { CMD_SHOW_GROUP_INFO },                              true,  &cStageWnd::ToggleGroupInfo,    0 },
+    { { CMD_STAGE_SETTINGS },                               false, &cStageWnd::OpenModeless,       EW_STAGE_SETTINGS },
+    { { CMD_LOAD_STAGE_PALETTE },                           false, &cStageWnd::LoadPaletteCommand, 0 },
+    { { CMD_SAVE_STAGE_PALETTE },                           false, &cStageWnd::SavePaletteCommand, 0 },
+    { { CMD_STAGE_OPTIONS },                                false, &cStageWnd::RunModal,           EW_STAGE_OPTIONS },
+    { { CMD_EDIT_OPTIONS },                                 false, &cStageWnd::RunModal,           EW_EDIT_OPTIONS },
+    { { CMD_WORLD_MAP },                                    false, &cStageWnd::OpenWorldMap,       0 },
+    { { CMD_DATABASE },                                     false, &cStageWnd::OpenModeless,       EW_DATABASE },
+    { { CMD_SYSTEM_SETTINGS },                              false, &cStageWnd::OpenModeless,       EW_SYSTEM_SETTINGS },
+    { { CMD_PROJECT_OPTIONS },                              false, &cStageWnd::OpenModeless,       EW_PROJECT_OPTIONS },
+    { { CMD_TEST_PLAY, CMD_TEST_PLAY_KEY, CMD_TEST_PLAY_BUTTON, CMD_TEST_PLAY_F5 }, true, &cStageWnd::TestPlay, 0 },
+    { { CMD_TEST_PLAY_GAME, CMD_TEST_PLAY_GAME_KEY, CMD_TEST_PLAY_GAME_BUTTON }, false, &cStageWnd::TestPlay, 1 },
+    { { CMD_BITMAP_CONVERTER },                             false, &cStageWnd::RunModal,           EW_BITMAP_CONVERTER },
+};
+
+const cStageWnd::Command* cStageWnd::FindCommand(UINT id)
 {
-    if (MessageBoxOwned(m_hWnd, lpQuestion, "データクリアの確認", MB_YESNO) != IDYES) return;
+    for (const Command& command : CommandTable)
+        for (UINT commandId : command.nIds)
+            if (commandId && commandId == id) return &command;
+    return nullptr;
+}
+
+void cStageWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    CommandToCtrls(wParam, lParam);
+    if (const Command* command = FindCommand(LOWORD(wParam)))
+        if (StageOpen() || !command->bNeedsStage) (this->*command->lpHandler)(command->nArg);
+    if (m_hWnd) OnPaint();
+}
+
+void cStageWnd::OpenStageCommand(int)
+{
+    if (!ConfirmSave()) return;
+    if (OpenStage()) {
+        StageEdit.m_bStageChanged = 0;
+        Rebuild();
+    }
+}
+
+void cStageWnd::CloseStageCommand(int)
+{
+    if (!ConfirmSave()) return;
+    WaitCursor wait;
+    StageEdit.m_bStageOpen = 0;
+    StageEdit.m_strStagePath.clear();
+    Stage.SetDefault();
+    StageEdit.m_bStageChanged = 0;
+    Rebuild();
+}
+
+void cStageWnd::SaveStageCommand(int bOverwrite)
+{
+    SaveCommonPalette();
+    if (SaveStage(bOverwrite)) StageEdit.m_bStageChanged = 0;
+    UpdateTitle();
+}
+
+void cStageWnd::SaveCommonCommand(int) { SaveCommonPalette(); }
+
+void cStageWnd::UndoCommand(int bRedo)
+{
+    if (bRedo) StageEdit.Redo(Stage);
+    else StageEdit.Undo(Stage);
+    UpdateUndoButtons();
+    RepaintPalettes();
+    StageEdit.m_bStageChanged = 1;
+}
+
+void cStageWnd::PaletteKindCommand(int kind)
+{
+    StageEdit.SetPaletteKind(kind);
+    SetFocus(m_cgView.m_Ctrl.GetHandle());
+}
+
+void cStageWnd::ClearCommand(int mask)
+{
+    const char* question = mask == LAYER_BLOCK ? "全てのブロックをクリアしますか？"
+                         : mask == LAYER_CHARA ? "全てのキャラをクリアしますか？"
+                         : mask == LAYER_ITEM  ? "全てのアイテムをクリアしますか？"
+                                               : "全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？";
+    if (MessageBoxOwned(m_hWnd, question, "データクリアの確認", MB_YESNO) != IDYES) return;
     RecordUndo(mask);
     if (mask & LAYER_BLOCK) ClearLayer(Stage.m_vBlock);
     if (mask & LAYER_CHARA) ClearLayer(Stage.m_vChara);
@@ -337,132 +436,36 @@ void cStageWnd::ClearLayers(int mask, const char* lpQuestion)
     StageEdit.m_bStageChanged = 1;
 }
 
-void cStageWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+void cStageWnd::ToggleGroupInfo(int)
 {
-    CommandToCtrls(wParam, lParam);
-    bool open = StageOpen();
-    switch (LOWORD(wParam)) {
-    case CMD_NEW_STAGE_KEY:
-    case CMD_NEW_STAGE:
-        RunModal(EW_NEW_STAGE);
-        break;
-    case CMD_OPEN_STAGE_KEY:
-    case CMD_OPEN_STAGE:
-        if (!ConfirmSave()) break;
-        if (OpenStage()) {
-            StageEdit.m_bStageChanged = 0;
-            Rebuild();
-        }
-        break;
-    case CMD_CLOSE_STAGE: {
-        if (!ConfirmSave()) break;
-        WaitCursor wait;
-        StageEdit.m_bStageOpen = 0;
-        StageEdit.m_strStagePath.clear();
-        Stage.SetDefault();
-        StageEdit.m_bStageChanged = 0;
-        Rebuild();
-        break;
+    GroupInfoPlacement().m_bVisible = !GroupInfoPlacement().m_bVisible;
+    EditConfig.SaveToFile(ProjectPaths[PATH_EDIT_CONFIG]);
+    CheckMenu(CMD_SHOW_GROUP_INFO, GroupInfoPlacement().m_bVisible);
+    if (StageEdit.m_nPaletteKind == KIND_CHARA)
+        ShowHandle(EditorWindowHandle(EW_GROUP_INFO), GroupInfoPlacement().m_bVisible != 0);
+}
+
+void cStageWnd::LoadPaletteCommand(int)
+{
+    if (!LoadStagePalette()) return;
+    StageEdit.m_bStageChanged = 1;
+    Rebuild();
+}
+
+void cStageWnd::SavePaletteCommand(int) { SaveStagePalette(); }
+
+void cStageWnd::OpenWorldMap(int)
+{
+    if (!HasEditorWindow(EW_WORLD_MAP)) return;
+    WorldMapEdit.Reset();
+    CloseEditorWindow(EW_WORLD_MAP);
+    WindowOpenRequest request;
+    request.lpStageWnd = this;
+    request.lpOwner = this;
+    if (OpenEditorWindow(EW_WORLD_MAP, request)) {
+        SetFocus(EditorWindowHandle(EW_WORLD_MAP));
+        g_nFocusOwner = FOCUS_WORLD_MAP;
     }
-    case CMD_SAVE_STAGE_KEY:
-    case CMD_SAVE_STAGE:
-        if (!open) break;
-        SaveCommonPalette();
-        if (SaveStage(1)) StageEdit.m_bStageChanged = 0;
-        UpdateTitle();
-        break;
-    case CMD_SAVE_STAGE_AS:
-        SaveCommonPalette();
-        if (SaveStage(0)) StageEdit.m_bStageChanged = 0;
-        UpdateTitle();
-        break;
-    case CMD_SAVE_COMMON_PALETTE:
-        SaveCommonPalette();
-        break;
-    case CMD_UNDO_KEY:
-    case CMD_UNDO:
-    case CMD_REDO_KEY:
-    case CMD_REDO: {
-        if (!open) break;
-        WORD id = LOWORD(wParam);
-        if (id == CMD_UNDO || id == CMD_UNDO_KEY) StageEdit.Undo(Stage);
-        else StageEdit.Redo(Stage);
-        UpdateUndoButtons();
-        RepaintPalettes();
-        StageEdit.m_bStageChanged = 1;
-        break;
-    }
-    case CMD_KIND_BLOCK_BUTTON: case CMD_KIND_BLOCK:
-    case CMD_KIND_CHARA_BUTTON: case CMD_KIND_CHARA:
-    case CMD_KIND_ITEM_BUTTON:  case CMD_KIND_ITEM: {
-        if (!open) break;
-        WORD id = LOWORD(wParam);
-        int kind = (id == CMD_KIND_BLOCK_BUTTON || id == CMD_KIND_BLOCK) ? KIND_BLOCK
-                 : (id == CMD_KIND_CHARA_BUTTON || id == CMD_KIND_CHARA) ? KIND_CHARA : KIND_ITEM;
-        StageEdit.SetPaletteKind(kind);
-        SetFocus(m_cgView.m_Ctrl.GetHandle());
-        break;
-    }
-    case CMD_CLEAR_ALL:
-        ClearLayers(LAYER_ALL, "全ての配置データ（ブロック・キャラ・アイテム）をクリアしますか？");
-        break;
-    case CMD_CLEAR_BLOCKS: ClearLayers(LAYER_BLOCK, "全てのブロックをクリアしますか？"); break;
-    case CMD_CLEAR_CHARAS: ClearLayers(LAYER_CHARA, "全てのキャラをクリアしますか？"); break;
-    case CMD_CLEAR_ITEMS:  ClearLayers(LAYER_ITEM, "全てのアイテムをクリアしますか？"); break;
-    case CMD_SHOW_COMMON_PALETTE:
-        if (open) TogglePaletteVisibility(0);
-        break;
-    case CMD_SHOW_STAGE_PALETTE:
-        if (open) TogglePaletteVisibility(1);
-        break;
-    case CMD_SHOW_GROUP_INFO:
-        if (!open) break;
-        GroupInfoPlacement().m_bVisible = !GroupInfoPlacement().m_bVisible;
-        EditConfig.SaveToFile(ProjectPaths[PATH_EDIT_CONFIG]);
-        CheckMenu(CMD_SHOW_GROUP_INFO, GroupInfoPlacement().m_bVisible);
-        if (StageEdit.m_nPaletteKind == KIND_CHARA)
-            ShowHandle(EditorWindowHandle(EW_GROUP_INFO), GroupInfoPlacement().m_bVisible != 0);
-        break;
-    case CMD_STAGE_SETTINGS:     OpenModeless(EW_STAGE_SETTINGS); break;
-    case CMD_LOAD_STAGE_PALETTE:
-        if (LoadStagePalette()) {
-            StageEdit.m_bStageChanged = 1;
-            Rebuild();
-        }
-        break;
-    case CMD_SAVE_STAGE_PALETTE: SaveStagePalette(); break;
-    case CMD_STAGE_OPTIONS:      RunModal(EW_STAGE_OPTIONS); break;
-    case CMD_EDIT_OPTIONS:       RunModal(EW_EDIT_OPTIONS); break;
-    case CMD_WORLD_MAP: {
-        if (!HasEditorWindow(EW_WORLD_MAP)) break;
-        WorldMapEdit.Reset();
-        CloseEditorWindow(EW_WORLD_MAP);
-        WindowOpenRequest request;
-        request.lpStageWnd = this;
-        request.lpOwner = this;
-        if (OpenEditorWindow(EW_WORLD_MAP, request)) {
-            SetFocus(EditorWindowHandle(EW_WORLD_MAP));
-            g_nFocusOwner = FOCUS_WORLD_MAP;
-        }
-        break;
-    }
-    case CMD_DATABASE:           OpenModeless(EW_DATABASE); break;
-    case CMD_SYSTEM_SETTINGS:    OpenModeless(EW_SYSTEM_SETTINGS); break;
-    case CMD_PROJECT_OPTIONS:    OpenModeless(EW_PROJECT_OPTIONS); break;
-    case CMD_TEST_PLAY_KEY:
-    case CMD_TEST_PLAY:
-    case CMD_TEST_PLAY_BUTTON:
-    case CMD_TEST_PLAY_F5:
-        if (open) TestPlay(0);
-        break;
-    case CMD_TEST_PLAY_GAME:
-    case CMD_TEST_PLAY_GAME_KEY:
-    case CMD_TEST_PLAY_GAME_BUTTON:
-        TestPlay(1);
-        break;
-    case CMD_BITMAP_CONVERTER:   RunModal(EW_BITMAP_CONVERTER); break;
-    }
-    if (m_hWnd) OnPaint();
 }
 
 // Messages -------------------------------------------------------------------------------------

@@ -73,6 +73,17 @@ public:
 
     int m_bMinimized = 0;
 
+    // One row of the command table: the ids that send the command (menu, accelerator, toolbar),
+    // whether it needs an open stage (else it does nothing), the handler and its argument.
+    struct Command {
+        UINT nIds[4];
+        bool bNeedsStage;
+        void (cStageWnd::*lpHandler)(int arg);
+        int  nArg;
+    };
+    static const Command CommandTable[];
+    static const Command* FindCommand(UINT id);
+
 private:
     typedef void (cStageWnd::*PenHandler)(UINT msg, WPARAM wParam);
     static const PenHandler PenTable[PEN_TOOL_COUNT];
@@ -80,8 +91,19 @@ private:
     void OnEntrySheetClosed(int kind);
     void OnKey(WPARAM key);
     void OnSelectionKey(WPARAM key);
-    void ClearLayers(int mask, const char* lpQuestion);
+    // The command handlers; their argument is the table row's.
+    void OpenStageCommand(int);
+    void CloseStageCommand(int);
+    void SaveStageCommand(int bOverwrite);
+    void SaveCommonCommand(int);
+    void UndoCommand(int bRedo);
+    void PaletteKindCommand(int kind);
+    void ClearCommand(int mask);
     void TogglePaletteVisibility(int bStage);
+    void ToggleGroupInfo(int);
+    void LoadPaletteCommand(int);
+    void SavePaletteCommand(int);
+    void OpenWorldMap(int);
     void ShowKindWindows(int kind, bool bShow);
     void RunModal(int window);
     void OpenModeless(int window);
