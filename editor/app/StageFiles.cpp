@@ -4,6 +4,7 @@
 #include "editor/app/StageWnd.h"
 #include "core/FileDialog.h"
 #include "core/Path.h"
+#include "core/Report.h"
 #include "editor/app/AppState.h"
 #include "editor/app/EditorWindows.h"
 #include "editor/app/MainWnd.h"
@@ -41,6 +42,16 @@ std::string WithoutExtension(std::string path)
 {
     RemoveExtension(path);
     return path;
+}
+
+// A read-only file is the author's protection: a save never goes over it (the file system's own
+// check is not the same everywhere).
+bool IsReadOnlyFile(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    WriteReport("%s : the file is read-only and is not written over", path.c_str());
+    return true;
 }
 
 void TellSaveFailed(HWND owner, const std::string& path)
@@ -105,7 +116,7 @@ bool cStageWnd::SaveStage(int bOverwrite)
         bool saved;
         {
             ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");
-            saved = SaveStageOverwriting(Stage, former.c_str());
+            saved = !IsReadOnlyFile(former) && SaveStageOverwriting(Stage, former.c_str());
         }
         if (!saved) {
             TellSaveFailed(m_hWnd, former);
@@ -128,7 +139,7 @@ bool cStageWnd::SaveStage(int bOverwrite)
     bool saved;
     {
         ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");
-        saved = Stage.SaveToFile(path) && HasStageTrailer(path);
+        saved = !IsReadOnlyFile(path) && Stage.SaveToFile(path) && HasStageTrailer(path);
     }
     if (!saved) {
         TellSaveFailed(m_hWnd, path);

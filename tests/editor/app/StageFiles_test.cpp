@@ -107,12 +107,14 @@ TEST_F(StageFiles, AFailedSaveSaysSoAndLosesNothing)
     OpenStage1();
     std::vector<uint8_t> original = ReadFileBytes(STAGE1);
     const char backup[] = "data\\work\\Stage1.stg4_616";
-    // The stage file held by another program, and a folder in the way of the old file's backup (as
-    // a full disk would stop the write).
+    // The stage file held by another program or read-only, and a folder in the way of the old
+    // file's backup (as a full disk would stop the write).
     HANDLE held = INVALID_HANDLE_VALUE;
     const struct { const char* name; std::function<void()> block, unblock; } cases[] = {
         { "held", [&] { held = CreateFileA(STAGE1, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr); },
           [&] { CloseHandle(held); } },
+        { "read-only", [&] { SetFileAttributesA(STAGE1, FILE_ATTRIBUTE_READONLY); },
+          [&] { SetFileAttributesA(STAGE1, FILE_ATTRIBUTE_NORMAL); } },
         { "in the way", [&] { CreateDirectoryA(backup, nullptr); }, [&] { RemoveDirectoryA(backup); } },
     };
     int graphic = 9;
