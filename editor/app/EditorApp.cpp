@@ -29,12 +29,11 @@ const char PALETTE_FILE[] = "bmp\\plt\\Palette.bmp";
 const char SECOND_PALETTE_FILE[] = "bmp\\plt\\Palette2.bmp";
 const unsigned ANIMATION_FPS = 60;
 
-// A file that is there but cannot be read stops the load: nothing may be written over it.
+// A file that is there but was refused stops the load, with its reason: nothing may be written over it.
 bool Loaded(const ProjectFileResult& result)
 {
-    if (result.source == FileSource::DATA || result.source == FileSource::FACTORY || result.source == FileSource::BUILT_IN)
-        return true;
-    ErrorBoxF("%s", DamagedFileText(result.strPath).c_str());
+    if (result.source != FileSource::REFUSED) return true;
+    ErrorBoxF("%s", FileLoadText(result.strPath, result.load).c_str());
     return false;
 }
 

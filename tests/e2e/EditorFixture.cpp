@@ -8,6 +8,9 @@
 //                                           c or i; entry 0 for an empty cell), every other cell is
 //                                           as in the old stage
 //   editor_fixture close                    asks the stage editor window to close
+//   editor_fixture save-kill <stage file>   sends the stage editor window the save command and kills
+//                                           the editor as soon as the save's temporary file shows in
+//                                           data\stg4 (at the latest when the stage file changed)
 #include "model/EdCommonPalette.h"
 #include "model/EdStage.h"
 #include "model/ProjectPaths.h"
@@ -112,6 +115,46 @@ int Verify(const char* path, const char* oldPath, int count, char** specs)
     return differences ? 1 : 0;
 }
 
+bool SaveUnderWay()
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA("data\\stg4\\*.tmp", &fd);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    FindClose(h);
+    return true;
+}
+
+ULONGLONG WriteTime(const char* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+    return ((ULONGLONG)data.ftLastWriteTime.dwHighDateTime << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
+int SaveAndKill(const char* stage)
+{
+    const UINT SAVE_STAGE = 40077;
+    const ULONGLONG LONGEST_SAVE_MS = 10000;
+    HWND hWnd = FindStageWindow();
+    DWORD pid = 0;
+    if (!hWnd || !GetWindowThreadProcessId(hWnd, &pid)) return 1;
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!process) return 1;
+    ULONGLONG written = WriteTime(stage), start = GetTickCount64();
+    PostMessageA(hWnd, WM_COMMAND, SAVE_STAGE, 0);
+    // Under way: its temporary file is there, or the stage file is not.
+    bool during = false;
+    ULONGLONG now = written;
+    while (!(during = SaveUnderWay() || (now = WriteTime(stage)) == 0) && now == written &&
+           GetTickCount64() - start < LONGEST_SAVE_MS)
+        Sleep(0);
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+    printf("editor killed %s the save\n", during ? "during" : "after");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,6 +166,7 @@ int main(int argc, char** argv)
         HWND hWnd = FindStageWindow();
         return hWnd && PostMessageA(hWnd, WM_CLOSE, 0, 0) ? 0 : 1;
     }
-    fprintf(stderr, "usage: editor_fixture point|player|verify|close ...\n");
+    if (argc >= 3 && strcmp(argv[1], "save-kill") == 0) return SaveAndKill(argv[2]);
+    fprintf(stderr, "usage: editor_fixture point|player|verify|close|save-kill ...\n");
     return 2;
 }

@@ -2,12 +2,12 @@
 # An author's session in the editor on the sample project, driven from the host with X mouse and key
 # events on the virtual display: open a sample stage, choose a block from the palette, draw a row of
 # blocks, place a character, undo, redo, save with Ctrl+S and close. The saved stage is read back
-# with the project's readers (exactly those cells changed) and by
-# projcheck, and every file the editor wrote reads back to the same bytes. Then F5 in the editor
-# starts the game on that stage. Screenshots of the editor with its palettes and of the game stay in
-# the output folder.
+# with the project's readers (exactly those cells changed) and by projcheck, the old file is the
+# backup, and every file the editor wrote reads back to the same bytes. Then F5 in the editor
+# starts the game on that stage, and a kill of the editor during a save leaves a whole stage file.
+# Screenshots of the editor with its palettes and of the game stay in the output folder.
 # Usage: editor_test.sh editor.exe game.exe game_fixture.exe editor_fixture.exe projcheck.exe sample-folder output-folder
-set -u
+set -u -o pipefail
 EDITOR=$1 GAME=$2 GAME_FIXTURE=$3 FIXTURE=$4 PROJCHECK=$5 SAMPLE=$6 OUT=$7
 editor_pid= game_pid=
 fail() {
@@ -121,6 +121,7 @@ for x in $(seq $first $((first + 4))); do cells+=("b:$x:$row:8"); done
 cells+=("c:$((first + 2)):$((row + 1)):3")
 fixture verify "$STAGE" "$(wine winepath -w "$OUT/Stage1.before" 2>/dev/null | tr -d '\r')" "${cells[@]}" || fail "the saved stage does not hold exactly the cells drawn"
 wine "$PROJCHECK" . >"$OUT/projcheck.txt" 2>&1 </dev/null || { cat "$OUT/projcheck.txt"; fail "projcheck finds the project damaged"; }
+cmp -s data/work/Stage1.stg4_616 "$OUT/Stage1.before" || fail "the old stage file is not the backup"
 # Every file the editor wrote reads back and is written again to the same bytes.
 written=("$STAGE_FILE" data/CommonPalette.cplt4 data/PrjOption.dat data/GValInfo.dat e_data/EditConfig.dat)
 rm -rf "$OUT/again" && mkdir -p "$OUT/again" && cp -r data default e_data "$OUT/again/" || fail "no copy for the rewrite"
@@ -171,4 +172,25 @@ wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the 
 editor_pid=
 check_report "test play"
 cp Report_Editor.txt "$OUT/Report_Editor_testplay.txt"
+
+# A kill of the editor during a save: the stage file is whole, the old one or the new one.
+cp "$STAGE_FILE" "$OUT/Stage1.saved"
+wine editor.exe >/dev/null 2>&1 </dev/null &
+editor_pid=$!
+stage=$(stage_window) || fail "the editor did not start for the save that is killed"
+for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+point '[コモン]ブロックパレット' 16 48
+xdotool click 1
+sleep 0.3
+point stage $(view $first $((row - 1)))
+xdotool click 1
+sleep 0.3
+fixture save-kill "$STAGE" || fail "the editor could not be killed during its save"
+wait_exit $editor_pid || fail "the killed editor did not end"
+editor_pid=
+saved=$(wine winepath -w "$OUT/Stage1.saved" 2>/dev/null | tr -d '\r')
+fixture verify "$STAGE" "$saved" >/dev/null || fixture verify "$STAGE" "$saved" "b:$first:$((row - 1)):8" \
+  || fail "the stage is neither the old file nor the new one after the kill"
+wine "$PROJCHECK" . >"$OUT/projcheck-kill.txt" 2>&1 </dev/null || { cat "$OUT/projcheck-kill.txt"; fail "projcheck finds the project damaged after the kill"; }
 echo "screenshots in $OUT"
