@@ -1,10 +1,11 @@
 // Times the stage play step without drawing: a large block map with 1,000 computer characters that
 // all act, each moving by its flows (walkers turning at walls and ledges, patrols, jumpers,
-// circling and homing flyers), and the player standing by. The combat variant splits the
-// characters into two factions that hurt each other and keeps 300 shots in the air among them,
-// so every sub-step resolves shots against characters, body contacts and shot clashes. Prints the
-// mean and worst time per frame of both variants of one run, the combat one's ratio to the plain
-// one, and the working set, whose growth from frame to frame should be nil.
+// circling and homing flyers), and the player standing by; then the same with 4,000 characters,
+// whose frame must cost about four times as much. The combat variant splits the 1,000 characters
+// into two factions that hurt each other and keeps 300 shots in the air among them, so every
+// sub-step resolves shots against characters, body contacts and shot clashes. Prints the mean and
+// worst time per frame of each variant of one run, their ratios to the plain one, and the working
+// set, whose growth from frame to frame should be nil.
 #include "game/data/GameDatabase.h"
 #include "game/play/FirePatterns.h"
 #include "game/play/StagePlay.h"
@@ -20,7 +21,7 @@
 namespace {
 
 const int MAP_W = 512, MAP_H = 128;
-const int CHARAS = 1000;
+const int CHARAS = 1000, MANY_CHARAS = 4000;
 const int SHOTS = 300;
 const int WARM_FRAMES = 60, FRAMES = 3000;
 
@@ -118,7 +119,7 @@ cEdChara MakeCharacter(int kind, int x, int y)
 // Ground rows every 8 cells with gaps, pillars and scattered blocks; characters on the rows. For
 // combat, every other character is of a second faction, nobody dies of the hits, and the stage
 // spares nothing off the screen.
-void BuildStage(cPlayStage& stage, int hitLevel, bool combat)
+void BuildStage(cPlayStage& stage, int hitLevel, bool combat, int charas)
 {
     s_nSeed = 12345;
     stage.SetDefaultSettings();
@@ -146,7 +147,7 @@ void BuildStage(cPlayStage& stage, int hitLevel, bool combat)
     player.m_nControl = 0;
     player.m_vFlow.clear();
     stage.m_vPlacedCharas.push_back(player);
-    for (int i = 0; i < CHARAS; ++i) {
+    for (int i = 0; i < charas; ++i) {
         int row = 6 + 8 * NextRandom(MAP_H / 8);
         cEdChara chara = MakeCharacter(i % 5, 2 + NextRandom(MAP_W - 4), row);
         if (combat) {
@@ -193,11 +194,11 @@ struct cRun {
     long long nPrivateGrowthKB = 0;
 };
 
-cRun RunVariant(int hitLevel, bool combat)
+cRun RunVariant(int hitLevel, bool combat, int charas)
 {
     cRun run;
     cPlayStage* lpStage = new cPlayStage;
-    BuildStage(*lpStage, hitLevel, combat);
+    BuildStage(*lpStage, hitLevel, combat, charas);
     cBenchStage* lpPlay = new cBenchStage;
     cBenchStage& play = *lpPlay;
     cKeyHistories keys;
@@ -255,29 +256,40 @@ double MegaBytes(SIZE_T bytes)
 }
 } // namespace
 
-// Optional argument: the stage's hit-check level (1 .. 19; a new stage's 10 by default).
+// Optional arguments: the stage's hit-check level (1 .. 19; a new stage's 10 by default) and a number
+// of characters, which times the plain variant with that many alone.
 int main(int argc, char** argv)
 {
     int hitLevel = argc > 1 ? std::max(HIT_LEVEL_MIN, std::min(atoi(argv[1]), HIT_LEVEL_MAX)) : 10;
+    int alone = argc > 2 ? std::max(1, std::min(atoi(argv[2]), 100000)) : 0;
     g_PlayData.SetDefault();
     BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
-    cRun plain = RunVariant(hitLevel, false);
-    cRun combat = RunVariant(hitLevel, true);
+    struct cRow {
+        const char* name;
+        cRun        run;
+    };
+    std::vector<cRow> rows;
+    if (alone) {
+        rows.push_back({ "plain", RunVariant(hitLevel, false, alone) });
+    } else {
+        rows.push_back({ "plain", RunVariant(hitLevel, false, CHARAS) });
+        rows.push_back({ "4,000", RunVariant(hitLevel, false, MANY_CHARAS) });
+        rows.push_back({ "combat", RunVariant(hitLevel, true, CHARAS) });
+    }
+    const cRun& plain = rows[0].run;
     printf("playbench: %d x %d cells, %d computer characters acting, hit level %d (sub-steps per frame: %d), "
            "%d frames per variant\n",
            MAP_W, MAP_H, plain.nActing, hitLevel, plain.nSubSteps, FRAMES);
-    const struct {
-        const char* name;
-        const cRun& run;
-    } rows[] = { { "plain ", plain }, { "combat", combat } };
-    for (const auto& row : rows) {
+    for (const cRow& row : rows) {
         const cRun& r = row.run;
-        printf("%s: time per frame mean %.3f ms, median %.3f ms, worst %.3f ms; %d acting at the end, %.0f shots "
+        printf("%-6s: time per frame mean %.3f ms, median %.3f ms, worst %.3f ms; %d acting at the end, %.0f shots "
                "alive on average; working set %.1f MB after %d frames, %.1f MB at the end, peak %.1f MB; private "
                "bytes grew by %lld KB\n",
                row.name, r.dMean, r.dMedian, r.dWorst, r.nLeft, r.dShots, MegaBytes(r.nWorkingAfterWarm), WARM_FRAMES,
                MegaBytes(r.nWorking), MegaBytes(r.nPeak), r.nPrivateGrowthKB);
     }
-    printf("combat / plain: mean %.2f, worst %.2f\n", combat.dMean / plain.dMean, combat.dWorst / plain.dWorst);
+    for (size_t i = 1; i < rows.size(); ++i)
+        printf("%s / plain: mean %.2f, worst %.2f\n", rows[i].name, rows[i].run.dMean / plain.dMean,
+               rows[i].run.dWorst / plain.dWorst);
     return 0;
 }
