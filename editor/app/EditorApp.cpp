@@ -8,6 +8,7 @@
 #include "editor/app/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
+#include "editor/app/ProjectDialogs.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/SystemBitmaps.h"
 #include "model/EditorGlobals.h"
@@ -117,6 +118,7 @@ bool InitEditor(HINSTANCE hInstance)
     char folder[MAX_PATH];
     if (GetCurrentDirectoryA(sizeof(folder), folder)) g_strStartFolder = folder;
     if (!CreateDefaultData(nullptr)) return false;
+    RegisterProjectDialogs();
     for (const char* path : PROJECT_FOLDERS) CreateDirectoryA(path, nullptr);
     g_BgmManager.Init(1, "bgm\\Free.ogg", "bgm\\Free.mid", 1);
     static const char* const SOUND_ELEMENTS[] = { "wave\\free.wav", nullptr };
