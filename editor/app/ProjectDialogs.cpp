@@ -1,10 +1,12 @@
 // Registration of the project dialogs.
 #include "editor/app/ProjectDialogs.h"
 #include "editor/app/InputDlg.h"
+#include "editor/app/NewStageDlg.h"
 #include "editor/app/OptionDlgs.h"
 
 void RegisterProjectDialogs()
 {
     RegisterInputWindows();
     RegisterOptionDialogs();
+    RegisterNewStageDialog();
 }

@@ -57,6 +57,15 @@ protected:
     {
         RunWithModalAction([&](HWND hDlg) { for (auto& step : steps) step(hDlg); }, [&] { Command(command); }, lpTitle);
     }
+    // The new stage dialog; a stage made rebuilds the stage editor window, which is waited for.
+    void NewStage(const std::function<void(HWND)>& answer, bool bMade)
+    {
+        HWND before = Handle();
+        RunDialog(CMD_NEW_STAGE, "ステージの新規作成", { answer });
+        if (bMade) {
+            EXPECT_TRUE(PumpUntil([before] { return g_lpStageWnd && g_lpStageWnd->GetHandle() && g_lpStageWnd->GetHandle() != before; }, 5000));
+        }
+    }
 };
 
 } // namespace
@@ -110,4 +119,96 @@ TEST_F(ProjectDialogs, TheEditOptionsDialogOpensAndCloses)
         title = text;
     }, Clicking(IDC_DLG_OK) });
     EXPECT_EQ(title, "エディットオプション");
+}
+
+namespace {
+
+// The new stage dialog answered with a template, a palette choice and a palette file.
+struct NewStageAnswer {
+    const char* lpTemplate;
+    int         nChoice;
+    const char* lpPaletteFile;
+};
+
+std::function<void(HWND)> AnswerNewStage(NewStageAnswer answer, bool* lpPaletteEnabled = nullptr)
+{
+    return [=](HWND h) {
+        TypeInto(h, IDC_NEW_TEMPLATE, answer.lpTemplate);
+        Choose(h, IDC_NEW_PALETTE_CHOICE, answer.nChoice);
+        if (lpPaletteEnabled) *lpPaletteEnabled = IsWindowEnabled(GetDlgItem(h, IDC_NEW_PALETTE_FILE)) != 0;
+        TypeInto(h, IDC_NEW_PALETTE_FILE, answer.lpPaletteFile);
+        ClickItem(h, IDC_DLG_OK);
+    };
+}
+
+} // namespace
+
+TEST_F(ProjectDialogs, ANewStageTakesTheNewestTemplateAndHasNoFile)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(StageEdit.m_bStageOpen, 0);
+    // A newer template beside the sample's: the highest suffix wins.
+    cEdStage newer;
+    ASSERT_TRUE(newer.LoadFromFile("data\\stg4\\Stage2.stg4_616"));
+    ASSERT_TRUE(CopyFileA("data\\stg4\\Stage2.stg4_616", "data\\stg4\\Tmpl.stg4_616", FALSE));
+    ASSERT_TRUE(CopyFileA("data\\stg4\\Stage1.stg4_616", "data\\stg4\\Tmpl.stg4_500", FALSE));
+    bool enabled = true;
+    NewStage(AnswerNewStage({ "data\\stg4\\Tmpl.stg4_***", 0, "" }, &enabled), true);
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(StageEdit.m_bStageOpen, 1);
+    EXPECT_EQ(StageEdit.m_strStagePath, "");
+    EXPECT_EQ(Stage.m_nWidth, newer.m_nWidth);
+    EXPECT_EQ(Stage.m_vPalBlock.Count(), newer.m_vPalBlock.Count());
+    EXPECT_TRUE(Stage.HasPlayer());
+    // The choices are the editor settings' and were written.
+    EXPECT_EQ(EditConfig.m_strNewStageTemplate, "data\\stg4\\Tmpl.stg4_***");
+    cEditConfig written;
+    ASSERT_TRUE(written.LoadFromFile("e_data\\EditConfig.dat"));
+    EXPECT_EQ(written.m_nNewStagePalette, 0);
+}
+
+TEST_F(ProjectDialogs, ANewStagesPaletteIsEmptyACopyOfTheCommonOneOrAFilesAsChosen)
+{
+    ASSERT_TRUE(Start());
+    // An empty template: the default stage; an empty palette keeps entry 0 and the defaults.
+    NewStage(AnswerNewStage({ "", 1, "" }), true);
+    EXPECT_EQ(Stage.m_nWidth, 20);
+    EXPECT_EQ(Stage.m_vPalBlock.Count(), 2);
+
+    // A copy of the common palette whose entries inherit from the common entry of their index.
+    PrjOption.m_nNewParent[ENTRY_BLOCK] = PALETTE_COMMON;
+    PrjOption.m_bbNewInherit[ENTRY_BLOCK].Fill(1);
+    NewStage(AnswerNewStage({ "", 2, "" }), true);
+    ASSERT_EQ(Stage.m_vPalBlock.Count(), std::max(2, CommonPalette.m_vBlock.Count()));
+    for (int i = 1; i < CommonPalette.m_vBlock.Count(); ++i) {
+        EXPECT_EQ(Stage.m_vPalBlock[(size_t)i].m_nParentPalette, PALETTE_COMMON) << i;
+        EXPECT_EQ(Stage.m_vPalBlock[(size_t)i].m_nParentNo, i) << i;
+    }
+    EXPECT_EQ(Stage.m_vPalBlock[0].m_nParentPalette, cEdBlock().m_nParentPalette);
+
+    // A palette file: the enabling follows the choice; a missing file changes nothing.
+    ASSERT_TRUE(Stage.SavePalette("data\\plt4\\Saved.plt4"));
+    int blocks = Stage.m_vPalBlock.Count();
+    bool enabled = false;
+    NewStage(AnswerNewStage({ "", 3, "data\\plt4\\None.plt4" }, &enabled), false);
+    EXPECT_TRUE(enabled);
+    EXPECT_NE(Boxes().find("ステージパレットファイル data\\plt4\\None.plt4 が見つかりません"), std::string::npos);
+    EXPECT_EQ(Stage.m_vPalBlock.Count(), blocks);
+    NewStage(AnswerNewStage({ "", 3, "data\\plt4\\Saved.plt4" }), true);
+    EXPECT_EQ(Stage.m_vPalBlock.Count(), blocks);
+    EXPECT_EQ(Stage.m_vPalBlock[1].m_nParentPalette, PALETTE_COMMON);
+}
+
+TEST_F(ProjectDialogs, AMissingTemplateOrANoToTheQuestionKeepsTheOpenStage)
+{
+    OpenStage1();
+    Stage.m_strName = "open";
+    NewStage(AnswerNewStage({ "data\\stg4\\None.stg4_***", 0, "" }), false);
+    EXPECT_NE(Boxes().find("ステージファイル data\\stg4\\None.stg4_*** が見つかりません"), std::string::npos);
+    EXPECT_EQ(Stage.m_strName, "open");
+    EXPECT_NE(StageEdit.m_strStagePath, "");
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    NewStage(AnswerNewStage({ "", 1, "" }), false);
+    EXPECT_EQ(Stage.m_strName, "open");
+    EXPECT_NE(Boxes().find("新規作成の確認"), std::string::npos);
 }
