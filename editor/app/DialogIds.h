@@ -29,3 +29,21 @@
 #define IDC_NEW_PALETTE_FILE    1311
 #define IDC_NEW_PALETTE_BROWSE  1312
 #define IDC_NEW_BITMAP          1006
+
+// Bitmap converter.
+#define IDD_BITMAP_CONVERT      188
+#define IDC_CONV_LIST           1328
+#define IDC_CONV_ADD            1008
+#define IDC_CONV_CLEAR_LIST     1009
+#define IDC_CONV_USE_CLEAR      1334
+#define IDC_CONV_CLEAR_INDEX    1329
+#define IDC_CONV_CLEAR_SPIN     1330
+#define IDC_CONV_REPLACE        1338
+#define IDC_CONV_FROM           1339
+#define IDC_CONV_FROM_SPIN      1340
+#define IDC_CONV_TO             1341
+#define IDC_CONV_TO_SPIN        1342
+#define IDC_CONV_SAME           1331
+#define IDC_CONV_FOLDER         1332
+#define IDC_CONV_BROWSE         1333
+#define IDC_CONV_RUN            1007

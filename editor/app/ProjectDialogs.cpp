@@ -1,5 +1,6 @@
 // Registration of the project dialogs.
 #include "editor/app/ProjectDialogs.h"
+#include "editor/app/BitmapConvert.h"
 #include "editor/app/InputDlg.h"
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/OptionDlgs.h"
@@ -9,4 +10,5 @@ void RegisterProjectDialogs()
     RegisterInputWindows();
     RegisterOptionDialogs();
     RegisterNewStageDialog();
+    RegisterBitmapConverter();
 }

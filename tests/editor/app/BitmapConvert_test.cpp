@@ -1,0 +1,166 @@
+// The bitmap converter on bitmaps made by the test: the colour numbers written for the
+// transparent colour, the line colour and the nearest colours, the colour table written, files
+// refused with their message, and the dialog's list filled by a drop and converted into the
+// output folder.
+#include "editor/app/BitmapConvert.h"
+#include "editor/app/DialogIds.h"
+#include "editor/app/EditorApp.h"
+#include "model/EditorGlobals.h"
+#include "core/DataStream.h"
+#include "tests/support/ModalAction.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <cstring>
+
+namespace {
+
+// An 8-bit bitmap of the pixels given (width 3, so each row is padded to 4 bytes), whose colour
+// table entry i is (i, i, i).
+std::vector<uint8_t> Bitmap(int width, int height, const std::vector<uint8_t>& pixels, int bits = 8)
+{
+    int stride = (width + 3) & ~3;
+    std::vector<uint8_t> b(1078 + (size_t)stride * height, 0);
+    auto put32 = [&](size_t at, uint32_t v) { for (int k = 0; k < 4; ++k) b[at + k] = (uint8_t)(v >> (8 * k)); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, (uint32_t)b.size());
+    put32(10, 1078);
+    put32(14, 40);
+    put32(18, (uint32_t)width);
+    put32(22, (uint32_t)height);
+    b[26] = 1;
+    b[28] = (uint8_t)bits;
+    for (int i = 0; i < 256; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = (uint8_t)i;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) b[1078 + (size_t)y * stride + x] = pixels[(size_t)y * width + x];
+    return b;
+}
+
+void Write(const char* path, const std::vector<uint8_t>& bytes)
+{
+    FILE* f = fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+std::vector<uint8_t> Read(const char* path)
+{
+    std::vector<uint8_t> bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
+}
+
+// A second palette whose entry i is (i, i, i) between 16 and 207 and far away elsewhere, and a
+// first palette of its own colours.
+struct Palettes {
+    BYTE    second[1024];
+    RGBQUAD first[256];
+    Palettes()
+    {
+        for (int i = 0; i < 256; ++i) {
+            BYTE v = i >= 16 && i <= 207 ? (BYTE)i : 255;
+            second[4 * i] = second[4 * i + 1] = v;
+            second[4 * i + 2] = i >= 16 && i <= 207 ? (BYTE)i : 0;
+            second[4 * i + 3] = 0;
+            first[i] = { (BYTE)(255 - i), 7, 9, 0 };
+        }
+    }
+};
+
+TEST(BitmapConverter, PixelsBecomeTheNearestNumbersWithTheTransparentAndLineColoursRuled)
+{
+    TestFolder folder;
+    Palettes p;
+    Write("in.bmp", Bitmap(3, 2, { 5, 100, 250, 12, 3, 150 }));
+    ConvertSettings settings = { 1, 5, 1, 12, 14 };
+    ASSERT_EQ(ConvertBitmap("out.bmp", "in.bmp", settings, p.second, p.first), 1);
+    std::vector<uint8_t> out = Read("out.bmp");
+    ASSERT_EQ(out.size(), 1078u + 8);
+    // Row 0: transparent 5 -> 0, grey 100 -> 100, grey 250 -> the nearest kept number 207;
+    // row 1: line colour 12 -> 14, grey 3 -> the nearest kept number 16, 150 -> 150.
+    const uint8_t expected[8] = { 0, 100, 207, 0, 14, 16, 150, 0 };
+    EXPECT_EQ(memcmp(out.data() + 1078, expected, 8), 0);
+    // The table: the second palette, with 10 to 15 and 208 to 239 from the first.
+    for (int i : { 0, 9, 10, 15, 16, 207, 208, 239, 240, 255 }) {
+        const uint8_t* e = out.data() + 54 + 4 * i;
+        const uint8_t* want = (i >= 10 && i <= 15) || (i >= 208 && i <= 239) ? (const uint8_t*)&p.first[i] : p.second + 4 * i;
+        EXPECT_EQ(memcmp(e, want, 4), 0) << i;
+    }
+}
+
+TEST(BitmapConverter, FilesItCannotTakeAreRefusedWithTheirMessage)
+{
+    TestFolder folder;
+    _putenv_s("VORNELDA_BOX_ANSWER", "ok");
+    Palettes p;
+    ConvertSettings settings = {};
+    std::vector<uint8_t> truncated = Bitmap(3, 2, { 1, 2, 3, 4, 5, 6 });
+    truncated.resize(1080);
+    std::vector<uint8_t> negative = Bitmap(3, 2, { 1, 2, 3, 4, 5, 6 });
+    negative[25] = 0xFF;
+    Write("four.bmp", Bitmap(3, 2, { 1, 2, 3, 4, 5, 6 }, 4));
+    Write("short.bmp", truncated);
+    Write("negative.bmp", negative);
+    for (const char* name : { "none.bmp", "four.bmp", "short.bmp", "negative.bmp" }) {
+        EXPECT_EQ(ConvertBitmap("out.bmp", name, settings, p.second, p.first), 0) << name;
+        EXPECT_EQ(GetFileAttributesA("out.bmp"), INVALID_FILE_ATTRIBUTES) << name;
+    }
+    _putenv("VORNELDA_BOX_ANSWER=");
+}
+
+// A drop of files and folders onto the dialog's list, as the shell sends it.
+void DropFiles(HWND hTarget, const std::vector<std::string>& paths)
+{
+    std::string names;
+    for (const std::string& path : paths) names += path + '\0';
+    names += '\0';
+    HGLOBAL h = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    DROPFILES* drop = (DROPFILES*)GlobalLock(h);
+    drop->pFiles = sizeof(DROPFILES);
+    memcpy((char*)drop + sizeof(DROPFILES), names.data(), names.size());
+    GlobalUnlock(h);
+    SendMessageA(hTarget, WM_DROPFILES, (WPARAM)h, 0);
+}
+
+TEST(BitmapConverter, DroppedBitmapsAreListedOnceAndConvertedIntoTheOutputFolder)
+{
+    TestFolder folder;
+    CreateDirectoryA("pics", nullptr);
+    CreateDirectoryA("out", nullptr);
+    Write("pics\\a.bmp", Bitmap(3, 2, { 20, 21, 22, 23, 24, 25 }));
+    Write("pics\\b.bmp", Bitmap(3, 2, { 30, 31, 32, 33, 34, 35 }));
+    Write("pics\\note.txt", { 'x' });
+    memset(SecondPalette, 0, sizeof(SecondPalette));
+    EditConfig.SetDefault();
+    EditConfig.m_strConvFolder = "out";
+    cBitmapConvertDlg dialog(nullptr);
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    ASSERT_NE(hDlg, nullptr);
+    // The transparent number is enabled with its check box; the folder while not overwriting.
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_CONV_CLEAR_INDEX)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_CONV_FROM)));
+    SendDlgItemMessageA(hDlg, IDC_CONV_SAME, BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_CONV_FOLDER)));
+    SendDlgItemMessageA(hDlg, IDC_CONV_SAME, BM_CLICK, 0, 0);
+    EXPECT_EQ(EditConfig.m_bConvSameFolder, 0);
+
+    char full[MAX_PATH];
+    GetFullPathNameA("pics\\a.bmp", sizeof(full), full, nullptr);
+    DropFiles(hDlg, { full, "pics\\note.txt" });
+    DropFiles(hDlg, { "pics" });
+    cVector<std::string> expected = { "pics\\a.bmp", "pics\\b.bmp" };
+    EXPECT_EQ(dialog.Files(), expected);
+
+    _putenv_s("VORNELDA_BOX_ANSWER", "ok");             // the box "変換完了"
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CONV_RUN, BN_CLICKED), 0);
+    _putenv("VORNELDA_BOX_ANSWER=");
+    EXPECT_EQ(Read("out\\a.bmp").size(), 1078u + 8);
+    EXPECT_EQ(Read("out\\b.bmp").size(), 1078u + 8);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CONV_CLEAR_LIST, BN_CLICKED), 0);
+    EXPECT_TRUE(dialog.Files().empty());
+}
+
+} // namespace
