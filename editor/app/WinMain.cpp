@@ -5,6 +5,7 @@
 #include "core/ui/Dlg.h"
 #include "editor/app/EditorApp.h"
 #include "editor/app/MainWnd.h"
+#include "editor/palette/PaletteWindows.h"
 #include "model/DataVersion.h"
 #include <windows.h>
 #include <mmsystem.h>
@@ -27,6 +28,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
         if (mutex) CloseHandle(mutex);
         return 0;
     }
+    RegisterPaletteWindows();
     int result = 0;
     if (RegisterFrameClass(hInstance) && InitEditor(hInstance)) {
         result = RunEditorLoop();

@@ -1,0 +1,91 @@
+// Opening, closing and finding the entry sheets.
+#include "editor/palette/EntrySheet.h"
+#include "editor/palette/EntryPages.h"
+#include <new>
+
+cBlockSheet* OpenBlockSheet;
+cCharaSheet* OpenCharaSheet;
+cItemSheet*  OpenItemSheet;
+cFlowEditorHooks FlowEditorHooks;
+
+cBlockSheet::cBlockSheet(cWindow* lpOwner) : cEntrySheet<cEdBlock>(lpOwner, "ブロックデータ")
+{
+    AddPage(new cBlockPage(this));
+}
+
+int OpenSheetKind()
+{
+    if (OpenBlockSheet) return SHEET_BLOCK;
+    if (OpenCharaSheet) return SHEET_CHARA;
+    if (OpenItemSheet) return SHEET_ITEM;
+    return SHEET_NONE;
+}
+
+bool ItemEffectsEdited()
+{
+    return OpenItemSheet && OpenItemSheet->GetPage() == 1 && FlowEditorHooks.ItemPaletteOpen &&
+           FlowEditorHooks.ItemPaletteOpen();
+}
+
+namespace {
+
+// A sheet goes into its slot and the window list, which deletes it through the slot once the
+// user closed it.
+template<class S>
+int OpenSheet(S*& lpSlot, cWindow* lpOwner)
+{
+    SafeDelete(lpSlot);
+    lpSlot = new (std::nothrow) S(lpOwner);
+    if (!lpSlot) {
+        OutOfMemory();
+        return 0;
+    }
+    g_WindowList.AddSheet(lpSlot);
+    if (lpSlot->Open()) return 1;
+    SafeDelete(lpSlot);
+    return 0;
+}
+
+template<class S>
+HWND SheetHandle(S* lpSheet)
+{
+    return lpSheet ? lpSheet->GetHandle() : nullptr;
+}
+
+} // namespace
+
+int OpenEntrySheet(int nKind, cWindow* lpOwner)
+{
+    switch (nKind) {
+    case KIND_BLOCK: return OpenSheet(OpenBlockSheet, lpOwner);
+    case KIND_CHARA: return OpenSheet(OpenCharaSheet, lpOwner);
+    case KIND_ITEM:  return OpenSheet(OpenItemSheet, lpOwner);
+    }
+    return 0;
+}
+
+void CloseEntrySheet(int nKind)
+{
+    switch (nKind) {
+    case KIND_BLOCK: SafeDelete(OpenBlockSheet); break;
+    case KIND_CHARA: SafeDelete(OpenCharaSheet); break;
+    case KIND_ITEM:  SafeDelete(OpenItemSheet); break;
+    }
+}
+
+void RegisterEntrySheets()
+{
+    EditorWindowOps block, chara, item;
+    block.Open = [](const WindowOpenRequest& request) { return OpenEntrySheet(KIND_BLOCK, request.lpOwner); };
+    block.Close = [] { CloseEntrySheet(KIND_BLOCK); };
+    block.Handle = [] { return SheetHandle(OpenBlockSheet); };
+    chara.Open = [](const WindowOpenRequest& request) { return OpenEntrySheet(KIND_CHARA, request.lpOwner); };
+    chara.Close = [] { CloseEntrySheet(KIND_CHARA); };
+    chara.Handle = [] { return SheetHandle(OpenCharaSheet); };
+    item.Open = [](const WindowOpenRequest& request) { return OpenEntrySheet(KIND_ITEM, request.lpOwner); };
+    item.Close = [] { CloseEntrySheet(KIND_ITEM); };
+    item.Handle = [] { return SheetHandle(OpenItemSheet); };
+    SetEditorWindow(EW_BLOCK_SHEET, block);
+    SetEditorWindow(EW_CHARA_SHEET, chara);
+    SetEditorWindow(EW_ITEM_SHEET, item);
+}

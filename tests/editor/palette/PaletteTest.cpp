@@ -1,0 +1,192 @@
+// The palette editors' test fixture and the user's actions on dialogs.
+#include "tests/editor/palette/PaletteTest.h"
+#include "model/EditorGlobals.h"
+
+std::string ItemText(HWND hDlg, int id)
+{
+    char text[1024] = {};
+    GetDlgItemTextA(hDlg, id, text, sizeof(text));
+    return text;
+}
+
+int ComboPos(HWND hDlg, int id) { return (int)SendDlgItemMessageA(hDlg, id, CB_GETCURSEL, 0, 0); }
+
+std::string ComboText(HWND hDlg, int id)
+{
+    int pos = ComboPos(hDlg, id);
+    if (pos < 0) return "";
+    char text[1024] = {};
+    SendDlgItemMessageA(hDlg, id, CB_GETLBTEXT, pos, (LPARAM)text);
+    return text;
+}
+
+int ComboCount(HWND hDlg, int id) { return (int)SendDlgItemMessageA(hDlg, id, CB_GETCOUNT, 0, 0); }
+
+bool Checked(HWND hDlg, int id) { return IsDlgButtonChecked(hDlg, id) == BST_CHECKED; }
+
+bool Enabled(HWND hDlg, int id) { return IsWindowEnabled(GetDlgItem(hDlg, id)) != FALSE; }
+
+bool Visible(HWND hDlg, int id) { return (GetWindowLongA(GetDlgItem(hDlg, id), GWL_STYLE) & WS_VISIBLE) != 0; }
+
+std::vector<std::string> ListRows(HWND hDlg, int id)
+{
+    std::vector<std::string> rows;
+    int count = (int)SendDlgItemMessageA(hDlg, id, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        char text[1024] = {};
+        SendDlgItemMessageA(hDlg, id, LB_GETTEXT, i, (LPARAM)text);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+void Type(HWND hDlg, int id, const std::string& text)
+{
+    HWND hItem = GetDlgItem(hDlg, id);
+    SetWindowTextA(hItem, text.c_str());
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), (LPARAM)hItem);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), (LPARAM)hItem);
+}
+
+void Choose(HWND hDlg, int id, int pos)
+{
+    HWND hItem = GetDlgItem(hDlg, id);
+    SendMessageA(hItem, CB_SETCURSEL, pos, 0);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)hItem);
+}
+
+void Click(HWND hDlg, int id) { SendMessageA(GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }
+
+void SelectRow(HWND hDlg, int id, int row)
+{
+    HWND hItem = GetDlgItem(hDlg, id);
+    SetFocus(hItem);
+    if (GetWindowLongA(hItem, GWL_STYLE) & LBS_EXTENDEDSEL) {
+        SendMessageA(hItem, LB_SETSEL, FALSE, -1);
+        SendMessageA(hItem, LB_SETSEL, TRUE, row);
+        SendMessageA(hItem, LB_SETCARETINDEX, row, 0);
+        SendMessageA(hItem, LB_SETANCHORINDEX, row, 0);
+    } else {
+        SendMessageA(hItem, LB_SETCURSEL, row, 0);
+    }
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)hItem);
+}
+
+void DoubleClick(HWND hDlg, int id, int row)
+{
+    SelectRow(hDlg, id, row);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, LBN_DBLCLK), (LPARAM)GetDlgItem(hDlg, id));
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (g_WindowList.PreTranslate(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    MSG none = { nullptr, WM_NULL, 0, 0 };
+    g_WindowList.PreTranslate(&none);
+}
+
+namespace {
+
+template<class T>
+void FillList(cVector<T>& list, int count, const char* lpPrefix)
+{
+    list.Reset((size_t)count);
+    for (int i = 1; i < count; ++i) {
+        list[(size_t)i].m_strName = FormatText("%s%d", lpPrefix, i);
+        list[(size_t)i].m_nGraphic = (int16_t)i;
+    }
+}
+
+// A database list of at least the count given, the entries added named by their index.
+template<class T>
+void GrowTo(cVector<T>& list, int count, const char* lpPrefix)
+{
+    while (list.Count() < count) {
+        list.emplace_back();
+        list.back().m_strName = FormatText("%s%d", lpPrefix, list.Count() - 1);
+    }
+}
+
+} // namespace
+
+void PaletteTest::SetUp()
+{
+    g_Database.SetDefault();
+    GrowTo(g_Database.m_vAnimeSet, 3, "anime set ");
+    GrowTo(g_Database.m_vCharaEffect, 3, "chara effect ");
+    GrowTo(g_Database.m_vEffect, 3, "effect ");
+    GrowTo(g_Database.m_vSound, 3, "sound ");
+    SetCheckDatabase(&g_Database);
+    CommonPalette.SetDefault();
+    Stage.SetDefault();
+    Stage.SetSize(20, 15, 0, 0);
+    FillList(CommonPalette.m_vBlock, COMMON_COUNT, "common block ");
+    FillList(CommonPalette.m_vChara, COMMON_COUNT, "common chara ");
+    FillList(CommonPalette.m_vItem, COMMON_COUNT, "common item ");
+    FillList(Stage.m_vPalBlock, STAGE_COUNT, "stage block ");
+    FillList(Stage.m_vPalChara, STAGE_COUNT, "stage chara ");
+    FillList(Stage.m_vPalItem, STAGE_COUNT, "stage item ");
+    for (int i = 1; i < COMMON_COUNT; ++i) CommonPalette.m_vChara[(size_t)i].m_nHP = 100 * i;
+    SetCheckPalettes(CommonPalette.Lists(), Stage.PaletteLists());
+    StageEdit.Reset();
+    EditConfig.m_nBlockSheetPage = EditConfig.m_nCharaSheetPage = EditConfig.m_nItemSheetPage = 0;
+    g_lpStageWnd = nullptr;
+}
+
+void PaletteTest::TearDown()
+{
+    for (int kind : { KIND_BLOCK, KIND_CHARA, KIND_ITEM }) CloseEntrySheet(kind);
+    Pump();
+    ClearCheckPalettes();
+    SetCheckDatabase(nullptr);
+}
+
+void PaletteTest::Open(int nKind, unsigned nTarget, int nIndex)
+{
+    g_nEditTarget = nTarget;
+    StageEdit.m_nPaletteKind = nKind;
+    StageEdit.m_nSelIndex = nIndex;
+    ForKind(nKind, [&](auto* tag) {
+        using T = RecordOf<decltype(tag)>;
+        T*& lpEdited = EditedOf(tag);
+        switch (nTarget) {
+        case EDIT_PLACED:          lpEdited = &palette_edit_detail::StageGrid(Stage, tag).At(nIndex); break;
+        case EDIT_STAGE_ENTRY:     lpEdited = &EntryTraits<T>::StageList().At(nIndex); break;
+        case EDIT_COMMON_ENTRY:    lpEdited = &EntryTraits<T>::CommonList().At(nIndex); break;
+        case EDIT_PROJECT_DEFAULT: lpEdited = (T*)&DefaultOf(tag); break;
+        }
+    });
+    ASSERT_TRUE(OpenEntrySheet(nKind, nullptr));
+}
+
+cEntrySheetBase* PaletteTest::Sheet()
+{
+    if (OpenBlockSheet) return OpenBlockSheet;
+    if (OpenCharaSheet) return OpenCharaSheet;
+    return OpenItemSheet;
+}
+
+HWND PaletteTest::ShowPage(int nPage)
+{
+    Sheet()->SetPage(nPage);
+    return Sheet()->Page(nPage)->GetHandle();
+}
+
+void PaletteTest::Apply() { SendMessageA(SheetHandle(), PSM_APPLY, 0, 0); }
+
+void PaletteTest::PressOK()
+{
+    SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    Pump();
+}
+
+void PaletteTest::PressCancel()
+{
+    SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    Pump();
+}
