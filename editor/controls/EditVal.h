@@ -204,6 +204,8 @@ public:
         m_Max = max;
         if (m_cSpin.GetHandle()) m_cSpin.SetRange(min, max);
     }
+    T GetMin() const                    { return m_Min; }
+    T GetMax() const                    { return m_Max; }
 
     int IsEmpty() const                 { return m_bEmpty; }
     cCtrlSpin<T>& Spin()                { return m_cSpin; }

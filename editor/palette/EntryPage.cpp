@@ -122,6 +122,31 @@ void cEntryPageBase::ShowData()
     RedrawPreviews();
 }
 
+template<class Fn>
+void cEntryPageBase::ForEachValueEdit(Fn fn)
+{
+    for (auto& edit : m_vEditU8) fn(edit.m_Ctrl);
+    for (auto& edit : m_vEditS8) fn(edit.m_Ctrl);
+    for (auto& edit : m_vEditS16) fn(edit.m_Ctrl);
+    for (auto& edit : m_vEditS32) fn(edit.m_Ctrl);
+}
+
+void cEntryPageBase::RememberRanges()
+{
+    m_vBoundRanges.clear();
+    ForEachValueEdit([this](auto& edit) { m_vBoundRanges.push_back({ (int32_t)edit.GetMin(), (int32_t)edit.GetMax() }); });
+}
+
+void cEntryPageBase::RestoreRanges()
+{
+    size_t i = 0;
+    ForEachValueEdit([&](auto& edit) {
+        using T = decltype(edit.GetMin());
+        if (i < m_vBoundRanges.size()) edit.SetRange((T)m_vBoundRanges[i].first, (T)m_vBoundRanges[i].second);
+        ++i;
+    });
+}
+
 void cEntryPageBase::ShowEntryNumber()
 {
     if (IsPaletteTarget())
@@ -143,6 +168,7 @@ void cEntryPageBase::LeavePage()
 void cEntryPageBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     InitBound(wParam, lParam);
+    RememberRanges();
     InitPage();
     if (!IsPaletteTarget())
         for (WORD wId : { IDC_NO_LABEL, IDC_PREV, IDC_NEXT }) ShowId(wId, 0);
@@ -153,6 +179,7 @@ void cEntryPageBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
 void cEntryPageBase::OnSetActive()
 {
     Quietly([this] {
+        RestoreRanges();
         DataToCtrls();
         EnableInheritGroups();
         RunChangeHandlers();

@@ -94,6 +94,10 @@ protected:
     void RunChangeHandlers(WORD wExcept = 0);
     // The working copy shown in every control (quietly: nothing half shown is stored back).
     void ShowData();
+    // A record taken anew is shown within the ranges its value edits were bound with: the ranges
+    // that the handlers narrowed for the record shown before would clamp its values.
+    void RememberRanges();
+    void RestoreRanges();
     // Runs a refresh of the controls in which the controls' own change notices are not handled.
     template<class Fn>
     void Quietly(Fn fn)
@@ -162,6 +166,11 @@ protected:
     cVector<cgEditVal<int16_t>>  m_vEditS16;
     cVector<cgEditVal<int32_t>>  m_vEditS32;
     cgPicture                    m_cgPreview, m_cgPreview2;
+
+private:
+    template<class Fn>
+    void ForEachValueEdit(Fn fn);
+    cVector<std::pair<int32_t, int32_t>> m_vBoundRanges;
 };
 
 // The stage palette, the common palette and the edited record of each kind, with the kind's
@@ -213,6 +222,7 @@ protected:
         T*& lpEdited = EntryTraits<T>::Edited();
         lpEdited = &m_lpList->At(index);
         Load(lpEdited);
+        RestoreRanges();
         ShowData();
         ShowEntryNumber();
         InvalidateRect(m_hWnd, nullptr, FALSE);

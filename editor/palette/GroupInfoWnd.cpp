@@ -98,7 +98,11 @@ void RegisterGroupInfoWindow()
         s_lpGroupInfo->Create(0, request.bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
         return s_lpGroupInfo->GetHandle() ? 1 : 0;
     };
-    ops.Close = [] { SafeDelete(s_lpGroupInfo); };
+    // The window goes first: its placement is saved while the object still handles its messages.
+    ops.Close = [] {
+        if (s_lpGroupInfo && s_lpGroupInfo->GetHandle()) DestroyWindow(s_lpGroupInfo->GetHandle());
+        SafeDelete(s_lpGroupInfo);
+    };
     ops.Handle = []() -> HWND { return s_lpGroupInfo ? s_lpGroupInfo->GetHandle() : nullptr; };
     SetEditorWindow(EW_GROUP_INFO, ops);
 }

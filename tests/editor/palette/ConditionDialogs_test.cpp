@@ -1,0 +1,181 @@
+// The appearance conditions of the entry sheets: the chooser and the dialog of each kind driven by
+// the messages a user's clicks and choices send, the rows they leave in the condition list and the
+// records written when the sheet is applied.
+#include "model/EditorGlobals.h"
+#include "model/FlowChoices.h"
+#include "tests/editor/palette/PaletteTest.h"
+
+namespace {
+
+using Fill = std::function<void(HWND)>;
+
+class ConditionDialogs : public PaletteTest {
+protected:
+    void SetUp() override
+    {
+        PaletteTest::SetUp();
+        GValInfo.Reset(256);
+        GValInfo[5].m_strName = "flag";
+        Stage.m_vValInfo.Reset(255);
+        Stage.m_vValInfo[12].m_strName = "door";
+    }
+
+    // Presses a button of the page that opens the chooser ("挿入"); for a kind the chooser shows its
+    // buttons and the kind's is clicked, the kind's dialog is filled and closed with OK (or Cancel).
+    void Insert(HWND hPage, int nKind, const Fill& fill, bool bOK = true)
+    {
+        bool bChooser = false;
+        RunWithModalAction([&](HWND hChooser) {
+            bChooser = true;
+            m_bDistanceOffered = Enabled(hChooser, IDC_COND_KIND_0 + COND_DISTANCE);
+            RunWithModalAction(KindDialog(fill, bOK), [&] { Click(hChooser, IDC_COND_KIND_0 + nKind); },
+                               CondKindNames.Text(nKind));
+        }, [&] { Click(hPage, IDC_COND_INSERT); }, "条件");
+        EXPECT_TRUE(bChooser);
+    }
+    // A double click on a row opens the dialog of its kind at once.
+    void EditRow(HWND hPage, int nRow, int nKind, const Fill& fill, bool bOK = true)
+    {
+        RunWithModalAction(KindDialog(fill, bOK), [&] { DoubleClick(hPage, IDC_COND_LIST, nRow); },
+                           CondKindNames.Text(nKind));
+    }
+    Fill KindDialog(const Fill& fill, bool bOK)
+    {
+        return [fill, bOK](HWND hDlg) {
+            fill(hDlg);
+            Click(hDlg, bOK ? IDC_OK : IDC_CANCEL);
+        };
+    }
+
+    bool m_bDistanceOffered = false;
+};
+
+struct KindCase {
+    int         nKind;
+    Fill        fill;
+    const char* lpRow;
+    std::function<void(cEdCondition&)> expect;
+};
+
+// Every kind chosen for a new condition of a character, edited and summarised.
+TEST_F(ConditionDialogs, EveryKindIsChosenEditedAndSummarised)
+{
+    std::vector<KindCase> cases = {
+        { COND_COMMON_VAR, [](HWND h) { Choose(h, IDC_COND_COMMON_VAR, 4); Type(h, IDC_COND_VALUE, "3"); Choose(h, IDC_COND_COMPARE, 2); },
+          "コモン変数条件 ： 「005 flag」 が 3 以上",
+          [](cEdCondition& c) { c.m_sVar = 5; c.m_nValue = 3; c.m_cCompare = 2; } },
+        { COND_STAGE_VAR, [](HWND h) { Choose(h, IDC_COND_STAGE_VAR, 11); Type(h, IDC_COND_VALUE, "-1"); Choose(h, IDC_COND_COMPARE, 1); },
+          "ステージ変数条件 ： 「012 door」 が -1 でない",
+          [](cEdCondition& c) { c.m_sVar = 12; c.m_nValue = -1; c.m_cCompare = 1; } },
+        { COND_CHARA_VAR, [](HWND h) { Choose(h, IDC_COND_CHARA_VAR, 1); Type(h, IDC_COND_VALUE, "7"); Choose(h, IDC_COND_COMPARE, 5); },
+          "キャラ変数条件 ： キャラ変数 「2 キャラ変数-2」が 7 より下",
+          [](cEdCondition& c) { c.m_sVar = 2; c.m_nValue = 7; c.m_cCompare = 5; } },
+        { COND_STATUS, [](HWND h) {
+              Choose(h, IDC_STATUS_STATUS, 1);
+              Choose(h, IDC_STATUS_RIGHT_SOURCE, 1);
+              Type(h, IDC_STATUS_RAND_MIN, "1");
+              Type(h, IDC_STATUS_RAND_MAX, "10");
+              Click(h, IDC_STATUS_PERCENT);
+          },
+          "ステータス条件 ： 自分 の HP が 1～10% である",
+          [](cEdCondition& c) { c.m_cStatus = 1; c.m_cRightSrc = 1; c.m_nRandMin = 1; c.m_nRandMax = 10; c.m_bPercent = 1;
+                                c.m_sVar = c.m_sRightVar = 1; } },
+        { COND_STATUS, [](HWND h) {
+              Choose(h, IDC_STATUS_LEFT_SOURCE, 1);
+              Choose(h, IDC_STATUS_LEFT_SCOPE, 1);
+              Choose(h, IDC_STATUS_LEFT_VAR, 11);
+              Choose(h, IDC_STATUS_RIGHT_SOURCE, 2);
+              Choose(h, IDC_STATUS_RIGHT_SUBJECT, 2);
+              Choose(h, IDC_STATUS_RIGHT_STATUS, 3);
+              Choose(h, IDC_STATUS_COMPARE, 4);
+          },
+          "ステータス条件 ： 「012 door」が スコア より上",
+          [](cEdCondition& c) { c.m_cLeftSrc = 1; c.m_cLeftScope = 1; c.m_sVar = 12; c.m_cRightSrc = 2; c.m_cRightSubject = 2;
+                                c.m_cRightStatus = 3; c.m_cCompare = 4; c.m_sRightVar = 1; } },
+        { COND_STATUS, [](HWND h) {
+              Choose(h, IDC_STATUS_SUBJECT, 1);
+              Choose(h, IDC_STATUS_STATUS, 0);
+              Choose(h, IDC_STATUS_LEFT_VAR, 2);
+              Choose(h, IDC_STATUS_RIGHT_SOURCE, 3);
+              Choose(h, IDC_STATUS_RIGHT_VAR, 4);
+          },
+          "ステータス条件 ： ターゲット の 「3 キャラ変数-3」 が 「005 flag」 である",
+          [](cEdCondition& c) { c.m_cSubject = 1; c.m_sVar = 3; c.m_cRightSrc = 3; c.m_sRightVar = 5; } },
+        { COND_FLAG, [](HWND h) { Choose(h, IDC_FLAG_ROW, 4); Choose(h, IDC_FLAG_VALUE, 1); },
+          "ステータス条件2 ： 自分 の 巨大化 が ×4 である",
+          [](cEdCondition& c) { c.m_cStatus = 5; c.m_sVar = 2; } },
+        { COND_FLAG, [](HWND h) { Choose(h, IDC_FLAG_SUBJECT, 2); Choose(h, IDC_FLAG_ROW, 1); Choose(h, IDC_FLAG_VALUE, 1);
+                                  Choose(h, IDC_FLAG_COMPARE, 1); },
+          "ステータス条件2 ： 縦スクロール が オートスクロール でない",
+          [](cEdCondition& c) { c.m_cSubject = 2; c.m_cStatus = 1; c.m_sVar = 1; c.m_cCompare = 1; } },
+        { COND_STATE, [](HWND h) { Choose(h, IDC_FLAG_SUBJECT, 1); Choose(h, IDC_FLAG_ROW, 3); Choose(h, IDC_FLAG_COMPARE, 1); },
+          "ステータス条件3 ： ターゲット が 画面内にいる でないなら",
+          [](cEdCondition& c) { c.m_cSubject = 1; c.m_cStatus = 3; c.m_cCompare = 1; } },
+        { COND_DISTANCE, [](HWND h) { EXPECT_EQ(ItemText(h, IDC_COND_DISTANCE), "10"); Choose(h, IDC_COND_AXIS, 6);
+                                      Type(h, IDC_COND_DISTANCE, "4"); },
+          "距離条件 ： 円 4 以内",
+          [](cEdCondition& c) { c.m_cAxis = 6; c.m_nValue = 4; } },
+    };
+    Open(KIND_CHARA, EDIT_STAGE_ENTRY, 1);
+    HWND hPage = ShowPage(0);
+    std::vector<cEdCondition> expected;
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.lpRow);
+        SelectRow(hPage, IDC_COND_LIST, (int)expected.size());         // the trailing row: appended
+        Insert(hPage, c.nKind, c.fill);
+        EXPECT_TRUE(m_bDistanceOffered);
+        cEdCondition cond;
+        cond.m_cKind = (uint8_t)c.nKind;
+        c.expect(cond);
+        expected.push_back(cond);
+        std::vector<std::string> rows = ListRows(hPage, IDC_COND_LIST);
+        ASSERT_GT(rows.size(), expected.size() - 1);
+        EXPECT_NE(rows[expected.size() - 1].find(c.lpRow), std::string::npos) << rows[expected.size() - 1];
+    }
+    PressOK();
+    const cVector<cEdCondition>& stored = Stage.m_vPalChara[1].m_vCondition;
+    ASSERT_EQ(stored.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(stored[i] == expected[i]) << cases[i].lpRow;
+}
+
+// Cancel: a new condition leaves the list again, an existing one keeps every field and its kind.
+TEST_F(ConditionDialogs, CancelledDialogsLeaveTheConditionsAsTheyWere)
+{
+    cEdCondition cond;
+    cond.m_cKind = COND_CHARA_VAR;
+    cond.m_sVar = 4;
+    cond.m_nValue = 9;
+    Stage.m_vPalBlock[1].m_vCondition.push_back(cond);
+    Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);
+    HWND hPage = ShowPage(0);
+    SelectRow(hPage, IDC_COND_LIST, 0);
+    Insert(hPage, COND_COMMON_VAR, [](HWND h) { Type(h, IDC_COND_VALUE, "5"); }, false);
+    EXPECT_FALSE(m_bDistanceOffered);       // a block's conditions have no distance
+    EXPECT_EQ(ListRows(hPage, IDC_COND_LIST).size(), 2u);     // the condition and the trailing row
+    EditRow(hPage, 0, COND_CHARA_VAR, [](HWND h) {
+        EXPECT_EQ(ComboPos(h, IDC_COND_CHARA_VAR), 3);
+        EXPECT_EQ(ItemText(h, IDC_COND_VALUE), "9");
+        Type(h, IDC_COND_VALUE, "1");
+    }, false);
+    PressOK();
+    ASSERT_EQ(Stage.m_vPalBlock[1].m_vCondition.size(), 1u);
+    EXPECT_TRUE(Stage.m_vPalBlock[1].m_vCondition[0] == cond);
+}
+
+// An existing distance condition of a block opens its dialog although the chooser would not offer
+// the kind.
+TEST_F(ConditionDialogs, AnExistingConditionOpensItsKindsDialogAtOnce)
+{
+    cEdCondition cond;
+    cond.m_cKind = COND_DISTANCE;
+    cond.m_nValue = 3;
+    Stage.m_vPalBlock[1].m_vCondition.push_back(cond);
+    Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);
+    HWND hPage = ShowPage(0);
+    EditRow(hPage, 0, COND_DISTANCE, [](HWND h) { Choose(h, IDC_COND_COMPARE, 1); });
+    EXPECT_NE(ListRows(hPage, IDC_COND_LIST)[0].find("距離条件 ： 横 3 外"), std::string::npos);
+    PressCancel();
+    EXPECT_EQ(Stage.m_vPalBlock[1].m_vCondition[0].m_cCompare, 0);
+}
+
+} // namespace
