@@ -18,7 +18,7 @@ class cDlg;
 // Kind codes of the controls.
 enum CtrlKind {
     CTRL_STATIC = 0, CTRL_BUTTON = 1, CTRL_EDITVAL = 2, CTRL_EDIT = 3, CTRL_PICTURE = 4, CTRL_CHECK = 5,
-    CTRL_COMBO = 7, CTRL_LIST = 8, CTRL_SPIN = 9, CTRL_VALUE_GROUP = 10, CTRL_SCROLL = 11
+    CTRL_COMBO = 7, CTRL_LIST = 8, CTRL_SPIN = 9, CTRL_SLIDER = 10, CTRL_SCROLL = 11
 };
 
 class cCtrl {

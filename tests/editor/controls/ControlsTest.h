@@ -23,6 +23,8 @@
 #define IDC_CHECK_CHAR      9220
 #define IDC_CHECK_UCHAR     9221
 #define IDC_CHECK_INT       9222
+#define IDC_SLIDER          9230
+#define IDC_SLIDER_BUDDY    9231
 
 // The list dialog: a single-selection list with the current record's name, a multiple-selection
 // list, OK and cancel.

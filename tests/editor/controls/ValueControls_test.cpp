@@ -2,6 +2,7 @@
 // typing, pasting, clicking and choosing sends; the bound record fields are checked after each.
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
+#include "editor/controls/Slider.h"
 #include "tests/editor/controls/ControlsTest.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -23,6 +24,7 @@ struct Values {
     int8_t   checkChar = 0;
     uint8_t  checkByte = 0;
     int32_t  checkInt = 0;
+    int32_t  level = 120;       // the slider's, 0 .. 255
 };
 
 // A modeless dialog following the dialog pattern: a changed control is stored into the record
@@ -44,6 +46,7 @@ public:
         Bind(m_vCheckChar, IDC_CHECK_CHAR, &lpValues->checkChar);
         Bind(m_vCheckByte, IDC_CHECK_UCHAR, &lpValues->checkByte);
         Bind(m_vCheckInt, IDC_CHECK_INT, &lpValues->checkInt);
+        Bind(m_vSlider, IDC_SLIDER, &lpValues->level, 0, 255, 30, 1, IDC_SLIDER_BUDDY);
     }
 
     cCtrlCombo<int16_t>& ShortCombo()   { return m_vShortCombo[0].m_Ctrl; }
@@ -62,6 +65,9 @@ private:
     cVector<cgCheck<int8_t>>    m_vCheckChar;
     cVector<cgCheck<uint8_t>>   m_vCheckByte;
     cVector<cgCheck<int32_t>>   m_vCheckInt;
+
+public:
+    cVector<cgSlider>           m_vSlider;
 };
 
 class ValueControls : public testing::Test {
@@ -406,6 +412,33 @@ TEST_F(ValueControls, ACheckBoxStoresItsStateInItsFieldsOwnWidth)
         EXPECT_EQ(CheckField(m_Values, c.nId), c.stored);
         SafeDelete(m_lpDialog);
     }
+}
+
+// The thumb is dragged: the buddy follows it, the value waits for the dialog to store its controls.
+TEST_F(ValueControls, ASliderShowsItsPositionInTheBuddyAndStoresItOnlyWithTheControls)
+{
+    Open();
+    HWND hSlider = Item(IDC_SLIDER);
+    EXPECT_EQ(SendMessageA(hSlider, TBM_GETPOS, 0, 0), 120);
+    EXPECT_EQ(Text(IDC_SLIDER_BUDDY), "120");
+    for (int pos : { 200, 300, -4 }) {
+        SendMessageA(hSlider, TBM_SETPOS, TRUE, pos);
+        SendMessageA(m_hDlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, pos), (LPARAM)hSlider);
+    }
+    EXPECT_EQ(Text(IDC_SLIDER_BUDDY), "0");
+    SendMessageA(hSlider, TBM_SETPOS, TRUE, 300);
+    SendMessageA(m_hDlg, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), (LPARAM)hSlider);
+    EXPECT_EQ(Text(IDC_SLIDER_BUDDY), "255");
+    EXPECT_EQ(m_Values.level, 120);
+    m_lpDialog->CtrlsToData();
+    EXPECT_EQ(m_Values.level, 255);
+    m_Values.level = 7;
+    m_lpDialog->DataToCtrls();
+    EXPECT_EQ(SendMessageA(hSlider, TBM_GETPOS, 0, 0), 7);
+    EXPECT_EQ(Text(IDC_SLIDER_BUDDY), "7");
+    EnableCtrl(m_lpDialog->m_vSlider, IDC_SLIDER, 0);
+    EXPECT_FALSE(IsWindowEnabled(hSlider));
+    EXPECT_FALSE(IsWindowEnabled(Item(IDC_SLIDER_BUDDY)));
 }
 
 } // namespace
