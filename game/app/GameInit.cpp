@@ -131,6 +131,8 @@ bool CreateGameFonts()
         if (param.bCache == 2) param.bCache = lpDTCon ? g_SystemIni.nValues[INI_D3D_FONT_CACHE] : g_SystemIni.nValues[INI_DD_FONT_CACHE];
     }
     if (!CreateFonts(g_Fonts, g_FontParams, GAME_FONT_COUNT)) return false;
+    g_FontSettings.bSymbolImages = g_System.m_bSymbolImages;
+    g_FontSettings.bEvenSpacing = g_System.m_bEvenSpacing;
     return CreateDigitSurfaces(g_DigitSurfaces, g_DigitBitmapTable, GAME_FONT_COUNT, g_Fonts, g_FontParams) != 0;
 }
 

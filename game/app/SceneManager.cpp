@@ -1,10 +1,14 @@
 // The game loop thread, the scene machine's frame step and the common scene update.
 #include "game/app/Scene.h"
+#include "game/app/ChallengeScene.h"
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
 #include "game/app/Input.h"
+#include "game/app/OptionScene.h"
 #include "game/app/StageScene.h"
 #include "game/app/TitleScene.h"
+#include "game/app/WorldMapMenuScene.h"
+#include "game/app/WorldMapScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Effects.h"
 #include "game/engine/Draw.h"
@@ -21,15 +25,14 @@ namespace {
 template<class Scene>
 cScene* CreateScene() { return new (std::nothrow) Scene(); }
 
-// The scenes in id order; the world map, its menu, the challenge and the options are not part of
-// this program yet.
+// The scenes in id order.
 const SceneKind SceneKinds[] = {
-    { "title", CreateScene<cTitleScene> },      // SCENE_TITLE
-    { "world map", nullptr },                   // SCENE_WORLD_MAP
-    { "world map menu", nullptr },              // SCENE_WORLD_MAP_MENU
-    { "challenge", nullptr },                   // SCENE_CHALLENGE
-    { "stage", CreateScene<cStageScene> },      // SCENE_STAGE
-    { "options", nullptr },                     // SCENE_OPTIONS
+    { "title", CreateScene<cTitleScene> },                      // SCENE_TITLE
+    { "world map", CreateScene<cWorldMapScene> },               // SCENE_WORLD_MAP
+    { "world map menu", CreateScene<cWorldMapMenuScene> },      // SCENE_WORLD_MAP_MENU
+    { "challenge", CreateScene<cChallengeScene> },              // SCENE_CHALLENGE
+    { "stage", CreateScene<cStageScene> },                      // SCENE_STAGE
+    { "options", CreateScene<cOptionScene> },                   // SCENE_OPTIONS
 };
 static_assert(sizeof(SceneKinds) / sizeof(SceneKinds[0]) == SCENE_COUNT, "one row per scene id");
 const SceneKind NoScene = { "", nullptr };

@@ -136,6 +136,9 @@ public:
     cVector<int32_t>       m_vVariableSnapshot;
     int32_t                m_nLivesSnapshot = 0;
     int32_t                m_nTotalScoreSnapshot = 0;
+    // Set with the map event (m_nMapEvent) before every stage the world map starts, never stored:
+    // the page of that event the stage belongs to.
+    int32_t                m_nMapPage = 0;
 
 private:
     void UpgradeFrom(int nVersion);

@@ -75,6 +75,7 @@ void cRanking::Insert(const char* name, int value)
 
 void cRankingSet::Reset()
 {
+    m_bDamagedFile = false;
     m_vRankings.Reset(RANKING_GENRE_COUNT);
     for (int i = 0; i < RANKING_GENRE_COUNT; ++i) m_vRankings[i].m_bHighFirst = GENRE_HIGH_FIRST[i];
 }
@@ -115,18 +116,25 @@ bool MakeRankingPath(std::string& path, int mode, const char* stageName)
     return true;
 }
 
-bool LoadRanking(cRankingSet& set, int mode, const char* stageName)
+bool LoadRanking(cRankingSet& set, int mode, const char* stageName, FileLoad* lpStatus)
 {
     std::string path;
-    if (MakeRankingPath(path, mode, stageName) && set.LoadFromFile(path.c_str())) return true;
+    FileLoad status = FileLoad::MISSING;
+    bool loaded = MakeRankingPath(path, mode, stageName) && set.LoadFromFile(path.c_str(), &status);
+    if (lpStatus) *lpStatus = status;
+    if (loaded) {
+        set.m_bDamagedFile = false;
+        return true;
+    }
     set.Reset();
+    set.m_bDamagedFile = status != FileLoad::OK && status != FileLoad::MISSING;
     return false;
 }
 
 bool SaveRanking(cRankingSet& set, int mode, const char* stageName)
 {
     std::string path;
-    return MakeRankingPath(path, mode, stageName) && set.SaveToFile(path.c_str());
+    return !set.m_bDamagedFile && MakeRankingPath(path, mode, stageName) && set.SaveToFile(path.c_str());
 }
 
 int CountEnabledItems(int mode)

@@ -47,13 +47,17 @@ public:
     void Reset();
 
     cVector<cRanking> m_vRankings;      // RANKING_GENRE_COUNT, in genre order
+    // Not stored: the set stands in for a damaged file, which is never written over.
+    bool              m_bDamagedFile = false;
 };
 
 // user_data\story\, challenge\ or free\ (game modes 0, 1, 2) + the stage name's file part + "rkg".
 // False for another mode or a name that would leave the folder.
 bool MakeRankingPath(std::string& path, int mode, const char* stageName);
-// False when the file could not be read; the set is then five empty rankings.
-bool LoadRanking(cRankingSet& set, int mode, const char* stageName);
+// False when the file could not be read; the set is then five empty rankings. The status tells
+// a missing file from a damaged one (the caller shows the message of the damaged one).
+bool LoadRanking(cRankingSet& set, int mode, const char* stageName, FileLoad* lpStatus = nullptr);
+// False without writing for a set that stands in for a damaged file.
 bool SaveRanking(cRankingSet& set, int mode, const char* stageName);
 // How many genres the mode shows: 0 when its ranking is off in the system settings.
 int  CountEnabledItems(int mode);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <new>
 
+FontSettings g_FontSettings;
+
 std::list<Font*>& GetFontList()
 {
     static std::list<Font*>* s_lpFonts = new std::list<Font*>;

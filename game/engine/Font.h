@@ -109,6 +109,15 @@ private:
     HGDIOBJ m_hWorkOldFont = nullptr;
 };
 
+// The project's two text settings, which the game copies from its system settings at start-up:
+// the letters a to z shown as the symbols of the symbol sheet ("シンボル画像の表示に対応"), and even
+// character spacing ("文字の表示で文字間を均一にする"; the fonts keep their grid either way).
+struct FontSettings {
+    int bSymbolImages = 1;
+    int bEvenSpacing  = 0;
+};
+extern FontSettings g_FontSettings;
+
 // Every font created, for the recovery after a lost device. Never destroyed: fonts that are
 // globals of other files unregister themselves at exit in an order no file controls.
 std::list<Font*>& GetFontList();

@@ -192,7 +192,7 @@ void Font::DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDir
 {
     DDBeginBatch(TRUE);
     if (m_nCharPitch) {
-        bool bSymbols = bSymbol && SymbolSheetIsLive();
+        bool bSymbols = bSymbol && g_FontSettings.bSymbolImages && SymbolSheetIsLive();
         FastFont* lpFull = m_bCache ? m_lpFastFont_FullAdd : nullptr;
         FastFont* lpHalf = m_bCache ? m_lpFastFont_Half : nullptr;
         WalkGrid(lpText, m_nCharPitch, m_nLinePitch, [&](const char* p, int nBytes, int col, int row) {
@@ -320,7 +320,7 @@ void Font::RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph)
 
 void Font::DrawSymbols(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
 {
-    if (!m_bSymbol || !m_nCharPitch || !SymbolSheetIsLive()) return;
+    if (!m_bSymbol || !g_FontSettings.bSymbolImages || !m_nCharPitch || !SymbolSheetIsLive()) return;
     DDBeginBatch(FALSE);
     WalkGrid(lpText, m_nCharPitch, m_nLinePitch, [&](const char* p, int nBytes, int col, int row) {
         BYTE c = (BYTE)*p;

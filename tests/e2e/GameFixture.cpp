@@ -1,13 +1,40 @@
-// Makes the project folder the end-to-end runs of the game play in: the sample project, a System.ini
-// for unattended windowed play and the test stage. Usage: game_fixture <sample folder> <folder> <direct3d>
+// Makes the project folder the end-to-end runs of the game play in (the sample project, a System.ini
+// for unattended windowed play and the test stage), and reads back what a run saved there.
+// Usage: game_fixture <sample folder> <folder> <direct3d>
+//        game_fixture --slot <story slot file>      prints the saved map position: "x y"
+//        game_fixture --option <Option.dat>          prints "colour music volume mode name"
+#include "game/data/OptionData.h"
+#include "game/data/PlayData.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int ReadBack(const char* what, const char* path)
+{
+    if (strcmp(what, "--slot") == 0) {
+        cPlayData play;
+        if (!play.LoadFromFile(path)) return 1;
+        printf("%d %d\n", (int)play.m_nMapX, (int)play.m_nMapY);
+        return 0;
+    }
+    cOptionData option;
+    if (!option.LoadFromFile(path)) return 1;
+    printf("%d %d %d %d %s\n", (int)option.m_nColor, (int)option.m_bBgm, (int)option.m_nSeVolume,
+           (int)option.m_nRankingReg, option.m_strName.c_str());
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && (strcmp(argv[1], "--slot") == 0 || strcmp(argv[1], "--option") == 0))
+        return ReadBack(argv[1], ToWindowsPath(argv[2]).c_str());
     if (argc < 4) {
         fprintf(stderr, "usage: game_fixture <sample folder> <folder> <direct3d>\n");
         return 2;

@@ -272,6 +272,8 @@ void FillSampleWorldMap(cEdWorldMap& map)
     map.SetDefault();
     map.m_strName = "ヴォルネルダ島";
     map.m_nBgColor = 16;
+    map.m_bBgImage = 1;                 // the open sea beyond the island's edges
+    map.m_strBgImage = "bmp\\WorldBack.bmp";
     static const struct { const char* name; bool noPass; } chips[MAP_CHIP_COUNT] = {
         { "海", true }, { "深い海", true }, { "山", true }, { "森", true }, { "岩", true },
         { "草原", false }, { "道", false }, { "砂浜", false }, { "橋", false }, { "花畑", false },

@@ -1,185 +1,25 @@
-// The game started in this process on a project made from the sample: its main window, its
-// start-up and its frames driven by the test thread with keys the test holds down. The tests of
-// this file share the one running game (a process starts its display once); each brings the game
-// into the state it starts from, and the last one closes the game as a player does.
+// The game started in this process on a project made from the sample (GameRun.h): title, free
+// play, the stage's set-up, play step, drawing, scrolling, pause and leaving, a stage of the
+// command line, and last the closing order, which ends the shared game.
+#include "tests/game/app/GameRun.h"
 #include "game/app/GameApp.h"
 #include "game/app/Input.h"
 #include "game/app/MainWnd.h"
-#include "game/app/Scene.h"
-#include "game/app/StageScene.h"
-#include "game/app/TitleScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Draw.h"
-#include "game/engine/PixelLoops.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
 #include "core/Report.h"
-#include "tests/game/app/AppTest.h"
 #include "tests/support/GameProject.h"
+#include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
-#include <gtest/gtest.h>
 #include <commctrl.h>
 #include <dlgs.h>
-#include <functional>
-#include <memory>
-#include <set>
 
 namespace {
-
-const char* const SAMPLE_STAGE = "data\\stg4\\Stage1.stg4_616";
-
-std::set<int> s_Keys;                   // the keys held down
-SHORT WINAPI HeldKeys(int key) { return s_Keys.count(key) ? (SHORT)0x8000 : 0; }
-MMRESULT WINAPI NoJoystick(UINT, LPJOYINFOEX) { return JOYERR_UNPLUGGED; }
-const InputSources s_Sources = { HeldKeys, NoJoystick };
-
-std::unique_ptr<TestFolder> s_lpFolder;
-HWND s_hWnd;
-bool s_bStarted;
-bool s_bAllowClose;                     // false: a close request is only counted
-int  s_nCloseRequests;
-bool s_bQuit;
-
-// The game's window procedure, with the close requests held back until the last test.
-LRESULT CALLBACK HarnessProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_CLOSE && !s_bAllowClose) {
-        ++s_nCloseRequests;
-        return 0;
-    }
-    return WndProc(hWnd, msg, wParam, lParam);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            s_bQuit = true;
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-void Frames(int n)
-{
-    for (int i = 0; i < n; ++i) {
-        Pump();
-        g_SceneManager.Frame();
-    }
-}
-
-bool FramesUntil(const std::function<bool()>& done, int nMost)
-{
-    for (int i = 0; i < nMost && !done(); ++i) Frames(1);
-    return done();
-}
-
-// One frame with the key down, one with it up.
-void Tap(int key)
-{
-    s_Keys.insert(key);
-    Frames(1);
-    s_Keys.erase(key);
-    Frames(1);
-}
-
-cStageScene* Stage() { return static_cast<cStageScene*>(g_SceneManager.GetScene(SCENE_STAGE)); }
-cTitleScene* Title() { return static_cast<cTitleScene*>(g_SceneManager.GetScene(SCENE_TITLE)); }
-
-bool InStage(int subState)
-{
-    return g_SceneManager.m_nCurrent == SCENE_STAGE && Stage() && Stage()->GetSubState() == subState;
-}
-bool InTitleMenu() { return g_SceneManager.m_nCurrent == SCENE_TITLE && Title() && Title()->GetSubState() == 1; }
-
-// A free play of a stage file, started the way the title starts it, up to the first frame of play.
-bool PlayStage(const char* lpPath)
-{
-    g_SceneManager.DeleteScenes();
-    g_bSingleStageTest = 0;
-    if (!StartStagePlay(lpPath, 0)) return false;
-    g_SceneManager.m_nPlayMode = PLAYMODE_FREE;
-    g_SceneManager.m_nGameType = GAME_FREE;
-    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_STAGE;
-    g_SceneManager.m_nPrevious = SCENE_TITLE;
-    return FramesUntil([] { return InStage(STAGE_PLAY); }, 400);
-}
-
-DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y)
-{
-    cSurfaceLock lock;
-    if (!lock.Lock(lpSD)) return 0xDEADBEEF;
-    PixelSurface ps = PixelSurfaceOf(lock);
-    if (!ps.Inside(x, y) || lock.m_nBitCount != 32) return 0xDEADBEEF;
-    return *ps.P32(x, y) & 0xFFFFFF;
-}
-
-bool IsTransparent(DDSURFACEDATA* lpSD, int x, int y)
-{
-    cSurfaceLock lock;
-    if (!lock.Lock(lpSD)) return false;
-    PixelSurface ps = PixelSurfaceOf(lock);
-    return ps.Inside(x, y) && IsTransparentPixel(CurrentPixelRules(), *ps.P32(x, y));
-}
-
-std::vector<DWORD> Region(DDSURFACEDATA* lpSD, int x0, int y0, int w, int h)
-{
-    std::vector<DWORD> pixels;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) pixels.push_back(Pixel(lpSD, x, y));
-    return pixels;
-}
-
-class GameRun : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (g_strSampleFolder.empty()) return;
-        s_lpFolder.reset(new TestFolder);
-        if (!MakeTestProject(g_strSampleFolder, 0)) return;
-        char report[MAX_PATH];
-        GetFullPathNameA("Report_Game.txt", sizeof(report), report, nullptr);
-        CreateReport(report);
-        g_dwStartTime = timeGetTime();
-        _putenv("VORNELDA_BOX_ANSWER=yes");       // a message box is written to the report log
-        SetECLog(1, "EC_Start.txt");
-        SetInputSources(&s_Sources);
-        s_hWnd = CreateMainWindow(GetModuleHandleA(nullptr), HarnessProc);
-        SetMainWindow(s_hWnd, FAULT_POST_CLOSE);
-        InterlockedExchange(&g_bAppActive, 1);
-        s_bStarted = InitGame("", SW_SHOWNORMAL);
-        g_bStarted = s_bStarted ? 1 : 0;
-        SetECLog(0, "");
-    }
-    static void TearDownTestSuite()
-    {
-        if (s_hWnd && IsWindow(s_hWnd)) {
-            s_bAllowClose = true;
-            PostMessageA(s_hWnd, WM_CLOSE, 0, 0);
-            for (int i = 0; i < 5000 && !s_bQuit; ++i) {
-                Pump();
-                Sleep(1);
-            }
-        }
-        if (s_hWnd) UnInitGame();
-        SetInputSources(nullptr);
-        s_hWnd = nullptr;
-        s_lpFolder.reset();
-    }
-    void SetUp() override
-    {
-        ASSERT_FALSE(g_strSampleFolder.empty()) << "the sample project is named on the command line";
-        ASSERT_TRUE(s_bStarted) << ReadFileText("Report_Game.txt") << ReadFileText("EC_Start.txt");
-        s_Keys.clear();
-        s_nCloseRequests = 0;
-    }
-};
 
 TEST_F(GameRun, TheTitleComesFirstAndItsFirstFrameIsReported)
 {
@@ -201,12 +41,6 @@ TEST_F(GameRun, FreePlayOfTheTitleAsksForAStageFileAndTheStageFollowsTheTitle)
     for (int i = 0; i < Title()->GetItemCount(); ++i)
         if (Title()->GetItemId(i) == PLAYMODE_FREE) row = i;
     ASSERT_GE(row, 0) << "the sample's title offers free play";
-    int first = Title()->GetItemId(0);
-    if (first != PLAYMODE_FREE) {
-        // A mode whose scene this program does not have stays on the title.
-        Tap('Z');
-        EXPECT_TRUE(InTitleMenu());
-    }
     for (int i = 0; i < row; ++i) Tap(VK_DOWN);
     // Button 1 on free play: the stage file dialog of the window thread, answered with a stage.
     s_Keys.insert('Z');
@@ -510,36 +344,46 @@ TEST_F(GameRun, ASoundRequestOutsideTheTableIsReportedAndClosesTheGame)
     EXPECT_EQ(s_nCloseRequests, 1);
 }
 
-TEST_F(GameRun, ClosingTheWindowEndsTheGameThreadInOrder)
-{
-    g_SceneManager.DeleteScenes();
-    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_TITLE;
-    SetECLog(1, "EC_Game.txt");
-    ASSERT_TRUE(thGame.Start(GameLoop, nullptr));
-    while (!PostThreadMessageA(thGame.GetId(), WM_APP, 0, 0)) Sleep(0);
-    for (int i = 0; i < 500; ++i) {                 // the game runs on its own thread a while
-        Pump();
-        Sleep(1);
+// Closing ends the shared game: main registers this test after every other one of the suite.
+class ClosingTheWindow final : public GameRun {
+    void TestBody() override
+    {
+        g_SceneManager.DeleteScenes();
+        g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_TITLE;
+        SetECLog(1, "EC_Game.txt");
+        ASSERT_TRUE(thGame.Start(GameLoop, nullptr));
+        while (!PostThreadMessageA(thGame.GetId(), WM_APP, 0, 0)) Sleep(0);
+        for (int i = 0; i < 500; ++i) {                 // the game runs on its own thread a while
+            Pump();
+            Sleep(1);
+        }
+        s_bAllowClose = true;
+        PostMessageA(s_hWnd, WM_CLOSE, 0, 0);
+        for (int i = 0; i < 10000 && !s_bQuit; ++i) {
+            Pump();
+            Sleep(1);
+        }
+        EXPECT_TRUE(s_bQuit);
+        EXPECT_FALSE(IsWindow(s_hWnd));
+        EXPECT_FALSE(thGame.IsRunning());
+        std::string ec = ReadFileText("EC_Game.txt");
+        size_t closing = ec.find("WM_CLOSE 成功！"), loopEnd = ec.find("GameLoop WM_QUIT!"), joined = ec.find("thGame.Exit()"),
+               destroyed = ec.find("WM_DESTROY");
+        ASSERT_NE(closing, std::string::npos) << ec;
+        EXPECT_LT(closing, loopEnd) << ec;
+        EXPECT_LT(loopEnd, joined) << ec;
+        EXPECT_LT(joined, destroyed) << ec;
+        EXPECT_NE(destroyed, std::string::npos) << ec;
+        SetECLog(0, "");
+        EXPECT_EQ(ReadFileText("Report_Game.txt").find("terminated"), std::string::npos);
     }
-    s_bAllowClose = true;
-    PostMessageA(s_hWnd, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 10000 && !s_bQuit; ++i) {
-        Pump();
-        Sleep(1);
-    }
-    EXPECT_TRUE(s_bQuit);
-    EXPECT_FALSE(IsWindow(s_hWnd));
-    EXPECT_FALSE(thGame.IsRunning());
-    std::string ec = ReadFileText("EC_Game.txt");
-    size_t closing = ec.find("WM_CLOSE 成功！"), loopEnd = ec.find("GameLoop WM_QUIT!"), joined = ec.find("thGame.Exit()"),
-           destroyed = ec.find("WM_DESTROY");
-    ASSERT_NE(closing, std::string::npos) << ec;
-    EXPECT_LT(closing, loopEnd) << ec;
-    EXPECT_LT(loopEnd, joined) << ec;
-    EXPECT_LT(joined, destroyed) << ec;
-    EXPECT_NE(destroyed, std::string::npos) << ec;
-    SetECLog(0, "");
-    EXPECT_EQ(ReadFileText("Report_Game.txt").find("terminated"), std::string::npos);
-}
+};
 
 } // namespace
+
+void RegisterClosingTest()
+{
+    testing::RegisterTest("GameRun", "ClosingTheWindowEndsTheGameThreadInOrder", nullptr, nullptr, __FILE__, __LINE__,
+                          []() -> GameRun* { return new ClosingTheWindow; });
+}
+

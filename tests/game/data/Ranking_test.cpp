@@ -122,10 +122,20 @@ TEST(Ranking, DamagedFilesAreRefusedAndShortOnesFilledOut)
     WriteRanking(cut, 1, RANKING_PLACES, 50);
     cut.SaveTo("user_data\\free\\cut.rkg");
     cRankingSet set;
-    EXPECT_FALSE(LoadRanking(set, 2, "huge."));
+    FileLoad status = FileLoad::OK;
+    EXPECT_FALSE(LoadRanking(set, 2, "huge.", &status));
+    EXPECT_EQ(status, FileLoad::DAMAGED);
     EXPECT_FALSE(LoadRanking(set, 2, "cut."));
     EXPECT_EQ(set.m_vRankings.Count(), 5);
     EXPECT_EQ(set.m_vRankings[0].m_vEntries[0].m_bUsed, 0);
+    // The empty rankings that stand in for a damaged file are never saved over it.
+    std::vector<uint8_t> damaged = ReadFileBytes("user_data\\free\\cut.rkg");
+    set.m_vRankings[0].Insert("new", 10);
+    EXPECT_FALSE(SaveRanking(set, 2, "cut."));
+    EXPECT_EQ(ReadFileBytes("user_data\\free\\cut.rkg"), damaged);
+    EXPECT_FALSE(LoadRanking(set, 2, "missing.", &status));     // a missing file is no fault
+    EXPECT_EQ(status, FileLoad::MISSING);
+    EXPECT_TRUE(SaveRanking(set, 2, "missing."));
 
     ByteWriter few;                                         // a file of this version with 3 places
     few.U32(616).U32(0).U32(0).U32(1);

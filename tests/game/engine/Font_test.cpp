@@ -178,6 +178,15 @@ TEST_P(FontTest, LowercaseLettersAreSymbols)
         EXPECT_EQ(ReadRGB(&m_Target, 31, 15), 0x10103Fu);
         EXPECT_EQ(ReadRGB(&m_Target, 5, 20), 0x30303Fu);
     }
+    // A project without symbol images shows the letters themselves.
+    g_FontSettings.bSymbolImages = 0;
+    CreateFont(16, 0, &m_Symbols);
+    DDClearRGB(&m_Target, Opaque(GREY_RGB));
+    m_Font.DrawText(&m_Target, 0, 0, "a");
+    g_FontSettings.bSymbolImages = 1;
+    int ink = Ink(&m_Target, 0, 0, 16, 16);
+    EXPECT_GT(ink, 0);
+    EXPECT_LT(ink, 16 * 16);            // a glyph, not the filled symbol cell
 }
 
 TEST_P(FontTest, TextWindowsAreCentredOnTheWindowImage)

@@ -1,0 +1,90 @@
+# Shared by the end-to-end scripts of the game (sourced): the project folder made from the sample
+# with the programs beside it, the game's window on the virtual display, screenshots, keys and the
+# clean end of a run. Expects GAME, FIXTURE, SAMPLE and OUT to be set.
+pid= window=
+# Ends the script with the reason; the game's window at that moment is kept as failed.png.
+fail() {
+  printf 'FAILED: %s\n' "$*" >&2
+  [ -n "$window" ] && import -window "$window" "$OUT/failed.png" 2>/dev/null
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+[ -n "${DISPLAY:-}" ] || fail "no display"
+
+PROJECT="$OUT/project"
+rm -rf "$OUT"
+mkdir -p "$OUT"
+wine "$FIXTURE" "$SAMPLE" "$PROJECT" 1 >/dev/null 2>&1 </dev/null || fail "the project could not be made"
+cp "$GAME" "$(dirname "$GAME")/Vox.dll" "$PROJECT/" || fail "the programs could not be laid out"
+REPORT="$PROJECT/Report_Game.txt"
+
+# Waits until the report log holds a text (a grep pattern); false after the seconds given.
+wait_report() {
+  local pattern=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    grep -q "$pattern" "$REPORT" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The X window of the game: Wine names the class after the program file; the main window is the
+# one of 640 x 480.
+game_window() {
+  for _ in $(seq 100); do
+    for id in $(xdotool search --classname "game.exe" 2>/dev/null); do
+      xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 640x480" && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+# A screenshot of the window; fails when the picture stays blank (a few colours only) for 10 s,
+# which is longer than a busy machine takes to present a frame. The game draws only while it is
+# the active application, and windows of tests running beside this one can take the focus.
+photograph() {
+  local window=$1 file=$2 colours=0
+  for _ in $(seq 20); do
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    import -window "$window" "$file" 2>/dev/null || fail "no screenshot $file"
+    colours=$(identify -format '%k' "$file")
+    [ "$colours" -ge 64 ] && break
+    sleep 0.5
+  done
+  [ "$colours" -ge 64 ] || fail "$file is blank ($colours colours)"
+  printf 'screenshot %s: %s colours\n' "$file" "$colours"
+}
+# Closes the game with Escape and waits for it; its report must show no fault.
+close_game() {
+  local window=$1 pid=$2 name=$3
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key --window "$window" Escape
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$name: the game did not end on Escape"; }
+  wait "$pid" || fail "$name: the game ended with an error"
+  if grep -a -e 'err [VL]\[' -e 'terminated' -e 'MessageBox' "$REPORT"; then fail "$name: the report log shows a fault"; fi
+  cp "$REPORT" "$OUT/Report_$name.txt"
+}
+# Starts the game in the project folder (arguments passed on) and waits for its first frame;
+# sets pid and window.
+start_game() {
+  local name=$1; shift
+  rm -f "$REPORT"
+  wine game.exe "$@" >/dev/null 2>&1 </dev/null &
+  pid=$!
+  wait_report "First frame" 30 || fail "$name: no first frame"
+  window=$(game_window) || fail "$name: no window"
+  xdotool windowfocus --sync "$window" 2>/dev/null
+}
+# Presses a key (an X key name) the number of times given. The game reads the keyboard once a
+# frame, and on a busy machine a frame can take a tenth of a second. A direction is held for
+# 0.15 s, well short of the 18 frames after which a held direction repeats (one xdotool process
+# holds and releases it, so that starting a process on a busy machine does not lengthen the hold);
+# a button, which never repeats, for 0.5 s. The game gets a second and a half to act on each press.
+press() {
+  local key=$1 times=${2:-1} hold=0.5
+  case $key in Left|Right|Up|Down) hold=0.15 ;; esac
+  for _ in $(seq "$times"); do
+    xdotool keydown "$key" sleep $hold keyup "$key"
+    sleep 1.5
+  done
+}

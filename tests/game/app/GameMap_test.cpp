@@ -1,0 +1,398 @@
+// Story mode in the running game (GameRun.h): the world map of the sample (start at (3, 10), the
+// first world at (6, 10), the second at (6, 6) once the first is cleared, a gate at (8, 6) that
+// opens after the second), its menu with the story slots, continue, and the scene switches; the
+// map's rules on pages of our own. Where a stage would have to be cleared, the stage's end is
+// given its result directly.
+#include "tests/game/app/GameRun.h"
+#include "game/app/GameApp.h"
+#include "game/app/WorldMapMenuScene.h"
+#include "game/app/WorldMapScene.h"
+#include "game/data/GameGlobals.h"
+#include "game/data/StageLoad.h"
+#include "model/ProjectGlobals.h"
+#include "core/Cursor.h"
+#include "core/Path.h"
+#include "core/Report.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+cWorldMapScene* Map() { return SceneOf<cWorldMapScene>(SCENE_WORLD_MAP); }
+cWorldMapMenuScene* MapMenu() { return SceneOf<cWorldMapMenuScene>(SCENE_WORLD_MAP_MENU); }
+bool OnMap() { return InScene(SCENE_WORLD_MAP, 1); }
+bool Confirming() { return InScene(SCENE_WORLD_MAP, 2); }
+bool InMapMenu() { return InScene(SCENE_WORLD_MAP_MENU, MAPMENU_MENU); }
+
+void RemoveStorySlots()
+{
+    for (int slot = 0; slot < 5; ++slot) {
+        std::string path;
+        MakeStorySlotPath(path, slot);
+        DeleteFileA(path.c_str());
+    }
+}
+
+// A new story from the title, up to the map's first frame of walking.
+bool NewStoryOnMap()
+{
+    ResetWorldMapMemory();
+    return StartAtTitle() && ChooseTitleItem(PLAYMODE_NEW_STORY) && FramesUntil(OnMap, 300);
+}
+
+// The frames of one switch: the scene that leaves stays until the frame after it has left, and
+// the next scene is made and entered only then. Fails the test when the order differs.
+void ExpectSwitch(int from, int to)
+{
+    SCOPED_TRACE(GetSceneKind(from).lpName + std::string(" -> ") + GetSceneKind(to).lpName);
+    ASSERT_TRUE(FramesUntil([from] { return g_SceneManager.m_nCurrent != from; }, 300));
+    EXPECT_EQ(g_SceneManager.m_nCurrent, to);
+    EXPECT_EQ(g_SceneManager.m_nPrevious, from);
+    EXPECT_NE(g_SceneManager.GetScene(from), nullptr);     // left, not yet deleted
+    EXPECT_EQ(g_SceneManager.GetScene(to), nullptr);
+    Frames(1);
+    EXPECT_EQ(g_SceneManager.GetScene(from), nullptr);
+    ASSERT_NE(g_SceneManager.GetScene(to), nullptr);
+    EXPECT_GE(g_SceneManager.GetScene(to)->GetSubState(), 0);   // entered on its first update
+}
+
+// Walks the cursor with one tap per step.
+void Walk(std::initializer_list<int> keys)
+{
+    for (int key : keys) Tap(key);
+}
+
+// The stage the map started ends with a result the play engine cannot make yet: the scene that
+// follows is given and the stage leaves.
+void EndStageWith(int nextScene)
+{
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    g_SceneManager.m_nNext = nextScene;
+    Stage()->SetSubState(STAGE_LEAVE);
+}
+
+// Into the first world's stage through its confirmation.
+void EnterFirstWorld()
+{
+    ASSERT_TRUE(NewStoryOnMap());
+    Walk({ VK_RIGHT, VK_RIGHT, VK_RIGHT });
+    ASSERT_TRUE(Confirming());
+    Tap(VK_UP);
+    Tap('Z');
+    ExpectSwitch(SCENE_WORLD_MAP, SCENE_STAGE);
+}
+
+} // namespace
+
+TEST_F(GameRun, ANewStoryStartsOnTheMapAndTheWalkerKeepsToTheOpenCells)
+{
+    ASSERT_TRUE(StartAtTitle());
+    ASSERT_TRUE(ChooseTitleItem(PLAYMODE_NEW_STORY));
+    ExpectSwitch(SCENE_TITLE, SCENE_WORLD_MAP);
+    ASSERT_TRUE(FramesUntil(OnMap, 300));
+    EXPECT_EQ(Map()->CursorX(), g_WorldMap.m_nStartX);
+    EXPECT_EQ(Map()->CursorY(), g_WorldMap.m_nStartY);
+    EXPECT_EQ(g_SceneManager.m_nGameType, GAME_STORY);
+
+    struct Step { int key; int x, y; int facing; const char* what; } steps[] = {
+        { VK_LEFT, 2, 10, FACING_LEFT, "sand" },
+        { VK_LEFT, 2, 10, FACING_LEFT, "water: the walker only turns" },
+        { VK_DOWN, 2, 11, FACING_DOWN, "sand" },
+        { VK_UP, 2, 10, FACING_UP, "back" },
+        { VK_RIGHT, 3, 10, FACING_RIGHT, "the house, a road" },
+        { VK_RIGHT, 4, 10, FACING_RIGHT, "road" },
+        { VK_UP, 4, 10, FACING_UP, "a tree" },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Tap(step.key);
+        EXPECT_EQ(Map()->CursorX(), step.x);
+        EXPECT_EQ(Map()->CursorY(), step.y);
+        EXPECT_EQ(Map()->Facing(), step.facing);
+        EXPECT_EQ(Map()->ViewX(), step.x - 9);
+        EXPECT_EQ(Map()->ViewY(), step.y - 7);
+        EXPECT_EQ(g_PlayData.m_nMapX, step.x);
+        EXPECT_EQ(g_PlayData.m_nMapY, step.y);
+    }
+    // The second world is not there before the first is cleared: its cell is a road.
+    Walk({ VK_RIGHT, VK_UP, VK_UP, VK_UP, VK_UP, VK_RIGHT });
+    EXPECT_EQ(Map()->CursorX(), 6);
+    EXPECT_EQ(Map()->CursorY(), 6);
+    EXPECT_TRUE(OnMap());
+    EXPECT_EQ(Map()->CurrentPage(), nullptr);
+    // The gate is a wall until the second world is cleared.
+    Walk({ VK_RIGHT, VK_RIGHT });
+    EXPECT_EQ(Map()->CursorX(), 7);
+    EXPECT_EQ(Map()->Facing(), FACING_RIGHT);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, AWorldNotYetClearedAsksAtOnceAndCancellingStepsBack)
+{
+    ASSERT_TRUE(NewStoryOnMap());
+    Walk({ VK_RIGHT, VK_RIGHT, VK_RIGHT });
+    ASSERT_TRUE(Confirming());                          // as soon as the walker stands on it
+    EXPECT_EQ(Map()->CursorX(), 6);
+    EXPECT_EQ(g_PlayData.m_strStageName, "data\\stg4\\Stage1.");   // the world was noted
+    EXPECT_EQ(g_CursorStack.Top()->nRow, 1);            // on "やっぱりやめる"
+    Tap('X');
+    EXPECT_TRUE(OnMap());
+    EXPECT_EQ(Map()->CursorX(), 5);                     // the cell it came from
+    EXPECT_EQ(Map()->CursorY(), 10);
+    // "やっぱりやめる" with button 1 as well.
+    Tap(VK_RIGHT);
+    ASSERT_TRUE(Confirming());
+    Tap('Z');
+    EXPECT_TRUE(OnMap());
+    EXPECT_EQ(Map()->CursorX(), 5);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, ClearingAWorldReturnsToTheMapWithTheNextWorldOpenAndAutosaves)
+{
+    RemoveStorySlots();
+    EnterFirstWorld();
+    EXPECT_EQ(g_StageLoad.strPath, "data\\stg4\\Stage1.stg4_616");
+    EXPECT_EQ(g_PlayData.m_nStage, 1);                  // the world's number
+    EXPECT_EQ(g_PlayData.m_nArea, 1);
+    EXPECT_EQ(g_PlayData.m_strStageName, "data\\stg4\\Stage1.");
+    const cEdWorldEventPage* lpPage = CurrentWorldPage(g_PlayData);
+    ASSERT_NE(lpPage, nullptr);
+    EXPECT_EQ(lpPage->m_nWorldNo, 1);
+    g_PlayData.m_nSaveSlot = 2;
+    g_PlayData.m_bAutoSave = 1;
+    g_PlayData.m_nTotalScore = 1200;
+    EndStageWith(NextSceneAfterWorldClear(g_PlayData));
+    ExpectSwitch(SCENE_STAGE, SCENE_WORLD_MAP);
+    ASSERT_TRUE(FramesUntil(OnMap, 300));
+    EXPECT_EQ(g_PlayData.m_vClearFlags[1], 1);
+    EXPECT_EQ(g_PlayData.FindStageResult("data\\stg4\\Stage1."), 1200);
+    EXPECT_EQ(g_PlayData.m_nWorldScore, 1200);
+    // The autosave wrote the slot before the map was shown.
+    cPlayData saved;
+    std::string path;
+    MakeStorySlotPath(path, 2);
+    ASSERT_TRUE(saved.LoadFromFile(path.c_str()));
+    EXPECT_EQ(saved.m_vClearFlags[1], 1);
+    // The cleared world can be walked over; the second world has appeared and asks at once.
+    EXPECT_EQ(Map()->CursorX(), 6);
+    EXPECT_TRUE(OnMap());
+    Walk({ VK_UP, VK_UP, VK_UP });
+    EXPECT_TRUE(OnMap());
+    Tap(VK_UP);
+    ASSERT_TRUE(Confirming());
+    EXPECT_EQ(g_PlayData.m_strStageName, "data\\stg4\\Stage2.");
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, BackToTheMapFromAMissStandsBesideTheWorld)
+{
+    EnterFirstWorld();
+    g_PlayData.m_bReturnToMap = 1;                      // the miss menu's "マップへ戻る"
+    EndStageWith(SCENE_WORLD_MAP);
+    ASSERT_TRUE(FramesUntil(OnMap, 300));
+    EXPECT_EQ(g_PlayData.m_bReturnToMap, 0);
+    EXPECT_EQ(Map()->CursorX(), 5);
+    EXPECT_EQ(Map()->CursorY(), 10);
+    // A game over leads to the title.
+    Walk({ VK_RIGHT });
+    ASSERT_TRUE(Confirming());
+    Tap(VK_UP);
+    Tap('Z');
+    ExpectSwitch(SCENE_WORLD_MAP, SCENE_STAGE);
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    Stage()->SetSubState(STAGE_GAME_OVER);
+    Tap('Z');
+    ExpectSwitch(SCENE_STAGE, SCENE_TITLE);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, AStoryStartingOnAWorldPlaysItAtOnce)
+{
+    int startX = g_WorldMap.m_nStartX;
+    g_WorldMap.m_nStartX = 6;
+    bool started = StartAtTitle() && ChooseTitleItem(PLAYMODE_NEW_STORY);
+    g_WorldMap.m_nStartX = startX;
+    ASSERT_TRUE(started);
+    ExpectSwitch(SCENE_TITLE, SCENE_WORLD_MAP);
+    ExpectSwitch(SCENE_WORLD_MAP, SCENE_STAGE);
+    EXPECT_EQ(g_PlayData.m_nStage, 1);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, TheMenuSavesIntoASlotAndContinueResumesThere)
+{
+    RemoveStorySlots();
+    ASSERT_TRUE(NewStoryOnMap());
+    Walk({ VK_RIGHT, VK_RIGHT });                       // (5, 10)
+    Tap('X');
+    ExpectSwitch(SCENE_WORLD_MAP, SCENE_WORLD_MAP_MENU);
+    ASSERT_TRUE(FramesUntil(InMapMenu, 300));
+    ASSERT_EQ(MapMenu()->GetItemCount(), 4);
+
+    // Autosave before any save: the message, and nothing changes.
+    Tap(VK_DOWN);
+    Tap('Z');
+    EXPECT_TRUE(InScene(SCENE_WORLD_MAP_MENU, MAPMENU_AUTOSAVE));
+    EXPECT_EQ(MapMenu()->GetSubSubState(), 2);
+    Tap('Z');
+    EXPECT_TRUE(InMapMenu());
+    EXPECT_EQ(g_PlayData.m_bAutoSave, 0);
+
+    // Save into the second slot: the confirmation opens on "やっぱりやめる", which saves nothing.
+    Tap(VK_UP);
+    Tap('Z');
+    ASSERT_TRUE(InScene(SCENE_WORLD_MAP_MENU, MAPMENU_SAVE));
+    Tap(VK_DOWN);
+    Tap('Z');
+    EXPECT_EQ(g_CursorStack.Top()->nRow, 1);
+    Tap('Z');
+    std::string path;
+    MakeStorySlotPath(path, 1);
+    EXPECT_FALSE(FileExists(path.c_str()));
+    Tap('Z');
+    Tap(VK_UP);
+    Tap('Z');
+    EXPECT_TRUE(FileExists(path.c_str()));
+    EXPECT_EQ(g_PlayData.m_nSaveSlot, 1);
+    EXPECT_TRUE(g_vStorySlots[1].m_bUsed);
+    Tap('X');                                           // the list, then the menu
+    EXPECT_TRUE(InMapMenu());
+
+    // Autosave on: the slot is written at once, holding the switch.
+    DeleteFileA(path.c_str());
+    Tap(VK_DOWN);
+    Tap('Z');
+    EXPECT_EQ(g_CursorStack.Top()->nRow, 1);            // autosave is off
+    Tap(VK_UP);
+    Tap('Z');
+    EXPECT_EQ(g_PlayData.m_bAutoSave, 1);
+    cPlayData saved;
+    ASSERT_TRUE(saved.LoadFromFile(path.c_str()));
+    EXPECT_EQ(saved.m_bAutoSave, 1);
+    EXPECT_EQ(saved.m_nMapX, 5);
+
+    // Back to the map, then to the title through its confirmation.
+    Tap(VK_DOWN);
+    Tap('Z');
+    ExpectSwitch(SCENE_WORLD_MAP_MENU, SCENE_WORLD_MAP);
+    ASSERT_TRUE(FramesUntil(OnMap, 300));
+    EXPECT_EQ(Map()->CursorX(), 5);
+    Tap('X');
+    ASSERT_TRUE(FramesUntil(InMapMenu, 300));
+    for (int i = 0; i < 3; ++i) Tap(VK_DOWN);
+    Tap('Z');
+    EXPECT_EQ(g_CursorStack.Top()->nRow, 1);
+    Tap('Z');                                           // "やっぱりやめる"
+    EXPECT_TRUE(InMapMenu());
+    Tap('Z');
+    Tap(VK_UP);
+    Tap('Z');
+    ExpectSwitch(SCENE_WORLD_MAP_MENU, SCENE_TITLE);
+
+    // Continue: an empty slot refuses, the saved one resumes on the map where it was saved.
+    g_PlayData.SetDefault();
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
+    ASSERT_TRUE(ChooseTitleItem(PLAYMODE_CONTINUE));
+    Tap('Z');                                           // slot 1 is empty
+    EXPECT_EQ(Title()->GetSubState(), 2);
+    Tap(VK_DOWN);
+    Tap('Z');
+    ExpectSwitch(SCENE_TITLE, SCENE_WORLD_MAP);
+    ASSERT_TRUE(FramesUntil(OnMap, 300));
+    EXPECT_EQ(Map()->CursorX(), 5);
+    EXPECT_EQ(Map()->CursorY(), 10);
+    EXPECT_EQ(g_PlayData.m_nSaveSlot, 1);
+    EXPECT_EQ(g_PlayData.m_bAutoSave, 1);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST(WorldMapRules, APageShowsWhenAllItsConditionsHold)
+{
+    cPlayData play;
+    play.m_vClearFlags[3] = 1;
+    play.m_vVariables[7] = 10;
+    play.m_nWorldScore = 500;
+    struct Case { int world, var, value, compare, score; bool holds; } cases[] = {
+        { 0, 0, 0, 0, 0, true },
+        { 3, 0, 0, 0, 0, true },
+        { 4, 0, 0, 0, 0, false },
+        { 1000, 0, 0, 0, 0, false },        // beyond the clear flags
+        { 0, 7, 10, 0, 0, true },   { 0, 7, 11, 0, 0, false },     // equal
+        { 0, 7, 11, 1, 0, true },   { 0, 7, 10, 1, 0, false },     // not equal
+        { 0, 7, 10, 2, 0, true },   { 0, 7, 11, 2, 0, false },     // at least
+        { 0, 7, 10, 3, 0, true },   { 0, 7, 9, 3, 0, false },      // at most
+        { 0, 7, 9, 4, 0, true },    { 0, 7, 10, 4, 0, false },     // above
+        { 0, 7, 11, 5, 0, true },   { 0, 7, 10, 5, 0, false },     // below
+        { 0, 7, 10, 6, 0, false },          // an unknown comparison
+        { 0, 256, 0, 0, 0, false },         // beyond the common variables
+        { 0, 0, 0, 0, 500, true },  { 0, 0, 0, 0, 501, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.world << " " << c.var << " " << c.value << " " << c.compare << " " << c.score);
+        cEdWorldEvent event;
+        event.m_Pages.Reset(2);
+        event.m_Pages[0].m_nCondWorld = c.world;
+        event.m_Pages[0].m_nCondVar = c.var;
+        event.m_Pages[0].m_nCondValue = c.value;
+        event.m_Pages[0].m_nCondCompare = c.compare;
+        event.m_Pages[0].m_nCondScore = c.score;
+        event.m_Pages[1].m_nCondWorld = 999;   // the next page stands in only when its own conditions hold
+        EXPECT_EQ(ActivePage(&event, play), c.holds ? &event.m_Pages[0] : nullptr);
+        event.m_Pages[1].m_nCondWorld = 0;
+        EXPECT_EQ(ActivePage(&event, play), c.holds ? &event.m_Pages[0] : &event.m_Pages[1]);
+    }
+    EXPECT_EQ(ActivePage(nullptr, play), nullptr);
+}
+
+TEST_F(GameRun, AStoryStageTakesItsLivesAndItsClearLeadsWhereThePageSays)
+{
+    cEdSystem system = g_System;
+    struct LivesCase { int share, unlimited, lives, expected; } lives[] = {
+        { 1, 1, 4, UNLIMITED_LIVES },
+        { 1, 0, 4, 5 },
+        { 0, 1, 4, 3 },                     // without carrying lives over, the story's start lives
+        { 0, 0, 4, 3 },
+    };
+    g_System.m_nnLives[MODE_STORY] = 3;
+    for (const LivesCase& c : lives) {
+        g_System.m_bShareLives = c.share;
+        g_System.m_bbInfiniteLives[MODE_STORY] = c.unlimited;
+        cPlayData play;
+        play.m_nLives = c.lives;
+        StartWorldStage(play, 1, 0);
+        EXPECT_EQ(play.m_nInitialLives, c.expected) << c.share << c.unlimited;
+        EXPECT_EQ(play.m_nStage, g_WorldMap.m_Events[1].m_Pages[0].m_nWorldNo);
+        EXPECT_EQ(CurrentWorldPage(play), &g_WorldMap.m_Events[1].m_Pages[0]);
+    }
+    g_System = system;
+
+    cEdWorldEvent event;
+    event.m_Pages.Reset(1);
+    event.m_Pages[0].m_nWorldNo = 9;
+    g_WorldMap.m_Events.push_back(event);
+    int index = g_WorldMap.m_Events.Count() - 1;
+    struct After { int kind, scene, lap; } afters[] = {
+        { 0, SCENE_WORLD_MAP, 0 }, { 1, SCENE_WORLD_MAP, 1 }, { 2, SCENE_TITLE, 0 },
+    };
+    for (const After& a : afters) {
+        g_WorldMap.m_Events[index].m_Pages[0].m_nAfterGameClear = a.kind;
+        cPlayData play;
+        play.m_nMapEvent = index;
+        play.m_nMapPage = 0;
+        play.m_nStage = 9;
+        play.m_nMapX = 11;
+        play.m_strStageName = "data\\stg4\\W9.";
+        play.m_nTotalScore = 70;
+        EXPECT_EQ(NextSceneAfterWorldClear(play), a.scene) << a.kind;
+        EXPECT_EQ(play.m_nLap, a.lap);
+        EXPECT_EQ(play.m_vClearFlags[9], a.lap ? 0 : 1);           // a new lap clears every world again
+        EXPECT_EQ(play.m_nMapX, a.lap ? g_WorldMap.m_nStartX : 11);
+        EXPECT_EQ(play.FindStageResult("data\\stg4\\W9."), 70);
+    }
+    g_WorldMap.m_Events.pop_back();
+    cPlayData outside;
+    outside.m_nMapEvent = 500;
+    EXPECT_EQ(CurrentWorldPage(outside), nullptr);
+    outside.m_nStage = 5000;                            // beyond the clear flags: nothing is set
+    EXPECT_EQ(NextSceneAfterWorldClear(outside), SCENE_WORLD_MAP);
+}

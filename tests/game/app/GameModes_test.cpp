@@ -1,0 +1,242 @@
+// The options and the challenge in the running game (GameRun.h), and the challenge's rules at a
+// course's end. Where a stage would have to be cleared, the stage's end is given its result.
+#include "tests/game/app/GameRun.h"
+#include "game/app/ChallengeScene.h"
+#include "game/app/GameApp.h"
+#include "game/app/OptionScene.h"
+#include "game/data/GameGlobals.h"
+#include "game/data/StageLoad.h"
+#include "model/ProjectGlobals.h"
+#include "model/ProjectPaths.h"
+#include "core/Cursor.h"
+#include "core/Path.h"
+#include "core/Report.h"
+#include "tests/support/ModalAction.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+cOptionScene* Options() { return SceneOf<cOptionScene>(SCENE_OPTIONS); }
+cChallengeScene* Challenge() { return SceneOf<cChallengeScene>(SCENE_CHALLENGE); }
+bool InOptions() { return InScene(SCENE_OPTIONS, 1); }
+bool InCourseList() { return InScene(SCENE_CHALLENGE, 1); }
+
+bool OpenOptions()
+{
+    return StartAtTitle() && ChooseTitleItem(PLAYMODE_OPTIONS) && FramesUntil(InOptions, 300);
+}
+
+// Puts the options' cursor on an item and opens its value.
+void EditItem(int id)
+{
+    while (Options()->GetItemId(g_CursorStack.Top()->nRow) != id) Tap(VK_DOWN);
+    Tap('Z');
+}
+
+bool EverySoundAt(LONG volume)
+{
+    int checked = 0;
+    for (DSSOUNDDATA& sound : g_vSoundData)
+        for (DWORD b = 0; b < sound.dwCount; ++b, ++checked)
+            if (DS_GetVolume(&sound, (int)b) != volume) return false;
+    return checked > 0;
+}
+
+bool OpenCourseList()
+{
+    return StartAtTitle() && ChooseTitleItem(PLAYMODE_CHALLENGE) && FramesUntil(InCourseList, 300);
+}
+
+} // namespace
+
+TEST_F(GameRun, EachOptionDoesWhatItSaysAndIsSavedOnLeaving)
+{
+    DeleteFileA(ProjectPaths[PATH_OPTION]);
+    g_Option.SetDefault();
+    ASSERT_TRUE(OpenOptions());
+    ASSERT_EQ(Options()->GetItemCount(), OPTION_ITEM_COUNT);
+    EXPECT_FALSE(Options()->IsEditing());
+
+    // The volume acts on every sound at once; 10 is full, 0 silent, and cancelling restores it.
+    EditItem(OPTION_SE_VOLUME);
+    ASSERT_TRUE(Options()->IsEditing());
+    Tap(VK_UP);
+    EXPECT_EQ(g_Option.m_nSeVolume, OPTION_SE_VOLUME_DEFAULT + 1);
+    EXPECT_TRUE(EverySoundAt(SoundVolumeOfOption(OPTION_SE_VOLUME_DEFAULT + 1)));
+    while (g_Option.m_nSeVolume != OPTION_SE_VOLUME_MAX) Tap(VK_UP);
+    EXPECT_TRUE(EverySoundAt(0));
+    Tap(VK_UP);
+    EXPECT_EQ(g_Option.m_nSeVolume, 0);                 // past the top: the bottom
+    EXPECT_TRUE(EverySoundAt(-10000));
+    Tap('X');
+    EXPECT_FALSE(Options()->IsEditing());
+    EXPECT_EQ(g_Option.m_nSeVolume, OPTION_SE_VOLUME_DEFAULT);
+    EXPECT_TRUE(EverySoundAt(SoundVolumeOfOption(OPTION_SE_VOLUME_DEFAULT)));
+
+    struct Edit { int id; std::initializer_list<int> keys; const char* shown; } edits[] = {
+        { OPTION_COLOR, { VK_DOWN }, "23" },            // below the bottom: the top
+        { OPTION_MUSIC, { VK_UP }, "OFF" },
+        { OPTION_RANKING_REG, { VK_UP, VK_UP }, "自動登録（登録名入力）" },
+        { OPTION_SE_VOLUME, { VK_DOWN, VK_DOWN }, "5" },
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.id);
+        EditItem(e.id);
+        for (int key : e.keys) Tap(key);
+        Tap('Z');                                       // the new value stays
+        EXPECT_FALSE(Options()->IsEditing());
+        EXPECT_EQ(cOptionScene::ValueText(e.id), e.shown);
+    }
+
+    // The registration name through the name-entry dialog.
+    while (Options()->GetItemId(g_CursorStack.Top()->nRow) != OPTION_NAME) Tap(VK_DOWN);
+    static std::string s_strShown;
+    RunWithModalAction([](HWND hDlg) {
+        char text[16] = {};
+        GetDlgItemTextA(hDlg, 1003, text, sizeof(text));
+        s_strShown = text;
+        SetDlgItemTextA(hDlg, 1003, "ＡＢ");
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [] { Tap('Z'); });
+    EXPECT_EQ(s_strShown, OPTION_DEFAULT_NAME);
+    EXPECT_EQ(g_Option.m_strName, "ＡＢ");
+    EXPECT_TRUE(InOptions());
+
+    // Leaving: the music switch takes effect and the record is saved.
+    ASSERT_TRUE(g_BgmManager.IsInitialised());
+    Tap('X');
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
+    EXPECT_FALSE(g_BgmManager.IsInitialised());         // no music on the title
+    cOptionData saved;
+    ASSERT_TRUE(saved.LoadFromFile(ProjectPaths[PATH_OPTION]));
+    EXPECT_EQ(saved.m_nColor, 23);
+    EXPECT_EQ(saved.m_bBgm, 0);
+    EXPECT_EQ(saved.m_nSeVolume, 5);
+    EXPECT_EQ(saved.m_nRankingReg, RANKING_REG_AUTO_ASK);
+    EXPECT_EQ(saved.m_strName, "ＡＢ");
+
+    // Music on again: the manager is back for the title.
+    ASSERT_TRUE(ChooseTitleItem(PLAYMODE_OPTIONS));
+    ASSERT_TRUE(FramesUntil(InOptions, 300));
+    EditItem(OPTION_MUSIC);
+    Tap(VK_UP);
+    Tap('Z');
+    while (Options()->GetItemId(g_CursorStack.Top()->nRow) != OPTION_BACK) Tap(VK_DOWN);
+    Tap('Z');
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
+    EXPECT_TRUE(g_BgmManager.IsInitialised());
+    g_Option.SetDefault();
+    ApplyOption(OPTION_SE_VOLUME);
+    DeleteFileA(ProjectPaths[PATH_OPTION]);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, AChallengeCoursePlaysItsFirstAreaAndItsClearIsRecorded)
+{
+    DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
+    g_SceneManager.m_nChallengeCursor[0] = g_SceneManager.m_nChallengeCursor[1] = 0;
+    ASSERT_TRUE(OpenCourseList());
+    EXPECT_EQ(g_SceneManager.m_nGameType, GAME_CHALLENGE);
+    EXPECT_EQ(Challenge()->GetCourseCount(), g_System.m_nWorldCount);   // every course from the start
+    EXPECT_EQ(g_PlayData.m_strStageName, "data\\stg4\\c01.");
+    Tap(VK_DOWN);
+    EXPECT_EQ(g_PlayData.m_strStageName, "data\\stg4\\c02.");          // the course under the cursor
+    Tap('Z');
+    ASSERT_TRUE(FramesUntil([] { return g_SceneManager.m_nCurrent == SCENE_STAGE; }, 300));
+    EXPECT_EQ(g_StageLoad.strPath, "data\\stg4\\c02-1.stg4_616");
+    EXPECT_EQ(g_PlayData.m_strStageName, "data\\stg4\\c02.");
+    EXPECT_EQ(g_PlayData.m_nStage, 2);
+    EXPECT_EQ(g_PlayData.m_nArea, 1);
+    EXPECT_EQ(g_PlayData.m_bFirstArea, 1);
+    int lives = g_System.m_bbInfiniteLives.At(MODE_CHALLENGE) ? UNLIMITED_LIVES : g_System.m_nnLives.At(MODE_CHALLENGE);
+    EXPECT_EQ(g_PlayData.m_nInitialLives, lives);
+
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    g_PlayData.m_nTotalScore = 300;
+    g_SceneManager.m_nNext = NextSceneAfterCourseClear(g_PlayData);
+    Stage()->SetSubState(STAGE_LEAVE);
+    ASSERT_TRUE(FramesUntil(InCourseList, 400));
+    EXPECT_EQ(g_CursorStack.Top()->nRow, 1);             // back at the course played
+    EXPECT_EQ(g_PlayData.m_vWorlds[1].m_bCleared, 1);
+    EXPECT_EQ(g_PlayData.m_vWorlds[1].m_nBestTotal, 300);
+    EXPECT_EQ(g_PlayData.m_nWorldScore, 300);
+    EXPECT_EQ(g_PlayData.m_nWorldsOpen, 3);
+    cPlayData saved;
+    ASSERT_TRUE(saved.LoadFromFile(ProjectPaths[PATH_CHALLENGE_DATA]));
+    EXPECT_EQ(saved.m_vWorlds[1].m_nBestTotal, 300);
+
+    // Button 3 shows the course's ranking in place of the scores, and hides it again.
+    int view = g_PlayData.m_bRankingView;
+    Tap('C');
+    EXPECT_NE(g_PlayData.m_bRankingView, view);
+    Tap('C');
+    EXPECT_EQ(g_PlayData.m_bRankingView, view);
+    Tap('X');
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
+    EXPECT_EQ(Title()->GetItemId(g_CursorStack.Top()->nRow), PLAYMODE_CHALLENGE);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, TheCourseListShowsWhatIsOpenAndScrollsOverTen)
+{
+    cEdSystem system = g_System;
+    g_SceneManager.m_nChallengeCursor[0] = g_SceneManager.m_nChallengeCursor[1] = 0;
+    DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
+    g_System.m_bAllWorlds = 0;
+    ASSERT_TRUE(OpenCourseList());
+    EXPECT_EQ(Challenge()->GetCourseCount(), 1);         // nothing cleared yet: the first course only
+    Tap(VK_DOWN);
+    EXPECT_EQ(g_CursorStack.Top()->nRow, 0);
+    Tap('X');
+
+    g_System.m_bAllWorlds = 1;
+    g_System.m_nWorldCount = 15;
+    g_System.m_Rankings[GAME_CHALLENGE].m_bOn = 0;
+    ASSERT_TRUE(OpenCourseList());
+    EXPECT_EQ(Challenge()->GetCourseCount(), 15);
+    EXPECT_EQ(Challenge()->GetVisibleRows(), 10);
+    for (int i = 0; i < 12; ++i) Tap(VK_DOWN);
+    EXPECT_EQ(g_CursorStack.Top()->nRow, 12);
+    EXPECT_EQ(Challenge()->GetScroll(), 3);
+    EXPECT_LE(Challenge()->GetVisibleRows(), 10);
+    // Without rankings button 3 never shows them.
+    g_PlayData.m_bRankingView = 1;
+    Tap('C');
+    EXPECT_EQ(g_PlayData.m_bRankingView, 0);
+    // A course without its stage file: the message, and the list stays.
+    std::string before = ReadFileText("Report_Game.txt");
+    Tap('Z');
+    EXPECT_TRUE(InCourseList());
+    std::string after = ReadFileText("Report_Game.txt").substr(before.size());
+    EXPECT_NE(after.find("ステージファイル data\\stg4\\c13-1.stg4 が読み込めません！"), std::string::npos) << after;
+    Tap('X');
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
+    g_System = system;
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, AClearedCourseKeepsItsBestTotalAndOpensTheNext)
+{
+    struct Case { int course, open, best, total; int bestAfter, grandAfter, openAfter; } cases[] = {
+        { 1, 1, 0, 500, 500, 500, 2 },
+        { 2, 4, 800, 500, 800, 0, 4 },      // a lower total changes neither the best nor the grand total
+        { 3, 2, 100, 250, 250, 150, 4 },
+        { 4, 4, 0, 10, 10, 10, 4 },         // the last course: no further course opens
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.course);
+        cPlayData play;
+        play.m_vWorlds.Reset(g_System.m_nWorldCount);
+        play.m_nStage = c.course;
+        play.m_nWorldsOpen = c.open;
+        play.m_vWorlds[c.course - 1].m_nBestTotal = c.best;
+        play.m_nTotalScore = c.total;
+        EXPECT_EQ(NextSceneAfterCourseClear(play), SCENE_CHALLENGE);
+        EXPECT_EQ(play.m_vWorlds[c.course - 1].m_bCleared, 1);
+        EXPECT_EQ(play.m_vWorlds[c.course - 1].m_nBestTotal, c.bestAfter);
+        EXPECT_EQ(play.m_nWorldScore, c.grandAfter);
+        EXPECT_EQ(play.m_nWorldsOpen, std::min(c.openAfter, (int)g_System.m_nWorldCount));
+    }
+    EXPECT_EQ(CourseStageName(7), "data\\stg4\\c07-1.stg4");
+    DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
+}
