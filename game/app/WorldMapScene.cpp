@@ -10,6 +10,7 @@
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Draw.h"
+#include "game/play/ValueSource.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
 #include "core/Path.h"
@@ -37,19 +38,6 @@ MapMemory s_Memory;
 
 DDSURFACEDATA* Slot(int n) { return &g_SystemSurfaces[n]; }
 
-bool Compare(int variable, int value, int kind)
-{
-    switch (kind) {
-    case 0:  return variable == value;
-    case 1:  return variable != value;
-    case 2:  return variable >= value;
-    case 3:  return variable <= value;
-    case 4:  return variable > value;
-    case 5:  return variable < value;
-    default: return false;
-    }
-}
-
 bool IsFlagSet(const cVector<int32_t>& flags, int n) { return n >= 0 && n < flags.Count() && flags[n] != 0; }
 
 bool IsWorldPage(const cEdWorldEventPage* lpPage) { return lpPage && lpPage->m_nType == WORLD_EVENT_WORLD; }
@@ -71,7 +59,7 @@ const cEdWorldEventPage* ActivePage(const cEdWorldEvent* lpEvent, const cPlayDat
         if (page.m_nCondWorld > 0 && !IsFlagSet(play.m_vClearFlags, page.m_nCondWorld)) continue;
         if (page.m_nCondVar != 0) {
             int v = page.m_nCondVar;
-            if (v < 0 || v >= play.m_vVariables.Count() || !Compare(play.m_vVariables[v], page.m_nCondValue, page.m_nCondCompare))
+            if (v < 0 || v >= play.m_vVariables.Count() || !CompareValues(play.m_vVariables[v], page.m_nCondValue, page.m_nCondCompare))
                 continue;
         }
         if (play.m_nWorldScore < page.m_nCondScore) continue;
