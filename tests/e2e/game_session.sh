@@ -40,12 +40,20 @@ game_window() {
 }
 # A screenshot of the window; fails when the picture stays blank (a few colours only) for 10 s,
 # which is longer than a busy machine takes to present a frame. The game draws only while it is
-# the active application, and windows of tests running beside this one can take the focus.
+# the active application, and windows of tests running beside this one can take the focus. A
+# third argument takes the screen over the window instead, with the game's dialogs in front.
 photograph() {
-  local window=$1 file=$2 colours=0
+  local window=$1 file=$2 screen=${3:-} colours=0 crop= X Y WIDTH HEIGHT SCREEN WINDOW
   for _ in $(seq 20); do
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    import -window "$window" "$file" 2>/dev/null || fail "no screenshot $file"
+    if [ -n "$screen" ]; then
+      # The screen over the window, with the windows in front of it (a dialog the game opened).
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
+      import -window root -crop "$crop" +repage "$file" 2>/dev/null || fail "no screenshot $file"
+    else
+      xdotool windowfocus --sync "$window" 2>/dev/null
+      import -window "$window" "$file" 2>/dev/null || fail "no screenshot $file"
+    fi
     colours=$(identify -format '%k' "$file")
     [ "$colours" -ge 64 ] && break
     sleep 0.5
@@ -75,16 +83,40 @@ start_game() {
   window=$(game_window) || fail "$name: no window"
   xdotool windowfocus --sync "$window" 2>/dev/null
 }
-# Presses a key (an X key name) the number of times given. The game reads the keyboard once a
-# frame, and on a busy machine a frame can take a tenth of a second. A direction is held for
-# 0.15 s, well short of the 18 frames after which a held direction repeats (one xdotool process
-# holds and releases it, so that starting a process on a busy machine does not lengthen the hold);
-# a button, which never repeats, for 0.5 s. The game gets a second and a half to act on each press.
+# A fingerprint of the game window's picture.
+picture() { import -window "$window" rgb:- 2>/dev/null | md5sum; }
+# Waits until the picture differs from the fingerprint given, checking five times a second for at
+# most the number of checks given; false when it stayed.
+picture_changes() {
+  local before=$1 checks=$2
+  for _ in $(seq "$checks"); do
+    sleep 0.2
+    [ "$(picture)" != "$before" ] && return 0
+  done
+  return 1
+}
+# Presses a key (an X key name) the number of times given, each press waited for: the game reads
+# the keyboard once a frame, and a frame that draws many texts can take a tenth of a second or
+# more on a busy machine. A direction is held for 0.15 s, well short of the 18 frames after which
+# a held direction repeats (one xdotool process holds and releases it, so that starting a process
+# does not lengthen the hold); when the picture has not answered it within 5 s, the frames are
+# slow enough for a longer hold (0.6 s, then 1.2 s) to stay short of 18 of them. A button, which
+# never repeats, is held until the picture answers it (at most about a second). The next press
+# waits until the picture has changed (a moving walker changes it on every frame) or 10 s passed.
 press() {
-  local key=$1 times=${2:-1} hold=0.5
-  case $key in Left|Right|Up|Down) hold=0.15 ;; esac
+  local key=$1 times=${2:-1} before seen hold
   for _ in $(seq "$times"); do
-    xdotool keydown "$key" sleep $hold keyup "$key"
-    sleep 1.5
+    before=$(picture)
+    case $key in
+      Left|Right|Up|Down)
+        for hold in 0.15 0.6 1.2; do
+          xdotool keydown "$key" sleep $hold keyup "$key"
+          picture_changes "$before" 25 && break
+        done
+        seen=0 ;;
+      *) xdotool keydown "$key"; picture_changes "$before" 5; seen=$?; xdotool keyup "$key" ;;
+    esac
+    [ $seen = 0 ] || picture_changes "$before" 50
+    sleep 0.5
   done
 }

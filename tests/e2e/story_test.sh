@@ -90,12 +90,14 @@ press z
 press Up
 press z
 press Down 2                            # 登録名
-press z
-sleep 1
-photograph "$window" "$OUT/name_entry.png"
+# A short press: the dialog's edit would take a held key's repeats as letters.
+xdotool keydown z sleep 0.3 keyup z
+sleep 2
+photograph "$window" "$OUT/name_entry.png" screen
 xdotool type --delay 100 "ABC"
 xdotool key Return
 sleep 0.5
+xdotool windowfocus --sync "$window" 2>/dev/null    # the dialog gone, the game takes the keys again
 press x                                 # leaving saves the options
 sleep $SCENE_SWITCH
 options=$(read_back --option 'user_data\Option.dat')
