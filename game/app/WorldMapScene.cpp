@@ -2,6 +2,7 @@
 #include "game/app/WorldMapScene.h"
 #include "game/app/FrameTiming.h"
 #include "game/app/GameApp.h"
+#include "game/app/MainWnd.h"
 #include "game/app/Input.h"
 #include "game/app/Rankings.h"
 #include "game/app/WorldMapMenuScene.h"
