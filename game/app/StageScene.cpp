@@ -123,7 +123,7 @@ void cStageScene::ResetRun()
     }
     if (g_bSingleStageTest) g_PlayData.m_nStage = 1;
     if (g_SceneManager.m_bRankings)
-        LoadRanking(g_Rankings, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
+        LoadStageRankings(g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
 }
 
 int cStageScene::LoseLife(cPlayData& play)
@@ -258,7 +258,7 @@ void cStageScene::StageEnd()
             return;
         }
         CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY);
-        if ((mode == 0 || mode == 1) && IsKeyDown(VK_F3)) RankingAtStageEnd();
+        if ((mode == 0 || mode == 1) && IsKeyDown(VK_F3)) RegisterStageRanking(*this);
     }
     if (m_nSubSubState == 0) {
         m_nBanner = 0;
@@ -271,7 +271,7 @@ void cStageScene::StageEnd()
     if (automatic) {
         leave = m_nBanner >= 200;
     } else if ((input.m_wButton & 1) && m_nBanner >= 200) {
-        if (m_bRankReached && (mode == 2 || mode == 3)) RankingAtStageEnd();
+        if (m_bRankReached && (mode == 2 || mode == 3)) RegisterStageRanking(*this);
         else PlaySE(1);
         leave = true;
     }

@@ -49,10 +49,8 @@ public:
     void HoldGame() override;
     void OnStageCleared() override;
     void ShowExtraLife() override;
-    // The stage's end (StageScene_end.cpp): the scene after the stage-end screen, the ranking
-    // registration of a result that reached a rank.
+    // The stage's end (StageScene_end.cpp): the scene after the stage-end screen.
     int  NextSceneAtStageEnd();
-    void RankingAtStageEnd();
     bool EnterNextArea();
     void DrawPlayer();
     void DrawComChara(cComChara& chara);

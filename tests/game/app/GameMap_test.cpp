@@ -1,13 +1,13 @@
 // Story mode in the running game (GameRun.h): the world map of the sample (start at (3, 10), the
 // first world at (6, 10), the second at (6, 6) once the first is cleared, a gate at (8, 6) that
 // opens after the second), its menu with the story slots, continue, and the scene switches; the
-// map's rules on pages of our own. Where a stage would have to be cleared, the stage's end is
-// given its result directly.
+// map's rules on pages of our own. A stage is cleared as a stage clear command clears it.
 #include "tests/game/app/GameRun.h"
 #include "game/app/GameApp.h"
 #include "game/app/WorldMapMenuScene.h"
 #include "game/app/WorldMapScene.h"
 #include "game/data/GameGlobals.h"
+#include "game/data/Ranking.h"
 #include "game/data/StageLoad.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
@@ -61,8 +61,7 @@ void Walk(std::initializer_list<int> keys)
     for (int key : keys) Tap(key);
 }
 
-// The stage the map started ends with a result the play engine cannot make yet: the scene that
-// follows is given and the stage leaves.
+// The stage the map started leaves for the scene given, as the miss menu leaves it.
 void EndStageWith(int nextScene)
 {
     ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
@@ -150,6 +149,9 @@ TEST_F(GameRun, AWorldNotYetClearedAsksAtOnceAndCancellingStepsBack)
 TEST_F(GameRun, ClearingAWorldReturnsToTheMapWithTheNextWorldOpenAndAutosaves)
 {
     RemoveStorySlots();
+    std::string rankingPath;
+    ASSERT_TRUE(MakeRankingPath(rankingPath, GAME_STORY, "data\\stg4\\Stage1."));
+    DeleteFileA(rankingPath.c_str());                   // any result of the clear ranks
     EnterFirstWorld();
     EXPECT_EQ(g_StageLoad.strPath, "data\\stg4\\Stage1.stg4_616");
     EXPECT_EQ(g_PlayData.m_nStage, 1);                  // the world's number
@@ -160,8 +162,14 @@ TEST_F(GameRun, ClearingAWorldReturnsToTheMapWithTheNextWorldOpenAndAutosaves)
     EXPECT_EQ(lpPage->m_nWorldNo, 1);
     g_PlayData.m_nSaveSlot = 2;
     g_PlayData.m_bAutoSave = 1;
-    g_PlayData.m_nTotalScore = 1200;
-    EndStageWith(NextSceneAfterWorldClear(g_PlayData));
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    g_PlayData.m_nScore = 1200;
+    ASSERT_TRUE(ClearStageAndLeave());
+    // The clear's results reached the story's rankings; the player registers them with F3.
+    EXPECT_EQ(Stage()->m_vRankingValues[RANKING_SCORE], 1200);
+    EXPECT_TRUE(Stage()->m_bRankReached);
+    EXPECT_EQ(Stage()->m_vRanksReached[RANKING_SCORE], 0);
+    EXPECT_EQ(Stage()->m_bRankingRegistered, 0);
     ExpectSwitch(SCENE_STAGE, SCENE_WORLD_MAP);
     ASSERT_TRUE(FramesUntil(OnMap, 300));
     EXPECT_EQ(g_PlayData.m_vClearFlags[1], 1);

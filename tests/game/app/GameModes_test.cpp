@@ -152,9 +152,8 @@ TEST_F(GameRun, AChallengeCoursePlaysItsFirstAreaAndItsClearIsRecorded)
     EXPECT_EQ(g_PlayData.m_nInitialLives, lives);
 
     ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
-    g_PlayData.m_nTotalScore = 300;
-    g_SceneManager.m_nNext = NextSceneAfterCourseClear(g_PlayData);
-    Stage()->SetSubState(STAGE_LEAVE);
+    g_PlayData.m_nScore = 300;
+    ASSERT_TRUE(ClearStageAndLeave());
     ASSERT_TRUE(FramesUntil(InCourseList, 400));
     EXPECT_EQ(g_CursorStack.Top()->nRow, 1);             // back at the course played
     EXPECT_EQ(g_PlayData.m_vWorlds[1].m_bCleared, 1);

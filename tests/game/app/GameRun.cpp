@@ -123,6 +123,16 @@ bool PlayStage(const char* lpPath)
     return FramesUntil([] { return InStage(STAGE_PLAY); }, 400);
 }
 
+bool ClearStageAndLeave()
+{
+    if (!FramesUntil([] { return InStage(STAGE_PLAY); }, 400)) return false;
+    Stage()->m_nPendingEnd = PLAY_CLEAR;                // as a stage clear command asks for it
+    if (!FramesUntil([] { return InStage(STAGE_END); }, 100)) return false;
+    if (!FramesUntil([] { return Stage()->m_nBanner >= 200; }, 300)) return false;
+    Tap('Z');
+    return InStage(STAGE_LEAVE);
+}
+
 DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y)
 {
     cSurfaceLock lock;

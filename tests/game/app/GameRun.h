@@ -42,6 +42,9 @@ bool StartAtTitle();
 bool ChooseTitleItem(int playMode);
 // A free play of a stage file, started the way the title starts it, up to the first frame of play.
 bool PlayStage(const char* lpPath);
+// The running stage cleared by the play engine as a stage clear command asks for it, and its
+// stage-end screen left with button 1 once the clear banner is in; false when a step never came.
+bool ClearStageAndLeave();
 DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y);
 bool IsTransparent(DDSURFACEDATA* lpSD, int x, int y);
 std::vector<DWORD> Region(DDSURFACEDATA* lpSD, int x0, int y0, int w, int h);
