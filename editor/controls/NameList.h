@@ -19,3 +19,24 @@ void MakeNumberedList(cVector<std::string>& out, cVector<T>& table)
         FormatString(out[(size_t)i - 1], "%s %s", number.c_str(), table.At(i).m_strName.c_str());
     }
 }
+
+// The choices of a combo box over a database list (T has m_strName): one per record start..n-1,
+// "%s %s" with the record's number plus base written with at least nWidth digits and its name;
+// with a first text, the entry of record start is that text alone.
+template<class T>
+void MakeDbNameList(cVector<std::string>& out, const cVector<T>& list, const char* lpFirst, int nStart, int nWidth,
+                    int nBase)
+{
+    int n = list.Count();
+    out.resize(n > nStart ? (size_t)(n - nStart) : 0);
+    for (int i = nStart; i < n; ++i) {
+        std::string& entry = out[(size_t)(i - nStart)];
+        if (lpFirst && i == nStart) {
+            entry = lpFirst;
+            continue;
+        }
+        std::string number;
+        NumToStrPad(number, (int64_t)i + nBase, nWidth);
+        FormatString(entry, "%s %s", number.c_str(), list[(size_t)i].m_strName.c_str());
+    }
+}

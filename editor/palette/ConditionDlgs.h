@@ -69,6 +69,11 @@ protected:
     cVector<cgCheck<uint8_t>>    m_vCheck;
 };
 
+// Renames variable nNumber of a scope chosen in a combo (none chosen: a beep): the new name goes
+// into the name table and the combo's choices; the common names are saved at once when asked.
+void RenameVariable(cDlg* lpOwner, cWindowList* lpWindows, int nScope, int nNumber, cCtrlCombo<int16_t>& combo,
+                    cVector<std::string>& names, bool bSaveCommon);
+
 // Gives a combo box other choices and shows its field among them.
 template<class T, class Choices>
 void SetChoices(cCtrlCombo<T>& combo, Choices* lpChoices)

@@ -1,6 +1,7 @@
 // The pages of the three entry sheets: the block page (137), the character's basic, graphics and
 // ability pages (140, 200, 143) and the item's two pages (202, 203).
 #pragma once
+#include "editor/controls/NameList.h"
 #include "editor/controls/NumberText.h"
 #include "editor/palette/EntryFirstPage.h"
 #include "model/EntryChoices.h"
@@ -131,14 +132,12 @@ private:
 template<class T>
 void MakeDatabaseList(cVector<std::string>& out, const cVector<T>& list, int nDigits, bool bNone)
 {
-    out.clear();
-    if (bNone) out.push_back("なし");
-    for (int i = bNone ? 1 : 0; i < list.Count(); ++i) {
-        std::string number;
-        NumToStrPad(number, bNone ? i : i + 1, nDigits);
-        out.push_back(number + " " + list[(size_t)i].m_strName);
-    }
+    MakeDbNameList(out, list, bNone ? "なし" : nullptr, 0, nDigits, bNone ? 0 : 1);
 }
+
+// Plays sound effect nSound of the database; 1 when it played. Nothing for "なし" or a number
+// beyond the list; a file that cannot be played tells "読み込み失敗！".
+int PlayDatabaseSound(HWND hWnd, int nSound);
 
 // The row text of an item's effect command.
 void FormatItemCommandRow(std::string& text, int nIndex, cEdCommand* lpCommand);

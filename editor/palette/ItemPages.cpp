@@ -135,12 +135,15 @@ void cItemPage2::EditEffect(bool bNew)
 }
 
 // The chosen sound is played; "なし" plays nothing.
-void cItemPage2::PlaySound()
+void cItemPage2::PlaySound() { PlayDatabaseSound(m_hWnd, FindCtrl(m_vCombo16, IDC_ITEM_SOUND)->m_Ctrl.GetCurData()); }
+
+int PlayDatabaseSound(HWND hWnd, int nSound)
 {
-    int sound = FindCtrl(m_vCombo16, IDC_ITEM_SOUND)->m_Ctrl.GetCurData();
-    if (sound <= 0 || sound >= g_Database.m_vSound.Count()) return;
-    std::string path = g_Database.m_vSound[(size_t)sound].m_strPath;
-    if (!PlaySoundFile(m_hWnd, g_MciPlayer, 0, &path[0], 0)) ErrorBoxF("読み込み失敗！");
+    if (nSound <= 0 || nSound >= g_Database.m_vSound.Count()) return 0;
+    std::string path = g_Database.m_vSound[(size_t)nSound].m_strPath;
+    if (PlaySoundFile(hWnd, g_MciPlayer, 0, &path[0], 0)) return 1;
+    ErrorBoxF("読み込み失敗！");
+    return 0;
 }
 
 bool cItemPage2::OnPageCommand(WPARAM wParam)

@@ -1,0 +1,99 @@
+// The code command's dialog: the check run on OK with the game's own evaluator, so it refuses
+// exactly what the game cannot evaluate (the dialog stays open, tells why and stores nothing), and
+// the variable names for reference and renaming.
+#include "editor/flow/CodeCmdDlg.h"
+#include "editor/flow/FlowIds.h"
+#include "editor/palette/PaletteIds.h"
+#include "model/CommandTable.h"
+#include "model/EditorGlobals.h"
+#include "tests/editor/flow/FlowTest.h"
+
+namespace {
+
+class CodeCommand : public FlowTest {
+protected:
+    void SetUp() override
+    {
+        FlowTest::SetUp();
+        GValInfo.Reset(256);
+        GValInfo[5].m_strName = "coins";
+        Stage.m_vValInfo.Reset(255);
+        Stage.m_vValInfo[2].m_strName = "door";
+    }
+
+    // Types the text and presses OK; the message boxes shown, and whether the dialog took it.
+    std::string Submit(cEdCommand& command, const std::string& text, bool& bTaken)
+    {
+        std::string boxes;
+        int result = EditCommand(command, false, [&](HWND hDlg) {
+            Type(hDlg, IDC_CODE_TEXT, text);
+            RunWithModalAction([&](HWND hBox) { boxes += CloseMessageBox(hBox); }, [&] { Click(hDlg, IDC_OK); },
+                               "エラー");
+            if (IsWindow(hDlg) && IsWindowVisible(hDlg)) Click(hDlg, IDC_CANCEL);
+        });
+        bTaken = result == 1;
+        return boxes;
+    }
+};
+
+struct CodeCase {
+    const char* lpText;
+    const char* lpError;        // null: taken
+};
+
+TEST_F(CodeCommand, TakesWhatTheGameEvaluatesAndTellsWhyItRefusesTheRest)
+{
+    const CodeCase cases[] = {
+        { "hp = hp + 10", nullptr },
+        { "sys.time = tg.v3", nullptr },
+        { "C5 = rand(0,5)", nullptr },
+        { "", nullptr },
+        { "5", nullptr },
+        { "C999", nullptr },
+        { "C5=rand(0,5)", nullptr },
+        { "C1 = 1 / (2 * 3 - 3)", nullptr },
+        { "C1 = 10 / (C2 = -1)", nullptr },
+        { "my.tg.hp", nullptr },
+        { "hp=hp+10", nullptr },        // one word, which the game reads as the number 0
+        { "rand(1)", "関数 rand の引数が不正です！" },
+        { "rand(1,2,3)", "関数 rand の引数が不正です！" },
+        { "hp = 5 / (3 - 3)", "0除算が行われました！(hp = 5 / 0)" },
+        { "C1 = 10 / (2 * 5 - 10)", "0除算が行われました！(C1 = 10 / 0)" },
+        { "hp = 10 / (hp = -1)", "0除算が行われました！(hp = 10 / 0)" },
+        { "((1)", "\")\"が見つかりません！" },
+        { "ab.hp", "オブジェクト \"ab.\" が認識できません！" },
+        { "1.5", "オブジェクト \"1.\" が認識できません！" },
+    };
+    for (const CodeCase& c : cases) {
+        cEdCommand command;
+        command.m_nKind = CMD_CODE;
+        command.m_strText = "score";
+        bool bTaken = false;
+        std::string boxes = Submit(command, c.lpText, bTaken);
+        EXPECT_EQ(bTaken, c.lpError == nullptr) << c.lpText;
+        EXPECT_EQ(boxes, c.lpError ? c.lpError : "") << c.lpText;
+        EXPECT_EQ(command.m_strText, bTaken ? c.lpText : "score") << c.lpText;
+    }
+}
+
+TEST_F(CodeCommand, ShowsTheVariablesAndRenamesTheChosenOne)
+{
+    cEdCommand command;
+    command.m_nKind = CMD_CODE;
+    EditCommand(command, false, [&](HWND hDlg) {
+        EXPECT_EQ(ComboCount(hDlg, IDC_CODE_COMMON_VAR), 255);
+        EXPECT_EQ(ComboCount(hDlg, IDC_CODE_STAGE_VAR), 254);
+        EXPECT_EQ(ComboText(hDlg, IDC_CODE_COMMON_VAR), "001 ");
+        Choose(hDlg, IDC_CODE_STAGE_VAR, 1);
+        EXPECT_EQ(ComboText(hDlg, IDC_CODE_STAGE_VAR), "002 door");
+        RunWithModalAction([](HWND hInput) {
+            Type(hInput, IDC_INPUT_STRING, "gate");
+            Click(hInput, IDC_OK);
+        }, [&] { Click(hDlg, IDC_CODE_STAGE_RENAME); }, "変数名の入力");
+        EXPECT_EQ(ComboText(hDlg, IDC_CODE_STAGE_VAR), "002 gate");
+        Click(hDlg, IDC_CANCEL);
+    });
+    EXPECT_EQ(Stage.m_vValInfo[2].m_strName, "gate");
+}
+
+} // namespace

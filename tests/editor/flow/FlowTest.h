@@ -1,0 +1,20 @@
+// The flow editors' tests: the palette editors' in-memory project and user actions, and a command
+// edited through the picker as the flow page opens it.
+#pragma once
+#include "editor/flow/CommandPicker.h"
+#include "tests/editor/palette/PaletteTest.h"
+
+using DialogAction = std::function<void(HWND)>;
+
+// The text of a message box (its static text) and OK pressed on it.
+std::string CloseMessageBox(HWND hBox);
+
+class FlowTest : public PaletteTest {
+protected:
+    // Opens the picker over the command (new: as just inserted) with the action on the first
+    // dialog that shows: the picker for a new command, the kind's dialog for an existing one.
+    // The picker's result.
+    int EditCommand(cEdCommand& command, bool bNew, const DialogAction& action);
+    // A new command of a kind: its button clicked on the picker, the action run on its dialog.
+    int NewCommand(cEdCommand& command, int nKind, const DialogAction& action);
+};
