@@ -5,6 +5,7 @@
 #include "core/ui/Dlg.h"
 #include "editor/app/EditorApp.h"
 #include "editor/app/MainWnd.h"
+#include "editor/flow/FlowEditors.h"
 #include "editor/palette/PaletteWindows.h"
 #include "model/DataVersion.h"
 #include <windows.h>
@@ -29,6 +30,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
         return 0;
     }
     RegisterPaletteWindows();
+    RegisterFlowEditors();
     int result = 0;
     if (RegisterFrameClass(hInstance) && InitEditor(hInstance)) {
         result = RunEditorLoop();

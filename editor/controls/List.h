@@ -415,3 +415,23 @@ struct cgList {
     void Attach(cDlg* lpOwner)          { m_Ctrl.Attach(lpOwner, m_Param); }
     WORD Id() const                     { return m_Param.cList.wId; }
 };
+
+// Opens an item editor of the descriptor form on the current record of a list, placed over the
+// list: for a new record a default one is inserted before the current row first, and taken out
+// again when the editor is cancelled (after OK the row after it is selected, so that inserts keep
+// their order). The context is made from the record (and the new flag) by MakeContext. Nonzero
+// after OK.
+template<class D, class T, class MakeContext>
+int EditListRow(cCtrlList<T>& list, D*& lpSlot, WORD wTemplate, bool bNew, MakeContext makeContext)
+{
+    if (bNew && !list.Insert()) return 0;
+    int index = list.GetCurIndex();
+    if (index < 0) return 0;
+    auto context = makeContext(list.Working()->At(index), bNew);
+    int result = list.EditItem(lpSlot, wTemplate, &context, &g_WindowList, 0, 1, nullptr);
+    if (bNew) {
+        if (result) list.SelectNext(1);
+        else list.Delete(list.GetCurRow(), 1);
+    }
+    return result;
+}

@@ -107,16 +107,10 @@ LRESULT cCommandPicker::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 int EditCommandRow(cCtrlList<cEdCommand>& list, cCommandPicker*& lpSlot, bool bNew)
 {
-    if (bNew && !list.Insert()) return 0;
-    int index = list.GetCurIndex();
-    if (index < 0) return 0;
-    cCommandEditCtx context;
-    context.m_lpCommand = &list.Working()->At(index);
-    context.m_bNew = bNew;
-    int result = list.EditItem(lpSlot, IDD_COMMAND_PICKER, &context, &g_WindowList, 0, 1, nullptr);
-    if (bNew) {
-        if (result) list.SelectNext(1);
-        else list.Delete(list.GetCurRow(), 1);
-    }
-    return result;
+    return EditListRow(list, lpSlot, IDD_COMMAND_PICKER, bNew, [](cEdCommand& command, bool bNewCommand) {
+        cCommandEditCtx context;
+        context.m_lpCommand = &command;
+        context.m_bNew = bNewCommand;
+        return context;
+    });
 }

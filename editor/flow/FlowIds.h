@@ -7,6 +7,35 @@
 #define IDD_COMMAND_PICKER      205
 #define IDD_CMD_RUN_CODE        252
 
+// The flow page (template IDD_FLOW_PAGE of the palette's ids): the flows, the current flow's
+// fields, its conditions, key conditions and commands.
+#define IDC_FLOW_LIST           1082
+#define IDC_FLOW_INSERT         1066
+#define IDC_FLOW_DELETE         1067
+#define IDC_FLOW_ID             1096
+#define IDC_FLOW_TRIGGER        1089
+#define IDC_FLOW_GROUP          1097
+#define IDC_FLOW_TEST_ONLY      1416
+#define IDC_FLOW_COND_LIST      1086
+#define IDC_FLOW_COND_INSERT    1083
+#define IDC_FLOW_COND_EDIT      1084
+#define IDC_FLOW_COND_DELETE    1085
+#define IDC_FLOW_COND_MODE      1087
+#define IDC_FLOW_COND_LATCH     1088
+#define IDC_FLOW_KEY_LIST       1094
+#define IDC_FLOW_KEY_INSERT     1091
+#define IDC_FLOW_KEY_EDIT       1092
+#define IDC_FLOW_KEY_DELETE     1093
+#define IDC_FLOW_KEY_EASE       1081
+#define IDC_FLOW_KEY_EASE_SPIN  1090
+#define IDC_FLOW_HOLD_REPEAT    1433
+#define IDC_FLOW_CMD_LIST       1095
+#define IDC_FLOW_CMD_INSERT     1068
+#define IDC_FLOW_CMD_EDIT       1070
+#define IDC_FLOW_CMD_DELETE     1069
+#define IDC_FLOW_NOTE           1417
+#define IDC_FLOW_INHERIT        1024
+
 // The timing block that the wait, movement, direction, shot, sword and summon dialogs share.
 #define IDC_CMD_TIME            1113
 #define IDC_CMD_TIME_SPIN       1114

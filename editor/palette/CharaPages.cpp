@@ -65,14 +65,14 @@ struct ComputerRow {
     WORD wCtrls[3];
 };
 
+} // namespace
+
 void DrawChara(cgPicture& picture, const cEdChara& chara)
 {
     picture.m_Ctrl.Surface().Clear(RGB(0, 0, 0));
     DrawCharaData(picture.m_Ctrl.Surface(), 0, 0, chara, 0);
     picture.m_Ctrl.Present();
 }
-
-} // namespace
 
 // Basic page ---------------------------------------------------------------------------------------
 

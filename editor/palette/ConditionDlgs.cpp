@@ -60,19 +60,13 @@ LRESULT cConditionDlg::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 int EditConditionRow(cCtrlList<cEdCondition>& list, cConditionDlg*& lpSlot, bool bNew, bool bDistance)
 {
-    if (bNew && !list.Insert()) return 0;
-    int index = list.GetCurIndex();
-    if (index < 0) return 0;
-    CondEditContext context;
-    context.m_lpCond = &list.Working()->At(index);
-    context.m_bNew = bNew;
-    context.m_bDistance = bDistance;
-    int result = list.EditItem(lpSlot, IDD_COND_CHOOSER, &context, &g_WindowList, 0, 1, nullptr);
-    if (bNew) {
-        if (result) list.SelectNext(1);
-        else list.Delete(list.GetCurRow(), 1);
-    }
-    return result;
+    return EditListRow(list, lpSlot, IDD_COND_CHOOSER, bNew, [bDistance](cEdCondition& cond, bool bNewCond) {
+        CondEditContext context;
+        context.m_lpCond = &cond;
+        context.m_bNew = bNewCond;
+        context.m_bDistance = bDistance;
+        return context;
+    });
 }
 
 // Base -------------------------------------------------------------------------------------------

@@ -139,5 +139,8 @@ void MakeDatabaseList(cVector<std::string>& out, const cVector<T>& list, int nDi
 // beyond the list; a file that cannot be played tells "読み込み失敗！".
 int PlayDatabaseSound(HWND hWnd, int nSound);
 
+// A character drawn into a preview picture over black.
+void DrawChara(cgPicture& picture, const cEdChara& chara);
+
 // The row text of an item's effect command.
 void FormatItemCommandRow(std::string& text, int nIndex, cEdCommand* lpCommand);

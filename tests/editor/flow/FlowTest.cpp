@@ -1,5 +1,6 @@
 // The flow editors' test fixture.
 #include "tests/editor/flow/FlowTest.h"
+#include "editor/flow/FlowEditors.h"
 #include "editor/flow/FlowIds.h"
 #include "model/CommandTable.h"
 #include "model/EditorGlobals.h"
@@ -9,6 +10,12 @@ std::string CloseMessageBox(HWND hBox)
     std::string text = ItemText(hBox, 0xFFFF);
     SendMessageA(hBox, WM_COMMAND, IDOK, 0);
     return text;
+}
+
+void FlowTest::SetUp()
+{
+    PaletteTest::SetUp();
+    RegisterFlowEditors();
 }
 
 int FlowTest::EditCommand(cEdCommand& command, bool bNew, const DialogAction& action)

@@ -11,6 +11,8 @@ std::string CloseMessageBox(HWND hBox);
 
 class FlowTest : public PaletteTest {
 protected:
+    void SetUp() override;
+
     // Opens the picker over the command (new: as just inserted) with the action on the first
     // dialog that shows: the picker for a new command, the kind's dialog for an existing one.
     // The picker's result.

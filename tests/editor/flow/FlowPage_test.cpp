@@ -1,0 +1,133 @@
+// The flow page of the character sheet: flows and their commands added, edited and removed through
+// the page's buttons and the command picker, the flow's fields, the trigger's note and group, and
+// the flows taken from the parent entry while inherited.
+#include "editor/flow/FlowIds.h"
+#include "model/CommandTable.h"
+#include "model/EditorGlobals.h"
+#include "model/ProjectGlobals.h"
+#include "tests/editor/flow/FlowTest.h"
+
+namespace {
+
+class FlowPage : public FlowTest {
+protected:
+    HWND OpenFlows(int nEntry)
+    {
+        Open(KIND_CHARA, EDIT_STAGE_ENTRY, nEntry);
+        return ShowPage(3);
+    }
+    // 挿入 on the command list's current row: the code command chosen on the picker and its text
+    // typed, then OK (or Cancel).
+    void InsertCode(HWND hPage, const std::string& code, bool bOK)
+    {
+        RunWithModalAction([&](HWND hPicker) {
+            RunWithModalAction([&](HWND hDlg) {
+                Type(hDlg, IDC_CODE_TEXT, code);
+                Click(hDlg, bOK ? IDC_OK : IDC_CANCEL);
+            }, [&] { Click(hPicker, CommandPickTable[CMD_CODE].wButton); }, "コードの実行");
+        }, [&] { Click(hPage, IDC_FLOW_CMD_INSERT); }, "コマンド");
+    }
+};
+
+TEST_F(FlowPage, CommandsAreInsertedInOrderEditedAndDeletedThroughTheChosenFlow)
+{
+    Stage.m_vPalChara[2].m_vFlow.clear();
+    HWND hPage = OpenFlows(2);
+    // A character without flows gets one default flow.
+    std::vector<std::string> flows = ListRows(hPage, IDC_FLOW_LIST);
+    ASSERT_EQ(flows.size(), 2u);
+    EXPECT_NE(flows[0].find("×0 - -"), std::string::npos) << flows[0];
+
+    SelectRow(hPage, IDC_FLOW_CMD_LIST, 0);     // the trailing row: 挿入 appends
+    InsertCode(hPage, "hp = 1", true);
+    InsertCode(hPage, "hp = 2", true);
+    InsertCode(hPage, "hp = 3", false);         // cancelled: taken out again
+    std::vector<std::string> commands = ListRows(hPage, IDC_FLOW_CMD_LIST);
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0], "P-0 ◆ コードの実行 ◆ hp = 1");
+    EXPECT_EQ(commands[1], "P-0 ◆ コードの実行 ◆ hp = 2");
+    EXPECT_NE(ListRows(hPage, IDC_FLOW_LIST)[0].find("×2 - -"), std::string::npos);
+
+    // A double click opens the command's dialog at once.
+    RunWithModalAction([](HWND hDlg) {
+        Type(hDlg, IDC_CODE_TEXT, "sp = 9");
+        Click(hDlg, IDC_OK);
+    }, [&] { DoubleClick(hPage, IDC_FLOW_CMD_LIST, 0); }, "コードの実行");
+    EXPECT_EQ(ListRows(hPage, IDC_FLOW_CMD_LIST)[0], "P-0 ◆ コードの実行 ◆ sp = 9");
+
+    SelectRow(hPage, IDC_FLOW_CMD_LIST, 1);
+    Click(hPage, IDC_FLOW_CMD_DELETE);
+    EXPECT_EQ(ListRows(hPage, IDC_FLOW_CMD_LIST).size(), 2u);
+
+    // The flow's own fields, and a second flow inserted before it.
+    Choose(hPage, IDC_FLOW_ID, 2);
+    Click(hPage, IDC_FLOW_TEST_ONLY);
+    Type(hPage, IDC_FLOW_KEY_EASE, "7");
+    SelectRow(hPage, IDC_FLOW_LIST, 0);
+    Click(hPage, IDC_FLOW_INSERT);
+    EXPECT_EQ(ListRows(hPage, IDC_FLOW_CMD_LIST).size(), 1u);      // the new flow has no commands
+    PressOK();
+
+    const cVector<cEdFlow>& saved = Stage.m_vPalChara[2].m_vFlow;
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_EQ(saved[1].m_nId, 2);
+    EXPECT_EQ(saved[1].m_bTestPlayOnly, 1);
+    EXPECT_EQ(saved[1].m_nKeyEase, 7);
+    ASSERT_EQ(saved[1].m_vCommand.Count(), 1);
+    EXPECT_EQ(saved[1].m_vCommand[0].m_nKind, CMD_CODE);
+    EXPECT_EQ(saved[1].m_vCommand[0].m_strText, "sp = 9");
+    EXPECT_EQ(saved[0].m_vCommand.Count(), 0);
+}
+
+TEST_F(FlowPage, TheTriggerTellsItsNoteAndOnlyAFlowThatAlwaysRunsHasAGroup)
+{
+    HWND hPage = OpenFlows(2);
+    Choose(hPage, IDC_FLOW_GROUP, 4);
+    struct TriggerCase {
+        int         nTrigger;
+        const char* lpNote;
+        bool        bGroup;
+    };
+    const TriggerCase cases[] = {
+        { 3, "※実行時間0の並列実行コマンド（P-0）のみ実行可", false },
+        { 18, "※移動・アクション系以外の並列実行コマンド（P-）のみ実行可", false },
+        { 1, " ", false },
+        { 0, " ", true },
+    };
+    for (const TriggerCase& c : cases) {
+        Choose(hPage, IDC_FLOW_TRIGGER, c.nTrigger);
+        EXPECT_EQ(ItemText(hPage, IDC_FLOW_NOTE), c.lpNote) << c.nTrigger;
+        EXPECT_EQ(Enabled(hPage, IDC_FLOW_GROUP), c.bGroup) << c.nTrigger;
+    }
+    EXPECT_EQ(ComboPos(hPage, IDC_FLOW_GROUP), 0);      // a trigger took the group away
+    PressOK();
+    EXPECT_EQ(Stage.m_vPalChara[2].m_vFlow[0].m_nTrigger, 0);
+    EXPECT_EQ(Stage.m_vPalChara[2].m_vFlow[0].m_nGroup, 0);
+}
+
+TEST_F(FlowPage, InheritedFlowsAreTheParentsAndCannotBeEdited)
+{
+    cEdChara& parent = CommonPalette.m_vChara[1];
+    parent.m_vFlow.assign(2, cEdFlow());
+    parent.m_vFlow[1].m_nId = 3;
+    cEdChara& child = Stage.m_vPalChara[1];
+    child.m_nParentPalette = PALETTE_COMMON;
+    child.m_nParentNo = 1;
+    child.m_vFlow.assign(1, cEdFlow());
+    HWND hPage = OpenFlows(1);
+    EXPECT_TRUE(Enabled(hPage, IDC_FLOW_INHERIT));
+    Click(hPage, IDC_FLOW_INHERIT);
+    EXPECT_EQ(ListRows(hPage, IDC_FLOW_LIST).size(), 3u);
+    for (int id : { IDC_FLOW_LIST, IDC_FLOW_INSERT, IDC_FLOW_CMD_INSERT, IDC_FLOW_COND_LIST, IDC_FLOW_KEY_EASE, IDC_FLOW_TRIGGER })
+        EXPECT_FALSE(Enabled(hPage, id)) << id;
+    PressOK();
+    EXPECT_EQ(child.m_vFlow.Count(), 2);
+    EXPECT_EQ(child.m_vFlow[1].m_nId, 3);
+
+    // Without a parent entry the box cannot be checked.
+    HWND hOther = OpenFlows(2);
+    EXPECT_FALSE(Enabled(hOther, IDC_FLOW_INHERIT));
+    PressCancel();
+}
+
+} // namespace
