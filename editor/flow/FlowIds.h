@@ -6,6 +6,7 @@
 // Dialog templates.
 #define IDD_COMMAND_PICKER      205
 #define IDD_CMD_RUN_CODE        252
+#define IDD_ITEM_FLOWS          282     // the flow page as a modal dialog over an item effect's flows
 
 // The flow page (template IDD_FLOW_PAGE of the palette's ids): the flows, the current flow's
 // fields, its conditions, key conditions and commands.

@@ -36,6 +36,23 @@ void FormatFlowRow(std::string& text, int, cEdFlow* lpFlow)
 cFlowPage::cFlowPage(cEntrySheetBase* lpSheet, int nIndex, cVector<cEdChara>* lpList)
     : cEntryLaterPage<cEdChara>(IDD_FLOW_PAGE, lpSheet, nIndex, lpList)
 {
+    BindControls();
+}
+
+cFlowPage::cFlowPage(cWindow* lpOwner, cVector<cEdFlow>* lpItemFlows, int nFixedId)
+    : cEntryLaterPage<cEdChara>(IDD_ITEM_FLOWS, nullptr, 0, nullptr), m_lpItemFlows(lpItemFlows), m_nFixedId(nFixedId)
+{
+    Setup(IDD_ITEM_FLOWS, lpOwner, 1, &g_WindowList);
+    m_cWork = cEdChara();
+    m_cWork.m_vFlow.Assign(*lpItemFlows);
+    BindControls();
+    // The flows that a flow change hands over under a fixed ID all carry it.
+    if (m_nFixedId)
+        for (cEdFlow& flow : m_cWork.m_vFlow) flow.m_nId = (uint8_t)m_nFixedId;
+}
+
+void cFlowPage::BindControls()
+{
     if (m_cWork.m_vFlow.empty()) m_cWork.m_vFlow.push_back(cEdFlow());
     // The flow list first: its buffer is what the other controls show.
     BindFlowList(*this, m_cgFlows, FLOWLIST_FLOWS, IDC_FLOW_LIST, &m_cWork.m_vFlow, &m_vFlows, &m_cFlow, FormatFlowRow);
@@ -69,7 +86,11 @@ void cFlowPage::InitPage()
     SetFlowListKeys(Conds(), FLOWLIST_FLOW_CONDITIONS);
     SetFlowListKeys(KeyConds(), FLOWLIST_KEY_CONDITIONS);
     SetFlowListKeys(Commands(), FLOWLIST_FLOW_COMMANDS);
-    for (WORD wId : { IDC_OK, IDC_CANCEL }) ShowId(wId, 0);
+    if (IsItemMode()) {
+        for (WORD wId : { IDC_PREV, IDC_NEXT, IDC_NO_LABEL, IDC_PREVIEW, IDC_FLOW_INHERIT }) ShowId(wId, 0);
+    } else {
+        for (WORD wId : { IDC_OK, IDC_CANCEL }) ShowId(wId, 0);
+    }
     SelectFirstRows();
 }
 
@@ -94,6 +115,7 @@ void cFlowPage::UpdateRows()
     cEntryLaterPage<cEdChara>::UpdateRows();
     int bOwn = !IsBoxChecked(0);
     for (WORD wId : FLOW_INHERIT_IDS) EnableId(wId, bOwn);
+    if (m_nFixedId) EnableId(IDC_FLOW_ID, 0);
     OnTrigger();
 }
 
@@ -143,6 +165,16 @@ bool cFlowPage::OnPageCommand(WPARAM wParam)
 {
     WORD wId = LOWORD(wParam), code = HIWORD(wParam);
     switch (wId) {
+    case IDC_OK:
+        if (!IsItemMode() || !IsClick(wParam)) break;
+        CtrlsToData();
+        m_lpItemFlows->Assign(m_cWork.m_vFlow);
+        End(1);
+        return true;
+    case IDC_CANCEL:
+        if (!IsItemMode() || !IsClick(wParam)) break;
+        End(0);
+        return true;
     case IDC_FLOW_INSERT:
         if (IsClick(wParam) && Flows().Insert()) ShowFlow();
         break;
@@ -224,4 +256,19 @@ void cFlowPage::AfterListCommand(WPARAM wParam)
     Flows().Apply();
 }
 
-void cFlowPage::DrawPreview(WORD) { DrawChara(m_cgPreview, m_cWork); }
+void cFlowPage::DrawPreview(WORD)
+{
+    if (!IsItemMode()) DrawChara(m_cgPreview, m_cWork);
+}
+
+int EditItemFlows(cWindow* lpOwner, cVector<cEdFlow>& flows, int nFixedId)
+{
+    cFlowPage* lpPage = new (std::nothrow) cFlowPage(lpOwner, &flows, nFixedId);
+    if (!lpPage) {
+        OutOfMemory();
+        return 0;
+    }
+    int result = (int)lpPage->DoModal(0);
+    SafeDelete(lpPage);
+    return result;
+}

@@ -11,6 +11,9 @@
 class cFlowPage final : public cEntryLaterPage<cEdChara> {
 public:
     cFlowPage(cEntrySheetBase* lpSheet, int nIndex, cVector<cEdChara>* lpList);
+    // The modal dialog "フローデータ" over an item effect's flows (item mode): OK writes them back.
+    // A fixed ID (1 .. 26) is shown disabled and given to every flow on OK.
+    cFlowPage(cWindow* lpOwner, cVector<cEdFlow>* lpItemFlows, int nFixedId);
 
 protected:
     void InitPage() override;
@@ -30,6 +33,8 @@ private:
     // The chosen flow shown again after the flow list changed its records.
     void ShowFlow();
     void SelectFirstRows();
+    void BindControls();
+    bool IsItemMode() const                 { return m_lpItemFlows != nullptr; }
     void EditCondition(bool bNew);
     void EditKeyCond(bool bNew);
     void EditCommand(bool bNew);
@@ -43,7 +48,13 @@ private:
     cConditionDlg*         m_lpChooser = nullptr;
     cKeyCondDlg*           m_lpKeyCondDlg = nullptr;
     cCommandPicker*        m_lpPicker = nullptr;
+    cVector<cEdFlow>*      m_lpItemFlows = nullptr;
+    int                    m_nFixedId = 0;
 };
+
+// Edits an item effect's flows in the modal flow dialog (one default flow given when it has none);
+// nonzero after OK, the flows written back.
+int EditItemFlows(cWindow* lpOwner, cVector<cEdFlow>& flows, int nFixedId);
 
 // "×%d %s %s": the flow's command count, its group and its ID.
 void FormatFlowRow(std::string& text, int nIndex, cEdFlow* lpFlow);

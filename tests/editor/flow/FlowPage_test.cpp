@@ -2,6 +2,7 @@
 // the page's buttons and the command picker, the flow's fields, the trigger's note and group, and
 // the flows taken from the parent entry while inherited.
 #include "editor/flow/FlowIds.h"
+#include "editor/flow/FlowPage.h"
 #include "model/CommandTable.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
@@ -128,6 +129,45 @@ TEST_F(FlowPage, InheritedFlowsAreTheParentsAndCannotBeEdited)
     HWND hOther = OpenFlows(2);
     EXPECT_FALSE(Enabled(hOther, IDC_FLOW_INHERIT));
     PressCancel();
+}
+
+} // namespace
+
+namespace {
+
+// The flows of an item effect's flow change, edited in the modal flow dialog: OK writes them back
+// (under the fixed ID when one is given), Cancel leaves them.
+TEST_F(FlowPage, AnItemEffectsFlowsAreEditedInTheirOwnDialog)
+{
+    cVector<cEdFlow> flows;
+    int result = 0;
+    RunWithModalAction([&](HWND hDlg) {
+        EXPECT_EQ(ListRows(hDlg, IDC_FLOW_LIST).size(), 2u);       // one default flow and the trailing row
+        EXPECT_FALSE(Visible(hDlg, IDC_FLOW_INHERIT));
+        EXPECT_FALSE(Enabled(hDlg, IDC_FLOW_ID));
+        EXPECT_EQ(ComboPos(hDlg, IDC_FLOW_ID), 4);
+        SelectRow(hDlg, IDC_FLOW_CMD_LIST, 0);
+        RunWithModalAction([&](HWND hPicker) {
+            RunWithModalAction([&](HWND hCode) {
+                Type(hCode, IDC_CODE_TEXT, "C1 = 1");
+                Click(hCode, IDC_OK);
+            }, [&] { Click(hPicker, CommandPickTable[CMD_CODE].wButton); }, "コードの実行");
+        }, [&] { Click(hDlg, IDC_FLOW_CMD_INSERT); }, "コマンド");
+        Click(hDlg, IDC_OK);
+    }, [&] { result = EditItemFlows(nullptr, flows, 4); }, "フローデータ");
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(flows.Count(), 1);
+    EXPECT_EQ(flows[0].m_nId, 4);
+    ASSERT_EQ(flows[0].m_vCommand.Count(), 1);
+    EXPECT_EQ(flows[0].m_vCommand[0].m_strText, "C1 = 1");
+
+    cVector<cEdFlow> before = flows;
+    RunWithModalAction([&](HWND hDlg) {
+        Click(hDlg, IDC_FLOW_INSERT);
+        Click(hDlg, IDC_CANCEL);
+    }, [&] { result = EditItemFlows(nullptr, flows, 0); }, "フローデータ");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(flows.Count(), 1);
 }
 
 } // namespace
