@@ -4,6 +4,7 @@
 #include "editor/app/InputDlg.h"
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/OptionDlgs.h"
+#include "editor/app/ProjectOptionSheet.h"
 
 void RegisterProjectDialogs()
 {
@@ -11,4 +12,5 @@ void RegisterProjectDialogs()
     RegisterOptionDialogs();
     RegisterNewStageDialog();
     RegisterBitmapConverter();
+    RegisterProjectOptionSheet();
 }

@@ -15,7 +15,7 @@
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"
-#include "editor/palette/BoundCtrls.h"
+#include "editor/controls/BoundCtrls.h"
 #include "editor/palette/PaletteIds.h"
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The key condition dialog and the key condition row text.
 #include "editor/palette/KeyCondDlg.h"
-#include "editor/palette/BoundCtrls.h"
+#include "editor/controls/BoundCtrls.h"
 #include "editor/palette/PaletteIds.h"
 #include "model/FlowChoices.h"
 

@@ -2,7 +2,7 @@
 // constant, a random value, a status or a variable), 274 "ステータス条件2" (a flag of a character
 // or a scroll mode of the system) and 275 "ステータス条件3" (a state of a character).
 #include "editor/palette/ConditionDlgs.h"
-#include "editor/palette/BoundCtrls.h"
+#include "editor/controls/BoundCtrls.h"
 #include "editor/palette/ConditionText.h"
 #include "editor/palette/PaletteIds.h"
 #include "model/CommandTable.h"

@@ -153,3 +153,41 @@ TEST(PrjOption, DefaultInheritanceOfNewRecords)
     SetDefInherit(block, PALETTE_STAGE, 1, cVector<uint8_t>(5, 1));   // a set of another length replaces the flags
     EXPECT_EQ(block.m_bbInherit.size(), 5u);
 }
+
+TEST(PrjOption, DamagedFilesAreRefused)
+{
+    cPrjOption written;
+    written.m_strGameProgram = "game.exe";
+    const std::vector<uint8_t> whole = WriteRecordBytes(written);
+    // The first flag set's count: after the nine flag sets' bytes and counts from the end.
+    size_t flagsAt = whole.size() - 3 * (4 * 3 + 11 + 37 + 13);
+
+    struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
+        { "cut in the base part", { whole.begin(), whole.begin() + 30 } },
+        { "cut in the default records", { whole.begin(), whole.begin() + whole.size() / 2 } },
+        { "cut in the last flag set", { whole.begin(), whole.end() - 1 } },
+        { "a byte after the end", whole },
+        { "a flag set of four thousand million flags", whole },
+    };
+    cases[3].bytes.push_back(0);
+    ASSERT_EQ(cases[4].bytes[flagsAt], 11);
+    for (int i = 0; i < 4; ++i) cases[4].bytes[flagsAt + i] = 0xFF;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cPrjOption options;
+        EXPECT_FALSE(ReadRecordBytes(options, c.bytes));
+    }
+
+    // A flag set of another length is brought to its kind's length: the group accesses that
+    // follow stay inside it.
+    ByteWriter w;
+    w.Append(std::vector<uint8_t>(whole.begin(), whole.begin() + (long)flagsAt));
+    FlagList(w, Flags(5, 1));
+    w.Append(std::vector<uint8_t>(whole.begin() + (long)flagsAt + 4 + 11, whole.end()));
+    cPrjOption fitted;
+    ASSERT_TRUE(ReadRecordBytes(fitted, w.Bytes()));
+    cVector<uint8_t> expected(11, 0);
+    for (int i = 0; i < 5; ++i) expected[i] = 1;
+    EXPECT_EQ(fitted.m_bbNewInherit[ENTRY_BLOCK], expected);
+    EXPECT_EQ(fitted.m_strGameProgram, "game.exe");
+}

@@ -2,6 +2,7 @@
 // by the messages a user's typing, choices and clicks send; the stage, the editor settings and the
 // project options are checked after each.
 #include "tests/editor/app/EditorTest.h"
+#include "tests/support/DialogActions.h"
 #include "editor/app/DialogIds.h"
 #include "editor/app/EditorIds.h"
 #include "editor/app/StageEdit.h"
@@ -22,12 +23,6 @@ void TypeInto(HWND hDlg, int id, const char* text)
     SendMessageA(hEdit, EM_SETSEL, 0, -1);
     if (!*text) SendMessageA(hEdit, WM_CHAR, VK_BACK, 1);
     for (const char* p = text; *p; ++p) SendMessageA(hEdit, WM_CHAR, (unsigned char)*p, 1);
-}
-
-void Choose(HWND hDlg, int id, int row)
-{
-    SendDlgItemMessageA(hDlg, id, CB_SETCURSEL, row, 0);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)GetDlgItem(hDlg, id));
 }
 
 void ClickItem(HWND hDlg, int id)
