@@ -5,6 +5,7 @@
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 cEdCommand ShotCommand(int kind, int time = 1)
@@ -24,6 +25,13 @@ cEdCommand ItemEffect(int kind, std::vector<int32_t> params)
     command.m_vParam.assign(params.begin(), params.end());
     command.m_vParam.resize(GetCommandRow(COMMAND_SET_ITEM, kind).nParams);
     return command;
+}
+
+cVector<cEdFlow> OneFlow(const cEdFlow& flow)
+{
+    cVector<cEdFlow> list;
+    list.push_back(flow);
+    return list;
 }
 
 // A sword type of three frames in front of its user, each a tenth of a second.
@@ -211,4 +219,58 @@ TEST(CombatCommandsTest, AFlowChangeTakenDuringThePlayersOwnFlowsWaitsForTheirEn
     field.world.Frame();
     EXPECT_EQ(player.m_vFlows.Count(), before + 1);
     EXPECT_EQ(player.m_vPendingFlowChanges.Count(), 0);
+}
+
+TEST(CombatCommandsTest, ASummonedCharacterAppearsAndActs)
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    stage.m_nWidth = 30;
+    cEdChara summoned = MakeChara(0, 0);
+    summoned.m_nSide = 2;
+    summoned.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { MakeMove(CMD_MOVE_STRAIGHT, 2, 20, 100) }));
+    stage.m_vCharas.push_back(summoned);
+
+    cEdCommand summon = ShotCommand(CMD_SUMMON_CHARA);
+    summon.m_spShot->m_nSummonPalette = 1;
+    summon.m_spShot->m_nSummonNo = 1;     // after the palette's empty entry
+    Field field({ MakeFlow(TRIG_ALWAYS, { summon, MakeCommand(CMD_WAIT, 100) }) });
+    field.world.play.m_lpPlaced = &stage;
+    field.world.Frame();
+    ASSERT_EQ(field.world.play.m_lCharas.size(), 2u);
+    cComChara& child = field.world.play.m_lCharas.back();
+    EXPECT_EQ(child.m_nSide, 2);
+    EXPECT_LT(child.m_dX, field.lpChara->m_dX) << "in front of a summoner facing left";
+    const cVector<cChara*>& faction = field.world.play.m_vFactionCharas.At(2);
+    EXPECT_NE(std::find(faction.begin(), faction.end(), &child), faction.end());
+    double x = child.m_dX;
+    field.world.Frames(5);
+    EXPECT_TRUE(child.m_bActive);
+    EXPECT_LT(child.m_dX, x) << "its own flows move it";
+}
+
+TEST(CombatCommandsTest, AnItemGotByACommandClearsTheStage)
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    cEdItem goal;
+    goal.m_nGraphic = 1;
+    goal.m_vCommand.push_back(ItemEffect(CMD_STAGE_CLEAR - ITEM_CMD_KIND_OFFSET, {}));
+    stage.m_vItems.push_back(goal);
+    cEdCommand get = MakeCommand(CMD_GET_ITEM);
+    get.m_vParam.At(0) = 1;         // the stage's palette
+    get.m_vParam.At(1) = 1;         // after the palette's empty entry
+    struct Case {
+        const char* name;
+        bool byPlayer;
+    } cases[] = { { "run by a computer character", false }, { "run by the player", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field field({});
+        field.world.play.m_lpPlaced = &stage;
+        cChara& runner = c.byPlayer ? static_cast<cChara&>(*field.lpPlayer) : *field.lpChara;
+        cVector<cEdFlow> flows = OneFlow(MakeFlow(TRIG_ALWAYS, { get, MakeCommand(CMD_WAIT, 100) }));
+        runner.BuildFlows(flows, runner.m_Def.m_bFaceRight, 1, -1);
+        EXPECT_EQ(field.world.Frames(3), FRAME_CLEARED);
+    }
 }
