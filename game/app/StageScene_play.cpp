@@ -149,6 +149,7 @@ unsigned __stdcall PauseLoop(void* lpArg)
         }
         previousButtons = input.m_wButton;
         if (over) break;
+        lpStage->AdvanceHeld();
         lpStage->Draw(0, 1, 0, 1);
         FlipScreen();
     }

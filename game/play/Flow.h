@@ -78,6 +78,7 @@ public:
     int32_t               m_nCurrent      = 0;  // the first command not yet passed
     int32_t               m_nFramesRun    = 0;  // steps after which the flow had not finished
     int32_t               m_bInterrupted  = 0;  // a flow operation touched it during this step
+    int32_t               m_bRestarted    = 0;  // a flow operation started it again during this step
     int32_t               m_bMessageChain = 0;  // the last finished command was a key-wait message
     int32_t               m_nIndex        = 0;
     int32_t               m_nSerial       = 0;  // keys the animations this flow starts

@@ -1,9 +1,76 @@
 // Flow operations: the flow operation command (start, end, pause, resume, delete, stop for good)
-// and the flow change of an item (flows added, replaced by ID or removed). The flow operation
-// comes with the flow commands of the engine; until then it changes no flow.
+// and the flow change of an item (flows added, replaced by ID or removed).
 #include "game/play/CommandKinds.h"
 
-void CmdFlowOperation(cChara&, cCommand&) {}
+namespace {
+enum { OP_START, OP_END, OP_PAUSE, OP_RESUME, OP_DELETE, OP_STOP_FOR_GOOD };
+enum { TARGET_THIS_FLOW, TARGET_OTHER_FLOWS, TARGET_BY_ID };
+
+// One operation on one flow; every one but the resume interrupts the flow's step, so an operation
+// on the running flow ends that step at once.
+void OperateFlow(cChara& chara, cFlow& flow, int operation)
+{
+    switch (operation) {
+    case OP_START:
+        chara.StopFlow(flow);
+        chara.DropFlowAnimations(flow.m_nSerial);
+        // A flow of the time before the start runs its commands once, there and then: started
+        // again by one of them it would never end.
+        if (flow.Trigger() == TRIG_BEFORE_START) break;
+        chara.StartFlow(flow);
+        flow.m_bRestarted = &flow == CurrentStage().m_lpCurFlow;
+        break;
+    case OP_END:
+        chara.StopFlow(flow);
+        chara.DropFlowAnimations(flow.m_nSerial);
+        break;
+    case OP_PAUSE:
+        chara.PauseFlow(flow);
+        chara.PauseFlowAnimations(flow.m_nSerial);
+        break;
+    case OP_RESUME:
+        chara.ResumeFlow(flow);
+        chara.ResumeFlowAnimations(flow.m_nSerial);
+        return;
+    case OP_DELETE:
+        // Removed at the end of the character's update, not while its flows are being walked.
+        chara.m_bFlowRemovalPending = 1;
+        flow.m_bDelete = 1;
+        break;
+    case OP_STOP_FOR_GOOD:
+        chara.KillFlow(flow);
+        chara.DropFlowAnimations(flow.m_nSerial);
+        break;
+    default:
+        return;
+    }
+    flow.m_bInterrupted = 1;
+}
+} // namespace
+
+// フローの操作: start, end, pause, resume, delete or stop for good this flow, every other flow of
+// the character, or the flows of an ID (0 names none).
+void CmdFlowOperation(cChara& chara, cCommand& command)
+{
+    const cVector<int32_t>& p = command.m_lpDef->m_vParam;
+    cFlow* lpCurrent = CurrentStage().m_lpCurFlow;
+    int operation = p.At(0);
+    switch (p.At(1)) {
+    case TARGET_THIS_FLOW:
+        if (lpCurrent) OperateFlow(chara, *lpCurrent, operation);
+        break;
+    case TARGET_OTHER_FLOWS:
+        for (cFlow& flow : chara.m_vFlows)
+            if (&flow != lpCurrent) OperateFlow(chara, flow, operation);
+        break;
+    case TARGET_BY_ID:
+        for (cFlow& flow : chara.m_vFlows)
+            if (flow.m_lpDef && flow.m_lpDef->m_nId != 0 && flow.m_lpDef->m_nId == p.At(2)) OperateFlow(chara, flow, operation);
+        break;
+    default:
+        break;
+    }
+}
 
 void ItemChangeFlow(cChara& taker, const cEdCommand& def)
 {

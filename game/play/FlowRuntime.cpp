@@ -106,6 +106,11 @@ int cChara::StepFlow(cFlow& flow)
                 if (!keyWait && !parallel) flow.m_bMessageChain = 0;
             }
             int finished = StepCommand(command);
+            if (flow.m_bRestarted) {
+                // Started again by its own command: the next step runs it from its first command.
+                flow.m_bRestarted = 0;
+                return 0;
+            }
             if (parallel) {
                 if (finished) {
                     command.m_bDone = 1;

@@ -21,8 +21,6 @@ void StartCharaEffect(cEffectState& state, int nRecord, int nRunType, int)
     if (nRecord <= 0 || nRecord >= table.Count()) state.Reset();
     else state = table[nRecord];
 }
-bool cMessageWindow::Advance() { return false; }
-void cMessageWindow::Draw(DDSURFACEDATA*) {}
 bool cEffect::Advance() { return false; }
 void cEffect::Draw(DDSURFACEDATA*) {}
 bool cPicture::Advance() { return false; }

@@ -5,6 +5,7 @@
 // and goes); drawing only draws them.
 #pragma once
 #include "game/engine/Surface.h"
+#include <string>
 
 // The progress of a character effect or of the stage's screen effect.
 struct cEffectState {
@@ -31,12 +32,59 @@ void StartCharaEffect(cEffectState& state, int nRecord, int nRunType, int bLoop)
 extern cVector<cEffectState> g_vCharaEffectStates, g_vCharaEffectStatesReversed;
 extern cVector<cEffectState> g_vScrEffectStates, g_vScrEffectStatesReversed;
 
+// Where a message window stands and for how long.
+enum MessagePosition { MSG_SCREEN_CENTRE, MSG_ABOVE_SELF, MSG_BELOW_SELF, MSG_CENTRE_SELF, MSG_ABOVE_PLAYER,
+                       MSG_BELOW_PLAYER, MSG_CENTRE_PLAYER, MSG_SCREEN_CELLS, MSG_STAGE_CELLS };
+enum DisplayTime { SHOW_UNTIL_KEY, SHOW_UNTIL_STAGE_END, SHOW_FOR_TIME };
+enum MessageKind { MESSAGE_BLANK, MESSAGE_TEXT, MESSAGE_GRAPHIC, MESSAGE_SYSTEM_ICON };
+
+// What a message window is made with.
+struct cMessageSpec {
+    int nKind = MESSAGE_BLANK;
+    std::string strText;
+    int nGraphicKind = 0, nGraphicNo = 0, nGraphicFrame = 0;
+    int nPosition = MSG_SCREEN_CENTRE;
+    int nCellX = 0, nCellY = 0, nOffsetX = 0, nOffsetY = 0;
+    int bKeepOnScreen = 0, bFollowScreen = 0;
+    int nTimeMode = SHOW_FOR_TIME, nFrames = 0;
+    int bPause = 0;
+    int nAnchorId = 0;
+    int bChained = 0;                   // continues a chain of key-wait messages: opens at once
+    int bSubstitute = 0, bAutoUpdate = 0, nInterval = 0;
+    int bShowFrame = 1;
+    int bHasId = 0, nId = 0;
+};
+
+// A window of text, a blank wait, or an icon rising above a character. Its frame of life (the
+// countdown, the refreshed text, the position and the opening) is Advance's; Draw only draws.
 class cMessageWindow {
 public:
-    // A frame of the window's life; true when it has finished and goes.
-    bool Advance();
+    void Init(const cMessageSpec& spec);
+    // A frame of the window's life; bHeld: a command holds the game (only a window that holds it
+    // counts down then). True when it has finished and goes.
+    bool Advance(bool bHeld = false);
     void Draw(DDSURFACEDATA* lpDst);
+    // The top-left corner on the screen this frame; false when its character is gone.
+    bool ComputePosition(int& x, int& y) const;
+
+    cMessageSpec m_Spec;
+    std::string  m_strText;             // as shown, the variables put in
+    int  m_nWidth = 2, m_nHeight = 2;
+    int  m_nFrames = 0;                 // countdown of a timed window, the rise of an icon
+    int  m_bLatched = 0, m_nLatchedX = 0, m_nLatchedY = 0;
+    int  m_nX = 0, m_nY = 0;            // where the last frame put it
+    int  m_bPlaced = 0;
+    int  m_bZoom = 0;
+    int  m_nZoom = 0;                   // frames of the opening so far
+    int  m_bFinished = 0;
 };
+
+// The variable directives of a message ("#C1." common variable 1, "#S1." stage variable 1, with
+// "_" options: a width digit, "p" a plus sign, "z" zero fill) replaced by their values. Double-byte
+// characters are never taken apart.
+std::string SubstituteVariables(const std::string& text);
+// The size of a text in the message font, a pixel of margin on every side.
+void MeasureMessage(const std::string& text, int& width, int& height);
 
 class cEffect {
 public:

@@ -117,6 +117,9 @@ public:
     // The end of a frame: animations and effects advance once, finished characters, effects,
     // messages and pictures go; FRAME_PLAYER_GONE when the dead player's death effect is over.
     FrameResult FinishFrame();
+    // A frame while a command holds the game: what lives on while it is held (the windows that
+    // hold it count down, the others keep their place). Finished objects go with the next frame.
+    void AdvanceHeld();
     // Sub-step operations, in their order.
     void UpdateActiveObjects();
     void CountDownLivesAndTimers(bool bLives);

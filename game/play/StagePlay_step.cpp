@@ -93,6 +93,11 @@ FrameResult cStagePlay::FinishFrame()
     return result;
 }
 
+void cStagePlay::AdvanceHeld()
+{
+    for (cMessageWindow& window : m_lMessages) window.Advance(true);
+}
+
 // The player's animation and character effect; once dead, its death effect, whose end is the
 // end of the miss (the scene's miss sequence).
 FrameResult cStagePlay::AdvancePlayer()

@@ -1,6 +1,6 @@
 // A character's statuses and values, its flags, its graphic and its animations. The change of the
 // basic animation set is the character's own; the status operation follows the rules of the
-// value sources; the other kinds come with the rest of the status commands.
+// value sources; the animation command lays an overlay over the character's animation.
 #include "game/play/CommandKinds.h"
 #include "game/play/ValueSource.h"
 #include <algorithm>
@@ -170,4 +170,19 @@ void CmdChangeAnimeSet(cChara& chara, const cEdCommand& def, int)
     chara.SetAnimeSet(def.m_vParam.At(0), 0);
 }
 
-void CmdAnime(cChara&, const cEdCommand&, int) {}
+// アニメの実行: an overlay at the front of the character's, keyed by the current flow so that the
+// flow operations find it; it plays once and ends.
+void CmdAnime(cChara& chara, const cEdCommand& def, int)
+{
+    const cFlow* lpFlow = CurrentStage().m_lpCurFlow;
+    cVector<cAnime> animes(1, g_vAnimeFrames.At(def.m_vParam.At(0)));
+    chara.m_lOverlays.emplace_front();
+    cAnimeOverlay& overlay = chara.m_lOverlays.front();
+    overlay.Player.SetAnimes(animes);
+    overlay.Player.Change(0, 1);
+    overlay.nPriority = 0;
+    overlay.nRemaining = 0;
+    overlay.nDuration = 0;
+    overlay.nKey = lpFlow ? lpFlow->m_nSerial : 0;
+    overlay.bStopped = 0;
+}

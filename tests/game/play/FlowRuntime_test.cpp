@@ -87,7 +87,7 @@ TEST(FlowRuntimeTest, ZeroAndNegativeTimesFinishInTheirFirstStep)
 TEST(FlowRuntimeTest, BeforeStartFlowsRunOnlyTheirInstantParallelCommandsOnce)
 {
     PlayWorld world;
-    cComChara& c = CharaWithFlows(world, { MakeFlow(TRIG_BEFORE_START, { MakeCommand(CMD_FLOW, 0, true),
+    cComChara& c = CharaWithFlows(world, { MakeFlow(TRIG_BEFORE_START, { MakeCommand(CMD_BACKGROUND, 0, true),
                                                                          MakeCommand(CMD_WAIT, 1, true),
                                                                          MakeCommand(CMD_STAGE_CLEAR, 0, false),
                                                                          MakeCommand(CMD_WARP, 0, true) }) });

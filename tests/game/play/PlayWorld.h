@@ -22,6 +22,11 @@ public:
     }
 
     void RequestMusic(int nNumber, int nLoop) override { vMusic.push_back({ nNumber, nLoop }); }
+    // A command holds the game: the test looks at the world while it is held.
+    void HoldGame() override
+    {
+        if (fnOnHold) fnOnHold(*this);
+    }
 
     std::vector<int> vSystemSounds;
     std::vector<int> vDatabaseSounds;
@@ -29,6 +34,7 @@ public:
     // Called at every sound request (a database sound n as SYSTEM_SOUND_SLOTS + n): tests look at
     // the world at the moment a rule makes its sound.
     std::function<void(int)> fnOnSound;
+    std::function<void(cTestStagePlay&)> fnOnHold;
     static const int SYSTEM_SOUND_SLOTS = 17;
 };
 

@@ -1,0 +1,284 @@
+// Message windows and the message command: variables put into the text (double-byte characters
+// never taken apart), the window's size and place, keeping it on the screen, its countdown while
+// the game is held, the command's IDs that replace or erase a window, and the waits of a pausing
+// message with the chain of key-wait messages.
+#include "tests/game/play/PlayWorld.h"
+#include "game/data/GameGlobals.h"
+#include "game/play/CommandKinds.h"
+#include "model/CommandTable.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+
+namespace {
+enum {
+    P_POSITION, P_CELL_X, P_CELL_Y, P_OFFSET_X, P_OFFSET_Y, P_KEEP_ON_SCREEN, P_TIME_MODE, P_TIME, P_PAUSE,
+    P_SUBSTITUTE, P_FOLLOW_SCREEN, P_AUTO_UPDATE, P_HAS_ID, P_ID, P_SHOW_FRAME, P_ERASE, P_INTERVAL
+};
+
+// The message font on a grid of 16 x 16 cells, as the game's cached font measures.
+struct GridFont {
+    int pitch = g_Fonts[FONT_SYSTEM].m_nCharPitch, line = g_Fonts[FONT_SYSTEM].m_nLinePitch;
+    GridFont()
+    {
+        g_Fonts[FONT_SYSTEM].m_nCharPitch = 16;
+        g_Fonts[FONT_SYSTEM].m_nLinePitch = 16;
+    }
+    ~GridFont()
+    {
+        g_Fonts[FONT_SYSTEM].m_nCharPitch = pitch;
+        g_Fonts[FONT_SYSTEM].m_nLinePitch = line;
+    }
+};
+
+struct Stage {
+    GridFont font;
+    PlayWorld world{ 40, 15 };
+    cPlayer* lpPlayer = nullptr;
+    cComChara* lpChara = nullptr;
+    Stage()
+    {
+        world.AddFloor(10, 0, 39);
+        lpPlayer = &world.AddPlayer(MakeChara(3, 9, 0));
+        lpChara = &world.AddChara(MakeChara(8, 9));
+        world.Finish();
+        world.Frame();
+    }
+};
+
+cEdCommand Message(const char* text, std::vector<std::pair<int, int>> params)
+{
+    cEdCommand command = MakeCommand(CMD_MESSAGE);
+    command.m_strText = text;
+    command.m_vParam.At(P_SHOW_FRAME) = 1;
+    command.m_vParam.At(P_TIME) = 30;
+    for (auto& p : params) command.m_vParam.At(p.first) = p.second;
+    return command;
+}
+} // namespace
+
+TEST(MessageWindowTest, VariablesArePutIntoTheText)
+{
+    Stage stage;
+    stage.world.play.CommonVariable(1) = 5;
+    stage.world.play.CommonVariable(2) = 1234;
+    stage.world.play.CommonVariable(3) = 0;
+    stage.world.play.CommonVariable(4) = -42;
+    stage.world.play.CommonVariable(255) = 7;
+    stage.world.play.m_vStageVariables.At(9) = -5;
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        { "#C1.", "5" },
+        { "HP #C1_3z.", "HP 005" },
+        { "#C1_3zp.", "+005" },
+        { "#C2_3.", "1234" },
+        { "#C3_3.", "  0" },
+        { "#C3_3z.", "000" },
+        { "#C4_5.", "-   42" },
+        { "#S9_3p.", "-  5" },
+        { "#C1 left", "5 left" },                   // ended by a space: the space stays
+        { "#c1", "5" },                             // lower case at the very end
+        { "#C0. #C256. #C. #S.", "#C0. #C256. #C. #S." },
+        { "#5C1.", "0" },                           // digits on either side of the letter: variable 51
+        { "#C255.", "7" },
+        { "##C1.#", "#5#" },
+        // A trail byte that looks like "#" (0x23 cannot be one, but 0x43 "C" can) stays with its lead.
+        { "\x83\x43#C1.", "\x83\x43" "5" },
+        { "\x82\xa0#C1.\x82\xa2", "\x82\xa0" "5\x82\xa2" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SubstituteVariables(c.text), c.shown);
+    }
+}
+
+TEST(MessageWindowTest, TheSizeCountsCharactersAndLines)
+{
+    GridFont font;
+    struct Case {
+        const char* text;
+        int width, height;
+    } cases[] = {
+        { "abc", 3 * 16 + 2, 16 + 2 },
+        { "\x82\xa0\x82\xa2", 2 * 16 + 2, 16 + 2 },          // a double-byte pair is one character
+        { "ab\n\x82\xa0\x82\xa2\x82\xa4", 3 * 16 + 2, 2 * 16 + 2 },
+        { "\x83\x5c\x83\x5c", 2 * 16 + 2, 16 + 2 },          // trail bytes that look like a backslash
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int w, h;
+        MeasureMessage(c.text, w, h);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+    }
+}
+
+TEST(MessageWindowTest, PlacesByPositionAndKeptOnTheScreen)
+{
+    Stage stage;
+    cComChara& chara = *stage.lpChara;
+    int left = chara.m_nScrLeft, top = chara.m_nScrTop;
+    struct Case {
+        const char* name;
+        int position, cellX, cellY, offsetX, offsetY, keep;
+        int width;                              // characters of the text
+        int x, y;
+    } cases[] = {
+        { "screen centre", MSG_SCREEN_CENTRE, 0, 0, 0, 0, 0, 3, 320 - 25, 240 - 9 },
+        { "screen centre with an offset", MSG_SCREEN_CENTRE, 0, 0, 10, -20, 0, 3, 320 - 25 + 10, 240 - 9 - 20 },
+        { "above its character", MSG_ABOVE_SELF, 0, 0, 0, 0, 0, 1, left + 16 - 9, top - 18 },
+        { "below its character", MSG_BELOW_SELF, 0, 0, 0, 0, 0, 1, left + 16 - 9, top + 32 + 1 },
+        { "on its character's centre", MSG_CENTRE_SELF, 0, 0, 0, 0, 0, 1, left + 16 - 9, top + 16 - 9 },
+        { "at screen cells", MSG_SCREEN_CELLS, 2, 3, 1, 1, 0, 1, 65, 97 },
+        { "kept off the status strip", MSG_SCREEN_CELLS, 2, 0, 0, 5, 1, 1, 64, 20 },
+        { "kept inside on the right", MSG_SCREEN_CELLS, 19, 3, 0, 0, 1, 4, 640 - 66, 96 },
+        { "wider than the screen: at the left", MSG_SCREEN_CELLS, 5, 3, 0, 0, 1, 50, 0, 96 },
+        { "kept inside at the bottom", MSG_SCREEN_CELLS, 0, 14, 0, 20, 1, 1, 0, 480 - 18 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cMessageSpec spec;
+        spec.nKind = MESSAGE_TEXT;
+        spec.strText = std::string(c.width, 'x');
+        spec.nPosition = c.position;
+        spec.nCellX = c.cellX;
+        spec.nCellY = c.cellY;
+        spec.nOffsetX = c.offsetX;
+        spec.nOffsetY = c.offsetY;
+        spec.bKeepOnScreen = c.keep;
+        spec.bFollowScreen = 1;
+        spec.nTimeMode = SHOW_UNTIL_STAGE_END;
+        spec.nAnchorId = chara.m_nId;
+        cMessageWindow window;
+        window.Init(spec);
+        EXPECT_FALSE(window.Advance());
+        EXPECT_EQ(window.m_nX, c.x);
+        EXPECT_EQ(window.m_nY, c.y);
+    }
+}
+
+TEST(MessageWindowTest, AWindowOfACharacterThatIsGoneEnds)
+{
+    Stage stage;
+    cMessageSpec spec;
+    spec.nKind = MESSAGE_TEXT;
+    spec.strText = "hi";
+    spec.nPosition = MSG_ABOVE_SELF;
+    spec.nTimeMode = SHOW_UNTIL_STAGE_END;
+    spec.nAnchorId = stage.lpChara->m_nId;
+    stage.world.play.m_lMessages.emplace_back();
+    stage.world.play.m_lMessages.back().Init(spec);
+    stage.world.Frame();
+    EXPECT_EQ(stage.world.play.m_lMessages.size(), 1u);
+    stage.world.play.DeleteChara(*stage.lpChara);
+    stage.world.Frame();
+    EXPECT_TRUE(stage.world.play.m_lMessages.empty());
+}
+
+TEST(MessageWindowTest, ATimedWindowCountsDownOnlyWhileTheGameRunsUnlessItHoldsIt)
+{
+    Stage stage;
+    struct Case {
+        int pause;
+        bool held;
+        int framesToEnd;
+    } cases[] = { { 0, false, 13 }, { 1, true, 13 }, { 0, true, -1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pause " << c.pause << " held " << c.held);
+        cMessageSpec spec;
+        spec.nKind = MESSAGE_TEXT;
+        spec.strText = "x";
+        spec.nTimeMode = SHOW_FOR_TIME;
+        spec.nFrames = 12;
+        spec.bPause = c.pause;
+        cMessageWindow window;
+        window.Init(spec);
+        int frames = 0;
+        while (frames < 100 && !window.Advance(c.held)) ++frames;
+        EXPECT_EQ(frames < 100 ? frames + 1 : -1, c.framesToEnd);
+    }
+}
+
+TEST(MessageWindowTest, TheCommandReplacesAndErasesWindowsByTheirId)
+{
+    Stage stage;
+    std::list<cMessageWindow>& windows = stage.world.play.m_lMessages;
+    cComChara& chara = *stage.lpChara;
+    auto run = [&](const cEdCommand& command) { CmdMessage(chara, command, 0); };
+    auto texts = [&]() {
+        std::vector<std::string> list;
+        for (const cMessageWindow& w : windows) list.push_back(w.m_strText);
+        return list;
+    };
+    std::vector<std::pair<int, int>> stay = { { P_TIME_MODE, SHOW_UNTIL_STAGE_END } };
+    auto withId = [&](int id) {
+        auto params = stay;
+        params.push_back({ P_HAS_ID, 1 });
+        params.push_back({ P_ID, id });
+        return params;
+    };
+    run(Message("one", withId(1)));
+    run(Message("two", withId(2)));
+    run(Message("three", stay));
+    stage.world.Frame();
+    int x = windows.front().m_nX;
+    run(Message("ONE", withId(1)));
+    EXPECT_EQ(texts(), (std::vector<std::string>{ "ONE", "two", "three" })) << "same size: in its place";
+    stage.world.Frame();
+    EXPECT_EQ(windows.front().m_nX, x);
+    run(Message("longer", withId(2)));
+    EXPECT_EQ(texts(), (std::vector<std::string>{ "ONE", "longer", "three" })) << "another size: its place in the list";
+    auto erase = withId(1);
+    erase.push_back({ P_ERASE, 1 });
+    run(Message("", erase));
+    EXPECT_EQ(texts(), (std::vector<std::string>{ "longer", "three" }));
+    erase = withId(7);
+    erase.push_back({ P_ERASE, 1 });
+    run(Message("", erase));
+    run(Message("", { { P_ERASE, 1 } }));
+    EXPECT_EQ(texts(), (std::vector<std::string>{ "longer", "three" })) << "an erase of no shown ID changes nothing";
+    stage.world.play.m_bClose = 1;
+    run(Message("late", stay));
+    EXPECT_EQ(windows.size(), 2u) << "nothing while the window closes";
+}
+
+TEST(MessageWindowTest, PausingMessagesWaitForTheButtonOrTheirTimeAndChain)
+{
+    Stage stage;
+    cTestStagePlay& play = stage.world.play;
+    struct Hold {
+        int keyWait, frames, countdown;
+        size_t windows;
+        std::string text;
+        int zoom;
+    };
+    std::vector<Hold> holds;
+    play.fnOnHold = [&](cTestStagePlay& p) {
+        holds.push_back({ p.m_cWait.bKeyWait, p.m_cWait.nFrames, p.m_cWait.nCountdown, p.m_lMessages.size(),
+                          p.m_lMessages.back().m_strText, p.m_lMessages.back().m_bZoom });
+    };
+    // A page of text for the button, a second page that continues it, then a timed one.
+    cEdFlow flow = MakeFlow(TRIG_ALWAYS, { Message("page 1", { { P_PAUSE, 1 } }),
+                                           Message("page 2", { { P_PAUSE, 1 } }),
+                                           Message("timed", { { P_PAUSE, 1 }, { P_TIME_MODE, SHOW_FOR_TIME }, { P_TIME, 5 } }),
+                                           MakeCommand(CMD_WAIT, 100) });
+    cVector<cEdFlow> flows;
+    flows.push_back(flow);
+    stage.lpChara->BuildFlows(flows, 0, 1, -1);
+    play.vSystemSounds.clear();
+    stage.world.Frames(3);
+    ASSERT_EQ(holds.size(), 3u);
+    EXPECT_EQ(holds[0].text, "page 1");
+    EXPECT_EQ(holds[0].keyWait, 1);
+    EXPECT_EQ(holds[0].countdown, 10) << "the first page ignores the keys for a moment";
+    EXPECT_EQ(holds[0].zoom, 1) << "and opens from its centre";
+    EXPECT_EQ(holds[1].text, "page 2");
+    EXPECT_EQ(holds[1].countdown, 0) << "a page that continues the chain takes the key at once";
+    EXPECT_EQ(holds[1].zoom, 0);
+    EXPECT_EQ(holds[2].keyWait, 0);
+    EXPECT_EQ(holds[2].frames, 30);
+    for (const Hold& h : holds) EXPECT_EQ(h.windows, 1u);
+    EXPECT_TRUE(play.m_lMessages.empty()) << "each goes when its wait is over";
+    EXPECT_EQ(std::count(play.vSystemSounds.begin(), play.vSystemSounds.end(), 11), 1) << "one key-wait sound";
+}
