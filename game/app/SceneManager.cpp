@@ -74,7 +74,10 @@ void cScene::Update()
 
 bool cScene::StepFadeIn()
 {
-    return DDFadeIn(g_Palette, 0, 255, 0, 0, 0, g_SceneManager.m_nFadeStep, g_BasePalette, FALSE) & 0xFF;
+    if (!(DDFadeIn(g_Palette, 0, 255, 0, 0, 0, g_SceneManager.m_nFadeStep, g_BasePalette, FALSE) & 0xFF)) return false;
+    // The log tells which scene the player saw when.
+    WriteReport("Scene : %s", GetSceneKind(g_SceneManager.m_nCurrent).lpName);
+    return true;
 }
 
 bool cScene::StepFadeOut()

@@ -82,6 +82,25 @@ start_game() {
   wait_report "First frame" 30 || fail "$name: no first frame"
   window=$(game_window) || fail "$name: no window"
   xdotool windowfocus --sync "$window" 2>/dev/null
+  wait_scene title
+}
+# How often the report log tells that the scene named (its name in the scene table) faded in.
+scene_count() { grep -a -c -E "Scene : $1"$'\r'"?\$" "$REPORT" 2>/dev/null; }
+# Waits until the scene has faded in more often than the count given; fails after a minute.
+wait_scene() {
+  local scene=$1 before=${2:-0}
+  for _ in $(seq 600); do
+    [ "$(scene_count "$scene")" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  fail "the $scene scene did not come"
+}
+# Presses a key (see press) that leads to a scene, and waits until that scene has faded in.
+press_into() {
+  local key=$1 scene=$2 before
+  before=$(scene_count "$scene")
+  press "$key"
+  wait_scene "$scene" "$before"
 }
 # A fingerprint of the game window's picture.
 picture() { import -window "$window" rgb:- 2>/dev/null | md5sum; }
@@ -99,8 +118,9 @@ picture_changes() {
 # the keyboard once a frame, and a frame that draws many texts can take a tenth of a second or
 # more on a busy machine. A direction is held for 0.15 s, well short of the 18 frames after which
 # a held direction repeats (one xdotool process holds and releases it, so that starting a process
-# does not lengthen the hold); when the picture has not answered it within 5 s, the frames are
-# slow enough for a longer hold (0.6 s, then 1.2 s) to stay short of 18 of them. A button, which
+# does not lengthen the hold); when the picture has not answered it within 5 s, the press fell
+# between two readings of a slow frame and is made again, held a little longer each time but never
+# as long as 18 frames of a game at full speed (a longer hold once moved a list by four). A button, which
 # never repeats, is held until the picture answers it (at most about a second). The next press
 # waits until the picture has changed (a moving walker changes it on every frame) or 10 s passed.
 press() {
@@ -109,7 +129,7 @@ press() {
     before=$(picture)
     case $key in
       Left|Right|Up|Down)
-        for hold in 0.15 0.6 1.2; do
+        for hold in 0.15 0.15 0.2 0.25; do
           xdotool keydown "$key" sleep $hold keyup "$key"
           picture_changes "$before" 25 && break
         done
