@@ -40,10 +40,12 @@ struct Range {
     cPlayer* lpPlayer = nullptr;
     cComChara* lpShooter = nullptr;
 
-    Range()
+    // playerRow: the row the player stands in (on a ledge of its own above the floor's row 9).
+    explicit Range(int playerRow = 9)
     {
         world.AddFloor(10, 0, 29);
-        cEdChara hero = MakeChara(1, 9, 0);
+        if (playerRow < 9) world.AddFloor(playerRow + 1, 0, 2);
+        cEdChara hero = MakeChara(1, playerRow, 0);
         hero.m_nSide = 0;
         lpPlayer = &world.AddPlayer(hero);
         cEdChara def = MakeChara(8, 9);
@@ -186,5 +188,176 @@ TEST(FirePatternsTest, ShotsEndByRangeLifetimeAndBlocks)
         }
         EXPECT_GE(frames, c.minFrames);
         EXPECT_LE(frames, c.maxFrames);
+    }
+}
+
+namespace {
+
+// The centre of a shot and of the player, in field pixels, frame by frame.
+struct Track {
+    std::vector<double> x, y;
+    double Step(size_t i, bool vertical) const { return vertical ? y[i + 1] - y[i] : x[i + 1] - x[i]; }
+};
+
+Track Fly(Range& range, const cEdShot& def, int frames)
+{
+    FireShots(*range.lpShooter, def);
+    Track track;
+    for (int i = 0; i < frames && range.world.play.m_lShots.size() == 1; ++i) {
+        const cShot& shot = range.world.play.m_lShots.front();
+        track.x.push_back(shot.m_dX + 8);
+        track.y.push_back(shot.m_dY + 8);
+        range.world.play.PlayFrame(0, 0);
+    }
+    return track;
+}
+
+double AngleTo(double fromX, double fromY, double toX, double toY) { return std::atan2(toY - fromY, toX - fromX); }
+
+} // namespace
+
+// A shot fired left from the shooter at cell 8 with the player at cell 1 three cells higher: aimed
+// shots take the line to the player once (at once or after their delay) and keep it; homing
+// shots turn toward the player every step until their end; a fall drops under gravity after its
+// delay; a wave swings off its line of flight and comes back to it.
+TEST(FirePatternsTest, TrajectoriesFrameByFrame)
+{
+    enum Shape { AIMED, HOMING, FALLS, WAVE };
+    struct Case {
+        const char* name;
+        int kind, p1, p2, p3;
+        Shape shape;
+        int straightFrames;     // frames flown straight left before the trajectory acts
+    } cases[] = {
+        { "aimed at the player at once", TRAJ_AIM_PLAYER, 0, 0, 0, AIMED, 0 },
+        { "aimed at the player after 2 half blocks", TRAJ_AIM_PLAYER, 2, 0, 0, AIMED, 16 },
+        { "aimed at its user's target", TRAJ_AIM_TARGET, 0, 0, 0, AIMED, 0 },
+        { "homing on the player for 6 half blocks", TRAJ_HOME_PLAYER, 0, 6, 0, HOMING, 0 },
+        { "homing on its user's target after 1 half block", TRAJ_HOME_TARGET, 1, 6, 0, HOMING, 8 },
+        { "falls at once", TRAJ_FALL, 0, 0, 0, FALLS, 0 },
+        { "falls after 1 half block", TRAJ_FALL, 1, 0, 0, FALLS, 8 },
+        { "a wave of 1 swinging 20 degrees a step", TRAJ_WAVE, 1, 20, 0, WAVE, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range range(6);                 // the player three cells up: off the line of flight
+        cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
+        def.m_nMoveType = (int16_t)c.kind;
+        def.m_nMoveParam[0] = (int16_t)c.p1;
+        def.m_nMoveParam[1] = (int16_t)c.p2;
+        def.m_nMoveParam[2] = (int16_t)c.p3;
+        Track t = Fly(range, def, 60);
+        ASSERT_GE(t.x.size(), (size_t)c.straightFrames + (c.shape == FALLS ? 7 : 40));
+        double px = range.CentreX(*range.lpPlayer), py = range.CentreY(*range.lpPlayer);
+        // Straight left at 2 pixels a frame until the trajectory acts.
+        for (int i = 0; i + 1 < c.straightFrames; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(t.Step(i, false), -2, 0.01);
+            EXPECT_NEAR(t.Step(i, true), 0, 0.01);
+        }
+        size_t from = c.straightFrames + 1, last = t.x.size() - 2;
+        switch (c.shape) {
+        case AIMED: {
+            // One line from where it turned: toward the player's centre, at the shot's speed.
+            double want = AngleTo(t.x[from], t.y[from], px, py);
+            for (size_t i = from; i < from + 20; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_NEAR(std::atan2(t.Step(i, true), t.Step(i, false)), want, 0.05);
+                EXPECT_NEAR(std::hypot(t.Step(i, false), t.Step(i, true)), 2, 0.05);
+            }
+            break;
+        }
+        case HOMING: {
+            // While it homes, every step heads for the player from where the shot is; afterwards
+            // it keeps its last heading.
+            int homing = 6 * 8;
+            for (size_t i = from; i < (size_t)c.straightFrames + homing - 2 && i < last; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_NEAR(std::atan2(t.Step(i, true), t.Step(i, false)), AngleTo(t.x[i], t.y[i], px, py), 0.1);
+            }
+            size_t after = c.straightFrames + homing + 2;
+            if (after + 4 < t.x.size()) {
+                EXPECT_NEAR(t.Step(after, false), t.Step(after + 3, false), 0.01);
+                EXPECT_NEAR(t.Step(after, true), t.Step(after + 3, true), 0.01);
+            }
+            break;
+        }
+        case FALLS:
+            // Each frame falls farther than the one before, while it still flies left, until
+            // it lands on the floor.
+            for (size_t i = from + 1; i + 1 < t.x.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_GT(t.Step(i, true), t.Step(i - 1, true));
+                EXPECT_LT(t.Step(i, false), 0);
+            }
+            break;
+        case WAVE: {
+            // It flies left all the time, swings off its line by far more than a pixel and comes
+            // back to it within its first swing.
+            for (size_t i = 0; i + 1 < t.x.size(); ++i) EXPECT_LT(t.Step(i, false), 0) << i;
+            size_t off = 0, back = 0;
+            for (size_t i = 1; i < t.y.size() && !back; ++i) {
+                if (!off && std::fabs(t.y[i] - t.y[0]) > 8) off = i;
+                if (off && std::fabs(t.y[i] - t.y[0]) < 2) back = i;
+            }
+            EXPECT_NE(off, 0u);
+            EXPECT_NE(back, 0u);
+            break;
+        }
+        }
+    }
+}
+
+// 落雷: rows that start at the screen's edge, lined up on the target, one shot a size apart, in
+// columns a given number of half blocks apart, all flying toward the target.
+TEST(FirePatternsTest, LightningRowsStartAtTheScreensEdgeLinedUpOnTheTarget)
+{
+    struct Case {
+        const char* name;
+        int direction, count, columns, spacing;     // spacing in half blocks
+    } cases[] = {
+        { "down, one row of 3", FIRE_DOWN, 3, 1, 0 },
+        { "down, two columns 4 half blocks apart", FIRE_DOWN, 2, 2, 4 },
+        { "left, one row of 2", FIRE_LEFT, 2, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range range;
+        cEdShot def = ShotDef(FIRE_LIGHTNING, c.count, c.direction);
+        def.m_nFormParam[1] = (int16_t)c.columns;
+        def.m_nFormParam[2] = (int16_t)c.spacing;
+        FireShots(*range.lpShooter, def);
+        std::vector<const cShot*> shots;
+        for (const cShot& shot : range.world.play.m_lShots) shots.push_back(&shot);
+        ASSERT_EQ(shots.size(), (size_t)(c.count * c.columns));
+        double px = range.CentreX(*range.lpPlayer), py = range.CentreY(*range.lpPlayer);
+        bool down = c.direction == FIRE_DOWN;
+        double across = 0;
+        for (const cShot* lpShot : shots) {
+            // Flying toward the target along the direction of fire.
+            EXPECT_EQ(lpShot->m_dOwnVX == 0, down);
+            EXPECT_EQ(lpShot->m_dOwnVY > 0, down);
+            EXPECT_EQ(lpShot->m_dOwnVX < 0, !down);
+            across += down ? lpShot->m_dX + 8 : lpShot->m_dY + 8;
+        }
+        // The columns are centred on the target.
+        EXPECT_NEAR(across / shots.size(), down ? px : py, 1);
+        // The first shot of the first row stands at the screen's edge it comes from.
+        if (down) {
+            EXPECT_NEAR(shots[0]->m_dY, range.world.play.m_ScrollY.m_dPos, 1);
+        } else {
+            EXPECT_NEAR(shots[0]->m_dX + 16, range.world.play.m_ScrollX.m_dPos + SCREEN_WIDTH, 1);
+        }
+        // The shots of a row follow each other a shot's size apart, toward the target (the
+        // columns' shots of one place come one after another).
+        if (c.count >= 2) {
+            const cShot& next = *shots[c.columns];
+            double step = down ? next.m_dY - shots[0]->m_dY : next.m_dX - shots[0]->m_dX;
+            EXPECT_NEAR(step, down ? 16 : -16, 0.01);
+        }
+        if (c.columns == 2) {
+            EXPECT_NEAR(std::fabs(shots[1]->m_dX - shots[0]->m_dX), c.spacing * 16, 0.01);
+            EXPECT_EQ(shots[1]->m_dY, shots[0]->m_dY);
+        }
     }
 }
