@@ -4,12 +4,15 @@
 #include "tools/samplegen/ProjectData.h"
 #include "tools/samplegen/Sheets.h"
 #include "game/data/GameDatabase.h"
+#include "game/data/GameRandom.h"
 #include "game/data/PlayStage.h"
+#include "game/data/ReplayData.h"
 #include "game/data/StageLoad.h"
 #include "game/play/StagePlay.h"
 #include "model/ProjectRefs.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -101,4 +104,126 @@ TEST_F(SamplePlay, EnemiesRunTheirFlowsAlongTheHero)
     for (cComChara& c : m_Play.m_lCharas)
         if (c.m_nGraphic == CG_SLIME && c.m_dX != slimeX) moved = true;
     EXPECT_TRUE(moved) << "the slimes patrol";
+}
+
+namespace {
+
+const uint16_t BUTTON_FIRE = 2;         // button 2, the X key
+
+// What an attempt went through and where it ended.
+struct Attempt {
+    int  result = PLAY_CONTINUE;
+    int  frames = 0;
+    bool fired = false, hit = false, took = false;
+    double x = 0, y = 0;
+    int  hp = 0, score = 0, playTime = 0, remaining = 0, charas = 0, items = 0;
+
+    bool operator==(const Attempt& o) const
+    {
+        return result == o.result && frames == o.frames && x == o.x && y == o.y && hp == o.hp && score == o.score &&
+               playTime == o.playTime && remaining == o.remaining && charas == o.charas && items == o.items;
+    }
+};
+
+int LivingCharas(const cStagePlay& play)
+{
+    int n = 0;
+    for (const cComChara& chara : play.m_lCharas) n += !chara.m_bDead;
+    return n;
+}
+
+} // namespace
+
+// The run of the whole first stage with the game's random numbers seeded: its placed characters
+// and items, then the frames of the keys given until the stage ends or the frames run out.
+class SampleStageRun : public SamplePlay {
+protected:
+    Attempt Run(uint32_t seed, const std::function<void(int, uint16_t&, uint16_t&)>& keys, int frames)
+    {
+        SeedGameRandom(seed);
+        g_PlayData.SetDefault();
+        EXPECT_TRUE(m_Play.SetupRun(m_Stage));
+        m_Play.FinishSetup();
+        Attempt a;
+        int charas = LivingCharas(m_Play), items = (int)m_Play.m_lItems.size(), hp = m_Play.Player().m_nHP;
+        for (; a.frames < frames && a.result == PLAY_CONTINUE; ++a.frames) {
+            uint16_t directions = 0, buttons = 0;
+            keys(a.frames, directions, buttons);
+            a.result = Frames(1, directions, buttons);
+            a.fired |= !m_Play.m_lShots.empty();
+            a.hit |= LivingCharas(m_Play) < charas || m_Play.Player().m_nHP < hp;
+            a.took |= (int)m_Play.m_lItems.size() < items;
+        }
+        const cPlayer& player = m_Play.Player();
+        a.x = player.m_dX;
+        a.y = player.m_dY;
+        a.hp = player.m_nHP;
+        a.score = g_PlayData.m_nScore;
+        a.playTime = m_Play.m_nPlayTime;
+        a.remaining = m_Play.m_nRemainingTime;
+        a.charas = LivingCharas(m_Play);
+        a.items = (int)m_Play.m_lItems.size();
+        return a;
+    }
+};
+
+// Running right, jumping long every 40 frames and throwing a fireball every 16 clears the stage.
+TEST_F(SampleStageRun, TheFirstStageIsClearedRunningRightJumpingAndThrowing)
+{
+    Attempt a = Run(1, [](int f, uint16_t& directions, uint16_t& buttons) {
+        directions = KEY_BITS_RIGHT;
+        buttons = ((f + 17) % 40 < 20 ? BUTTON_JUMP : 0) | (f % 16 < 2 ? BUTTON_FIRE : 0);
+    }, 60 * 60);
+    EXPECT_EQ(a.result, PLAY_CLEAR) << "the hero ended at x " << a.x << " with " << a.hp << " HP";
+    EXPECT_TRUE(a.fired);
+    EXPECT_TRUE(a.hit);
+    EXPECT_TRUE(a.took);
+}
+
+// An attempt with shots, hits, items taken and a death is recorded as a replay is, and its
+// playback from the same seed ends in the same state, frame for frame.
+TEST_F(SampleStageRun, ARecordedAttemptPlaysBackToTheSameEnd)
+{
+    // Jumps of uneven length at uneven times, as a player's: among the first seeds of this key
+    // generator is an attempt that goes through everything before it dies.
+    Attempt recorded;
+    cReplayData replay;
+    bool found = false;
+    for (uint32_t seed = 1; seed <= 30 && !found; ++seed) {
+        uint32_t state = seed;
+        auto next = [&state](int range) {
+            state = state * 1103515245u + 12345u;
+            return (int)((state >> 16) % (uint32_t)range);
+        };
+        int press = next(40), release = -1;
+        replay.Reset();
+        replay.m_nSeed = (int32_t)seed;
+        recorded = Run(seed, [&](int f, uint16_t& directions, uint16_t& buttons) {
+            if (f == press) {
+                release = f + 12 + next(13);
+                press = f + 34 + next(13);
+            }
+            directions = KEY_BITS_RIGHT;
+            buttons = (f < release ? BUTTON_JUMP : 0) | (f % 16 < 2 ? BUTTON_FIRE : 0);
+            RecordReplayFrame(replay, directions, buttons);
+        }, 60 * 60);
+        found = recorded.result == PLAY_MISS && recorded.fired && recorded.hit && recorded.took;
+    }
+    ASSERT_TRUE(found) << "no attempt with shots, hits, items and a death";
+
+    // Through the replay's own stored form.
+    cDataStream out;
+    ASSERT_TRUE(replay.Write(out));
+    cDataStream in(out.Bytes());
+    in.SetVersion(616);
+    cReplayData stored;
+    ASSERT_TRUE(stored.Read(in));
+    stored.Rewind();
+    Attempt played = Run((uint32_t)stored.m_nSeed, [&stored](int, uint16_t& directions, uint16_t& buttons) {
+        PlayReplayFrame(stored, directions, buttons);
+    }, recorded.frames + 10);
+    EXPECT_TRUE(played == recorded) << "recorded: frame " << recorded.frames << " x " << recorded.x << " y " << recorded.y
+                                    << " HP " << recorded.hp << " score " << recorded.score << "; played: frame "
+                                    << played.frames << " x " << played.x << " y " << played.y << " HP " << played.hp
+                                    << " score " << played.score;
 }
