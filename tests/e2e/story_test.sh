@@ -4,8 +4,8 @@
 # the first world's stage; a second start continues from that slot on the map where it was saved
 # (saved again into the second slot to compare); the challenge starts its first course; the
 # options change the volume and the registration name through the name-entry dialog, and a
-# restart keeps them. Screenshots of the map, the course list, the options and the name entry
-# stay in the output folder.
+# restart keeps them. Screenshots of the map, the stage in play, the course list, the options and
+# the name entry stay in the output folder.
 # Every press waits for the game's picture to answer it, every scene switch for the scene's fade-in
 # in the report log, and every saved file is read back until it holds what it should.
 #
@@ -57,6 +57,20 @@ press Right                             # onto the first world: its confirmation
 press Up                                # ステージに挑む
 press_into z stage
 photograph "$window" "$OUT/world1.png"
+# In play (once the stage's clock at the top has started to count, after the start banner): the
+# hero walks right toward the first coins and throws a fireball; the picture keeps the hero in
+# play among the items (how far it got in 1.5 s, and whether the fireball is still on the screen,
+# depends on how fast the machine draws).
+clock() { import -window "$window" -crop 120x40+260+20 +repage rgb:- 2>/dev/null | md5sum; }
+stopped=$(clock)
+for _ in $(seq 300); do [ "$(clock)" != "$stopped" ] && break; sleep 0.2; done
+[ "$(clock)" != "$stopped" ] || fail "story: the stage's clock never started"
+xdotool keydown Right
+sleep 1.5
+xdotool keydown x sleep 0.3 keyup x
+sleep 0.2
+photograph "$window" "$OUT/stage_play.png"
+xdotool keyup Right
 close_game "$window" $pid story
 
 # Continue: the slot list's first slot, the map where it was saved; saved again to compare.
