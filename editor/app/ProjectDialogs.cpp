@@ -5,6 +5,7 @@
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/OptionDlgs.h"
 #include "editor/app/ProjectOptionSheet.h"
+#include "editor/app/StageSettingsSheet.h"
 
 void RegisterProjectDialogs()
 {
@@ -13,4 +14,5 @@ void RegisterProjectDialogs()
     RegisterNewStageDialog();
     RegisterBitmapConverter();
     RegisterProjectOptionSheet();
+    RegisterStageSettingsSheet();
 }

@@ -27,10 +27,10 @@ cSettingsPage::cSettingsPage(WORD wTemplate, cWindow* lpOwner) : cDlg(wTemplate,
 void cSettingsPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     InitBound(wParam, lParam);
-    InitPage();
     DataToCtrls();
+    InitPage();
     UpdateEnables();
-    FinishInit();
+    m_bInitialised = 1;
 }
 
 LRESULT cSettingsPage::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -33,8 +33,7 @@ public:
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    // The page's hooks: once its controls are attached (before they show the data), its enable
-    // rule, its own commands (before the changed value is stored), the sheet's apply, its end.
+    // The page's hooks: once its controls show the working copy, its enable rule, its own commands (before the changed value is stored), the sheet's apply, its end.
     virtual void InitPage()             {}
     virtual void UpdateEnables()        {}
     virtual void OnPageCommand(WPARAM wParam) {}

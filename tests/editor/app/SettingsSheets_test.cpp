@@ -6,8 +6,11 @@
 #include "editor/app/EditorIds.h"
 #include "editor/app/EditorWindows.h"
 #include "model/EditorGlobals.h"
+#include "core/DibSurface.h"
+#include "editor/controls/ListIds.h"
 #include "tests/support/DialogActions.h"
 #include <commctrl.h>
+#include <functional>
 
 namespace {
 
@@ -186,4 +189,285 @@ TEST_F(SettingsSheets, TheProjectDefaultsOpenTheirEntrySheetsOverTheDefaultRecor
     }
     for (EditorWindow sheet : { EW_BLOCK_SHEET, EW_CHARA_SHEET, EW_ITEM_SHEET }) SetEditorWindow(sheet, EditorWindowOps());
     Press(hSheet, PSBTN_CANCEL);
+}
+
+// Stage settings -------------------------------------------------------------------------------
+
+namespace {
+
+unsigned long long s_nFreeMemory;
+unsigned long long FakeFreeMemory() { return s_nFreeMemory; }
+
+class StageSettings : public SettingsSheets {
+protected:
+    void SetUp() override
+    {
+        SettingsSheets::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(OpenStage(STAGE1));
+    }
+    void TearDown() override
+    {
+        SetFreeMemoryProbe(nullptr);
+        SettingsSheets::TearDown();
+    }
+    HWND Open()                         { return m_hSheet = OpenSheet(CMD_STAGE_SETTINGS, EW_STAGE_SETTINGS); }
+    HWND Basic()                        { return Page(m_hSheet, 0); }
+    // Runs an action on the background layer dialog that a command of the basic page opens.
+    void OnLayerDialog(const std::function<void(HWND)>& action, const std::function<void()>& command)
+    {
+        RunWithModalAction(action, command, "背景");
+    }
+
+    HWND m_hSheet = nullptr;
+};
+
+} // namespace
+
+TEST_F(StageSettings, ThePagesShowTheStageAndApplyExactlyTheirFields)
+{
+    Stage.m_nHitLevel = 11;
+    Stage.m_bSkipClearWait = 0;
+    Stage.m_bUseLeftLimit = 1;
+    Stage.m_VanishArea[VANISH_ENEMY_SHOT].m_bLeft = 1;
+    Stage.m_nPlayerBlockDisplay = 1;
+    const cEdStage before = Stage;
+    Window().RecordUndo(LAYER_BLOCK);
+    StageEdit.m_bStageChanged = 0;
+
+    auto edit = [this](HWND hSheet) {
+        EXPECT_EQ(StageEdit.UndoCount(), 0);                        // the estimate emptied the history
+        HWND basic = Basic();
+        EXPECT_EQ(ItemText(basic, IDC_SB_NAME), Stage.m_strName);
+        Type(basic, IDC_SB_NAME, "新しい名前");
+        Type(basic, IDC_SB_GRAVITY, "0.5");
+        EXPECT_TRUE(Enabled(basic, IDC_SB_LIMIT_EDIT0));
+        EXPECT_TRUE(Visible(basic, IDC_SB_HIDDEN_TEXT0));
+        ::Click(basic, IDC_SB_LIMIT_CHECK0);                        // the left limit off
+        EXPECT_FALSE(Enabled(basic, IDC_SB_LIMIT_EDIT0));
+        EXPECT_FALSE(Visible(basic, IDC_SB_HIDDEN_TEXT0));
+        EXPECT_TRUE(Enabled(basic, IDC_SB_RANKING0 + 2));
+        ::Click(basic, IDC_SB_SKIP_CLEAR_WAIT);
+        EXPECT_FALSE(Enabled(basic, IDC_SB_RANKING0 + 2));
+        ::Click(basic, IDC_SB_RANKING0 + 4);
+
+        HWND advanced = Page(hSheet, 1);
+        EXPECT_EQ(ComboText(advanced, IDC_SA_HIT_LEVEL), "レベル1 (速度制限=600)");
+        Choose(advanced, IDC_SA_HIT_LEVEL, 9);                     // stores 10
+        EXPECT_TRUE(Enabled(advanced, 11239));
+        ::Click(advanced, 1450);                                    // the enemy shots' left edge off
+        EXPECT_FALSE(Enabled(advanced, 11239));
+        Type(advanced, IDC_SA_FRAME_RATE, "50");
+
+        HWND advanced2 = Page(hSheet, 2);
+        std::string label = ItemText(advanced2, 12862), shot = ItemText(advanced2, 1290);
+        EXPECT_EQ(label.substr(label.size() - 11), " (16,24,下)") << label;
+        EXPECT_EQ(shot.substr(shot.size() - 7), " (12,8)") << shot;
+        EXPECT_TRUE(Enabled(advanced2, 1319));
+        Choose(advanced2, 1318, 0);                                 // "表示しない"
+        EXPECT_FALSE(Enabled(advanced2, 1319));
+        Choose(advanced2, 1318, 2);                                 // "枠のみ表示"
+        EXPECT_TRUE(Enabled(advanced2, 1319));
+        Type(advanced2, 1312, "20");
+    };
+
+    edit(Open());
+    EXPECT_FALSE(IsWindowEnabled(Handle()));
+    Press(m_hSheet, PSBTN_CANCEL);
+    EXPECT_FALSE(EditorWindowHandle(EW_STAGE_SETTINGS));
+    EXPECT_TRUE(IsWindowEnabled(Handle()));
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    EXPECT_EQ(Stage.m_strName, before.m_strName);
+    EXPECT_EQ(Stage.m_nHitLevel, 11);
+    EXPECT_EQ(Stage.m_nPlayerWalkBlockW, before.m_nPlayerWalkBlockW);
+    EXPECT_EQ(StageEdit.UndoDepth(), Stage.m_nUndoDepth);       // the history is made again
+
+    edit(Open());
+    Press(m_hSheet, PSBTN_OK);
+    EXPECT_FALSE(EditorWindowHandle(EW_STAGE_SETTINGS));
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+    cEdStage expected = before;
+    expected.m_strName = "新しい名前";
+    expected.m_dGravity = 0.5;
+    expected.m_bUseLeftLimit = 0;
+    expected.m_bSkipClearWait = 1;
+    expected.m_nnRanking[4] = !before.m_nnRanking[4];
+    expected.m_nFrameRate = 50;
+    expected.m_VanishArea[VANISH_ENEMY_SHOT].m_bLeft = 0;
+    expected.m_nPlayerBlockDisplay = 2;
+    expected.m_nPlayerWalkBlockW = 20;
+    // The limits' edits hold their ranges, also for a limit not in use.
+    expected.m_nRightLimit = std::max(expected.m_nRightLimit, 19);
+    expected.m_nBottomLimit = std::max(expected.m_nBottomLimit, 14);
+    expected.SetHitLevel(10);
+    expected.ClampLimits();
+    // Every stored setting: the bytes the stage file would hold before its palette.
+    cDataStream stored, wanted;
+    stored.SetVersion(DATA_VERSION);
+    wanted.SetVersion(DATA_VERSION);
+    Stage.WriteHead(stored);
+    Stage.WriteTail(stored);
+    expected.WriteHead(wanted);
+    expected.WriteTail(wanted);
+    EXPECT_TRUE(stored.Bytes() == wanted.Bytes());
+    EXPECT_EQ(Stage.m_nHitLevel, 10);
+    EXPECT_EQ(Stage.m_nSubSteps, 10);
+    EXPECT_EQ(Stage.m_strName, "新しい名前");
+    EXPECT_EQ(Stage.m_nWidth, before.m_nWidth);
+    EXPECT_EQ(Stage.m_vBlock.size(), before.m_vBlock.size());
+}
+
+TEST_F(StageSettings, AResizeKeepsTheStageOnTheChosenSideAndNeverLosesThePlayer)
+{
+    POINT player = Stage.FindPlayer();
+    ASSERT_GE(player.x, 0);
+    int width = Stage.m_nWidth, height = Stage.m_nHeight;
+    POINT block = { -1, -1 };
+    for (int y = 0; y < height && block.x < 0; ++y)
+        for (int x = 0; x < width && block.x < 0; ++x)
+            if (Stage.m_vBlock[(size_t)Stage.CellIndex(x, y)].m_nGraphic) block = { x, y };
+    ASSERT_GE(block.x, 0);
+    int graphic = Stage.m_vBlock[(size_t)Stage.CellIndex(block.x, block.y)].m_nGraphic;
+    SetFreeMemoryProbe(FakeFreeMemory);
+    s_nFreeMemory = 1ull << 40;
+
+    // Twenty columns more on the left: everything moves twenty columns right.
+    Open();
+    Type(Basic(), IDC_SB_WIDTH, std::to_string(width + 20));
+    Choose(Basic(), IDC_SB_GROW_X, 1);
+    Press(m_hSheet, PSBTN_OK);
+    ASSERT_EQ(Stage.m_nWidth, width + 20);
+    EXPECT_EQ(Stage.FindPlayer().x, player.x + 20);
+    EXPECT_EQ(Stage.m_vBlock[(size_t)Stage.CellIndex(block.x + 20, block.y)].m_nGraphic, graphic);
+    EXPECT_EQ(EditConfig.m_nGrowX, 1);
+    cEditConfig written;
+    ASSERT_TRUE(written.LoadFromFile("e_data\\EditConfig.dat"));
+    EXPECT_EQ(written.m_nGrowX, 1);
+
+    // Growing needs the grown stage twice in memory; the other settings are stored all the same.
+    s_nFreeMemory = 2 * cStageEdit::UndoStepSize(Stage.m_nWidth, Stage.m_nHeight + 10) - 1;
+    Open();
+    Type(Basic(), IDC_SB_HEIGHT, std::to_string(Stage.m_nHeight + 10));
+    Type(Basic(), IDC_SB_NAME, "広げられない");
+    Press(m_hSheet, PSBTN_OK);
+    EXPECT_EQ(Stage.m_nHeight, height);
+    EXPECT_EQ(Stage.m_strName, "広げられない");
+    EXPECT_NE(Boxes().find("メモリ不足により、サイズの変更に失敗しました"), std::string::npos);
+
+    // Shrinking is never refused; a size below one screen is one screen; the player, cut off on
+    // the right, is placed again.
+    s_nFreeMemory = 0;
+    Open();
+    Type(Basic(), IDC_SB_WIDTH, "10");
+    Choose(Basic(), IDC_SB_GROW_X, 0);
+    Type(Basic(), IDC_SB_HEIGHT, "3");
+    Press(m_hSheet, PSBTN_OK);
+    EXPECT_EQ(Stage.m_nWidth, STAGE_MIN_WIDTH);
+    EXPECT_EQ(Stage.m_nHeight, STAGE_MIN_HEIGHT);
+    EXPECT_TRUE(Stage.HasPlayer());
+}
+
+TEST_F(StageSettings, TheMemoryEstimateAndTheHiddenWidthsFollowTheEdits)
+{
+    SetFreeMemoryProbe(FakeFreeMemory);
+    Stage.m_nUndoDepth = 3;
+    unsigned long long current = cStageEdit::UndoStepSize(Stage.m_nWidth, Stage.m_nHeight);
+    unsigned long long step = cStageEdit::UndoStepSize(100, 40);
+    s_nFreeMemory = 4 * step - current;                         // room for the new size twice, and two steps
+    Open();
+    HWND basic = Basic();
+    Type(basic, IDC_SB_WIDTH, "100");
+    Type(basic, IDC_SB_HEIGHT, "40");
+    char expected[64];
+    snprintf(expected, sizeof(expected), "%9llu KB\r\n%9llu KB\r\n", 2 * step / 1024, 4 * step / 1024);
+    EXPECT_EQ(ItemText(basic, IDC_SB_MEMORY), expected);
+    EXPECT_EQ(ItemText(basic, IDC_SB_UNDO_WARNING), "※元に戻せる回数 3 → 2");
+    s_nFreeMemory = 0;                                          // the limit below the need: nothing fits
+    Type(basic, IDC_SB_WIDTH, "512");
+    EXPECT_EQ(ItemText(basic, IDC_SB_UNDO_WARNING), "※元に戻せる回数 3 → 0");
+
+    struct Case { const char* width; int limitEdit; const char* limit; int text; const char* shown; } cases[] = {
+        { "20", 11214, "5", 1429, "隠れる幅 0(bl)" },
+        { "100", 11216, "79", 1430, "隠れる幅 20(bl)" },
+        { "100", 11216, "511", 1430, "隠れる幅 0(bl)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Type(basic, IDC_SB_WIDTH, c.width);
+        Type(basic, c.limitEdit, c.limit);
+        EXPECT_EQ(ItemText(basic, c.text), c.shown);
+    }
+    Press(m_hSheet, PSBTN_CANCEL);
+}
+
+TEST_F(StageSettings, BackgroundLayersAreEditedInTheListAndReachTheStageOnApply)
+{
+    Stage.m_vBgLayer.clear();
+    Open();
+    HWND basic = Basic();
+    // A new layer: shown from the start, a picture without a path, colour 16, speeds 0.10.
+    cEdBgLayer shown;
+    OnLayerDialog([&](HWND h) {
+        EXPECT_TRUE(Checked(h, IDC_BG_SHOWN));
+        EXPECT_EQ(ItemText(h, IDC_BG_COLOUR), "16");
+        EXPECT_EQ(ItemText(h, IDC_BG_SPEED_X), "0.10");
+        EXPECT_TRUE(Enabled(h, IDC_BG_PICTURE));
+        EXPECT_FALSE(Enabled(h, IDC_BG_COLOUR));
+        ::Click(h, IDC_DLG_CANCEL);
+    }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
+    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 1u);      // only the trailing row: cancel took it out
+    OnLayerDialog([&](HWND h) {
+        ::Click(h, IDC_BG_BY_COLOUR);
+        EXPECT_TRUE(Enabled(h, IDC_BG_COLOUR));
+        for (int id : { IDC_BG_PICTURE, IDC_BG_BROWSE, IDC_BG_SPEED_X, IDC_BG_SPEED_Y, IDC_BG_AUTO_X, IDC_BG_AUTO_Y })
+            EXPECT_FALSE(Enabled(h, id)) << id;
+        Type(h, IDC_BG_COLOUR, "100");
+        UpdateWindow(h);
+        HDC hDC = GetDC(GetDlgItem(h, IDC_BG_SWATCH));
+        const RGBQUAD& colour = g_DibPalette.cPalette[100];
+        EXPECT_EQ(GetPixel(hDC, 8, 8), RGB(colour.rgbRed, colour.rgbGreen, colour.rgbBlue));
+        ReleaseDC(GetDlgItem(h, IDC_BG_SWATCH), hDC);
+        ::Click(h, IDC_BG_SHOWN);
+        ::Click(h, IDC_DLG_OK);
+    }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
+    std::vector<std::string> rows = ListRows(basic, IDC_SB_LAYERS);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].find("‐ 色番号100"), std::string::npos) << rows[0];
+    EXPECT_TRUE(Stage.m_vBgLayer.empty());                      // not before apply
+
+    // Up to eight layers; the ninth is refused without a dialog.
+    SelectRow(basic, IDC_SB_LAYERS, 0);
+    for (int i = 0; i < 7; ++i) SendMessageA(basic, WM_COMMAND, MAKEWPARAM(ID_LIST1_INSERT, 0), 0);
+    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 9u);
+    bool opened = false;
+    RunWithModalAction([&](HWND h) { opened = true; ::Click(h, IDC_DLG_CANCEL); }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); }, "背景");
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 9u);
+
+    Press(m_hSheet, PSBTN_APPLYNOW);
+    ASSERT_EQ(Stage.m_vBgLayer.size(), 8u);
+    EXPECT_EQ(Stage.m_vBgLayer[7].m_nColor, 100);
+    EXPECT_EQ(Stage.m_vBgLayer[7].m_bUseColor, 1);
+    EXPECT_EQ(Stage.m_vBgLayer[7].m_bShow, 0);
+    // A deletion not applied is lost with the sheet.
+    SelectRow(basic, IDC_SB_LAYERS, 0);
+    ::Click(basic, IDC_SB_LAYER_DELETE);
+    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 8u);
+    Press(m_hSheet, PSBTN_CANCEL);
+    EXPECT_EQ(Stage.m_vBgLayer.size(), 8u);
+}
+
+TEST_F(StageSettings, TheMusicPreviewWithoutAFileSaysSo)
+{
+    ASSERT_GE(g_Database.m_vBgm.Count(), 2);
+    g_Database.m_vBgm[1].m_strPath = "bgm\\missing.mid";
+    Open();
+    HWND basic = Basic();
+    Choose(basic, IDC_SB_BGM, 0);
+    ::Click(basic, IDC_SB_BGM_PLAY);                            // "なし" plays nothing
+    EXPECT_EQ(Boxes().find("読み込み失敗"), std::string::npos);
+    Choose(basic, IDC_SB_BGM, 1);
+    ::Click(basic, IDC_SB_BGM_PLAY);
+    EXPECT_NE(Boxes().find("読み込み失敗"), std::string::npos);
+    Press(m_hSheet, PSBTN_CANCEL);
 }
