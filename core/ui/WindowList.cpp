@@ -47,11 +47,13 @@ BOOL cWindowList::PreTranslate(MSG* lpMsg)
         release();
         return TRUE;
     }
-    for (cWindow* lpWindow : m_lWindows)
-        if (lpWindow->GetHandle() && IsDialogMessageA(lpWindow->GetHandle(), lpMsg)) return TRUE;
+    // A sheet first: its pages are listed windows too, and their dialog keys would take Ctrl+Tab
+    // (next page) for a move to the next control.
     for (SheetEntry& entry : m_lSheets)
         if (entry.lpSheet->GetHandle() && SendMessageA(entry.lpSheet->GetHandle(), PSM_ISDIALOGMESSAGE, 0, (LPARAM)lpMsg))
             return TRUE;
+    for (cWindow* lpWindow : m_lWindows)
+        if (lpWindow->GetHandle() && IsDialogMessageA(lpWindow->GetHandle(), lpMsg)) return TRUE;
     return FALSE;
 }
 

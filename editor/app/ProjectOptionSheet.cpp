@@ -179,9 +179,5 @@ void cProjectGeneralPage::EditDefault(int kind)
 
 void RegisterProjectOptionSheet()
 {
-    EditorWindowOps ops;
-    ops.Open = [](const WindowOpenRequest& request) { return OpenSheetInSlot(s_lpSheet, request.lpOwner); };
-    ops.Close = [] { SafeDelete(s_lpSheet); };
-    ops.Handle = [] { return s_lpSheet ? s_lpSheet->GetHandle() : (HWND)nullptr; };
-    SetEditorWindow(EW_PROJECT_OPTIONS, ops);
+    RegisterSheetWindow<cProjectOptionSheet, s_lpSheet>(EW_PROJECT_OPTIONS);
 }

@@ -46,8 +46,9 @@ protected:
     static bool IsClick(WPARAM wParam)  { return HIWORD(wParam) == BN_CLICKED; }
 };
 
-// Opens a sheet of class S into its slot, entered into the window list, which deletes it
-// through the slot once the user closed it; 1 once the sheet window exists.
+// Opens a sheet of class S (these sheets and the entry sheets) into its slot, entered into the
+// window list, which deletes it through the slot once the user closed it; 1 once the sheet window
+// exists.
 template<class S>
 int OpenSheetInSlot(S*& lpSlot, cWindow* lpOwner)
 {
@@ -61,6 +62,17 @@ int OpenSheetInSlot(S*& lpSlot, cWindow* lpOwner)
     if (lpSlot->Open()) return 1;
     SafeDelete(lpSlot);
     return 0;
+}
+
+// Registers the sheet of class S kept in the slot given as an editor window.
+template<class S, S*& lpSlot>
+void RegisterSheetWindow(EditorWindow window)
+{
+    EditorWindowOps ops;
+    ops.Open = [](const WindowOpenRequest& request) { return OpenSheetInSlot(lpSlot, request.lpOwner); };
+    ops.Close = [] { SafeDelete(lpSlot); };
+    ops.Handle = [] { return lpSlot ? lpSlot->GetHandle() : (HWND)nullptr; };
+    SetEditorWindow(window, ops);
 }
 
 // The open dialog for one file; the chosen file named relative to the current folder. False when

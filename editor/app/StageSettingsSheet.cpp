@@ -174,9 +174,5 @@ void cStageSettingsSheet::Apply()
 
 void RegisterStageSettingsSheet()
 {
-    EditorWindowOps ops;
-    ops.Open = [](const WindowOpenRequest& request) { return OpenSheetInSlot(OpenStageSettings, request.lpOwner); };
-    ops.Close = [] { SafeDelete(OpenStageSettings); };
-    ops.Handle = [] { return OpenStageSettings ? OpenStageSettings->GetHandle() : (HWND)nullptr; };
-    SetEditorWindow(EW_STAGE_SETTINGS, ops);
+    RegisterSheetWindow<cStageSettingsSheet, OpenStageSettings>(EW_STAGE_SETTINGS);
 }

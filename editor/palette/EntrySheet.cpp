@@ -1,7 +1,7 @@
 // Opening, closing and finding the entry sheets.
 #include "editor/palette/EntrySheet.h"
+#include "editor/app/SettingsSheet.h"
 #include "editor/palette/EntryPages.h"
-#include <new>
 
 cBlockSheet* OpenBlockSheet;
 cCharaSheet* OpenCharaSheet;
@@ -29,23 +29,6 @@ bool ItemEffectsEdited()
 
 namespace {
 
-// A sheet goes into its slot and the window list, which deletes it through the slot once the
-// user closed it.
-template<class S>
-int OpenSheet(S*& lpSlot, cWindow* lpOwner)
-{
-    SafeDelete(lpSlot);
-    lpSlot = new (std::nothrow) S(lpOwner);
-    if (!lpSlot) {
-        OutOfMemory();
-        return 0;
-    }
-    g_WindowList.AddSheet(lpSlot);
-    if (lpSlot->Open()) return 1;
-    SafeDelete(lpSlot);
-    return 0;
-}
-
 template<class S>
 HWND SheetHandle(S* lpSheet)
 {
@@ -57,9 +40,9 @@ HWND SheetHandle(S* lpSheet)
 int OpenEntrySheet(int nKind, cWindow* lpOwner)
 {
     switch (nKind) {
-    case KIND_BLOCK: return OpenSheet(OpenBlockSheet, lpOwner);
-    case KIND_CHARA: return OpenSheet(OpenCharaSheet, lpOwner);
-    case KIND_ITEM:  return OpenSheet(OpenItemSheet, lpOwner);
+    case KIND_BLOCK: return OpenSheetInSlot(OpenBlockSheet, lpOwner);
+    case KIND_CHARA: return OpenSheetInSlot(OpenCharaSheet, lpOwner);
+    case KIND_ITEM:  return OpenSheetInSlot(OpenItemSheet, lpOwner);
     }
     return 0;
 }

@@ -7,6 +7,11 @@
 //                                           cells named hold the common palette entry given (kind b,
 //                                           c or i; entry 0 for an empty cell), every other cell is
 //                                           as in the old stage
+//   editor_fixture item <window> <id>        screen position of the middle of an item of a window by
+//                                           title (of its property sheet's page shown, else its own)
+//   editor_fixture entry <stage> <index> <x> <y>
+//                                           HP and 止まりやすさ of a stage palette character entry
+//                                           and of the character placed at a cell
 //   editor_fixture close                    asks the stage editor window to close
 //   editor_fixture save-kill <stage file>   sends the stage editor window the save command and kills
 //                                           the editor as soon as the save's temporary file shows in
@@ -15,6 +20,7 @@
 #include "model/EdStage.h"
 #include "model/ProjectPaths.h"
 #include <windows.h>
+#include <commctrl.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +63,32 @@ int Point(const char* name, int x, int y)
     POINT pt = { x, y };
     ClientToScreen(hView, &pt);
     printf("%ld %ld\n", pt.x, pt.y);
+    return 0;
+}
+
+int Item(const char* name, int id)
+{
+    HWND hWnd = FindWindowA(nullptr, name);
+    HWND hPage = hWnd ? (HWND)SendMessageA(hWnd, PSM_GETCURRENTPAGEHWND, 0, 0) : nullptr;
+    HWND hItem = hPage ? GetDlgItem(hPage, id) : nullptr;
+    if (!hItem && hWnd) hItem = GetDlgItem(hWnd, id);
+    RECT rc;
+    if (!hItem || !GetWindowRect(hItem, &rc)) {
+        fprintf(stderr, "editor_fixture: no item %d in %s\n", id, name);
+        return 1;
+    }
+    printf("%ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return 0;
+}
+
+int Entry(const char* path, int index, int x, int y)
+{
+    if (!Stage.LoadFromFile(path) || index <= 0 || index >= Stage.m_vPalChara.Count() || x < 0 || y < 0 ||
+        x >= Stage.m_nWidth || y >= Stage.m_nHeight)
+        return 1;
+    const cEdChara& entry = Stage.m_vPalChara.At(index);
+    const cEdChara& placed = Stage.m_vChara[Stage.CellIndex(x, y)];
+    printf("%d %d %d %d\n", entry.m_nHP, entry.m_nBrake, placed.m_nHP, placed.m_nBrake);
     return 0;
 }
 
@@ -161,6 +193,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 5 && strcmp(argv[1], "point") == 0) return Point(argv[2], atoi(argv[3]), atoi(argv[4]));
     if (argc >= 3 && strcmp(argv[1], "player") == 0) return Player(argv[2]);
+    if (argc >= 4 && strcmp(argv[1], "item") == 0) return Item(argv[2], atoi(argv[3]));
+    if (argc >= 6 && strcmp(argv[1], "entry") == 0) return Entry(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     if (argc >= 4 && strcmp(argv[1], "verify") == 0) return Verify(argv[2], argv[3], argc - 4, argv + 4);
     if (argc >= 2 && strcmp(argv[1], "close") == 0) {
         HWND hWnd = FindStageWindow();

@@ -4,24 +4,15 @@
 # blocks, place a character, undo, redo, save with Ctrl+S and close. The saved stage is read back
 # with the project's readers (exactly those cells changed) and by projcheck, the old file is the
 # backup, and every file the editor wrote reads back to the same bytes. Then F5 in the editor
-# starts the game on that stage, and a kill of the editor during a save leaves a whole stage file.
+# starts the game on that stage. A character entry of the stage palette is edited in its sheet and
+# saved, and a test play runs with it. A kill of the editor during a save leaves a whole stage file.
 # Screenshots of the editor with its palettes and of the game stay in the output folder.
 # Usage: editor_test.sh editor.exe game.exe game_fixture.exe editor_fixture.exe projcheck.exe sample-folder output-folder
 set -u -o pipefail
 EDITOR=$1 GAME=$2 GAME_FIXTURE=$3 FIXTURE=$4 PROJCHECK=$5 SAMPLE=$6 OUT=$7
-editor_pid= game_pid=
-fail() {
-  printf 'FAILED: %s\n' "$*" >&2
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-  exit 1
-}
-[ -n "${DISPLAY:-}" ] || fail "no display"
-
-PROJECT="$OUT/project"
-rm -rf "$OUT"
-mkdir -p "$OUT"
-wine "$GAME_FIXTURE" "$SAMPLE" "$PROJECT" 1 >/dev/null 2>&1 </dev/null || fail "the project could not be made"
-cp "$EDITOR" "$GAME" "$(dirname "$GAME")/Vox.dll" "$PROJECT/" || fail "the programs could not be laid out"
+editor_pid=
+. "$(dirname "$0")/session.sh"
+make_project "$GAME_FIXTURE" "$SAMPLE" "$GAME" "$EDITOR"
 cd "$PROJECT" || fail "no project folder"
 STAGE='data\stg4\Stage1.stg4_616'
 STAGE_FILE=data/stg4/Stage1.stg4_616
@@ -55,10 +46,6 @@ key() { xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.2; xdotool key "$2"
 # Makes the stage editor window the active one (after a palette window was clicked): a click on its
 # status bar, below the view and its scroll bar.
 activate_stage() { point stage 100 $((480 + 24)); xdotool click 1; sleep 0.3; }
-wait_exit() {
-  for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
-}
 check_report() {
   if grep -a -e 'err [VL]\[' -e 'MessageBox' Report_Editor.txt; then fail "$1: the editor's report log shows a fault"; fi
 }
@@ -135,27 +122,10 @@ editor_pid=$!
 stage=$(stage_window) || fail "the editor did not start again"
 for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
 key "$stage" F5
-game=
-for _ in $(seq 300); do
-  for id in $(xdotool search --classname "game.exe" 2>/dev/null); do
-    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 640x480" && game=$id
-  done
-  [ -n "$game" ] && break
-  sleep 0.1
-done
-[ -n "$game" ] || fail "F5 started no game"
+game=$(game_window 30) || fail "F5 started no game"
 grep -a -q 'Stage1' Report_Game.txt 2>/dev/null || sleep 2
 sleep 4                                 # the fade-in and the stage's banners
-colours=0
-for _ in $(seq 20); do
-  xdotool windowfocus --sync "$game" 2>/dev/null
-  import -window "$game" "$OUT/testplay.png" 2>/dev/null
-  colours=$(identify -format '%k' "$OUT/testplay.png" 2>/dev/null || echo 0)
-  [ "$colours" -ge 64 ] && break
-  sleep 0.5
-done
-[ "$colours" -ge 64 ] || fail "the test play's screenshot is blank"
-printf 'screenshot %s: %s colours\n' "$OUT/testplay.png" "$colours"
+photograph "$game" "$OUT/testplay.png"
 xdotool windowfocus --sync "$game" 2>/dev/null
 xdotool key --window "$game" Escape
 for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 || break; sleep 0.1; done
@@ -172,6 +142,87 @@ wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the 
 editor_pid=
 check_report "test play"
 cp Report_Editor.txt "$OUT/Report_Editor_testplay.txt"
+
+# A character entry edited in its sheet: entry 1 of the stage palette, opened with a right click on
+# the stage character palette; its HP and 止まりやすさ (the character has no speed of its own: how
+# fast it moves is its flows'; 止まりやすさ is how soon it stops) are typed on the third page, OK;
+# the entry is placed on the stage beside the row drawn and the stage saved. The stage file then
+# holds the new values in the entry and in the placed character (which inherits them), and a test
+# play runs with it.
+entry=1
+wine editor.exe >/dev/null 2>&1 </dev/null &
+editor_pid=$!
+stage=$(stage_window) || fail "the editor did not start for the entry edit"
+for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+activate_stage
+key "$stage" space
+for _ in $(seq 100); do xdotool search --onlyvisible --name 'ステージ\]キャラパレット' >/dev/null 2>&1 && break; sleep 0.2; done
+sleep 1
+point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
+xdotool click 3
+sheet=$(window_named 'キャラデータ') || fail "a right click on the palette entry opened no sheet"
+sleep 1
+# The sheet is taller than the space left beside the stage window: the author moves it up, and
+# turns to the third page with Ctrl+Tab.
+xdotool windowmove "$sheet" 240 0
+sleep 0.5
+xdotool windowfocus --sync "$sheet" 2>/dev/null
+xdotool key ctrl+Tab
+sleep 0.3
+xdotool key ctrl+Tab
+sleep 0.5
+at() { local p; p=$(fixture "$@") || fail "no $*"; xdotool mousemove $p; sleep 0.2; }
+type_into() {
+  at item 'キャラデータ' "$1"
+  xdotool click 1
+  sleep 0.2
+  xdotool key End shift+Home
+  xdotool type --delay 50 "$2"
+  sleep 0.3
+}
+type_into 1061 777                      # HP
+type_into 1259 150                      # 止まりやすさ
+screenshot entry-sheet.png
+xdotool key Return                      # OK
+for _ in $(seq 50); do xdotool search --name '^キャラデータ$' >/dev/null 2>&1 || break; sleep 0.2; done
+sleep 0.5
+point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
+xdotool click 1
+sleep 0.3
+point stage $(view $((first + 4)) $((row + 1)))
+xdotool click 1
+sleep 0.3
+activate_stage
+key "$stage" ctrl+s
+key "$stage" alt+F4
+wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the entry edit"
+editor_pid=
+check_report "entry edit"
+read -r hp brake placed_hp placed_brake < <(fixture entry "$STAGE" "$entry" $((first + 4)) $((row + 1))) \
+  || fail "the saved stage cannot be read"
+printf 'stage palette character %s: HP %s, 止まりやすさ %s; placed: HP %s, 止まりやすさ %s\n' \
+  "$entry" "$hp" "$brake" "$placed_hp" "$placed_brake"
+[ "$hp" = 777 ] && [ "$brake" = 150 ] || fail "the saved entry does not hold the values typed"
+[ "$placed_hp" = 777 ] && [ "$placed_brake" = 150 ] || fail "the placed character does not take the entry's values"
+wine "$PROJCHECK" . >"$OUT/projcheck-entry.txt" 2>&1 </dev/null || { cat "$OUT/projcheck-entry.txt"; fail "projcheck finds the project damaged after the entry edit"; }
+rm -f Report_Game.txt
+wine editor.exe >/dev/null 2>&1 </dev/null &
+editor_pid=$!
+stage=$(stage_window) || fail "the editor did not start for the test play of the changed character"
+for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+key "$stage" F5
+game=$(game_window 30) || fail "F5 started no game after the entry edit"
+grep -a -q 'Stage1' Report_Game.txt 2>/dev/null || sleep 2
+sleep 4                                 # the fade-in and the stage's banners
+xdotool windowraise "$game" 2>/dev/null
+photograph "$game" "$OUT/testplay-entry.png"
+xdotool key --window "$game" Escape
+for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 || break; sleep 0.1; done
+key "$stage" alt+F4
+wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the second test play"
+editor_pid=
+check_report "entry test play"
 
 # A kill of the editor during a save: the stage file is whole, the old one or the new one.
 cp "$STAGE_FILE" "$OUT/Stage1.saved"
