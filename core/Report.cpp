@@ -229,8 +229,21 @@ int ErrorBoxECF(const char* fmt, ...)
     return ErrorBox(buffer);
 }
 
+int ReportError(const char* fmt, ...)
+{
+    char buffer[MESSAGE_BUFFER_SIZE];
+    va_list args;
+    va_start(args, fmt);
+    FormatV(buffer, sizeof(buffer), fmt, args);
+    va_end(args);
+    if (!AppendLine(s_szReportPath, buffer)) return 0;
+    WriteEC(buffer);
+    return ErrorBox(buffer);
+}
+
 void OutOfMemory()
 {
+    WriteReport("メモリが不足しています！");
     ErrorBox("メモリが不足しています！");
     if (s_hMainWnd) PostMessageA(s_hMainWnd, WM_CLOSE, 0, 0);
 }

@@ -40,6 +40,9 @@ int ErrorBox(const char* text);
 int ErrorBoxF(const char* fmt, ...) VORNELDA_PRINTF(1, 2);
 int ErrorBoxOwnedF(HWND owner, const char* fmt, ...) VORNELDA_PRINTF(2, 3);
 int ErrorBoxECF(const char* fmt, ...) VORNELDA_PRINTF(1, 2);
+// A failure the user must see: the line goes to the report log and the debug log and is shown in
+// an error box. 0 when the report log cannot be opened (then nothing is shown).
+int ReportError(const char* fmt, ...) VORNELDA_PRINTF(1, 2);
 void OutOfMemory();
 void ResourceShortage();
 BOOL ConfirmExit(HWND owner);

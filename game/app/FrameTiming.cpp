@@ -173,7 +173,7 @@ bool LoadGamePalette(int n)
     char path[MAX_PATH];
     snprintf(path, sizeof(path), "bmp\\hbt\\hbt%02d.dat", n);
     if (!LoadBlendTable(g_BlendTable, path)) {
-        ErrorBoxF("%s の読み込みに失敗！", path);
+        ReportError("%s の読み込みに失敗！", path);
         return false;
     }
     PALETTEENTRY file[256];

@@ -38,9 +38,6 @@ bool StartFreeStage();
 void UnInitGame();
 void NotifyEditorStart();
 void NotifyEditorEnd(int nResult);
-// Report log, debug log and an error box; 0 when the report log cannot be opened (then nothing
-// is shown).
-int  ReportError(const char* lpFormat, ...) VORNELDA_PRINTF(1, 2);
 void WriteECLine(const char* lpText);
 int  GetProcessorCount();
 void CenterWindow(HWND hWnd);

@@ -22,7 +22,6 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 #include <shellapi.h>
-#include <cstdarg>
 #include <cstdlib>
 
 int              g_bTestPlay;
@@ -163,19 +162,6 @@ LONG SoundVolumeOfOption(int nSetting)
     return SOUND_VOLUMES[std::min(std::max(nSetting, 0), OPTION_SE_VOLUME_MAX)];
 }
 
-int ReportError(const char* lpFormat, ...)
-{
-    char buffer[1024];
-    va_list args;
-    va_start(args, lpFormat);
-    int n = vsnprintf(buffer, sizeof(buffer), lpFormat, args);
-    va_end(args);
-    if (n < 0) buffer[0] = '\0';
-    if (!WriteReport("%s", buffer)) return 0;
-    WriteEC(buffer);
-    return ErrorBox(buffer);
-}
-
 void WriteECLine(const char* lpText) { WriteEC(lpText); }
 
 int GetProcessorCount()
@@ -239,7 +225,10 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         ReportError("System.ini の読み込みに失敗しました！");
         SetSystemIniDefaults(g_SystemIni, g_System.m_IniEntries);
     }
-    if (g_SystemIni.Direct3D() > 1 && !RunBootDialog(&g_MainWnd, g_SystemIni, g_System.m_strTitle.c_str())) return false;
+    if (g_SystemIni.Direct3D() > 1 && !RunBootDialog(&g_MainWnd, g_SystemIni, g_System.m_strTitle.c_str())) {
+        WriteReport("Start-up : the start-up dialog was cancelled");
+        return false;
+    }
     std::string stage;
     if (TakeCommandLineStage(lpCommandLine, stage)) g_SystemIni.strFreeStage = stage;
     else if (lpCommandLine && lpCommandLine[0]) WriteReport("「%s」の読み込みに失敗しました！", lpCommandLine);
@@ -254,7 +243,7 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     DisplayModeError modeError = DecideDisplay(g_SystemIni, g_System.m_nBitmapDepth, desktopBpp, GetProcessorCount(),
                                                !IsOsVersionAtLeast(6, 0), nShowCmd, choice);
     if (modeError != DISPLAY_MODE_OK) {
-        ErrorBox(DisplayModeMessage(modeError));
+        ReportError("%s", DisplayModeMessage(modeError));
         return false;
     }
     g_bWindowed = choice.bWindowed;
@@ -269,7 +258,10 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         SendMessageA(hWnd, WM_SETICON, ICON_BIG, (LPARAM)s_hIcon);
     }
 
-    if (!StartDisplay(choice, nShowCmd)) return false;
+    if (!StartDisplay(choice, nShowCmd)) {
+        ReportError("画面の初期化に失敗しました！");
+        return false;
+    }
     if (lpDTCon) {
         lpDTCon->strTextureError = "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
                                    "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
@@ -278,7 +270,10 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     FlushReportPrelude();               // the display report follows the system report
     WriteDisplayReport(1);
     WriteEC("DDInit成功");
-    if (!SetPaletteAndKey()) return false;
+    if (!SetPaletteAndKey()) {
+        ReportError("%s の読み込みに失敗！", g_SystemBitmapTable[SYSBMP_PALETTE].szFileName);
+        return false;
+    }
     if (lpDDCon) {
         DEVMODEA mode = {};
         mode.dmSize = sizeof(mode);
@@ -287,7 +282,10 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     }
     const int firstSlots[] = { SYSBMP_PALETTE };
     if (!DDCreateTableSurfaces(g_SystemSurfaces, firstSlots, 1)) return false;
-    if (!CreateGameFonts()) return false;
+    if (!CreateGameFonts()) {
+        OutOfMemory();
+        return false;
+    }
 
     for (cInput& input : g_vInput) input.SetButtonMasks();
     if (!ReadKeyConfig(ProjectPaths[PATH_KEY_CONFIG], g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
@@ -297,8 +295,9 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
 
     BuildSoundTable();
     if (!DS_Init(hWnd, 22050, 8, 1)) {
+        // Without a sound device the game plays on in silence, as its music does.
         WriteEC("DS_Init失敗！");
-        return false;
+        WriteReport("Sound : no sound device could be opened; the game plays without sound effects");
     }
     DS_LoadSounds(g_vSoundData, g_vSoundTable, SoundVolumeOfOption(g_Option.m_nSeVolume));
 

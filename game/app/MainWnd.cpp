@@ -37,10 +37,11 @@ LRESULT PlaySE(int n)
 void PlayDatabaseSE(int n)
 {
     int16_t sound = (int16_t)(n & 0xFFFF);
-    // Database sounds follow the system sounds in the table; a value outside the table is
-    // refused here rather than reaching the system sounds or beyond the table.
-    if (sound <= 0 || sound + 16 >= g_vSoundData.Count()) return;
-    PlaySE(sound + 16);
+    if (sound == 0) return;
+    // Database sounds follow the system sounds in the table. A number outside the table is a
+    // guarded index of the request (reported, and the game closes); a negative one must not
+    // reach the system sounds, so it is sent as an index before the table.
+    PlaySE(sound > 0 ? sound + 16 : -1);
 }
 
 cMainWnd       g_MainWnd;

@@ -120,9 +120,7 @@ int EffectBlink(EffectFrame& f)
 int EffectRotate(EffectFrame& f)
 {
     TakeScreen();
-    DDSetAlphaOp(D3DTOP_DISABLE);
     DDRotate(&BackBuffer, 320, 240, 640, 480, 320, 240, (int)f.V(), &Work(), 0, 0, 0);
-    DDResetAlphaOp();
     return f.Progress(f.P(1), f.P(2));
 }
 
@@ -130,10 +128,8 @@ int EffectCircle(EffectFrame& f)
 {
     TakeScreen();
     POINT c = PlayerCentre();
-    DDSetAlphaOp(D3DTOP_DISABLE);
     DDCircle(&BackBuffer, c.x, c.y, std::max((int)c.x, 640 - (int)c.x), std::max((int)c.y, 480 - (int)c.y), (int)f.V(),
              std::max(1, f.P(3)), &Work(), c.x, c.y, 0);
-    DDResetAlphaOp();
     return f.Progress(f.P(1), f.P(2));
 }
 
@@ -166,46 +162,46 @@ int EffectLens(EffectFrame& f)
     TakeScreen();
     int side = g_Display.nBpp == 16 ? 4 * r : 2 * r;
     DDFillRect(&Work(), c.x - side / 2, c.y - side / 2, side, side, 0);
-    DDSetAlphaOp(D3DTOP_DISABLE);
     DDLens(&BackBuffer, c.x, c.y, r, (int)f.V(), &Work(), c.x, c.y, 0, 0);
-    DDResetAlphaOp();
     return f.Progress(f.P(1), f.P(2));
 }
 
 int EffectMosaic(EffectFrame& f)
 {
     TakeScreen();
-    DDSetAlphaOp(D3DTOP_DISABLE);
     DDMosaic(&BackBuffer, 0, 0, 640, 480, (int)f.V(), &Work(), 0, 0, 0);
-    DDResetAlphaOp();
     return f.Progress(f.P(1), f.P(2));
 }
 
 typedef int (*ScreenEffectHandler)(EffectFrame& frame);
-// Handlers by screen-effect kind.
-const ScreenEffectHandler ScreenEffectHandlers[] = {
-    EffectNone,         // none
-    EffectMove,         // 移動
-    EffectShakeX,       // 振動（横）
-    EffectShakeY,       // 振動（縦）
-    EffectSplitX,       // 分割（横）
-    EffectSplitY,       // 分割（縦）
-    EffectWaveX,        // 波（横）
-    EffectWaveY,        // 波（縦）
-    EffectBlink,        // 点滅
-    EffectRotate,       // 回転
-    EffectCircle,       // 円
-    EffectZoom,         // 拡大
-    EffectLens,         // レンズ
-    EffectMosaic,       // モザイク
+// The screen-effect kinds. A kind that draws the screen's copy draws it with the alpha operation
+// off: the alpha the stage's drawing left in the screen texture is no transparency.
+const struct ScreenEffectKind {
+    ScreenEffectHandler lpHandler;
+    bool                bDrawsCopy;
+} ScreenEffectKinds[] = {
+    { EffectNone, false },      // none
+    { EffectMove, true },       // 移動
+    { EffectShakeX, true },     // 振動（横）
+    { EffectShakeY, true },     // 振動（縦）
+    { EffectSplitX, true },     // 分割（横）
+    { EffectSplitY, true },     // 分割（縦）
+    { EffectWaveX, true },      // 波（横）
+    { EffectWaveY, true },      // 波（縦）
+    { EffectBlink, false },     // 点滅
+    { EffectRotate, true },     // 回転
+    { EffectCircle, true },     // 円
+    { EffectZoom, true },       // 拡大
+    { EffectLens, true },       // レンズ
+    { EffectMosaic, true },     // モザイク
 };
 const int SCREEN_EFFECT_KIND_COUNT = 14;
-static_assert(sizeof(ScreenEffectHandlers) / sizeof(ScreenEffectHandlers[0]) == SCREEN_EFFECT_KIND_COUNT,
-              "one handler per screen-effect kind");
+static_assert(sizeof(ScreenEffectKinds) / sizeof(ScreenEffectKinds[0]) == SCREEN_EFFECT_KIND_COUNT,
+              "one row per screen-effect kind");
 
-ScreenEffectHandler HandlerOf(int kind)
+const ScreenEffectKind& KindOf(int kind)
 {
-    return kind >= 0 && kind < SCREEN_EFFECT_KIND_COUNT ? ScreenEffectHandlers[kind] : EffectNone;
+    return ScreenEffectKinds[kind >= 0 && kind < SCREEN_EFFECT_KIND_COUNT ? kind : 0];
 }
 
 } // namespace
@@ -215,7 +211,11 @@ void cStageScene::ScreenEffect(int bDrawOnly)
     if (!m_cScreenEffect.nNumber) return;
     const cEdScrEffect& record = g_Database.m_vScrEffect.At(m_cScreenEffect.nNumber);
     EffectFrame frame = { *this, m_cScreenEffect, record, bDrawOnly };
-    if (!HandlerOf(record.m_nKind)(frame)) return;
+    const ScreenEffectKind& kind = KindOf(record.m_nKind);
+    if (kind.bDrawsCopy) DDSetAlphaOp(D3DTOP_DISABLE);
+    int bEnded = kind.lpHandler(frame);
+    if (kind.bDrawsCopy) DDResetAlphaOp();
+    if (!bEnded) return;
     m_cScreenEffect.nNumber = 0;
     DDSetVirBackBuffer(FALSE);
 }
@@ -252,7 +252,7 @@ void cStageScene::DrawScreenColor(int bDrawOnly)
     }
     c.nOpacity = opacity;
     if (lpDTCon) {
-        if (opacity < 255) DDChangeColor(&BackBuffer, 0, 0, 640, 480, opacity, r, g, b);
+        if (opacity < 255) DDTintScreen(&Work(), opacity, r, g, b);
     } else if (!bDrawOnly) {
         DDBlendPalette(g_Palette, 0, 255, opacity, r, g, b, g_BasePalette);
         if (end && c.bFlash) memcpy(g_Palette, g_BasePalette, sizeof(g_Palette));

@@ -126,7 +126,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCommandLine, int nSho
     }
     g_bStarted = 1;
     if (!thGame.Start(GameLoop, nullptr)) {
-        ErrorBox("メモリが不足しています！");
+        ReportError("メモリが不足しています！");
         UnInitGame();
         NotifyEditorEnd(0);
         ReleaseInstanceMutex();

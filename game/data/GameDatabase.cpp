@@ -13,7 +13,7 @@ bool LoadGameList(cVector<T>& list, DatabaseList which)
     list.clear();
     FileLoad status;
     if (LoadList(list, path, &status)) return true;
-    ErrorBox(LoadFailureText(path, status, FormatText("%s のロードに失敗！", path)).c_str());
+    ReportError("%s", LoadFailureText(path, status, FormatText("%s のロードに失敗！", path)).c_str());
     return false;
 }
 

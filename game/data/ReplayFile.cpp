@@ -22,16 +22,16 @@ bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
     FileLoad status;
     std::unique_ptr<cDataStream> stream = OpenDataFileRead(path, &status);
     if (!stream) {
-        if (status == FileLoad::UNREADABLE || status == FileLoad::NEWER) ErrorBox(FileLoadText(path, status).c_str());
+        if (status == FileLoad::UNREADABLE || status == FileLoad::NEWER) ReportError("%s", FileLoadText(path, status).c_str());
         return false;
     }
     if (!loaded.Read(*stream)) {
         ReportFileLoad(path, FileLoad::DAMAGED, stream->GetVersion());
-        ErrorBoxF("ステージファイル %s が破損しています！", path);
+        ReportError("リプレイファイル %s が破損しています！", path);
         return false;
     }
     if (!loaded.HasPlayer()) {
-        ErrorBox("主人公が配置されていないのでプレイできません！");
+        ReportError("主人公が配置されていないのでプレイできません！");
         return false;
     }
     cReplayData input;
@@ -39,7 +39,7 @@ bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
     if (!input.Read(*stream) || (stream->GetVersion() >= VER_REPLAY_PLAY_DATA && !data.Read(*stream)) ||
         stream->Remaining() != 0) {
         ReportFileLoad(path, FileLoad::DAMAGED, stream->GetVersion());
-        ErrorBoxF("ステージファイル %s の読み込みに失敗しました！", path);
+        ReportError("リプレイファイル %s の読み込みに失敗しました！", path);
         return false;
     }
     destination.TakeSettingsFrom(loaded);

@@ -25,7 +25,7 @@ bool CheckStageFile(const char* path)
                  (fseek(fp, -4, SEEK_END) == 0 && fread(&trailer, 4, 1, fp) == 1 && trailer == STAGE_TRAILER);
     fclose(fp);
     if (sound) return true;
-    ErrorBoxF("ステージファイル %s が破損しています！", path);
+    ReportError("ステージファイル %s が破損しています！", path);
     CloseMainWindowOnFault();
     return false;
 }
@@ -51,12 +51,12 @@ bool LoadPlayStage(const char* name, int bSearch, cPlayStage* lpDestination)
         return false;
     }
     if (result != ThreadedLoad::LOADED) {
-        ErrorBox(StageLoadFailureText(path, status).c_str());
+        ReportError("%s", StageLoadFailureText(path, status).c_str());
         return false;
     }
     g_StageLoad.bLoaded = 1;
     if (!g_LoadedStage.HasPlayer()) {
-        ErrorBox("主人公が配置されていないのでプレイできません！");
+        ReportError("主人公が配置されていないのでプレイできません！");
         CloseMainWindowOnFault();
         return false;
     }

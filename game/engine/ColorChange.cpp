@@ -1,5 +1,7 @@
 // Colour change (an image pulled toward a palette colour by a level) and the screen tint (a
-// translucent colour laid over a whole Direct3D surface).
+// translucent colour laid over a whole Direct3D surface, or over the screen's texture through a
+// surface of that colour).
+#include "game/engine/Draw.h"
 #include "game/engine/Effects.h"
 #include "game/engine/Engine_local.h"
 #include "game/engine/PixelLoops.h"
@@ -174,13 +176,24 @@ int DDChangeColor(DDSURFACEDATA* lpDstSD, int, int, int, int, DDSURFACEDATA* lpS
     ResolveAndRedirect(&lpDstSD);
     ResolveAndRedirect(&lpSrcSD);
     if (!lpSrcSD->lpDT) return 1;
+    // A texture cannot be read by the draw that writes it: the destination's own stands for no
+    // texture, which gives the plain colour.
+    IDirect3DTexture9* lpTexture = lpSrcSD == lpDstSD ? nullptr : lpSrcSD->lpDT->lpTexture;
     float tw = lpSrcSD->nTexWidth > 0 ? (float)lpSrcSD->nTexWidth : 1.0f;
     float th = lpSrcSD->nTexHeight > 0 ? (float)lpSrcSD->nTexHeight : 1.0f;
     D3DCOLOR dwColor = (((255 - nAlpha) & 0xFF) << 24) | (bRed << 16) | (bGreen << 8) | bBlue;
     DDVERTEX v[4];
     MakeQuad(v, -0.5f, -0.5f, lpDstSD->nWidth - 0.5f, lpDstSD->nHeight - 0.5f, 0, 0, lpDstSD->nWidth / tw,
              lpDstSD->nHeight / th, dwColor);
-    DrawQuad(lpDstSD, lpSrcSD, lpSrcSD->lpDT->lpTexture, v, CopyStage(D3DTOP_MODULATE, D3DTOP_MODULATE), nullptr, 0,
-             nullptr);
+    DrawQuad(lpDstSD, lpSrcSD, lpTexture, v, CopyStage(D3DTOP_MODULATE, D3DTOP_MODULATE), nullptr, 0, nullptr);
+    return 1;
+}
+
+int DDTintScreen(DDSURFACEDATA* lpColorSD, int nAlpha, BYTE bRed, BYTE bGreen, BYTE bBlue)
+{
+    if (!IsDirect3D() || !lpDTCon->bVirBackBuffer || !lpColorSD)
+        return DDChangeColor(&BackBuffer, 0, 0, BackBuffer.nWidth, BackBuffer.nHeight, nAlpha, bRed, bGreen, bBlue);
+    DDClearRGB(lpColorSD, 0xFF000000 | (bRed << 16) | (bGreen << 8) | bBlue);
+    DDTranslucent(&BackBuffer, 0, 0, BackBuffer.nWidth, BackBuffer.nHeight, lpColorSD, 0, 0, 0, g_BlendTable, nAlpha);
     return 1;
 }

@@ -38,6 +38,10 @@ int  DDChangeColor(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight
                    BYTE bBlue);
 int  DDChangeColor(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD, int nAlpha,
                    BYTE bRed, BYTE bGreen, BYTE bBlue);
+// The stage's screen tint over the whole BackBuffer (Direct3D): the colour at alpha 255 - nAlpha.
+// While drawing goes to VirBackBuffer the colour is first filled into lpColorSD (a render-target
+// texture at least the screen's size) and drawn translucently from there.
+int  DDTintScreen(DDSURFACEDATA* lpColorSD, int nAlpha, BYTE bRed, BYTE bGreen, BYTE bBlue);
 bool DDTranslucent(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD, int nSrcX,
                    int nSrcY, int bTransparent, const BYTE* pBlendTable, int nLevel);
 bool DDHalfTranslucent(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD,

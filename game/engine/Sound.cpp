@@ -78,22 +78,23 @@ void FreeWaveFile(WAVEDATA* lpWave)
 
 BOOL DS_Init(HWND hWnd, DWORD dwRate, WORD wBits, WORD wChannels)
 {
+    // A step that fails leaves no DirectSound behind: every operation then does nothing.
+    auto fail = [](const char* lpText) {
+        WriteECF("%s", lpText);
+        DS_UnInit();
+        return FALSE;
+    };
     if (FAILED(DirectSoundCreate(nullptr, &s_lpDS, nullptr))) {
         s_lpDS = nullptr;
-        WriteECF("DIRECTSOUNDCREATE_ERR!");
-        return FALSE;
+        return fail("DIRECTSOUNDCREATE_ERR!");
     }
-    if (FAILED(s_lpDS->SetCooperativeLevel(hWnd, DSSCL_PRIORITY))) {
-        WriteECF("SETCOOPERATIVELEVEL_ERR!");
-        return FALSE;
-    }
+    if (FAILED(s_lpDS->SetCooperativeLevel(hWnd, DSSCL_PRIORITY))) return fail("SETCOOPERATIVELEVEL_ERR!");
     DSBUFFERDESC desc = {};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLPAN | DSBCAPS_CTRLVOLUME;
     if (FAILED(s_lpDS->CreateSoundBuffer(&desc, &s_lpPrimary, nullptr))) {
         s_lpPrimary = nullptr;
-        WriteECF("CREATESOUNDBUFFER_ERR!");
-        return FALSE;
+        return fail("CREATESOUNDBUFFER_ERR!");
     }
     WAVEFORMATEX wfx = {};
     wfx.wFormatTag = WAVE_FORMAT_PCM;

@@ -303,7 +303,7 @@ BOOL DDCreateTableSurfaces(DDSURFACEDATA* lpSurfaces, const int* lpIndices, int 
                                                   entry.bSystemMemory, entry.dwMemoryType, entry.lpDescSource,
                                                   entry.bPaletteCopy, entry.nMirrorWidth, entry.nMirrorHeight, FALSE);
             if (!DDSurfaceResult(nResult) && !entry.bOptional) {
-                ErrorBoxF("%s の読み込みに失敗！", entry.szFileName);
+                ReportError("%s の読み込みに失敗！", entry.szFileName);
                 return FALSE;
             }
         } else if (!DDCreateSurface(lpSD, entry.nWidth, entry.nHeight, entry.bColorKey, entry.bSystemMemory,

@@ -292,6 +292,7 @@ private:
     PlayResult  HitShotsOnCharas();
     PlayResult  HitCharasOnCharas();
     void        HitShotsOnShots();
+    void        RemoveFinishedPictures();
 };
 
 extern cStagePlay* g_lpStagePlay;

@@ -89,13 +89,29 @@ FrameResult cStagePlay::FinishFrame()
     auto advance = [](auto& list) { list.remove_if([](auto& object) { return object.Advance(); }); };
     advance(m_lEffects);
     advance(m_lMessages);
-    advance(m_lPictures);
+    RemoveFinishedPictures();
     return result;
 }
 
 void cStagePlay::AdvanceHeld()
 {
     for (cMessageWindow& window : m_lMessages) window.Advance(true);
+}
+
+// A finished picture gives its surface back: the picture list and the list of their surfaces run
+// side by side.
+void cStagePlay::RemoveFinishedPictures()
+{
+    auto surface = g_lPictureSurfaces.begin();
+    for (auto it = m_lPictures.begin(); it != m_lPictures.end();) {
+        DDSURFACEDATA* lpSurface = surface != g_lPictureSurfaces.end() ? &*surface++ : nullptr;
+        if (!it->Advance()) {
+            ++it;
+            continue;
+        }
+        if (lpSurface) DDRemoveSurfaceFromList(g_lPictureSurfaces, g_lPictureEntries, lpSurface);
+        it = m_lPictures.erase(it);
+    }
 }
 
 // The player's animation and character effect; once dead, its death effect, whose end is the

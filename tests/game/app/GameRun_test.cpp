@@ -342,6 +342,25 @@ TEST_F(GameRun, ASoundRequestOutsideTheTableIsReportedAndClosesTheGame)
     Pump();
     EXPECT_NE(ReadFileText("Report_Game.txt").find(bad), std::string::npos);
     EXPECT_EQ(s_nCloseRequests, 1);
+    // A database sound number goes the same way; a negative one never reaches the system sounds.
+    const int NONE = INT_MIN;
+    struct Case { int n; int index; } cases[] = {
+        { 65536, NONE },                        // low 16 bits 0: nothing
+        { g_vSoundData.Count(), g_vSoundData.Count() + 16 },
+        { -3, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        s_nCloseRequests = 0;
+        CreateReport(std::string(GetReportPath()).c_str());
+        PlayDatabaseSE(c.n);
+        Pump();
+        std::string report = ReadFileText("Report_Game.txt");
+        EXPECT_EQ(s_nCloseRequests, c.index != NONE ? 1 : 0);
+        if (c.index != NONE) {
+            EXPECT_NE(report.find(FormatText("err V[%d]", c.index)), std::string::npos) << report;
+        }
+    }
 }
 
 // Closing ends the shared game: main registers this test after every other one of the suite.

@@ -3,6 +3,7 @@
 #include "game/data/ReplayFile.h"
 #include "model/ProjectGlobals.h"
 #include "model/StageFile.h"
+#include "core/Report.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
@@ -110,7 +111,14 @@ TEST_F(ReplayFiles, DamagedReplaysAndStagesWithoutAPlayerAreRefused)
         EXPECT_EQ(play.m_nScore, 5);
         EXPECT_EQ(destination.m_vPlacedCharas.Count(), 1);
     }
-    EXPECT_NE(ReadFileText("Report.txt").find("主人公が配置されていないのでプレイできません！"), std::string::npos);
+    std::string report = ReadFileText("Report.txt");
+    EXPECT_NE(report.find("主人公が配置されていないのでプレイできません！"), std::string::npos);
+    // A replay is named as one, also where its stage part is damaged.
+    for (const char* name : { "zero", "cut", "missing" }) {
+        EXPECT_NE(report.find(FormatText("リプレイファイル user_data\\rpl4\\%s.rpl4_616 ", name)), std::string::npos)
+            << report;
+    }
+    EXPECT_EQ(report.find("ステージファイル"), std::string::npos) << report;
 }
 
 TEST_F(ReplayFiles, EachStageStartKeepsThePreviousAttemptAndAViewRestartsTheSame)

@@ -217,5 +217,35 @@ TEST_P(EffectsTest, ScreenTintLaysAColourOverTheScreen)
     EXPECT_EQ(ReadRGB(&BackBuffer, 10, 10), IsDirect3D() ? RED_RGB : GREY_RGB);
 }
 
+TEST_P(EffectsTest, TheStageTintGivesOnePictureWhetherTheScreenIsATextureOrNot)
+{
+    // A texture cannot be read by the draw that writes it: the tint of the virtual back buffer
+    // comes from a surface filled with the colour, and shows as the tint of the plain screen.
+    DDSURFACEDATA colour = {};
+    ASSERT_TRUE(DDCreateSurface(&colour, 640, 480, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    auto tinted = [&](BOOL bVirtual, int nAlpha) {
+        DDSetVirBackBuffer(bVirtual);
+        DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+        DDFillRectRGB(&BackBuffer, 0, 0, 20, 20, Opaque(BLUE_RGB));
+        EXPECT_EQ(DDTintScreen(&colour, nAlpha, 255, 0, 0), 1);
+        DDSetVirBackBuffer(FALSE);
+        return std::make_pair(ReadRGB(&BackBuffer, 30, 30), ReadRGB(&BackBuffer, 10, 10));
+    };
+    for (int nAlpha : { 255, 127, 0 }) {
+        SCOPED_TRACE(nAlpha);
+        auto plain = tinted(FALSE, nAlpha);
+        EXPECT_EQ(tinted(TRUE, nAlpha), plain);
+        if (!IsDirect3D() || nAlpha == 255) {
+            EXPECT_EQ(plain, std::make_pair(GREY_RGB, BLUE_RGB));      // DirectDraw tints through the palette
+        } else if (nAlpha == 0) {
+            EXPECT_EQ(plain, std::make_pair(RED_RGB, RED_RGB));
+        } else {
+            EXPECT_NEAR_RGB(plain.first, 0xC04040u);                 // alpha 128 of red over grey
+            EXPECT_NEAR_RGB(plain.second, 0x80007Fu);                // and over blue
+        }
+    }
+    DDReleaseSurface(&colour);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, EffectsTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });
