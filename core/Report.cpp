@@ -1,10 +1,11 @@
 // Logs, message boxes and the fault exits. Each log write opens, appends and closes its file,
-// so every thread can report without a lock.
+// so every thread can report; only the start-up's held lines take a lock.
 #include "core/Report.h"
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -28,21 +29,37 @@ void FormatV(char* buffer, size_t size, const char* fmt, va_list args)
     if (n < 0) buffer[0] = '\0';
 }
 
-// Written before the next line: set while a start-up report is still being measured.
-void (* volatile s_lpPrelude)();
+// While the start-up's report is still being measured its lines come first: the report log's
+// other lines are held back meanwhile, in order, and written after it.
+void (* volatile s_lpPrelude)();        // waits until the prelude has been written
+std::mutex  s_HeldMutex;
+bool        s_bHolding;
+std::string s_strHeld;
 
-BOOL AppendLine(const char* path, const char* text)
+BOOL AppendText(const char* path, const std::string& text)
 {
-    if (!path[0]) return 0;
-    FlushReportPrelude();
     FILE* fp = fopen(path, "rt+");
     if (!fp) return 0;
     fseek(fp, 0, SEEK_END);
-    fputs(text, fp);
-    fputs("\n", fp);
+    fputs(text.c_str(), fp);
     fclose(fp);
     return 1;
 }
+
+BOOL AppendBlock(const char* path, const std::string& text)
+{
+    if (!path[0]) return 0;
+    {
+        std::lock_guard<std::mutex> lock(s_HeldMutex);
+        if (s_bHolding) {
+            s_strHeld += text;
+            return 1;
+        }
+    }
+    return AppendText(path, text);
+}
+
+BOOL AppendLine(const char* path, const char* text) { return AppendBlock(path, std::string(text) + "\n"); }
 
 // Tests run the programs unattended: with VORNELDA_BOX_ANSWER set ("yes" or "no") a box is
 // written to the report log and answered instead of shown.
@@ -63,13 +80,28 @@ bool AnswerBoxForTest(const char* text, const char* caption, UINT type, int* lpR
 
 } // namespace
 
-void SetReportPrelude(void (*lpPrelude)()) { s_lpPrelude = lpPrelude; }
+void SetReportPrelude(void (*lpWait)())
+{
+    std::lock_guard<std::mutex> lock(s_HeldMutex);
+    s_bHolding = true;
+    s_lpPrelude = lpWait;
+}
+
+void WriteReportPrelude(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(s_HeldMutex);
+    if (s_szReportPath[0]) AppendText(s_szReportPath, text + s_strHeld);
+    s_strHeld.clear();
+    s_bHolding = false;
+}
 
 void FlushReportPrelude()
 {
-    void (*lpPrelude)() = (void (*)())InterlockedExchangePointer((PVOID volatile*)&s_lpPrelude, nullptr);
-    if (lpPrelude) lpPrelude();
+    void (*lpWait)() = (void (*)())InterlockedExchangePointer((PVOID volatile*)&s_lpPrelude, nullptr);
+    if (lpWait) lpWait();
 }
+
+BOOL WriteReportBlock(const std::string& text) { return AppendBlock(s_szReportPath, text); }
 
 void SetMainWindow(HWND hWnd, MainWindowFaultAction action)
 {

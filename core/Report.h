@@ -64,13 +64,18 @@ struct CpuInfo {
     double dClock;                // hertz
 };
 BOOL WriteSystemReport();
-// The same report with its one-second clock measurement on a worker thread: the report is written
-// before the next line of the report log (or by FlushReportPrelude), so the program's start-up
-// goes on meanwhile and the lines keep their order.
+// The same report with its one-second clock measurement on a worker thread: the program's
+// start-up goes on meanwhile, and the report log's lines written until the measurement ends are
+// held back and follow the system report, so the lines keep their order.
 BOOL BeginSystemReport();
-// Lines that must come before the next line of the report log; the function runs once.
-void SetReportPrelude(void (*lpPrelude)());
+// Lines that must come first: from now on the report log's lines are held back until
+// WriteReportPrelude writes the prelude and them. FlushReportPrelude waits for that with the
+// function given here (it runs once).
+void SetReportPrelude(void (*lpWait)());
+void WriteReportPrelude(const std::string& text);
 void FlushReportPrelude();
+// Lines of text (each ended by its line break) appended to the report log in one piece.
+BOOL WriteReportBlock(const std::string& text);
 BOOL GetOsName(char* buffer, int* lpMajor, int* lpMinor);
 BOOL IsOsVersionAtLeast(int major, int minor);
 void GetMemoryStatus(MEMORYSTATUS* status);

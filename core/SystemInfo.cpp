@@ -155,21 +155,16 @@ struct SystemReport {
     DWORD       dwDiskFree;
 };
 
-BOOL WriteSystemReportLines(const SystemReport& r)
+std::string FormatSystemReport(const SystemReport& r)
 {
     const double MB = 1048576.0;
-    FILE* fp = fopen(GetReportPath(), "rt+");
-    if (!fp) return 0;
-    fseek(fp, 0, SEEK_END);
-    fprintf(fp, "OS : %s\n", r.szOs);
-    fprintf(fp, "CPU : %s %s %d\n", r.cpu.szVendor, r.cpu.szBrand, (int)(r.cpu.dClock * 1e-6));
-    fprintf(fp, "Mem Total : %.3fMB\n", r.memory.dwTotalPhys / MB);
-    fprintf(fp, "Mem Free : %3.fMB\n", r.memory.dwAvailPhys / MB);
-    fprintf(fp, "Vir Total : %.3fMB\n", r.memory.dwTotalVirtual / MB);
-    fprintf(fp, "Vir Free : %3.fMB\n", r.memory.dwAvailVirtual / MB);
-    fprintf(fp, "HD Free : %3.fMB\n", r.dwDiskFree / MB);
-    fclose(fp);
-    return 1;
+    return FormatText("OS : %s\n", r.szOs) +
+           FormatText("CPU : %s %s %d\n", r.cpu.szVendor, r.cpu.szBrand, (int)(r.cpu.dClock * 1e-6)) +
+           FormatText("Mem Total : %.3fMB\n", r.memory.dwTotalPhys / MB) +
+           FormatText("Mem Free : %3.fMB\n", r.memory.dwAvailPhys / MB) +
+           FormatText("Vir Total : %.3fMB\n", r.memory.dwTotalVirtual / MB) +
+           FormatText("Vir Free : %3.fMB\n", r.memory.dwAvailVirtual / MB) +
+           FormatText("HD Free : %3.fMB\n", r.dwDiskFree / MB);
 }
 
 void GatherSystemReport(SystemReport& r)
@@ -185,17 +180,17 @@ HANDLE       s_hMeasuring;
 unsigned __stdcall MeasureThread(void*)
 {
     GetCpuInfo(&s_Pending.cpu);
+    WriteReportPrelude(FormatSystemReport(s_Pending));
     return 0;
 }
 
-// Waits for the clock measurement and writes the pending report.
+// Waits until the measurement has written the report and the lines held back meanwhile.
 void FinishSystemReport()
 {
     if (!s_hMeasuring) return;
     WaitForSingleObject(s_hMeasuring, INFINITE);
     CloseHandle(s_hMeasuring);
     s_hMeasuring = nullptr;
-    WriteSystemReportLines(s_Pending);
 }
 
 } // namespace
@@ -205,15 +200,15 @@ BOOL WriteSystemReport()
     SystemReport r;
     GatherSystemReport(r);
     GetCpuInfo(&r.cpu);
-    return WriteSystemReportLines(r);
+    return WriteReportBlock(FormatSystemReport(r));
 }
 
 BOOL BeginSystemReport()
 {
     if (!GetReportPath()[0]) return 0;
     GatherSystemReport(s_Pending);
-    s_hMeasuring = (HANDLE)_beginthreadex(nullptr, 0, MeasureThread, nullptr, 0, nullptr);
-    if (!s_hMeasuring) return WriteSystemReport();
     SetReportPrelude(FinishSystemReport);
+    s_hMeasuring = (HANDLE)_beginthreadex(nullptr, 0, MeasureThread, nullptr, 0, nullptr);
+    if (!s_hMeasuring) MeasureThread(nullptr);
     return 1;
 }

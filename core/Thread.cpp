@@ -30,7 +30,7 @@ BOOL cThread::Suspend()
     return SuspendThread(m_hThread) != (DWORD)-1;
 }
 
-void cThread::Exit()
+void cThread::Exit(int nPolls)
 {
     if (!m_hThread) return;
     // A suspended thread could never see WM_QUIT: resume it fully first.
@@ -46,8 +46,8 @@ void cThread::Exit()
         PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
         Sleep(1);
         PostThreadMessageA(m_dwId, WM_QUIT, 0, 0);
-        if (++polls >= EXIT_POLLS) {
-            if (polls == EXIT_POLLS) WriteReport("Thread %lu terminated", (unsigned long)m_dwId);
+        if (++polls >= nPolls) {
+            if (polls == nPolls) WriteReport("Thread %lu terminated", (unsigned long)m_dwId);
             TerminateThread(m_hThread, 0);
         }
     }

@@ -16,7 +16,9 @@ public:
     int  Start(ThreadProc proc, void* lpArg);
     BOOL Resume();
     BOOL Suspend();
-    void Exit();
+    // Posts WM_QUIT and polls every millisecond; a thread still running after nPolls polls is
+    // terminated. A caller whose thread may be in the middle of long work gives it more polls.
+    void Exit(int nPolls = EXIT_POLLS);
     void Join();                    // waits for a thread that ends by itself
     BOOL IsRunning() const          { return m_hThread != nullptr; }
     DWORD GetId() const             { return m_dwId; }

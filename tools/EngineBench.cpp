@@ -1,6 +1,10 @@
 // Times a busy frame of the game on each renderer: a screen of 32 x 32 keyed cells, 500 keyed sprites,
 // 100 translucent or rotated sprites and two text windows, drawn and presented in a 640 x 480
-// window without VSync. Prints the mean and worst frame time and the peak working set.
+// window without VSync. In the same run it times two floors of that renderer drawn without the
+// engine: a frame that is only cleared and presented, and a frame with the same cells and sprites
+// in the fewest calls the device allows (one draw call per picture on Direct3D, one plain blit per
+// copy on DirectDraw). Prints the mean and worst frame times, the busy frame as a ratio to the
+// floor, and the peak working set.
 #include "game/engine/Draw.h"
 #include "game/engine/Effects.h"
 #include "game/engine/Font.h"
@@ -8,6 +12,9 @@
 #include <windows.h>
 #include <psapi.h>
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +76,40 @@ void PumpMessages()
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
+// The copies of a busy frame: the cells, the keyed sprites over them, then the sprites drawn
+// translucent or rotated. The busy frame and the floor draw the same list.
+enum CopyKind { COPY_KEYED, COPY_TRANSLUCENT, COPY_ROTATED };
+struct Copy {
+    bool     bCell;                     // from the block sheet, else from the sprite sheet
+    CopyKind nKind;
+    int      x, y, sx, sy;
+    int      nAngle;
+    bool     bLastKeyed;                // the last of the keyed copies
+};
+
+template<class F>
+void ForEachCopy(int frame, F&& f)
+{
+    const int columns = SCREEN_W / CELL, rows = SCREEN_H / CELL;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            int cell = (x + y + frame / 8) % 64;
+            f(Copy{ true, COPY_KEYED, x * CELL, y * CELL, (cell % 8) * CELL, (cell / 8) * CELL, 0, false });
+        }
+    for (int i = 0; i < KEYED_SPRITES; ++i) {
+        int x = (i * 97 + frame * (1 + i % 3)) % (SCREEN_W + CELL) - CELL;
+        int y = (i * 53 + frame * (i % 2)) % (SCREEN_H + CELL) - CELL;
+        int cell = i % 64;
+        f(Copy{ false, COPY_KEYED, x, y, (cell % 8) * CELL, (cell / 8) * CELL, 0, i == KEYED_SPRITES - 1 });
+    }
+    for (int i = 0; i < EFFECT_SPRITES; ++i) {
+        int x = (i * 131 + frame * 2) % (SCREEN_W - CELL), y = (i * 71 + frame) % (SCREEN_H - CELL);
+        int cell = i % 64;
+        f(Copy{ false, i % 2 ? COPY_TRANSLUCENT : COPY_ROTATED, x, y, (cell % 8) * CELL, (cell / 8) * CELL,
+                (frame * 3 + i * 10) % 360, false });
+    }
+}
+
 struct Scene {
     DDSURFACEDATA blocks = {}, sprites = {}, window = {};
     Font          font;
@@ -96,27 +137,21 @@ struct Scene {
         DDBeginBatch(TRUE);
         DDSetBatchKey(&blocks);
         DDSetBatchKey(&sprites);
-        for (int y = 0; y < SCREEN_H / CELL; ++y)
-            for (int x = 0; x < SCREEN_W / CELL; ++x) {
-                int cell = (x + y + frame / 8) % 64;
-                DDBltFast(&BackBuffer, x * CELL, y * CELL, CELL, CELL, &blocks, (cell % 8) * CELL, (cell / 8) * CELL,
-                          DDBLT_KEYED);
+        ForEachCopy(frame, [&](const Copy& c) {
+            DDSURFACEDATA* lpSource = c.bCell ? &blocks : &sprites;
+            switch (c.nKind) {
+            case COPY_KEYED:
+                DDBltFast(&BackBuffer, c.x, c.y, CELL, CELL, lpSource, c.sx, c.sy, DDBLT_KEYED);
+                break;
+            case COPY_TRANSLUCENT:
+                DDHalfTranslucent(&BackBuffer, c.x, c.y, CELL, CELL, lpSource, c.sx, c.sy, 1, g_BlendTable);
+                break;
+            case COPY_ROTATED:
+                DDRotate(&BackBuffer, c.x + 16, c.y + 16, CELL, CELL, 16, 16, c.nAngle, lpSource, c.sx, c.sy, 1);
+                break;
             }
-        for (int i = 0; i < KEYED_SPRITES; ++i) {
-            int x = (i * 97 + frame * (1 + i % 3)) % (SCREEN_W + CELL) - CELL;
-            int y = (i * 53 + frame * (i % 2)) % (SCREEN_H + CELL) - CELL;
-            int cell = i % 64;
-            DDBltFast(&BackBuffer, x, y, CELL, CELL, &sprites, (cell % 8) * CELL, (cell / 8) * CELL, DDBLT_KEYED);
-        }
-        DDFlushBatch();
-        for (int i = 0; i < EFFECT_SPRITES; ++i) {
-            int x = (i * 131 + frame * 2) % (SCREEN_W - CELL), y = (i * 71 + frame) % (SCREEN_H - CELL);
-            int cell = i % 64, sx = (cell % 8) * CELL, sy = (cell / 8) * CELL;
-            if (i % 2)
-                DDHalfTranslucent(&BackBuffer, x, y, CELL, CELL, &sprites, sx, sy, 1, g_BlendTable);
-            else
-                DDRotate(&BackBuffer, x + 16, y + 16, CELL, CELL, 16, 16, (frame * 3 + i * 10) % 360, &sprites, sx, sy, 1);
-        }
+            if (c.bLastKeyed) DDFlushBatch();
+        });
         font.DrawTextWindow(&BackBuffer, 24, 24, 0, 0, WINDOW_TEXT, 8);
         font.DrawTextWindow(&BackBuffer, 10000, 360, 0, 0, WINDOW_TEXT, 8);
     }
@@ -133,16 +168,173 @@ void Present()
     if (lpPrimary) lpPrimary->Blt(&g_rcClient, BackBuffer.lpDD->lpSurface, nullptr, DDBLT_WAIT, nullptr);
 }
 
-double Milliseconds(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER freq)
+// The floor frames, drawn with the device's own calls and not through the engine.
+class Floor {
+public:
+    virtual ~Floor() = default;
+    virtual void Clear() = 0;
+    virtual void DrawCopies(int frame) = 0;
+    virtual void Present() = 0;
+};
+
+// Direct3D: the cells in one draw call and every sprite in another, translucency and rotation in
+// the vertices.
+class Direct3DFloor final : public Floor {
+public:
+    Direct3DFloor(DDSURFACEDATA& blocks, DDSURFACEDATA& sprites) : m_Blocks(blocks), m_Sprites(sprites)
+    {
+        const UINT quads = (SCREEN_W / CELL) * (SCREEN_H / CELL) + KEYED_SPRITES + EFFECT_SPRITES;
+        g_lpDevice->CreateVertexBuffer(quads * 4 * sizeof(Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, VERTEX_FVF,
+                                       D3DPOOL_DEFAULT, &m_lpVB, nullptr);
+        g_lpDevice->CreateIndexBuffer(quads * 6 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                      &m_lpIB, nullptr);
+        WORD* lpIndices = nullptr;
+        if (m_lpIB && SUCCEEDED(m_lpIB->Lock(0, 0, (void**)&lpIndices, 0))) {
+            for (UINT q = 0; q < quads; ++q) {
+                WORD v = (WORD)(4 * q);
+                const WORD quad[6] = { v, (WORD)(v + 1), (WORD)(v + 2), (WORD)(v + 2), (WORD)(v + 1), (WORD)(v + 3) };
+                memcpy(lpIndices + 6 * q, quad, sizeof(quad));
+            }
+            m_lpIB->Unlock();
+        }
+    }
+    ~Direct3DFloor() override
+    {
+        if (m_lpVB) m_lpVB->Release();
+        if (m_lpIB) m_lpIB->Release();
+    }
+    bool Ready() const { return m_lpVB && m_lpIB; }
+    void Clear() override
+    {
+        g_lpDevice->BeginScene();
+        g_lpDevice->SetRenderTarget(0, BackBuffer.lpDT->lpSurface);
+        g_lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000 | PaletteRGB(16), 1.0f, 0);
+    }
+    void DrawCopies(int frame) override
+    {
+        std::vector<Vertex> cells, sprites;
+        ForEachCopy(frame, [&](const Copy& c) {
+            DDSURFACEDATA& sheet = c.bCell ? m_Blocks : m_Sprites;
+            AddQuad(c.bCell ? cells : sprites, sheet, c);
+        });
+        Vertex* lpData = nullptr;
+        UINT bytes = (UINT)((cells.size() + sprites.size()) * sizeof(Vertex));
+        if (FAILED(m_lpVB->Lock(0, bytes, (void**)&lpData, D3DLOCK_DISCARD))) return;
+        memcpy(lpData, cells.data(), cells.size() * sizeof(Vertex));
+        memcpy(lpData + cells.size(), sprites.data(), sprites.size() * sizeof(Vertex));
+        m_lpVB->Unlock();
+        g_lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        g_lpDevice->SetStreamSource(0, m_lpVB, 0, sizeof(Vertex));
+        g_lpDevice->SetIndices(m_lpIB);
+        g_lpDevice->SetFVF(VERTEX_FVF);
+        g_lpDevice->SetTexture(0, m_Blocks.lpDT->lpTexture);
+        g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, (UINT)cells.size(), 0, (UINT)cells.size() / 2);
+        g_lpDevice->SetTexture(0, m_Sprites.lpDT->lpTexture);
+        g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, (INT)cells.size(), 0, (UINT)sprites.size(), 0,
+                                         (UINT)sprites.size() / 2);
+    }
+    void Present() override
+    {
+        g_lpDevice->EndScene();
+        g_lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    struct Vertex {
+        float    x, y, z, rhw;
+        D3DCOLOR dwColor;
+        float    u, v;
+    };
+    static const DWORD VERTEX_FVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+    static DWORD PaletteRGB(int n) { return (g_Palette[n].peRed << 16) | (g_Palette[n].peGreen << 8) | g_Palette[n].peBlue; }
+    static void AddQuad(std::vector<Vertex>& vertices, const DDSURFACEDATA& sheet, const Copy& c)
+    {
+        float tw = (float)sheet.nTexWidth, th = (float)sheet.nTexHeight;
+        float u0 = c.sx / tw, v0 = c.sy / th, u1 = (c.sx + CELL) / tw, v1 = (c.sy + CELL) / th;
+        D3DCOLOR colour = c.nKind == COPY_TRANSLUCENT ? 0x7FFFFFFF : 0xFFFFFFFF;
+        const float corners[4][2] = { { 0, 0 }, { 0, CELL }, { CELL, 0 }, { CELL, CELL } };
+        const float uv[4][2] = { { u0, v0 }, { u0, v1 }, { u1, v0 }, { u1, v1 } };
+        double a = c.nKind == COPY_ROTATED ? c.nAngle * 3.14159265358979 / 180 : 0;
+        double sn = std::sin(a), cs = std::cos(a);
+        for (int i = 0; i < 4; ++i) {
+            double u = corners[i][0] - CELL / 2, w = corners[i][1] - CELL / 2;
+            float x = (float)(c.x + CELL / 2 - 0.5 + u * cs - w * sn), y = (float)(c.y + CELL / 2 - 0.5 + u * sn + w * cs);
+            vertices.push_back({ x, y, 0.0f, 1.0f, colour, uv[i][0], uv[i][1] });
+        }
+    }
+
+    DDSURFACEDATA&          m_Blocks;
+    DDSURFACEDATA&          m_Sprites;
+    IDirect3DVertexBuffer9* m_lpVB = nullptr;
+    IDirect3DIndexBuffer9*  m_lpIB = nullptr;
+};
+
+// DirectDraw: one plain blit per copy (a translucent or rotated sprite is copied keyed).
+class DirectDrawFloor final : public Floor {
+public:
+    DirectDrawFloor(DDSURFACEDATA& blocks, DDSURFACEDATA& sprites)
+        : m_lpBlocks(blocks.lpDD->lpSurface), m_lpSprites(sprites.lpDD->lpSurface), m_lpBack(BackBuffer.lpDD->lpSurface)
+    {}
+    void Clear() override
+    {
+        DDBLTFX fx = {};
+        fx.dwSize = sizeof(fx);
+        fx.dwFillColor = (g_Palette[16].peRed << 16) | (g_Palette[16].peGreen << 8) | g_Palette[16].peBlue;
+        m_lpBack->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+    }
+    void DrawCopies(int frame) override
+    {
+        ForEachCopy(frame, [&](const Copy& c) {
+            RECT rc = { c.sx, c.sy, c.sx + CELL, c.sy + CELL };
+            int x = c.x, y = c.y;
+            // The screen's edges cut the copy.
+            if (x < 0) rc.left -= x, x = 0;
+            if (y < 0) rc.top -= y, y = 0;
+            rc.right -= std::max(0, x + (int)(rc.right - rc.left) - SCREEN_W);
+            rc.bottom -= std::max(0, y + (int)(rc.bottom - rc.top) - SCREEN_H);
+            if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+            m_lpBack->BltFast(x, y, c.bCell ? m_lpBlocks : m_lpSprites, &rc, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        });
+    }
+    void Present() override { g_PrimarySD.lpDD->lpSurface->Blt(&g_rcClient, m_lpBack, nullptr, DDBLT_WAIT, nullptr); }
+
+private:
+    IDirectDrawSurface7* m_lpBlocks;
+    IDirectDrawSurface7* m_lpSprites;
+    IDirectDrawSurface7* m_lpBack;
+};
+
+struct FrameTimes {
+    double dMean, dWorst;
+};
+
+// Times frames drawn and presented by the function given.
+FrameTimes TimeFrames(int nFrames, const std::function<void(int)>& frame)
 {
-    return (double)(b.QuadPart - a.QuadPart) * 1000.0 / (double)freq.QuadPart;
+    LARGE_INTEGER freq, start, end;
+    QueryPerformanceFrequency(&freq);
+    double total = 0, worst = 0;
+    for (int i = 0; i < nFrames; ++i) {
+        PumpMessages();
+        QueryPerformanceCounter(&start);
+        frame(i);
+        QueryPerformanceCounter(&end);
+        double ms = (double)(end.QuadPart - start.QuadPart) * 1000.0 / (double)freq.QuadPart;
+        total += ms;
+        // The first frames pay for creating the device's objects.
+        if (i >= 10) worst = std::max(worst, ms);
+    }
+    return { total / nFrames, worst };
 }
 
 bool Run(bool bDirect3D, int nFrames)
 {
+    const char* lpName = bDirect3D ? "Direct3D" : "DirectDraw";
     HWND hWnd = CreateBenchWindow();
     if (!DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, nullptr, nullptr, 0, 0)) {
-        printf("%s: the display could not be opened\n", bDirect3D ? "Direct3D" : "DirectDraw");
+        printf("%s: the display could not be opened\n", lpName);
         DDUnInit();
         return false;
     }
@@ -151,31 +343,43 @@ bool Run(bool bDirect3D, int nFrames)
     DDSetTransmit(255, 0, 255);
     Scene scene;
     if (!scene.Create()) {
-        printf("%s: the pictures could not be loaded\n", bDirect3D ? "Direct3D" : "DirectDraw");
+        printf("%s: the pictures could not be loaded\n", lpName);
         scene.Release();
         DDUnInit();
         return false;
     }
-    LARGE_INTEGER freq, start, end;
-    QueryPerformanceFrequency(&freq);
-    double total = 0, worst = 0;
-    for (int frame = 0; frame < nFrames; ++frame) {
-        PumpMessages();
-        QueryPerformanceCounter(&start);
+    FrameTimes busy = TimeFrames(nFrames, [&](int frame) {
         scene.Draw(frame);
         Present();
-        QueryPerformanceCounter(&end);
-        double ms = Milliseconds(start, end, freq);
-        total += ms;
-        // The first frames pay for creating the device's objects.
-        if (frame >= 10) worst = std::max(worst, ms);
-    }
+    });
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof(memory);
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    printf("%-10s %d frames  mean %.2f ms  worst %.2f ms  peak working set %.1f MB\n",
-           bDirect3D ? "Direct3D" : "DirectDraw", nFrames, total / nFrames, worst,
-           memory.PeakWorkingSetSize / 1048576.0);
+
+    std::unique_ptr<Floor> lpFloor;
+    if (bDirect3D) {
+        std::unique_ptr<Direct3DFloor> lpDirect3D(new Direct3DFloor(scene.blocks, scene.sprites));
+        if (lpDirect3D->Ready()) lpFloor = std::move(lpDirect3D);
+    } else {
+        lpFloor.reset(new DirectDrawFloor(scene.blocks, scene.sprites));
+    }
+    FrameTimes bare = {}, floor = {};
+    if (lpFloor) {
+        bare = TimeFrames(nFrames, [&](int) {
+            lpFloor->Clear();
+            lpFloor->Present();
+        });
+        floor = TimeFrames(nFrames, [&](int frame) {
+            lpFloor->Clear();
+            lpFloor->DrawCopies(frame);
+            lpFloor->Present();
+        });
+    }
+    lpFloor.reset();
+    printf("%-10s %d frames  busy mean %.2f ms worst %.2f ms | clear and present %.2f ms | floor mean %.2f ms "
+           "worst %.2f ms | busy / floor %.2f | peak working set %.1f MB\n",
+           lpName, nFrames, busy.dMean, busy.dWorst, bare.dMean, floor.dMean, floor.dWorst,
+           floor.dMean > 0 ? busy.dMean / floor.dMean : 0.0, memory.PeakWorkingSetSize / 1048576.0);
     scene.Release();
     DDUnInit();
     DestroyWindow(hWnd);

@@ -85,23 +85,27 @@ bool SetPaletteAndKey()
     return true;
 }
 
-bool StartDisplay(const DisplayChoice& choice, int nShowCmd)
+void PrepareDirectDrawFallback(int nShowCmd)
 {
-    int d3d = choice.bDirect3D;
+    g_SystemIni.Direct3D() = 0;
+    ShowWindow(GetMainWindow(), g_bWindowed ? nShowCmd : SW_SHOWMAXIMIZED);
+}
+
+bool StartDisplay(int bDirect3D, const DisplayChoice& choice, int nShowCmd)
+{
     auto init = [&] {
-        return DDInit(d3d, GetMainWindow(), 640, 480, g_nDisplayBpp, choice.bVSync, g_bWindowed, 1, 60, choice.bVSync,
-                      g_SystemSurfaces, g_SystemBitmapTable, SYSTEM_BITMAP_COUNT, 0) != FALSE;
+        return DDInit(bDirect3D, GetMainWindow(), 640, 480, g_nDisplayBpp, choice.bVSync, g_bWindowed, 1, 60,
+                      choice.bVSync, g_SystemSurfaces, g_SystemBitmapTable, SYSTEM_BITMAP_COUNT, 0) != FALSE;
     };
     if (init()) return true;
-    if (!d3d) {
+    if (!bDirect3D) {
         WriteEC("DDInit失敗");
         return false;
     }
     // Direct3D could not start: DirectDraw with the same depth and window.
     DDUnInit();
-    d3d = 0;
-    g_SystemIni.Direct3D() = 0;
-    ShowWindow(GetMainWindow(), g_bWindowed ? nShowCmd : SW_SHOWMAXIMIZED);
+    bDirect3D = 0;
+    PrepareDirectDrawFallback(nShowCmd);
     if (init()) return true;
     WriteEC("DDInit失敗");
     return false;
@@ -133,6 +137,46 @@ bool CreateGameFonts()
     g_FontSettings.bSymbolImages = g_System.m_bSymbolImages;
     g_FontSettings.bEvenSpacing = g_System.m_bEvenSpacing;
     return CreateDigitSurfaces(g_DigitSurfaces, g_DigitBitmapTable, GAME_FONT_COUNT, g_Fonts, g_FontParams) != 0;
+}
+
+// The display and what is drawn with it from the start: palette and colour key, the palette
+// bitmap, the fonts and their digit surfaces. False after the failure's message.
+bool StartDisplayAndPictures(int bDirect3D, const DisplayChoice& choice, int nShowCmd)
+{
+    if (!StartDisplay(bDirect3D, choice, nShowCmd)) {
+        ReportError("画面の初期化に失敗しました！");
+        return false;
+    }
+    if (lpDTCon) {
+        lpDTCon->strTextureError = "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
+                                   "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+        DDSetFrameLimiter(LimitFrame3D);
+    }
+    WriteEC("DDInit成功");
+    if (!SetPaletteAndKey()) {
+        ReportError("%s の読み込みに失敗！", g_SystemBitmapTable[SYSBMP_PALETTE].szFileName);
+        return false;
+    }
+    if (lpDDCon) {
+        DEVMODEA mode = {};
+        mode.dmSize = sizeof(mode);
+        bool slow = EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency < 60;
+        g_bPresentByBlit = g_bWindowed || !choice.bVSync || slow;
+    }
+    const int firstSlots[] = { SYSBMP_PALETTE };
+    if (!DDCreateTableSurfaces(g_SystemSurfaces, firstSlots, 1)) return false;
+    if (!CreateGameFonts()) {
+        OutOfMemory();
+        return false;
+    }
+    return true;
+}
+
+void ReleaseDisplayAndPictures()
+{
+    for (Font& font : g_Fonts) ReleaseFont(&font);
+    for (DDSURFACEDATA& sd : g_DigitSurfaces) DDReleaseSurface(&sd);
+    DDUnInit();
 }
 
 } // namespace
@@ -258,34 +302,7 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         SendMessageA(hWnd, WM_SETICON, ICON_BIG, (LPARAM)s_hIcon);
     }
 
-    if (!StartDisplay(choice, nShowCmd)) {
-        ReportError("画面の初期化に失敗しました！");
-        return false;
-    }
-    if (lpDTCon) {
-        lpDTCon->strTextureError = "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
-                                   "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
-        DDSetFrameLimiter(LimitFrame3D);
-    }
-    FlushReportPrelude();               // the display report follows the system report
-    WriteDisplayReport(1);
-    WriteEC("DDInit成功");
-    if (!SetPaletteAndKey()) {
-        ReportError("%s の読み込みに失敗！", g_SystemBitmapTable[SYSBMP_PALETTE].szFileName);
-        return false;
-    }
-    if (lpDDCon) {
-        DEVMODEA mode = {};
-        mode.dmSize = sizeof(mode);
-        bool slow = EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency < 60;
-        g_bPresentByBlit = g_bWindowed || !choice.bVSync || slow;
-    }
-    const int firstSlots[] = { SYSBMP_PALETTE };
-    if (!DDCreateTableSurfaces(g_SystemSurfaces, firstSlots, 1)) return false;
-    if (!CreateGameFonts()) {
-        OutOfMemory();
-        return false;
-    }
+    if (!StartDisplayAndPictures(choice.bDirect3D, choice, nShowCmd)) return false;
 
     for (cInput& input : g_vInput) input.SetButtonMasks();
     if (!ReadKeyConfig(ProjectPaths[PATH_KEY_CONFIG], g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
@@ -310,6 +327,14 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         }
     }
     RegisterGamePalettes(CommonPalette.Lists());
+    // Direct3D started while the DirectX diagnostics were still being read; a driver below
+    // DirectX 9 has the display start again on DirectDraw.
+    if (lpDTCon && !DDConfirmDirectXLevel()) {
+        ReleaseDisplayAndPictures();
+        PrepareDirectDrawFallback(nShowCmd);
+        if (!StartDisplayAndPictures(0, choice, nShowCmd)) return false;
+    }
+    WriteDisplayReport(1);
     WriteEC("4");
     return StartFreeStage();
 }
@@ -324,9 +349,7 @@ void UnInitGame()
     DS_UnInit();
     g_BgmManager.Release();
     g_SceneManager.DeleteScenes();
-    for (Font& font : g_Fonts) ReleaseFont(&font);
-    for (DDSURFACEDATA& sd : g_DigitSurfaces) DDReleaseSurface(&sd);
-    DDUnInit();
+    ReleaseDisplayAndPictures();
     UnhookKeyboard();
     if (s_hIcon) DestroyIcon(s_hIcon);
     s_hIcon = nullptr;

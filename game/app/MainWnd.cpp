@@ -54,6 +54,7 @@ namespace {
 const int   CLIENT_WIDTH  = 640;
 const int   CLIENT_HEIGHT = 480;
 const DWORD WINDOW_STYLE  = WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX;
+const int   THREAD_END_POLLS = 30000;       // about half a minute before a closing thread is cut off
 
 // An open-file dialog of the window thread over the display; true with the chosen path.
 bool ChooseFile(char (&path)[MAX_PATH], const char* folder, const char* title, const char* filterName,
@@ -218,11 +219,12 @@ void cMainWnd::OnClose(HWND hWnd)
     // reach its message loop and end by itself.
     InterlockedExchange(&g_bClosing, 1);
     g_BgmManager.Stop();
-    g_thStageLoad.Exit();
-    thPause.Exit();
-    g_thRanking.Exit();
+    // A thread may be in the middle of a long frame (loading a stage's pictures on a busy machine
+    // takes seconds); it finishes it and ends by itself. Cutting it off instead could leave the
+    // display's or the heap's locks taken, and the program would hang or crash on its way out.
+    for (cThread* lpThread : { &g_thStageLoad, &thPause, &g_thRanking }) lpThread->Exit(THREAD_END_POLLS);
     WriteEC("thPause.Exit()");
-    thGame.Exit();
+    thGame.Exit(THREAD_END_POLLS);
     WriteEC("thGame.Exit()");
     DestroyWindow(hWnd);
 }

@@ -4,6 +4,7 @@
 #include "game/app/MainWnd.h"
 #include "game/app/Scene.h"
 #include "game/data/GameGlobals.h"
+#include "game/engine/Display.h"
 #include "model/DataVersion.h"
 #include "core/Report.h"
 #include <windows.h>
@@ -100,42 +101,32 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCommandLine, int nSho
     if (!GetFullPathNameA("Report_Game.txt", sizeof(reportPath), reportPath, nullptr)) return 0;
     if (!CreateReport(reportPath)) return 0;
     WriteReport("App : ver %s", DATA_VERSION_TEXT);
-    // The system report's clock measurement runs while the program starts.
+    // The system report's clock measurement and the DirectX diagnostics that a Direct3D display
+    // asks for are read while the program starts.
     BeginSystemReport();
+    DDBeginDiagnostics();
 
     g_bTestPlay = nShowCmd == SW_SHOW;
-    if (!TakeInstanceMutex()) {
-        FlushReportPrelude();
-        return 0;
-    }
-    HWND hWnd = CreateMainWindow(hInstance);
-    if (!hWnd) {
-        FlushReportPrelude();
-        ReleaseInstanceMutex();
-        return 0;
-    }
-    SetMainWindow(hWnd, FAULT_POST_CLOSE);
-    NotifyEditorStart();
-
-    if (!InitGame(lpCommandLine, nShowCmd)) {
+    HWND hWnd = TakeInstanceMutex() ? CreateMainWindow(hInstance) : nullptr;
+    int exitCode = 0;
+    if (hWnd) {
+        SetMainWindow(hWnd, FAULT_POST_CLOSE);
+        NotifyEditorStart();
+        bool started = InitGame(lpCommandLine, nShowCmd);
+        if (started) g_bStarted = 1;
+        if (started && !thGame.Start(GameLoop, nullptr)) {
+            ReportError("メモリが不足しています！");
+            started = false;
+        }
+        if (started) {
+            while (!PostThreadMessageA(thGame.GetId(), WM_APP, 0, 0)) Sleep(0);
+            exitCode = RunMessagePump();
+        }
         UnInitGame();
-        NotifyEditorEnd(0);
-        FlushReportPrelude();
-        ReleaseInstanceMutex();
-        return 0;
+        if (!started) NotifyEditorEnd(0);
     }
-    g_bStarted = 1;
-    if (!thGame.Start(GameLoop, nullptr)) {
-        ReportError("メモリが不足しています！");
-        UnInitGame();
-        NotifyEditorEnd(0);
-        ReleaseInstanceMutex();
-        return 0;
-    }
-    while (!PostThreadMessageA(thGame.GetId(), WM_APP, 0, 0)) Sleep(0);
-
-    int exitCode = RunMessagePump();
-    UnInitGame();
+    // Every way out ends as orderly as the player's: no thread of the start-up runs on.
+    DDReleaseDiagnostics();
     FlushReportPrelude();
     ReleaseInstanceMutex();
     return exitCode;

@@ -23,6 +23,7 @@ bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlay
     std::unique_ptr<cDataStream> stream = OpenDataFileRead(path, &status);
     if (!stream) {
         if (status == FileLoad::UNREADABLE || status == FileLoad::NEWER) ReportError("%s", FileLoadText(path, status).c_str());
+        else ReportError("リプレイファイル %s の読み込みに失敗しました！", path);
         return false;
     }
     if (!loaded.Read(*stream)) {

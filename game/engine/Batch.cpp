@@ -1,6 +1,6 @@
 // Draw batches (Direct3D): the rectangle batch collects flat fills, the draw batch collects
 // textured copies and, when sorted, orders them by the key of their source surface. A flush draws
-// each run of like entries from one vertex buffer and one index buffer.
+// each run of like entries in one draw call from the quad stream.
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
@@ -41,77 +41,6 @@ struct DrawBatch {
 } s_DrawBatch;
 
 const int KEY_STEP = 100000;
-// 16-bit indices reach 4 x 16384 - 1: a longer run is drawn as several groups.
-const size_t MAX_GROUP_QUADS = 16384;
-
-// Scratch buffers of the flushes, grown to the largest group and kept between flushes: the vertex
-// buffer is dynamic (each group discards what the last one drew, so nothing waits for it) and
-// lives in the default pool, so it goes before a device reset and when the display closes.
-struct Scratch {
-    IDirect3DVertexBuffer9* lpVB = nullptr;
-    IDirect3DIndexBuffer9*  lpIB = nullptr;
-    size_t                  nQuads = 0;
-
-    bool Reserve(size_t n)
-    {
-        if (n <= nQuads && lpVB && lpIB) return true;
-        Release();
-        size_t nCapacity = 64;
-        while (nCapacity < n) nCapacity *= 2;
-        nCapacity = std::min(nCapacity, MAX_GROUP_QUADS);
-        if (FAILED(g_lpDevice->CreateVertexBuffer((UINT)(nCapacity * DDQUAD_BYTES), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                                  DDVERTEX_FVF, D3DPOOL_DEFAULT, &lpVB, nullptr))) {
-            lpVB = nullptr;
-            WriteReportAndEC("CreateVertexBuffer Err");
-            return false;
-        }
-        if (FAILED(g_lpDevice->CreateIndexBuffer((UINT)(nCapacity * 6 * sizeof(WORD)), D3DUSAGE_WRITEONLY,
-                                                 D3DFMT_INDEX16, D3DPOOL_MANAGED, &lpIB, nullptr))) {
-            lpIB = nullptr;
-            Release();
-            return false;
-        }
-        WORD* lpIndices = nullptr;
-        if (FAILED(lpIB->Lock(0, 0, (void**)&lpIndices, 0))) {
-            Release();
-            return false;
-        }
-        // Each quad's strip (top-left, bottom-left, top-right, bottom-right) as two triangles.
-        for (size_t j = 0; j < nCapacity; ++j) {
-            WORD v = (WORD)(4 * j);
-            const WORD quad[6] = { v, (WORD)(v + 1), (WORD)(v + 2), (WORD)(v + 2), (WORD)(v + 1), (WORD)(v + 3) };
-            memcpy(lpIndices + 6 * j, quad, sizeof(quad));
-        }
-        lpIB->Unlock();
-        nQuads = nCapacity;
-        return true;
-    }
-    bool Fill(const std::vector<DDVERTEX>& vVertices)
-    {
-        void* lpData = nullptr;
-        if (FAILED(lpVB->Lock(0, (UINT)(vVertices.size() * sizeof(DDVERTEX)), &lpData, D3DLOCK_DISCARD))) return false;
-        memcpy(lpData, vVertices.data(), vVertices.size() * sizeof(DDVERTEX));
-        lpVB->Unlock();
-        return true;
-    }
-    void Release()
-    {
-        if (lpVB) lpVB->Release();
-        if (lpIB) lpIB->Release();
-        lpVB = nullptr;
-        lpIB = nullptr;
-        nQuads = 0;
-    }
-} s_Scratch;
-
-// The quads of a group in order, in one draw call: the triangles keep the order of the quads.
-void DrawGroupQuads(Scratch& scratch, size_t n)
-{
-    g_lpDevice->SetStreamSource(0, scratch.lpVB, 0, sizeof(DDVERTEX));
-    g_lpDevice->SetIndices(scratch.lpIB);
-    g_lpDevice->SetFVF(DDVERTEX_FVF);
-    g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, (UINT)(4 * n), 0, (UINT)(2 * n));
-}
 
 bool SameGroup(const DDBATCHENTRY& a, const DDBATCHENTRY& b)
 {
@@ -131,36 +60,32 @@ int KeyOf(DDSURFACEDATA* lpSrcSD)
 }
 
 // Draws the group of entries [first, first + n); false when nothing could be set up.
-bool DrawEntryGroup(Scratch& scratch, const DDBATCHENTRY* lpFirst, size_t n, bool* lpResetFailed)
+bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
 {
-    if (!scratch.Reserve(n)) return false;
     const DDBATCHENTRY& head = *lpFirst;
-    if (!DDBeginScene() || !DDSetRenderTarget(head.lpDstSD)) return false;
+    if (!DDBeginScene()) return false;
     std::vector<DDVERTEX> vVertices(n * 4);
     for (size_t j = 0; j < n; ++j) {
         const DDBATCHENTRY& e = lpFirst[j];
         MakeCopyQuad(&vVertices[j * 4], e.dx, e.dy, e.dw, e.dh, e.lpSrcSD, e.sx, e.sy, e.sw, e.sh, e.dwDrawColor);
     }
-    if (scratch.Fill(vVertices)) {
-        if (head.nMode == DDBLT_OPAQUE && head.lpSrcSD->lpDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32)) {
-            std::vector<D3DRECT> vRects(n);
-            for (size_t j = 0; j < n; ++j) {
-                const DDBATCHENTRY& e = lpFirst[j];
-                vRects[j] = { e.dx, e.dy, e.dx + e.dw, e.dy + e.dh };
-            }
-            g_lpDevice->Clear((DWORD)n, vRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
+    int nFirst = AppendQuads(vVertices.data(), n);
+    if (nFirst < 0 || !DDSetRenderTarget(head.lpDstSD)) return false;
+    if (head.nMode == DDBLT_OPAQUE && head.lpSrcSD->lpDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32)) {
+        std::vector<D3DRECT> vRects(n);
+        for (size_t j = 0; j < n; ++j) {
+            const DDBATCHENTRY& e = lpFirst[j];
+            vRects[j] = { e.dx, e.dy, e.dx + e.dw, e.dy + e.dh };
         }
-        SetQuadStage(CopyStage(head.dwColorOp, head.dwAlphaOp));
-        g_lpDevice->SetTexture(0, head.lpSrcSD->lpDT->lpTexture);
-        DrawGroupQuads(scratch, n);
+        g_lpDevice->Clear((DWORD)n, vRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
     }
-    *lpResetFailed = !DDSetRenderTarget(lpDTCon->lpRestTarget);
+    SetQuadStage(CopyStage(head.dwColorOp, head.dwAlphaOp));
+    g_lpDevice->SetTexture(0, head.lpSrcSD->lpDT->lpTexture);
+    DrawStreamQuads(nFirst, n);
     return true;
 }
 
 } // namespace
-
-void DDReleaseBatchBuffers() { s_Scratch.Release(); }
 
 bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
                       int sw, int sh, int nMode)
@@ -193,28 +118,24 @@ void DDFlushRectBatch()
     vEntries.swap(s_RectBatch.vEntries);
     s_RectBatch.bOpen = FALSE;
     if (!IsDirect3D() || vEntries.empty()) return;
-    Scratch& scratch = s_Scratch;
     size_t i = 0;
     while (i < vEntries.size()) {
         size_t n = 1;
-        while (i + n < vEntries.size() && n < MAX_GROUP_QUADS && vEntries[i + n].lpTarget == vEntries[i].lpTarget) ++n;
-        if (!scratch.Reserve(n) || !DDBeginScene() || !DDSetRenderTarget(vEntries[i].lpTarget)) {
-            ++i;
-            continue;
-        }
+        while (i + n < vEntries.size() && n < MAX_STREAM_QUADS && vEntries[i + n].lpTarget == vEntries[i].lpTarget) ++n;
         std::vector<DDVERTEX> vVertices(n * 4);
         for (size_t j = 0; j < n; ++j) {
             const RectEntry& e = vEntries[i + j];
             MakeQuad(&vVertices[j * 4], (float)e.x, (float)e.y, (float)(e.x + e.nWidth), (float)(e.y + e.nHeight), 0, 0,
                      0, 0, e.dwColor);
         }
-        if (scratch.Fill(vVertices)) {
+        int nFirst = DDBeginScene() ? AppendQuads(vVertices.data(), n) : -1;
+        if (nFirst >= 0 && DDSetRenderTarget(vEntries[i].lpTarget)) {
             SetQuadStage({ D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
                            false, 0 });
             g_lpDevice->SetTexture(0, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
-            DrawGroupQuads(scratch, n);
+            DrawStreamQuads(nFirst, n);
         }
-        i += DDSetRenderTarget(lpDTCon->lpRestTarget) ? n : 1;
+        i += n;
     }
 }
 
@@ -249,15 +170,11 @@ void DDFlushBatch()
         std::sort(vEntries.begin(), vEntries.end(),
                   [](const DDBATCHENTRY& a, const DDBATCHENTRY& b) { return a.nKey < b.nKey; });
     }
-    Scratch& scratch = s_Scratch;
     size_t i = 0;
     while (i < vEntries.size()) {
         size_t n = 1;
-        while (i + n < vEntries.size() && n < MAX_GROUP_QUADS && SameGroup(vEntries[i + n], vEntries[i])) ++n;
-        bool bResetFailed = false;
-        if (!DrawEntryGroup(scratch, &vEntries[i], n, &bResetFailed) || bResetFailed)
-            ++i;
-        else
-            i += n;
+        while (i + n < vEntries.size() && n < MAX_STREAM_QUADS && SameGroup(vEntries[i + n], vEntries[i])) ++n;
+        DrawEntryGroup(&vEntries[i], n);
+        i += n;
     }
 }

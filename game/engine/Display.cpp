@@ -162,7 +162,8 @@ void DDUnInit()
     lpDDCon = nullptr;
 
     if (g_lpD3D) {
-        DDReleaseBatchBuffers();
+        DDReleaseQuadStream();
+        DDForgetRenderTarget();
         ReleaseSystemTable();
         DDReleaseSurface(&WorkSD);
         DDReleaseSurface(&VirBackBuffer);

@@ -25,7 +25,6 @@ struct DTCONTEXT {
     BOOL                  bSquareOnly;
     BOOL                  bDynamicTextures;
     BOOL                  bVirBackBuffer;     // drawing for the screen goes to VirBackBuffer
-    DDSURFACEDATA*        lpRestTarget;       // render target between drawing operations
     BOOL                  bCopyingVir;        // DDCopyVirBackBuffer is drawing
     RGBTRIPLE             rgbTransmit;        // colour key
     RGBTRIPLE             rgbTrueColorKey;    // loader key of file textures in 16-bit colour
@@ -138,11 +137,19 @@ void DDSimulateDisplayLossForTest();
 
 // Reports.
 int  WriteDisplayReport(int bFull);
-int  WriteDxDiagReport(FILE* fp, int bFull);
+int  WriteDxDiagReport(std::string& out, int bFull);
 int  GetDirectXVersion();
-// The DirectX diagnostics that GetDirectXVersion opened for the display report are let go (the
-// report and DDUnInit do it).
+// Starts reading the DirectX diagnostics on a thread of their own (the program does it at its
+// start, long before Direct3D asks for them); GetDirectXVersion and the display report wait for
+// it. DDReleaseDiagnostics waits for it and lets the result go (the report and DDUnInit do it).
+void DDBeginDiagnostics();
 void DDReleaseDiagnostics();
+// True while that thread still reads. A Direct3D display started meanwhile does not wait for the
+// driver's DirectX level: its starter confirms the level later, before the display is used.
+bool DiagnosticsPending();
+// The DirectX level check that a Direct3D display needs: FALSE, with the report line, when the
+// driver's level is below 9.
+BOOL DDConfirmDirectXLevel();
 // The leading number of a DDI version text; 99999 when there is none (or it is 0).
 int  ParseDirectXLevel(const std::string& ddi);
 void DDGetVideoMemory(DWORD* lpFreeMB, DWORD* lpTotalMB);

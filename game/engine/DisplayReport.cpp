@@ -6,9 +6,11 @@
 #include "core/Report.h"
 #include <initguid.h>
 #include <dxdiag.h>
+#include <process.h>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,30 +49,24 @@ private:
     IDxDiagContainer* m_lpRoot = nullptr;
 };
 
-// The diagnostics of one start of the display: the DirectX level check before Direct3D starts
-// and the display report read the same provider, because opening one takes the larger part of a
-// second. It lives until the report has been written or the display is closed.
-cDxDiag* s_lpDiag;
-bool     s_bDiagCom;
+// What the diagnostics tell about the system and each display device, read once per start of the
+// display on a thread of its own: opening the diagnostics takes the larger part of a second, which
+// the start-up spends on its other work meanwhile. The DirectX level check before Direct3D starts
+// and the display report both read it.
+struct DiagDevice {
+    std::string strChip, strMemory, strDdi;
+    int         bDirectDraw, bDirect3D, bAgp;   // -1 when the diagnostics do not say
+};
+struct DiagSnapshot {
+    bool                    bComFailed = false;
+    bool                    bSystemInfo = false;
+    std::string             strVersion;
+    std::vector<DiagDevice> vDevices;
+};
 
-// The provider's root; null when it could not be opened (comFailed: COM would not start).
-IDxDiagContainer* SharedDiagRoot(bool& comFailed)
-{
-    comFailed = false;
-    if (!s_lpDiag) {
-        if (FAILED(CoInitialize(nullptr))) {
-            comFailed = true;
-            return nullptr;
-        }
-        s_bDiagCom = true;
-        s_lpDiag = new cDxDiag;
-        if (!s_lpDiag->Open()) {
-            DDReleaseDiagnostics();
-            return nullptr;
-        }
-    }
-    return s_lpDiag->Root();
-}
+HANDLE       s_hDiagThread;
+bool         s_bDiagRead;
+DiagSnapshot s_Diag;
 
 IDxDiagContainer* Child(IDxDiagContainer* lpParent, const wchar_t* lpName)
 {
@@ -115,16 +111,62 @@ int BoolProperty(IDxDiagContainer* lpContainer, const wchar_t* lpName)
     return result;
 }
 
-void WriteStringLine(FILE* fp, IDxDiagContainer* lpContainer, const wchar_t* lpName, const char* lpFormat)
+void WriteTextLine(std::string& out, const std::string& text, const char* lpLabel)
 {
-    std::string text = StringProperty(lpContainer, lpName);
-    if (!text.empty()) fprintf(fp, lpFormat, text.c_str());
+    if (!text.empty()) out += lpLabel + text + "\n";
 }
 
-void WriteBoolLine(FILE* fp, IDxDiagContainer* lpContainer, const wchar_t* lpName, const char* lpLabel)
+void WriteBoolLine(std::string& out, int value, const char* lpLabel)
 {
-    int value = BoolProperty(lpContainer, lpName);
-    if (value >= 0) fprintf(fp, "%s : %s\n", lpLabel, value ? "○" : "×");
+    if (value >= 0) out += FormatText("%s : %s\n", lpLabel, value ? "○" : "×");
+}
+
+unsigned __stdcall ReadDiagnostics(void*)
+{
+    DiagSnapshot& diag = s_Diag;
+    if (FAILED(CoInitialize(nullptr))) {
+        diag.bComFailed = true;
+        return 0;
+    }
+    {
+        cDxDiag dxdiag;
+        IDxDiagContainer* lpRoot = dxdiag.Open() ? dxdiag.Root() : nullptr;
+        if (IDxDiagContainer* lpSystem = Child(lpRoot, L"DxDiag_SystemInfo")) {
+            diag.bSystemInfo = true;
+            diag.strVersion = StringProperty(lpSystem, L"szDirectXVersionLongEnglish");
+            lpSystem->Release();
+        }
+        if (IDxDiagContainer* lpDevices = Child(lpRoot, L"DxDiag_DisplayDevices")) {
+            DWORD n = 0;
+            lpDevices->GetNumberOfChildContainers(&n);
+            for (DWORD i = 0; i < n; ++i) {
+                IDxDiagContainer* lpDevice = ChildAt(lpDevices, i);
+                if (!lpDevice) continue;
+                diag.vDevices.push_back({ StringProperty(lpDevice, L"szChipType"),
+                                          StringProperty(lpDevice, L"szDisplayMemoryEnglish"),
+                                          StringProperty(lpDevice, L"szDDIVersionEnglish"),
+                                          BoolProperty(lpDevice, L"bDDAccelerationEnabled"),
+                                          BoolProperty(lpDevice, L"b3DAccelerationEnabled"),
+                                          BoolProperty(lpDevice, L"bAGPEnabled") });
+                lpDevice->Release();
+            }
+            lpDevices->Release();
+        }
+    }
+    CoUninitialize();
+    return 0;
+}
+
+// The diagnostics, once their thread has read them.
+const DiagSnapshot& Diagnostics()
+{
+    DDBeginDiagnostics();
+    if (s_hDiagThread) {
+        WaitForSingleObject(s_hDiagThread, INFINITE);
+        CloseHandle(s_hDiagThread);
+        s_hDiagThread = nullptr;
+    }
+    return s_Diag;
 }
 
 // Every field of the capability record in its declared order.
@@ -164,12 +206,12 @@ const CapsField CAPS_FIELDS[] = {
 #undef CAPS_FIELD
 #undef CAPS_FLOAT
 
-void WriteCapsRecord(FILE* fp, const D3DCAPS9& caps)
+void WriteCapsRecord(std::string& out, const D3DCAPS9& caps)
 {
     const BYTE* lpBase = (const BYTE*)&caps;
     for (const CapsField& field : CAPS_FIELDS) {
-        if (field.bFloat) fprintf(fp, "%s : %f\n", field.lpName, *(const float*)(lpBase + field.nOffset));
-        else fprintf(fp, "%s : %08lX\n", field.lpName, (unsigned long)*(const DWORD*)(lpBase + field.nOffset));
+        if (field.bFloat) out += FormatText("%s : %f\n", field.lpName, *(const float*)(lpBase + field.nOffset));
+        else out += FormatText("%s : %08lX\n", field.lpName, (unsigned long)*(const DWORD*)(lpBase + field.nOffset));
     }
 }
 
@@ -194,105 +236,97 @@ const char* FormatCheckMark(HRESULT hr)
     return "－ ";
 }
 
-void WriteFormatTable(FILE* fp)
+void WriteFormatTable(std::string& out)
 {
     D3DFORMAT format = lpDTCon->DisplayFormat;
     for (const auto& check : FORMAT_CHECKS) {
         HRESULT hr = g_lpD3D->CheckDeviceFormat(lpDTCon->nAdapter, lpDTCon->DeviceType, format, check.dwUsage,
                                                 D3DRTYPE_SURFACE, format);
-        fprintf(fp, "%s%s", check.lpSurface, FormatCheckMark(hr));
+        out += FormatText("%s%s", check.lpSurface, FormatCheckMark(hr));
         hr = g_lpD3D->CheckDeviceFormat(lpDTCon->nAdapter, lpDTCon->DeviceType, format, check.dwUsage,
                                         D3DRTYPE_TEXTURE, format);
-        fprintf(fp, "%s%s\n", check.lpTexture, FormatCheckMark(hr));
+        out += FormatText("%s%s\n", check.lpTexture, FormatCheckMark(hr));
     }
 }
 
-void WriteDevice(FILE* fp, IDxDiagContainer* lpDevice, DWORD i, int bFull)
+void WriteDevice(std::string& out, const DiagDevice& device, DWORD i, int bFull)
 {
-    fprintf(fp, "---デバイス%lu\n", (unsigned long)i);
-    WriteStringLine(fp, lpDevice, L"szChipType", "Destination : %s\n");
-    WriteStringLine(fp, lpDevice, L"szDisplayMemoryEnglish", "VRAM : %s\n");
+    out += FormatText("---デバイス%lu\n", (unsigned long)i);
+    WriteTextLine(out, device.strChip, "Destination : ");
+    WriteTextLine(out, device.strMemory, "VRAM : ");
     bool bAdapter = i < g_lpD3D->GetAdapterCount();
     D3DADAPTER_IDENTIFIER9 id;
     if (bAdapter && SUCCEEDED(g_lpD3D->GetAdapterIdentifier(i, 0, &id))) {
         DWORD high = id.DriverVersion.HighPart, low = id.DriverVersion.LowPart;
-        fprintf(fp, "Driver : %s %1d.%02d.%04d.%04d\n", id.Driver, (int)HIWORD(high), (int)LOWORD(high),
+        out += FormatText("Driver : %s %1d.%02d.%04d.%04d\n", id.Driver, (int)HIWORD(high), (int)LOWORD(high),
                 (int)HIWORD(low), (int)LOWORD(low));
     }
-    WriteStringLine(fp, lpDevice, L"szDDIVersionEnglish", "DDI : %s\n");
+    WriteTextLine(out, device.strDdi, "DDI : ");
     D3DCAPS9 caps;
     if (bAdapter && SUCCEEDED(g_lpD3D->GetDeviceCaps(i, lpDTCon->DeviceType, &caps))) {
-        fprintf(fp, "TextureMaxSize : (%lu,%lu)\n", (unsigned long)caps.MaxTextureWidth,
+        out += FormatText("TextureMaxSize : (%lu,%lu)\n", (unsigned long)caps.MaxTextureWidth,
                 (unsigned long)caps.MaxTextureHeight);
-        fprintf(fp, "TextureMaxBlend : (%lu,%lu)\n", (unsigned long)caps.MaxTextureBlendStages,
+        out += FormatText("TextureMaxBlend : (%lu,%lu)\n", (unsigned long)caps.MaxTextureBlendStages,
                 (unsigned long)caps.MaxSimultaneousTextures);
-        if (bFull) WriteCapsRecord(fp, caps);
-        if (caps.Caps3 & D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD) fputs("D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD\n", fp);
-        if (caps.TextureCaps & D3DPTEXTURECAPS_POW2) fputs("D3DPTEXTURECAPS_POW2\n", fp);
-        if (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) fputs("D3DPTEXTURECAPS_SQUAREONLY\n", fp);
-        if (caps.Caps2 & D3DCAPS2_DYNAMICTEXTURES) fputs("D3DCAPS2_DYNAMICTEXTURES\n", fp);
+        if (bFull) WriteCapsRecord(out, caps);
+        if (caps.Caps3 & D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD) out += "D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD\n";
+        if (caps.TextureCaps & D3DPTEXTURECAPS_POW2) out += "D3DPTEXTURECAPS_POW2\n";
+        if (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) out += "D3DPTEXTURECAPS_SQUAREONLY\n";
+        if (caps.Caps2 & D3DCAPS2_DYNAMICTEXTURES) out += "D3DCAPS2_DYNAMICTEXTURES\n";
     }
-    if (bFull) WriteFormatTable(fp);
-    WriteBoolLine(fp, lpDevice, L"bDDAccelerationEnabled", "DirectDraw");
-    WriteBoolLine(fp, lpDevice, L"b3DAccelerationEnabled", "Direct3D");
-    WriteBoolLine(fp, lpDevice, L"bAGPEnabled", "AGP");
+    if (bFull) WriteFormatTable(out);
+    WriteBoolLine(out, device.bDirectDraw, "DirectDraw");
+    WriteBoolLine(out, device.bDirect3D, "Direct3D");
+    WriteBoolLine(out, device.bAgp, "AGP");
 }
 
 } // namespace
 
 int WriteDisplayReport(int bFull)
 {
-    FILE* fp = fopen(GetReportPath(), "rt+");
-    if (!fp) return 0;
-    fseek(fp, 0, SEEK_END);
-    fputs(g_Display.nWindowMode == 1 ? "Mode : Window\n" : "Mode : Fullscreen\n", fp);
-    fprintf(fp, "Bpp : %d\n", g_Display.nBpp);
+    std::string out = g_Display.nWindowMode == 1 ? "Mode : Window\n" : "Mode : Fullscreen\n";
+    out += FormatText("Bpp : %d\n", g_Display.nBpp);
     if (g_lpDD) {
         DDSCAPS2 caps = {};
         caps.dwCaps = DDSCAPS_VIDEOMEMORY;
         DWORD dwTotal = 0, dwFree = 0;
         g_lpDD->GetAvailableVidMem(&caps, &dwTotal, &dwFree);
-        fprintf(fp, "VRAM Total : %.3fMB\n", dwTotal / 1048576.0);
-        fprintf(fp, "VRAM Free : %.3fMB\n", dwFree / 1048576.0);
+        out += FormatText("VRAM Total : %.3fMB\n", dwTotal / 1048576.0);
+        out += FormatText("VRAM Free : %.3fMB\n", dwFree / 1048576.0);
         DWORD dwRate = 0;
         g_lpDD->GetMonitorFrequency(&dwRate);
-        fprintf(fp, "RR : %u\n", (unsigned)dwRate);
+        out += FormatText("RR : %u\n", (unsigned)dwRate);
     }
-    if (lpDTCon) WriteDxDiagReport(fp, bFull);
-    fclose(fp);
-    return 1;
+    if (lpDTCon) WriteDxDiagReport(out, bFull);
+    return WriteReportBlock(out);
+}
+
+void DDBeginDiagnostics()
+{
+    if (s_hDiagThread || s_bDiagRead) return;
+    s_bDiagRead = true;
+    s_Diag = DiagSnapshot();
+    s_hDiagThread = (HANDLE)_beginthreadex(nullptr, 0, ReadDiagnostics, nullptr, 0, nullptr);
+    if (!s_hDiagThread) ReadDiagnostics(nullptr);
 }
 
 void DDReleaseDiagnostics()
 {
-    delete s_lpDiag;
-    s_lpDiag = nullptr;
-    if (s_bDiagCom) CoUninitialize();
-    s_bDiagCom = false;
+    if (s_hDiagThread) Diagnostics();   // a reading still running is waited for, none is started
+    s_Diag = DiagSnapshot();
+    s_bDiagRead = false;
 }
 
-int WriteDxDiagReport(FILE* fp, int bFull)
+int WriteDxDiagReport(std::string& out, int bFull)
 {
     if (!lpDTCon || !g_lpD3D) return 1;
-    bool comFailed = false;
-    if (IDxDiagContainer* lpRoot = SharedDiagRoot(comFailed)) {
-        if (IDxDiagContainer* lpSystem = Child(lpRoot, L"DxDiag_SystemInfo")) {
-            WriteStringLine(fp, lpSystem, L"szDirectXVersionLongEnglish", "%s\n");
-            lpSystem->Release();
-            fprintf(fp, "TextureMem : %dMB\n", (int)(g_lpDevice->GetAvailableTextureMem() / 1048576));
-        }
-        if (IDxDiagContainer* lpDevices = Child(lpRoot, L"DxDiag_DisplayDevices")) {
-            DWORD n = 0;
-            lpDevices->GetNumberOfChildContainers(&n);
-            for (DWORD i = 0; i < n; ++i) {
-                IDxDiagContainer* lpDevice = ChildAt(lpDevices, i);
-                if (!lpDevice) continue;
-                WriteDevice(fp, lpDevice, i, bFull);
-                lpDevice->Release();
-            }
-            lpDevices->Release();
-        }
+    const DiagSnapshot& diag = Diagnostics();
+    if (diag.bSystemInfo) {
+        WriteTextLine(out, diag.strVersion, "");
+        out += FormatText("TextureMem : %dMB\n", (int)(g_lpDevice->GetAvailableTextureMem() / 1048576));
     }
+    for (DWORD i = 0; i < diag.vDevices.size(); ++i) WriteDevice(out, diag.vDevices[i], i, bFull);
+    bool comFailed = diag.bComFailed;
     DDReleaseDiagnostics();
     return comFailed ? 0 : 1;
 }
@@ -305,22 +339,24 @@ int ParseDirectXLevel(const std::string& ddi)
     return i == 0 || level == 0 ? UNKNOWN_LEVEL : level;
 }
 
+bool DiagnosticsPending() { return s_hDiagThread && WaitForSingleObject(s_hDiagThread, 0) == WAIT_TIMEOUT; }
+
+BOOL DDConfirmDirectXLevel()
+{
+    int nLevel = GetDirectXVersion();
+    if (nLevel >= 9) return TRUE;
+    WriteReportAndEC("ビデオカードのドライバがDirectX9をサポートしていません！ %d", nLevel);
+    return FALSE;
+}
+
 int GetDirectXVersion()
 {
-    bool comFailed = false;
-    IDxDiagContainer* lpRoot = SharedDiagRoot(comFailed);
-    if (comFailed) return 0;
-    int level = UNKNOWN_LEVEL;
-    if (IDxDiagContainer* lpDevices = Child(lpRoot, L"DxDiag_DisplayDevices")) {
-        if (IDxDiagContainer* lpFirst = ChildAt(lpDevices, 0)) {
-            std::string ddi = StringProperty(lpFirst, L"szDDIVersionEnglish");
-            if (ddi.size() > 100) ddi.resize(100);
-            level = ParseDirectXLevel(ddi);
-            lpFirst->Release();
-        }
-        lpDevices->Release();
-    }
-    return level;
+    const DiagSnapshot& diag = Diagnostics();
+    if (diag.bComFailed) return 0;
+    if (diag.vDevices.empty()) return UNKNOWN_LEVEL;
+    std::string ddi = diag.vDevices[0].strDdi;
+    if (ddi.size() > 100) ddi.resize(100);
+    return ParseDirectXLevel(ddi);
 }
 
 void DDGetVideoMemory(DWORD* lpFreeMB, DWORD* lpTotalMB)

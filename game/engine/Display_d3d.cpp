@@ -39,8 +39,8 @@ const char* FormatName(D3DFORMAT format)
     }
 }
 
-// The BackBuffer record: the device's back buffer with a vertex buffer of its own.
-int SetUpBackBuffer(int nWidth, int nHeight)
+// The BackBuffer record: the device's back buffer.
+void SetUpBackBuffer(int nWidth, int nHeight)
 {
     DDAllocSurfaceData(&BackBuffer);
     DTDATA* lpDT = BackBuffer.lpDT;
@@ -52,17 +52,10 @@ int SetUpBackBuffer(int nWidth, int nHeight)
     lpDT->lpTexture = nullptr;
     lpDT->bColorKey = 0;
     lpDT->bRenderTarget = 1;
-    HRESULT hr = g_lpDevice->CreateVertexBuffer(DDQUAD_BYTES, D3DUSAGE_WRITEONLY, DDVERTEX_FVF, D3DPOOL_MANAGED,
-                                                &lpDT->lpVertexBuffer, nullptr);
-    if (FAILED(hr)) {
-        WriteReportAndEC("Back CreateVertexBuffer Err %lx", (unsigned long)hr);
-        return 0;
-    }
     g_lpDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &lpDT->lpSurface);
     lpDT->nNumber = 0;
     lpDTCon->nSurfaceCounter = 1;
     lpDTCon->nFontCounter = 0;
-    return 1;
 }
 
 } // namespace
@@ -71,11 +64,8 @@ void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter) { s_lpFrameLimiter = lpLimiter;
 
 int DDInitDirect3D(HWND hWnd, int nWidth, int nHeight, int nBpp, int)
 {
-    int nLevel = GetDirectXVersion();
-    if (nLevel < 9) {
-        WriteReportAndEC("ビデオカードのドライバがDirectX9をサポートしていません！ %d", nLevel);
-        return 0;
-    }
+    // While the diagnostics are still being read the level is confirmed later (DDConfirmDirectXLevel).
+    if (!DiagnosticsPending() && !DDConfirmDirectXLevel()) return 0;
     g_lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
     if (!g_lpD3D) {
         WriteReportAndEC("ビデオカードがDirectX9をサポートしていません！");
@@ -158,7 +148,7 @@ int DDInitDirect3D(HWND hWnd, int nWidth, int nHeight, int nBpp, int)
     DDResetColorOp();
     DDResetAlphaOp();
 
-    if (!SetUpBackBuffer(nWidth, nHeight)) return 0;
+    SetUpBackBuffer(nWidth, nHeight);
     DDSetVirBackBuffer(0);
     lpDTCon->bCopyingVir = FALSE;
 
@@ -195,11 +185,6 @@ void DDSetVirBackBuffer(BOOL bOn)
     if (lpDTCon->bVirBackBuffer && !bOn && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
         DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
     lpDTCon->bVirBackBuffer = bOn ? TRUE : FALSE;
-    // The resting target is the buffer that the screen's drawing does not go to; every drawing
-    // operation sets its own target, so this choice only decides what is current in between.
-    lpDTCon->lpRestTarget = bOn ? &BackBuffer : &VirBackBuffer;
-    if (lpDTCon->lpRestTarget->lpDT && lpDTCon->lpRestTarget->lpDT->lpSurface)
-        DDSetRenderTarget(lpDTCon->lpRestTarget);
 }
 
 int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD)

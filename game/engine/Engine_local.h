@@ -31,9 +31,9 @@ inline void ResolveAndRedirect(DDSURFACEDATA** lplpSD)
 }
 
 // Starts the Direct3D part of a new surface record: its kind and file, no texture yet, and unless
-// it is only a description, its number and its one-quad vertex buffer. The buffer's creation code.
-HRESULT StartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFile, DWORD dwMemoryType,
-                           DWORD bColorKey, bool bDescription);
+// it is only a description, its number.
+void StartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFile, DWORD dwMemoryType,
+                        DWORD bColorKey, bool bDescription);
 
 // Strip order of a quad: top-left, bottom-left, top-right, bottom-right.
 void MakeQuad(DDVERTEX v[4], float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -41,7 +41,21 @@ void MakeQuad(DDVERTEX v[4], float x0, float y0, float x1, float y1, float u0, f
 // The quad of a copy: destination edges minus 0.5, source edges over the texture size.
 void MakeCopyQuad(DDVERTEX v[4], int dx, int dy, int dw, int dh, const DDSURFACEDATA* lpSrcSD, int sx, int sy,
                   int sw, int sh, D3DCOLOR dwColor);
-HRESULT WriteQuad(IDirect3DVertexBuffer9* lpVB, const DDVERTEX v[4]);
+
+// The stream every quad's vertices go through (one dynamic vertex buffer and the index buffer of
+// its triangle pairs). AppendQuads writes quads behind those drawn before and gives the index of
+// the first vertex, or -1 (with the code in *lpHr when the lock failed); DrawStreamQuads draws
+// quads appended together as one triangle list. The stream goes before a device reset and when
+// the display closes.
+const size_t MAX_STREAM_QUADS = 16384;     // 16-bit indices reach 4 x 16384 - 1
+int  AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr = nullptr);
+void DrawStreamQuads(int nFirstVertex, size_t nQuads);
+void DDReleaseQuadStream();
+// The device draws into no surface of ours any more (a reset, the display closing).
+void DDForgetRenderTarget();
+// A surface whose pixels are read back or replaced stops being the device's target first: the
+// device may still hold drawing into its target that the copy would not see.
+void DDLeaveRenderTarget(DDSURFACEDATA* lpSD);
 
 // Texture stage 0 for one draw.
 struct QuadStage {
@@ -55,13 +69,11 @@ QuadStage FactorStage(D3DCOLOR dwFactor);                    // the factor colou
 void SetQuadStage(const QuadStage& stage);
 
 enum { QUAD_LOCK_FAILED = -2, QUAD_NOT_DRAWN = -1 };
-// Draws the quad v from the vertex buffer of lpBufferSD with lpTexture onto lpDstSD: writes the
-// buffer, opens the scene, makes lpDstSD the render target, clears lpClear (when given) to
-// dwClear, sets stage 0, draws and sets the resting render target again. The result is that of
-// the last step (0/1), QUAD_NOT_DRAWN when the scene or the target could not be set, or
-// QUAD_LOCK_FAILED with the code in *lpHr.
-int DrawQuad(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpBufferSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4],
-             const QuadStage& stage, const D3DRECT* lpClear, D3DCOLOR dwClear, HRESULT* lpHr);
+// Draws the quad v with lpTexture onto lpDstSD: opens the scene, makes lpDstSD the render target,
+// clears lpClear (when given) to dwClear, sets stage 0 and draws. 1 when drawn, QUAD_NOT_DRAWN
+// when the scene or the target could not be set, or QUAD_LOCK_FAILED with the code in *lpHr.
+int DrawQuad(DDSURFACEDATA* lpDstSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4], const QuadStage& stage,
+             const D3DRECT* lpClear, D3DCOLOR dwClear, HRESULT* lpHr);
 
 // The ARGB value a transparent area of lpSD holds: the opaque key colour on the BackBuffer, 0 in
 // textures.
@@ -80,8 +92,6 @@ void CopyName(char (&field)[N], const char* lpText)
 // While the draw batch is open, a Direct3D copy is collected instead of drawn: true when it was.
 bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
                       int sw, int sh, int nMode);
-// Releases the batches' buffers (before a device reset and when the display closes).
-void DDReleaseBatchBuffers();
 // While the rectangle batch is open, a Direct3D fill is collected instead of drawn: true when it was.
 bool CollectBatchRect(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, D3DCOLOR dwColor);
 

@@ -45,12 +45,12 @@ long FillDirect3D(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, DW
         if (!DDBeginScene() || !DDSetRenderTarget(lpSD)) return 0;
         D3DRECT rc = { x, y, x + nWidth, y + nHeight };
         g_lpDevice->Clear(1, &rc, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        return DDSetRenderTarget(lpDTCon->lpRestTarget);
+        return 1;
     }
     if (CollectBatchRect(lpSD, x, y, nWidth, nHeight, dwColor)) return 1;
     DDVERTEX v[4];
     MakeQuad(v, x - 0.5f, y - 0.5f, x + nWidth - 0.5f, y + nHeight - 0.5f, 0, 0, 0, 0, dwColor);
-    int nResult = DrawQuad(lpSD, lpSD, nullptr, v, FactorStage(dwColor), nullptr, 0, nullptr);
+    int nResult = DrawQuad(lpSD, nullptr, v, FactorStage(dwColor), nullptr, 0, nullptr);
     return nResult < 0 ? 0 : nResult;
 }
 

@@ -119,7 +119,6 @@ void Font::DrawText(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
         DrawGlyphs(lpDirect, nullptr, nDirectX, nDirectY, lpSD, x, y, lpText, m_bSymbol);
         if (!m_bCache) m_lpSprite->End();
         DrawSymbols(lpDirect, nDirectX, nDirectY, lpText);
-        if (!m_bCache) DDSetRenderTarget(lpDTCon->lpRestTarget);
         if (!bDirect) DDBltFast(lpSD, x, y, size.cx, size.cy, &Work, 0, 0, DDBLT_KEYED);
         return;
     }
@@ -262,7 +261,6 @@ void Font::DrawGlyph(DDSURFACEDATA* lpSD, HDC hDC, int x, int y, const char* lpB
     m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
     m_lpD3DXFont->DrawTextA(m_lpSprite, lpBytes, nCount, &rc, DT_NOCLIP, m_dwTextColor);
     m_lpSprite->End();
-    DDSetRenderTarget(lpDTCon->lpRestTarget);
 }
 
 HDC Font::WorkDC()
@@ -297,7 +295,6 @@ void Font::RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph)
         RECT rc = { glyph.x, glyph.y, glyph.x, glyph.y };
         m_lpD3DXFont->DrawTextA(m_lpSprite, glyph.szChar, 2, &rc, DT_NOCLIP, m_dwTextColor);
         m_lpSprite->End();
-        DDSetRenderTarget(lpDTCon->lpRestTarget);
         return;
     }
     IDirectDrawSurface7* lpSurface = DDSurfaceOf(lpSD);

@@ -1,5 +1,6 @@
-// Direct3D drawing of one textured quad, the scene bracket and the render-target switch that
-// every Direct3D drawing operation goes through.
+// Direct3D drawing of one textured quad, the stream of quad vertices every draw takes its
+// vertices from, the scene bracket and the render-target switch that every Direct3D drawing
+// operation goes through.
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
@@ -22,16 +23,86 @@ void MakeCopyQuad(DDVERTEX v[4], int dx, int dy, int dw, int dh, const DDSURFACE
              (sy + sh) / th, dwColor);
 }
 
-HRESULT WriteQuad(IDirect3DVertexBuffer9* lpVB, const DDVERTEX v[4])
+namespace {
+
+IDirect3DSurface9* s_lpDeviceTarget;   // the surface the device draws into
+
+// Every quad comes from one dynamic vertex buffer: a draw appends its vertices behind those the
+// device may still be reading, so it never waits for an earlier draw, and a pass that reaches the
+// end discards the buffer and starts again at its beginning. One index buffer holds the triangle
+// pairs of the longest run of quads one draw call takes.
+struct QuadStream {
+    IDirect3DVertexBuffer9* lpVB = nullptr;
+    IDirect3DIndexBuffer9*  lpIB = nullptr;
+    size_t                  nNext = 0;          // quads written in this pass
+
+    bool Create()
+    {
+        if (FAILED(g_lpDevice->CreateVertexBuffer((UINT)(MAX_STREAM_QUADS * DDQUAD_BYTES),
+                                                  D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, DDVERTEX_FVF, D3DPOOL_DEFAULT,
+                                                  &lpVB, nullptr))) {
+            lpVB = nullptr;
+            WriteReportAndEC("CreateVertexBuffer Err");
+            return false;
+        }
+        WORD* lpIndices = nullptr;
+        if (FAILED(g_lpDevice->CreateIndexBuffer((UINT)(MAX_STREAM_QUADS * 6 * sizeof(WORD)), D3DUSAGE_WRITEONLY,
+                                                 D3DFMT_INDEX16, D3DPOOL_MANAGED, &lpIB, nullptr)) ||
+            FAILED(lpIB->Lock(0, 0, (void**)&lpIndices, 0))) {
+            Release();
+            return false;
+        }
+        // Each quad's strip (top-left, bottom-left, top-right, bottom-right) as two triangles.
+        for (size_t j = 0; j < MAX_STREAM_QUADS; ++j) {
+            WORD v = (WORD)(4 * j);
+            const WORD quad[6] = { v, (WORD)(v + 1), (WORD)(v + 2), (WORD)(v + 2), (WORD)(v + 1), (WORD)(v + 3) };
+            memcpy(lpIndices + 6 * j, quad, sizeof(quad));
+        }
+        lpIB->Unlock();
+        nNext = 0;
+        return true;
+    }
+    void Release()
+    {
+        if (lpVB) lpVB->Release();
+        if (lpIB) lpIB->Release();
+        lpVB = nullptr;
+        lpIB = nullptr;
+        nNext = 0;
+    }
+} s_Stream;
+
+} // namespace
+
+int AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr)
 {
-    if (!lpVB) return E_POINTER;
+    if (nQuads == 0 || nQuads > MAX_STREAM_QUADS) return -1;
+    if (!s_Stream.lpVB && !s_Stream.Create()) return -1;
+    if (s_Stream.nNext + nQuads > MAX_STREAM_QUADS) s_Stream.nNext = 0;
+    DWORD dwFlags = s_Stream.nNext == 0 ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
     void* lpData = nullptr;
-    HRESULT hr = lpVB->Lock(0, DDQUAD_BYTES, &lpData, 0);
-    if (FAILED(hr)) return hr;
-    memcpy(lpData, v, DDQUAD_BYTES);
-    lpVB->Unlock();
-    return D3D_OK;
+    HRESULT hr = s_Stream.lpVB->Lock((UINT)(s_Stream.nNext * DDQUAD_BYTES), (UINT)(nQuads * DDQUAD_BYTES), &lpData,
+                                     dwFlags);
+    if (FAILED(hr)) {
+        if (lpHr) *lpHr = hr;
+        return -1;
+    }
+    memcpy(lpData, v, nQuads * DDQUAD_BYTES);
+    s_Stream.lpVB->Unlock();
+    int nFirst = (int)(s_Stream.nNext * 4);
+    s_Stream.nNext += nQuads;
+    return nFirst;
 }
+
+void DrawStreamQuads(int nFirstVertex, size_t nQuads)
+{
+    g_lpDevice->SetStreamSource(0, s_Stream.lpVB, 0, sizeof(DDVERTEX));
+    g_lpDevice->SetIndices(s_Stream.lpIB);
+    g_lpDevice->SetFVF(DDVERTEX_FVF);
+    g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, nFirstVertex, 0, (UINT)(4 * nQuads), 0, (UINT)(2 * nQuads));
+}
+
+void DDReleaseQuadStream() { s_Stream.Release(); }
 
 QuadStage CopyStage(DWORD dwColorOp, DWORD dwAlphaOp)
 {
@@ -55,24 +126,22 @@ void SetQuadStage(const QuadStage& stage)
     g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, stage.dwAlphaArg2);
 }
 
-int DrawQuad(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpBufferSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4],
-             const QuadStage& stage, const D3DRECT* lpClear, D3DCOLOR dwClear, HRESULT* lpHr)
+int DrawQuad(DDSURFACEDATA* lpDstSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4], const QuadStage& stage,
+             const D3DRECT* lpClear, D3DCOLOR dwClear, HRESULT* lpHr)
 {
-    if (!lpBufferSD->lpDT || !lpBufferSD->lpDT->lpVertexBuffer) return QUAD_NOT_DRAWN;
-    IDirect3DVertexBuffer9* lpVB = lpBufferSD->lpDT->lpVertexBuffer;
-    HRESULT hr = WriteQuad(lpVB, v);
-    if (FAILED(hr)) {
+    if (!DDBeginScene()) return QUAD_NOT_DRAWN;
+    HRESULT hr = S_OK;
+    int nFirst = AppendQuads(v, 1, &hr);
+    if (nFirst < 0) {
         if (lpHr) *lpHr = hr;
         return QUAD_LOCK_FAILED;
     }
-    if (!DDBeginScene() || !DDSetRenderTarget(lpDstSD)) return QUAD_NOT_DRAWN;
+    if (!DDSetRenderTarget(lpDstSD)) return QUAD_NOT_DRAWN;
     if (lpClear) g_lpDevice->Clear(1, lpClear, D3DCLEAR_TARGET, dwClear, 1.0f, 0);
     SetQuadStage(stage);
     g_lpDevice->SetTexture(0, lpTexture);
-    g_lpDevice->SetStreamSource(0, lpVB, 0, sizeof(DDVERTEX));
-    g_lpDevice->SetFVF(DDVERTEX_FVF);
-    g_lpDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
-    return DDSetRenderTarget(lpDTCon->lpRestTarget);
+    DrawStreamQuads(nFirst, 1);
+    return 1;
 }
 
 D3DCOLOR TransparentARGB(const DDSURFACEDATA* lpSD)
@@ -108,5 +177,15 @@ int DDSetRenderTarget(DDSURFACEDATA* lpSD)
         WriteReportAndEC("SetRenderTarget Err %lx (%s)", (unsigned long)hr, lpSD->szFileName);
         return 0;
     }
+    s_lpDeviceTarget = lpSD->lpDT->lpSurface;
     return 1;
+}
+
+void DDForgetRenderTarget() { s_lpDeviceTarget = nullptr; }
+
+void DDLeaveRenderTarget(DDSURFACEDATA* lpSD)
+{
+    if (!lpSD->lpDT || lpSD->lpDT->lpSurface != s_lpDeviceTarget || lpSD == &BackBuffer) return;
+    if (BackBuffer.lpDT && BackBuffer.lpDT->lpSurface && SUCCEEDED(g_lpDevice->SetRenderTarget(0, BackBuffer.lpDT->lpSurface)))
+        s_lpDeviceTarget = BackBuffer.lpDT->lpSurface;
 }

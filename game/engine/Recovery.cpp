@@ -55,8 +55,11 @@ int DDRestoreSurface()
         WriteECF("復旧失敗…リセット可能な状態ではありません…");
         return 0;
     }
+    // No texture of ours may stay the device's target through the reset.
+    if (BackBuffer.lpDT && BackBuffer.lpDT->lpSurface) g_lpDevice->SetRenderTarget(0, BackBuffer.lpDT->lpSurface);
+    DDForgetRenderTarget();
     for (DDSURFACEDATA* lpSD : g_SurfaceList) ReleaseDefaultPoolParts(lpSD);
-    DDReleaseBatchBuffers();
+    DDReleaseQuadStream();
     int i = 0;
     for (Font* lpFont : GetFontList()) {
         WriteECF("Font i = %d", i++);

@@ -30,7 +30,7 @@ bool DDRotate(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nWidth, in
                 v[i].x = (float)(nCenterX - 0.5 + (nPivotX - (nWidth >> 1)) + u * cs - w * sn);
                 v[i].y = (float)(nCenterY - 0.5 + (nPivotY - (nHeight >> 1)) + u * sn + w * cs);
             }
-            DrawQuad(lpDstSD, lpSrcSD, lpSrcSD->lpDT->lpTexture, v, CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp),
+            DrawQuad(lpDstSD, lpSrcSD->lpDT->lpTexture, v, CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp),
                      nullptr, 0, nullptr);
             return true;
         }

@@ -21,10 +21,7 @@ BOOL CreateBlankTexture(DDSURFACEDATA* lpSD, int nWidth, int nHeight, DWORD bCol
 {
     DDAllocSurfaceData(lpSD);
     DTDATA* lpDT = lpSD->lpDT;
-    if (!bRecreate && FAILED(StartTextureRecord(lpSD, "OffScreen", "E", dwMemoryType, bColorKey, lpDescOnly != nullptr))) {
-        WriteReportAndEC("CreateVertexBuffer Err");
-        return FALSE;
-    }
+    if (!bRecreate) StartTextureRecord(lpSD, "OffScreen", "E", dwMemoryType, bColorKey, lpDescOnly != nullptr);
     if (lpDescOnly) {
         lpSD->nWidth = lpSD->nTexWidth = nWidth;
         lpSD->nHeight = lpSD->nTexHeight = nHeight;
@@ -91,10 +88,7 @@ BOOL CreateBlankTexture(DDSURFACEDATA* lpSD, int nWidth, int nHeight, DWORD bCol
     lpSD->nTexWidth = (int)lpDT->Desc.Width;
     lpSD->nTexHeight = (int)lpDT->Desc.Height;
     lpSD->bSystemMemory = bSystemMemory;
-    if (DDSetRenderTarget(lpSD)) {
-        g_lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, lpDTCon->dwOpaqueKey, 1.0f, 0);
-        DDSetRenderTarget(lpDTCon->lpRestTarget);
-    }
+    if (DDSetRenderTarget(lpSD)) g_lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, lpDTCon->dwOpaqueKey, 1.0f, 0);
     if (!bRecreate) g_SurfaceList.push_back(lpSD);
     return TRUE;
 }
@@ -154,8 +148,8 @@ BOOL CreateInContainers(Surfaces& surfaces, Records& records, int nWidth, int nH
 
 } // namespace
 
-HRESULT StartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFile, DWORD dwMemoryType,
-                           DWORD bColorKey, bool bDescription)
+void StartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* lpFile, DWORD dwMemoryType,
+                        DWORD bColorKey, bool bDescription)
 {
     DTDATA* lpDT = lpSD->lpDT;
     CopyName(lpSD->szSurfaceType, lpType);
@@ -165,12 +159,7 @@ HRESULT StartTextureRecord(DDSURFACEDATA* lpSD, const char* lpType, const char* 
     lpDT->lpSystemSurface = nullptr;
     lpDT->lpTexture = nullptr;
     lpDT->bColorKey = bColorKey == 1;
-    if (bDescription) return D3D_OK;
-    lpDT->nNumber = lpDTCon->nSurfaceCounter++;
-    HRESULT hr = g_lpDevice->CreateVertexBuffer(DDQUAD_BYTES, D3DUSAGE_WRITEONLY, DDVERTEX_FVF, D3DPOOL_MANAGED,
-                                                &lpDT->lpVertexBuffer, nullptr);
-    if (FAILED(hr)) lpDT->lpVertexBuffer = nullptr;
-    return hr;
+    if (!bDescription) lpDT->nNumber = lpDTCon->nSurfaceCounter++;
 }
 
 void DDAllocSurfaceData(DDSURFACEDATA* lpSD)
@@ -263,7 +252,6 @@ void DDReleaseSurface(DDSURFACEDATA* lpSD)
     if (DTDATA* lpDT = lpSD->lpDT) {
         if (!lpSD->lpAlias) {
             if (lpDT->lpTexture) lpDT->lpTexture->Release();
-            if (lpDT->lpVertexBuffer) lpDT->lpVertexBuffer->Release();
             if (lpDT->lpSystemSurface) lpDT->lpSystemSurface->Release();
             if (lpDT->lpSurface) lpDT->lpSurface->Release();
             int nNumber = lpDT->nNumber;

@@ -1,7 +1,7 @@
 // Surfaces: every picture the game draws lives in one DDSURFACEDATA record that owns either a
-// Direct3D texture (with its one-quad vertex buffer) or a DirectDraw off-screen surface, after the
-// renderer that runs. Blank surfaces, surfaces from bitmap files, the system bitmap table, the
-// program-wide list of Direct3D surfaces that the device recovery rebuilds, and release.
+// Direct3D texture or a DirectDraw off-screen surface, after the renderer that runs. Blank
+// surfaces, surfaces from bitmap files, the system bitmap table, the program-wide list of
+// Direct3D surfaces that the device recovery rebuilds, and release.
 #pragma once
 #include "core/Vector.h"
 #include <windows.h>
@@ -29,7 +29,6 @@ struct DTDATA {
     int                     nNumber;          // from the surface counter; 0 = back buffer or description
     IDirect3DSurface9*      lpSurface;        // level 0 (for the back buffer: the device's)
     IDirect3DSurface9*      lpSystemSurface;  // system copy of a render target, for locks
-    IDirect3DVertexBuffer9* lpVertexBuffer;   // one quad, 112 bytes
     IDirect3DTexture9*      lpTexture;        // one level
     D3DSURFACE_DESC         Desc;             // of level 0
     DWORD                   dwMemoryType;     // DTMEMORYTYPE_*

@@ -100,13 +100,8 @@ int CreateFromFileDirect3D(DDSURFACEDATA* lpSD, const char* lpFile, DWORD bColor
 {
     DDAllocSurfaceData(lpSD);
     DTDATA* lpDT = lpSD->lpDT;
-    if (!bRecreate) {
-        HRESULT hr = StartTextureRecord(lpSD, "OffScreenFromFile", lpFile, dwMemoryType, bColorKey, lpDescSource != nullptr);
-        if (FAILED(hr)) {
-            WriteReport("CreateVertexBuffer Err %lx", (unsigned long)hr);
-            return DDSURFACE_CREATE_ERR;
-        }
-    }
+    if (!bRecreate)
+        StartTextureRecord(lpSD, "OffScreenFromFile", lpFile, dwMemoryType, bColorKey, lpDescSource != nullptr);
     int nWidth, nHeight;
     {
         cLoadedBitmap bmp;
@@ -275,10 +270,7 @@ BOOL CopyBitmap(DDSURFACEDATA* lpSD, const char* lpFile, int nBpp, DWORD bPalett
 BOOL CreateMirror(DDSURFACEDATA* lpSD, DDSURFACEDATA* lpSrcSD, int nMirrorWidth, int nMirrorHeight)
 {
     if (!IsDirect3D() || nMirrorWidth <= 0 || nMirrorHeight != 0) return TRUE;
-    if (DDSetRenderTarget(lpSD)) {
-        g_lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, lpDTCon->dwTransmit, 1.0f, 0);
-        DDSetRenderTarget(lpDTCon->lpRestTarget);
-    }
+    if (DDSetRenderTarget(lpSD)) g_lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, lpDTCon->dwTransmit, 1.0f, 0);
     for (int k = 0; k < lpSrcSD->nWidth / nMirrorWidth; ++k)
         DDBlt(lpSD, k * nMirrorWidth, 0, nMirrorWidth, lpSrcSD->nHeight, lpSrcSD, (k + 1) * nMirrorWidth, 0,
               -nMirrorWidth, lpSrcSD->nHeight, DDBLT_OPAQUE);

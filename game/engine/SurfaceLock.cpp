@@ -17,6 +17,7 @@ bool LockDirect3D(DDSURFACEDATA* lpSD, D3DLOCKED_RECT* lpLocked)
     if (!lpDT) return false;
     if (lpDT->bRenderTarget && lpSD != &BackBuffer) {
         if (!lpDT->lpSurface || !lpDT->lpSystemSurface) return false;
+        DDLeaveRenderTarget(lpSD);
         if (FAILED(g_lpDevice->GetRenderTargetData(lpDT->lpSurface, lpDT->lpSystemSurface))) {
             WriteECF("FAILED( lpDevice->GetRenderTargetData(lpSD->lpDT->lpSurface,lpSD->lpDT->lpSystemSurface) )");
             return false;
@@ -43,6 +44,7 @@ void UnlockDirect3D(DDSURFACEDATA* lpSD)
         if (lpDT->lpSurface && FAILED(lpDT->lpSurface->UnlockRect()))
             WriteECF("Back :: D3D_OK != m_lpSD->lpDT->lpSurface->UnlockRect();");
     } else if (lpDT->bRenderTarget) {
+        DDLeaveRenderTarget(lpSD);
         if (FAILED(lpDT->lpSystemSurface->UnlockRect())) {
             WriteECF("D3D_OK != m_lpSD->lpDT->lpSystemSurface->UnlockRect();");
         } else if (FAILED(g_lpDevice->UpdateSurface(lpDT->lpSystemSurface, nullptr, lpDT->lpSurface, nullptr))) {

@@ -85,6 +85,27 @@ TEST(Report, SystemReportHasItsSevenLines)
     EXPECT_NE(text.find("MB\r\n"), std::string::npos);
 }
 
+TEST(Report, LinesWrittenWhileTheSystemReportIsMeasuredFollowIt)
+{
+    TestFolder folder;
+    ASSERT_TRUE(CreateReport("Report_Test.txt"));
+    WriteReport("App : ver 616");
+    ASSERT_TRUE(BeginSystemReport());
+    // The start-up goes on meanwhile: its lines are held back, not waited for.
+    WriteReport("Device HAL-HARD");
+    WriteReport("held");
+    WriteReportBlock("Mode : Window\nBpp : 32\n");
+    FlushReportPrelude();
+    std::string text = ReadFileText("Report_Test.txt");
+    size_t device = text.find("Device HAL-HARD"), free = text.find("HD Free : ");
+    EXPECT_EQ(text.rfind("App : ver 616\r\nOS : ", 0), 0u) << text;
+    ASSERT_NE(free, std::string::npos) << text;
+    EXPECT_LT(free, device) << text;
+    EXPECT_NE(text.find("Device HAL-HARD\r\nheld\r\nMode : Window\r\nBpp : 32\r\n"), std::string::npos) << text;
+    WriteReport("after");
+    EXPECT_EQ(ReadFileText("Report_Test.txt").substr(text.size()), "after\r\n");
+}
+
 TEST(Report, DiskFreeIsCappedAt2GB)
 {
     DWORD free = GetDiskFreeBytes(nullptr);

@@ -72,6 +72,23 @@ TEST(Thread, AThreadIgnoringQuitIsTerminatedAfterItsPolls)
     EXPECT_EQ(ReadFileText("EC_Test.txt"), "Exit A\r\nExit B\r\nExit C\r\nExit D\r\nExit E\r\n");
 }
 
+TEST(Thread, AThreadBusyPastTheUsualPollsFinishesWhenGivenMore)
+{
+    TestFolder folder;
+    ASSERT_TRUE(CreateReport("Report.txt"));
+    std::atomic<int> result{0};
+    cThread thread;
+    ASSERT_EQ(thread.Start([](void* lpArg) -> unsigned {
+        Sleep(cThread::EXIT_POLLS * 2);          // long work that reads no message meanwhile
+        *static_cast<std::atomic<int>*>(lpArg) = 7;
+        return 0;
+    }, &result), 1);
+    thread.Exit(cThread::EXIT_POLLS * 100);
+    EXPECT_EQ(result, 7);
+    EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(ReadFileText("Report.txt").find("terminated"), std::string::npos);
+}
+
 TEST(Thread, JoinWaitsForAThreadThatEndsByItself)
 {
     std::atomic<int> result{0};

@@ -85,6 +85,18 @@ private:
 };
 std::vector<EditorStandIn::Notice>* EditorStandIn::s_lpNotices;
 
+// The height field of a bitmap file's header set to a value.
+void SetBitmapHeight(const char* path, int32_t height)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    if (bytes.size() < 26) return;
+    memcpy(&bytes[22], &height, 4);
+    FILE* fp = fopen(path, "wb");
+    if (!fp) return;
+    fwrite(bytes.data(), 1, bytes.size(), fp);
+    fclose(fp);
+}
+
 // Waits until no game window exists any more.
 bool WaitForGameEnd(DWORD timeoutMs = 60000)
 {
@@ -156,6 +168,8 @@ TEST(Game, StartUpFailuresShowTheirMessageAndEndTheProgram)
         { "16 bits in a window", [] { WriteFileText("System.ini", "Direct3D=1\r\nWindowMode=1\r\nBpp=16\r\nExit\r\n"); },
           "MessageBox [エラー] 画面モードが不正です！\r\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！", false },
         { "stage file missing", [] {}, "「data\\stg4\\None.stg4」の読み込みに失敗しました！", true },
+        { "damaged palette", [] { SetBitmapHeight("bmp\\plt\\Palette.bmp", 0x10000000); },
+          "MessageBox [エラー] bmp\\plt\\Palette.bmp の読み込みに失敗！", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,4 +207,42 @@ TEST(Game, EscapeClosesTheGame)
     PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(game.WaitForExit(), 0);
     EXPECT_EQ(ReadFileText("Report_Game.txt").find("terminated"), std::string::npos);
+}
+
+// Run by its own test entry, whose environment gives ALSA no device at all.
+TEST(NoSoundDevice, TheGamePlaysWithoutSoundEffectsAndSaysSo)
+{
+    const char* lpConfig = getenv("ALSA_CONFIG_PATH");
+    ASSERT_STREQ(lpConfig ? lpConfig : "", "/dev/null");
+    TestFolder folder;
+    ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+    Program game(g_strGame);
+    HWND hWnd = game.WaitForWindow();
+    ASSERT_NE(hWnd, nullptr);
+    ASSERT_NE(WaitForReport("Report_Game.txt", "First frame"), "") << ReadFileText("Report_Game.txt");
+    std::string report = ReadFileText("Report_Game.txt");
+    EXPECT_NE(report.find("Sound : no sound device could be opened; the game plays without sound effects"),
+              std::string::npos) << report;
+    PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST(Game, ARefusedStageEndsTheGameInOrderEveryTime)
+{
+    // Two of its fields hold values the reader refuses; an exit after it once ended in a crash.
+    TestFolder folder;
+    ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+    std::string fixture = ToWindowsPath(E2E_FIXTURES "/stage-refused.stg4_616");
+    ASSERT_TRUE(CopyFileA(fixture.c_str(), "data\\stg4\\Refused.stg4_616", FALSE));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Program game(g_strGame, "yes", "data\\stg4\\Refused.stg4_616");
+        ASSERT_TRUE(game.Started());
+        EXPECT_EQ(game.WaitForExit(60000), 0);
+        std::string report = ReadFileText("Report_Game.txt");
+        EXPECT_NE(report.find("MessageBox [エラー] ステージファイル data\\stg4\\Refused.stg4_616 "), std::string::npos)
+            << report;
+        EXPECT_NE(report.find("Font16 : "), std::string::npos) << report;        // the shutdown ran to its end
+        EXPECT_EQ(report.find("terminated"), std::string::npos) << report;
+    }
 }

@@ -54,7 +54,8 @@ TEST(Programs, ASecondGameCanEndTheRunningOne)
     EXPECT_EQ(first.WaitForExit(), 0);               // ended by the second start
     HWND hWnd = second.WaitForWindow();
     ASSERT_NE(hWnd, nullptr);
-    EXPECT_NE(ReadFileText("Report_Game.txt").find("MessageBox [二重起動]"), std::string::npos);
+    // The start-up's lines reach the report log once its system report has been measured.
+    EXPECT_NE(WaitForReport("Report_Game.txt", "MessageBox [二重起動]"), "");
     PostMessageA(hWnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(second.WaitForExit(), 0);
 }

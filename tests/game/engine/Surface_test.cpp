@@ -53,7 +53,6 @@ TEST(Surface, Direct3DSurfacesAreNumberedListedAndReleased)
     EXPECT_EQ(sd.lpDT->dwMemoryType, (DWORD)DTMEMORYTYPE_VIDEO_RT);
     EXPECT_EQ(sd.lpDT->bRenderTarget, 1u);
     EXPECT_NE(sd.lpDT->lpSystemSurface, nullptr);
-    EXPECT_NE(sd.lpDT->lpVertexBuffer, nullptr);
     EXPECT_EQ(strcmp(sd.szSurfaceType, "OffScreen"), 0);
     EXPECT_EQ(strcmp(sd.szFileName, "E"), 0);
     EXPECT_TRUE(IsListed(&sd));
@@ -67,11 +66,10 @@ TEST(Surface, Direct3DSurfacesAreNumberedListedAndReleased)
     EXPECT_EQ(sys.lpDT->nNumber, next + 1);
     EXPECT_TRUE(IsListed(&sys));
 
-    // A description has no texture, no buffer and no number, and is not listed.
+    // A description has no texture and no number, and is not listed.
     DDSURFACEDATA desc = {};
     ASSERT_TRUE(DDCreateSurface(&desc, 100, 50, 1, 0, 0, &sd, FALSE));
     EXPECT_EQ(desc.lpDT->lpTexture, nullptr);
-    EXPECT_EQ(desc.lpDT->lpVertexBuffer, nullptr);
     EXPECT_EQ(desc.lpDT->nNumber, 0);
     EXPECT_FALSE(IsListed(&desc));
     desc.lpAlias = &sd;
