@@ -104,19 +104,27 @@ bool cDataStream::OpenForWriting(const char* path)
     m_hTemp = h;
     m_strPath = path;
     m_strTemp = temp;
+    m_Bytes.reserve(WRITE_BUFFER_SIZE + 4096);
     return true;
+}
+
+void cDataStream::WriteOut()
+{
+    HANDLE h = (HANDLE)m_hTemp;
+    for (size_t at = 0; !m_bWriteFailed && at < m_Bytes.size();) {
+        DWORD chunk = (DWORD)std::min<size_t>(m_Bytes.size() - at, WRITE_CHUNK), written = 0;
+        m_bWriteFailed = !WriteFile(h, m_Bytes.data() + at, chunk, &written, nullptr) || written != chunk;
+        at += chunk;
+    }
+    m_Bytes.clear();
 }
 
 bool cDataStream::Commit(const char* lpBackupPath)
 {
     if (!m_hTemp) return false;
+    WriteOut();
     HANDLE h = (HANDLE)m_hTemp;
-    bool ok = true;
-    for (size_t at = 0; ok && at < m_Bytes.size();) {
-        DWORD chunk = (DWORD)std::min<size_t>(m_Bytes.size() - at, WRITE_CHUNK), written = 0;
-        ok = WriteFile(h, m_Bytes.data() + at, chunk, &written, nullptr) && written == chunk;
-        at += chunk;
-    }
+    bool ok = !m_bWriteFailed;
     ok = ok && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
     m_hTemp = nullptr;

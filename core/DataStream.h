@@ -1,5 +1,6 @@
 // Byte streams of the project's data files. A file is read whole into memory, so every read
-// knows how many bytes remain; a written file goes to a temporary file in the same folder and
+// knows how many bytes remain; a written file goes to a temporary file in the same folder (in
+// pieces of a buffer's size as it is written, so that a large file is never held whole) and
 // replaces the old one only when it is complete. Integers are little-endian, as stored.
 //
 // Reads are sticky: after one read runs past the end (or a reader marks the data damaged),
@@ -32,6 +33,7 @@ public:
     {
         const uint8_t* p = static_cast<const uint8_t*>(lpSrc);
         m_Bytes.insert(m_Bytes.end(), p, p + size);
+        if (m_hTemp && m_Bytes.size() >= WRITE_BUFFER_SIZE) WriteOut();
     }
     bool ReadU32(uint32_t& value)       { return Read(&value, 4); }
     void WriteU32(uint32_t value)       { Write(&value, 4); }
@@ -54,24 +56,29 @@ public:
     void SetDamaged()                   { m_bDamaged = true; }
     int  GetVersion() const             { return m_nVersion; }    // data version of the file
     void SetVersion(int version)        { m_nVersion = version; }
+    // The bytes of a stream in memory (a file's writer holds only those not yet written out).
     const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
     const std::string& Path() const     { return m_strPath; }
 
     // File side: the target path and the temporary file beside it, held open for this writer
     // alone until the commit.
     bool OpenForWriting(const char* path);
-    // Writes the bytes to the temporary file, flushes them to the disk and puts the file in
+    // Writes the last bytes to the temporary file, flushes them to the disk and puts the file in
     // place of the target in one step. With a backup path the old target, when there is one,
     // becomes that backup: it is linked (or copied) there whole before the replacing step, so
     // at every moment the target is whole, old or new.
     bool Commit(const char* lpBackupPath = nullptr);
 
 private:
+    static const size_t WRITE_BUFFER_SIZE = 1u << 20;
+    // Appends the buffered bytes to the temporary file and empties the buffer.
+    void WriteOut();
     void DropTemp();
 
     std::vector<uint8_t> m_Bytes;
     size_t               m_nPos     = 0;
     bool                 m_bDamaged = false;
+    bool                 m_bWriteFailed = false;
     int                  m_nVersion = 0;
     std::string          m_strPath;     // target of a write
     std::string          m_strTemp;     // temporary file beside it

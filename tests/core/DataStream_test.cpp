@@ -59,6 +59,37 @@ TEST(DataStream, AFailedOrAbandonedWriteKeepsTheOldFile)
     EXPECT_EQ(CountFiles("*.tmp"), 0);
 }
 
+// A file larger than the writer's buffer goes out in pieces: committed, it holds every byte in
+// order; abandoned after some pieces went out, the old file stays and no piece is left behind.
+TEST(DataStream, ALargeWriteGoesOutInPiecesAndReplacesTheFileWhole)
+{
+    TestFolder folder;
+    WriteFileText("x.dat", "old");
+    std::vector<uint8_t> expected;
+    for (int copy = 0; copy < 2; ++copy) {
+        EXPECT_EQ(ReadFileText("x.dat"), "old");
+        EXPECT_EQ(CountFiles("*.tmp"), 0);
+        cDataStream s;
+        ASSERT_TRUE(s.OpenForWriting("x.dat"));
+        expected.clear();
+        for (uint32_t i = 0; i < 700000; ++i) {     // 2.8 MB of counted words, a few odd bytes
+            s.WriteU32(i);
+            expected.insert(expected.end(), (uint8_t*)&i, (uint8_t*)&i + 4);
+            if (i % 99991 == 0) {
+                s.WriteValue((uint8_t)i);
+                expected.push_back((uint8_t)i);
+            }
+        }
+        EXPECT_LT(s.Bytes().size(), expected.size());
+        if (copy == 0) continue;                    // abandoned
+        ASSERT_TRUE(s.Commit());
+    }
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile("x.dat", back));
+    EXPECT_TRUE(back == expected);
+    EXPECT_EQ(CountFiles("*.tmp"), 0);
+}
+
 TEST(DataStream, ReadWholeFileRefusesWhatIsNotThere)
 {
     TestFolder folder;
