@@ -73,10 +73,7 @@ bool cEdStage::Read(cDataStream& stream)
     ResetEntry0(m_vPalBlock);
     ResetEntry0(m_vPalChara);
     ResetEntry0(m_vPalItem);
-    m_vBlock.clear();
-    m_vChara.clear();
-    m_vItem.clear();
-    SetSize(m_nWidth, m_nHeight, 0, 0);
+    EmptyGrids();
     if (!ReadPlaced(m_vBlock, stream) || !ReadPlaced(m_vChara, stream) || !ReadPlaced(m_vItem, stream)) return false;
     if (!ReadTail(stream)) return false;
     if (!ReadStageTrailer(stream, version)) return false;

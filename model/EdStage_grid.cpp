@@ -55,6 +55,27 @@ int cEdStage::SetSize(int width, int height, int anchorX, int anchorY)
     return 1;
 }
 
+// Grids of the size already are emptied in place: an empty record assigned over one keeps its
+// storage, where building the grids again would give back and take again memory for every record.
+void cEdStage::EmptyGrids()
+{
+    size_t cells = (size_t)CellCount();
+    if (m_vBlock.size() != cells || m_vChara.size() != cells || m_vItem.size() != cells) {
+        m_vBlock.clear();
+        m_vChara.clear();
+        m_vItem.clear();
+        SetSize(m_nWidth, m_nHeight, 0, 0);
+        return;
+    }
+    const cEdBlock block;
+    const cEdChara chara;
+    const cEdItem item;
+    for (cEdBlock& cell : m_vBlock) cell = block;
+    for (cEdChara& cell : m_vChara) cell = chara;
+    for (cEdItem& cell : m_vItem) cell = item;
+    ClampLimits();
+}
+
 POINT cEdStage::FindPlayer() const
 {
     if (m_vChara.size() == (size_t)CellCount()) {

@@ -153,6 +153,23 @@ TEST_F(StageTest, AWrittenStageCountsItsCellsAndEndsWithTheTrailer)
     ASSERT_TRUE(ReadRecordBytes(back, bytes));
     EXPECT_EQ(back.m_vBlock[67].m_nGraphic, 5);
     EXPECT_EQ(std::count_if(back.m_vBlock.begin(), back.m_vBlock.end(), [](const cEdBlock& b) { return b.m_nGraphic; }), 1);
+
+    // Read again over a stage of the same size whose every cell is taken: only the file's cell is.
+    for (size_t i = 0; i < back.m_vBlock.size(); ++i) {
+        back.m_vBlock[i] = Block(7);
+        back.m_vChara[i] = Chara(3, 1);
+        back.m_vChara[i].m_vCondition.resize(1);
+        back.m_vItem[i] = Item(2);
+    }
+    ASSERT_TRUE(ReadRecordBytes(back, bytes));
+    auto placed = [](const auto& grid) {
+        return std::count_if(grid.begin(), grid.end(), [](const auto& r) { return r.m_nGraphic != 0; });
+    };
+    EXPECT_EQ(placed(back.m_vBlock), 1);
+    EXPECT_EQ(back.m_vBlock[67].m_nGraphic, 5);
+    EXPECT_EQ(placed(back.m_vChara), 0);
+    EXPECT_EQ(placed(back.m_vItem), 0);
+    EXPECT_TRUE(back.m_vChara[67].m_vCondition.empty());
 }
 
 TEST_F(StageTest, HeldItemsNameTheirPlaceInTheItemSection)
