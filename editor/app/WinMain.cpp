@@ -7,6 +7,7 @@
 #include "editor/app/MainWnd.h"
 #include "editor/flow/FlowEditors.h"
 #include "editor/palette/PaletteWindows.h"
+#include "editor/project/ProjectWindows.h"
 #include "model/DataVersion.h"
 #include <windows.h>
 #include <mmsystem.h>
@@ -31,6 +32,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
     }
     RegisterPaletteWindows();
     RegisterFlowEditors();
+    RegisterProjectWindows();
     int result = 0;
     if (RegisterFrameClass(hInstance) && InitEditor(hInstance)) {
         result = RunEditorLoop();

@@ -1,0 +1,403 @@
+// The ten pages of the database window and the item dialogs of the effect frames and sword
+// positions.
+#include "editor/project/DatabasePages.h"
+#include "editor/project/DatabaseWnd.h"
+#include "editor/app/AppState.h"
+#include "editor/app/SystemBitmaps.h"
+#include "model/ChoiceList.h"
+#include "model/ProjectGlobals.h"
+#include "core/DibSurface.h"
+#include "core/MciPlayer.h"
+#include "core/Report.h"
+#include "core/ui/WindowList.h"
+#include <new>
+
+namespace {
+
+const PathPicker CHARA_BMP_PICKER = { "bmp\\chara_sp\\", "専用bmpの選択", "BitmapFile ( *.bmp )\0*.bmp\0\0", "bmp" };
+const PathPicker SWORD_PICKER = { "bmp\\sword\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0\0", "bmp" };
+const PathPicker EFFECT_PICKER = { "bmp\\effect\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0\0", "bmp" };
+const PathPicker PICTURE_PICKER = { "bmp\\picture\\", "ビットマップの選択", "BitmapFile ( *.bmp )\0*.bmp\0\0", "bmp" };
+const PathPicker SOUND_PICKER = { "wave", "効果音の選択", "WaveFile ( *.wav )\0*.wav\0\0", "wav" };
+const PathPicker BGM_PICKER = { "bgm\\", "BGMの選択", "BgmFile ( *.mid;*.ogg )\0*.mid;*.ogg\0\0", "mid;ogg" };
+
+const ChoiceList HugeSizeChoices = { "×4", "×9", "×16", "×25", "×36", "×49", "×64", "×81", "×100" };
+
+// The five parameter edits of the effect kind pages with their up-downs and label statics.
+struct ParamSlot { WORD wEdit, wSpin, wLabel; };
+const ParamSlot PARAM_SLOTS[EFFECT_PARAM_COUNT] = {
+    { 1160, 1163, 1165 }, { 1161, 1164, 1166 }, { 1162, 1057, 1167 }, { 1169, 1058, 1168 }, { 1171, 1059, 1170 },
+};
+
+// The sub-lists of a record (effect frames, sword positions): edited in place inside the page's
+// buffer, the insert set of keys, type 1.
+template<class T>
+void BindSubList(cDlg& page, cgList<T>& group, WORD wId, cVector<T>* lpRecords, typename cCtrlList<T>::RowTextFn lpRow)
+{
+    page.BindList(group, wId, nullptr, lpRecords, nullptr, 1, lpRow, 0, 1, 99, 0, 1, 0);
+}
+
+} // namespace
+
+// --- Item dialogs ---------------------------------------------------------------------------------
+
+// "アニメ": one effect frame, edited in place; OK stores, Cancel leaves it.
+class cEffectFrameDlg final : public cDlg {
+public:
+    cEffectFrameDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindows, cCtrl* lpOwnerCtrl,
+                    int nItemMode)
+        : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerCtrl, nItemMode)
+    {
+        auto* lpList = static_cast<cCtrlList<cEdEffectFrame>*>(lpOwnerCtrl);
+        cEdEffectFrame& frame = lpList->Working()->At(lpList->GetCurIndex());
+        Bind(m_vValue, IDC_DB_FRAME_CELL, &frame.m_nFrame, 0, 640, IDC_DB_FRAME_CELL_SPIN);
+        Bind(m_vValue, IDC_DB_FRAME_TIME, &frame.m_nTime, 0, 999, IDC_DB_FRAME_TIME_SPIN);
+    }
+    void OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        CommandToCtrls(wParam, lParam);
+        if (LOWORD(wParam) == IDC_DB_OK) {
+            CtrlsToData();
+            End(1);
+        } else if (LOWORD(wParam) == IDC_DB_CANCEL) {
+            End(0);
+        }
+    }
+
+private:
+    cVector<cgEditVal<int32_t>> m_vValue;
+};
+
+// "ソードの位置": one sword position, edited in place; OK stores, Cancel leaves it as it was.
+class cSwordPosDlg final : public cDlg {
+public:
+    cSwordPosDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindows, cCtrl* lpOwnerCtrl,
+                 int nItemMode)
+        : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerCtrl, nItemMode)
+    {
+        auto* lpList = static_cast<cCtrlList<cEdSwordPos>*>(lpOwnerCtrl);
+        cEdSwordPos& pos = lpList->Working()->At(lpList->GetCurIndex());
+        // The dialog shows the stored flags: a new position already has its X flip set.
+        Bind(m_vCombo, 1128, &pos.m_nDirection, &SwordDirChoices, 0);
+        Bind(m_vValue, 1040, &pos.m_nX, -320, 320, 1045);
+        Bind(m_vCheck, 1053, &pos.m_bFlipX);
+        Bind(m_vValue, 1048, &pos.m_nY, -240, 240, 1049);
+        Bind(m_vCheck, 1055, &pos.m_bFlipY);
+        Bind(m_vValue, 11210, &pos.m_nWidth, 0, 640, 11212);
+        Bind(m_vValue, 11211, &pos.m_nHeight, 0, 480, 11166);
+        Bind(m_vValue, 1216, &pos.m_nSrcX, 0, 639, 1217);
+        Bind(m_vValue, 1218, &pos.m_nSrcY, 0, 479, 1219);
+        Bind(m_vValue, 1113, &pos.m_nTime, 0, 999, 1114);
+    }
+    void OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        CommandToCtrls(wParam, lParam);
+        if (LOWORD(wParam) == IDC_DB_OK) {
+            CtrlsToData();
+            End(1);
+        } else if (LOWORD(wParam) == IDC_DB_CANCEL) {
+            End(0);
+        }
+    }
+
+private:
+    cVector<cgCombo<int32_t>>    m_vCombo;
+    cVector<cgEditVal<int32_t>>  m_vValue;
+    cVector<cgCheck<int32_t>>    m_vCheck;
+};
+
+// --- Pictures, sound effects, music ---------------------------------------------------------------
+
+template<class T>
+cMediaPage<T>::cMediaPage(WORD wTemplate, cWindow* lpOwner, cDatabaseWnd* lpSheet, WORD wListId, cVector<T>* lpSource,
+                          const PathPicker* lpPicker, Player player)
+    : cRecordPage<T>(wTemplate, lpOwner, lpSheet, wListId, lpSource, lpPicker, IDC_DB_PATH), m_nPlayer(player)
+{
+    this->Bind(this->m_vCheck, IDC_DB_SAME_AS_FILE, &this->m_Buffer.m_bSameAsFile);
+    this->Bind(this->m_vEdit, IDC_DB_PATH, &this->m_Buffer.m_strPath, MAX_PATH, 0);
+}
+
+template<class T>
+bool cMediaPage<T>::OnPageCommand(WORD wId, WORD wCode)
+{
+    if (wId != IDC_DB_PLAY || wCode != BN_CLICKED || m_nPlayer == NO_PLAYER) return true;
+    const std::string& path = this->m_Buffer.m_strPath;
+    if (path.empty()) return true;
+    if (m_nPlayer == MCI_ONCE) {
+        char file[MAX_PATH] = {};
+        path.copy(file, sizeof(file) - 1);
+        if (!PlaySoundFile(this->m_hWnd, g_MciPlayer, 0, file, 0)) ErrorBoxF("読み込み失敗！");
+        return true;
+    }
+    g_BgmManager.SetFile(0, path.c_str());
+    if (g_BgmManager.Play(0, 0, 1, 0, 1)) return true;
+    ErrorBoxF("読み込み失敗！");
+    return false;
+}
+
+// --- Character bitmaps ------------------------------------------------------------------------------
+
+cCharaBmpPage::cCharaBmpPage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
+    : cRecordPage(IDD_DB_CHARA_BMP, lpOwner, lpSheet, IDC_DB_LIST_CHARA_BMP, &g_Database.m_vBmpCharaExc,
+                  &CHARA_BMP_PICKER, IDC_DB_PATH)
+{
+    Bind(m_vCheck, IDC_DB_SAME_AS_FILE, &m_Buffer.m_bSameAsFile);
+    Bind(m_vEdit, IDC_DB_PATH, &m_Buffer.m_strPath, MAX_PATH, 0);
+    Bind(m_vCheck, IDC_DB_HUGE, &m_Buffer.m_bHuge);
+    Bind(m_vCombo, IDC_DB_HUGE_SIZE, &m_Buffer.m_nHugeSize, &HugeSizeChoices, 2);
+}
+
+void cCharaBmpPage::RefreshPage()
+{
+    SyncNameFromFile();
+    EnableById(IDC_DB_HUGE_SIZE, IsChecked(IDC_DB_HUGE));
+}
+
+void cCharaBmpPage::ApplyToDatabase()
+{
+    cRecordPage::ApplyToDatabase();
+    if (!LoadCharaBitmaps()) ErrorBoxF("キャラの専用bmpの生成に失敗しました！");
+}
+
+// --- Character and screen effects -----------------------------------------------------------------
+
+template<class T>
+cEffectKindPage<T>::cEffectKindPage(WORD wTemplate, cWindow* lpOwner, cDatabaseWnd* lpSheet, WORD wListId,
+                                    cVector<T>* lpSource, const cEffectKindTable& table)
+    : cRecordPage<T>(wTemplate, lpOwner, lpSheet, wListId, lpSource, nullptr, 0), m_Table(table),
+      m_vKindNames(table.MakeNameList())
+{
+    for (const std::string& name : m_vKindNames) m_vKindList.push_back(name);
+    this->Bind(this->m_vCombo, IDC_DB_KIND, &this->m_Buffer.m_nKind, &m_vKindList, 1);
+    for (int i = 0; i < EFFECT_PARAM_COUNT; ++i)
+        this->Bind(this->m_vValue, PARAM_SLOTS[i].wEdit, &this->m_Buffer.m_nParam[i], -9999, 9999, PARAM_SLOTS[i].wSpin);
+}
+
+template<class T>
+void cEffectKindPage<T>::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    cDatabasePage::OnInitDialog(wParam, lParam);
+    ReloadKind();
+}
+
+template<class T>
+int cEffectKindPage<T>::CurrentKind() const
+{
+    int kind = (int)SendDlgItemMessageA(this->m_hWnd, IDC_DB_KIND, CB_GETCURSEL, 0, 0) + 1;
+    // A stored kind outside the table shows as the first kind.
+    return kind >= 1 && kind < m_Table.Count() ? kind : 1;
+}
+
+template<class T>
+void cEffectKindPage<T>::UpdateKindTexts(bool bDefault)
+{
+    int kind = CurrentKind();
+    SetDlgItemTextA(this->m_hWnd, IDC_DB_KIND_NOTE, m_Table.GetKind(kind).lpNote);
+    for (int i = 0; i < EFFECT_PARAM_COUNT; ++i) {
+        const EffectParam& param = m_Table.GetParam(kind, i);
+        SetDlgItemTextA(this->m_hWnd, PARAM_SLOTS[i].wLabel, param.lpLabel);
+        auto& edit = this->m_vValue[i].m_Ctrl;
+        bool used = param.lpLabel[0] != '\0';
+        edit.Enable(used);
+        if (used) edit.SetRange(param.nMin, param.nMax);
+        if (bDefault && m_nLastKind != kind && used) edit.SetValue(param.nDefault);
+        else if (bDefault && m_nLastKind != kind) edit.SetValue(0);
+    }
+    bool swatch = m_Table.Count() == CHARA_EFFECT_COUNT && kind == CHARA_EFFECT_COLOR;
+    ShowWindow(GetDlgItem(this->m_hWnd, IDC_DB_SWATCH), swatch ? SW_SHOW : SW_HIDE);
+    m_nLastKind = kind;
+    OnPaint();
+}
+
+template<class T>
+void cEffectKindPage<T>::ReloadKind()
+{
+    // The kind of the record shown is remembered, so that only choosing another kind in the
+    // combo presets the parameters: clicking the combo or loading a record changes none.
+    for (auto& group : this->m_vValue) group.m_Ctrl.SetRange(-9999, 9999);
+    this->DataToCtrlsExcept(&this->RecordList());
+    m_nLastKind = CurrentKind();
+    UpdateKindTexts(false);
+}
+
+template<class T>
+void cEffectKindPage<T>::LoadCurrent()
+{
+    this->RecordList().LoadCur();
+    ReloadKind();
+}
+
+template<class T>
+bool cEffectKindPage<T>::OnPageCommand(WORD wId, WORD wCode)
+{
+    if (!this->IsReady()) return true;
+    if (wId == IDC_DB_KIND && wCode == CBN_SELCHANGE) UpdateKindTexts(true);
+    else if ((wId == IDC_DB_NEW || wId == IDC_DB_CLEAR || wId == IDC_DB_COUNT) && wCode == BN_CLICKED) ReloadKind();
+    return true;
+}
+
+template<class T>
+void cEffectKindPage<T>::AfterListCommand(WPARAM)
+{
+    ReloadKind();
+}
+
+template<class T>
+void cEffectKindPage<T>::OnPaint()
+{
+    HWND hSwatch = this->m_hWnd ? GetDlgItem(this->m_hWnd, IDC_DB_SWATCH) : nullptr;
+    if (!hSwatch || !IsWindowVisible(hSwatch)) return;
+    int value = this->m_Buffer.m_nParam[3];
+    if (value < 0 || value > 255) value = 0;
+    const RGBQUAD& colour = g_DibPalette.cPalette[value];
+    HDC hDC = GetDC(hSwatch);
+    RECT rc;
+    GetClientRect(hSwatch, &rc);
+    HBRUSH hBrush = CreateSolidBrush(RGB(colour.rgbRed, colour.rgbGreen, colour.rgbBlue));
+    FillRect(hDC, &rc, hBrush);
+    DeleteObject(hBrush);
+    ReleaseDC(hSwatch, hDC);
+}
+
+// --- Effects ----------------------------------------------------------------------------------------
+
+cEffectPage::cEffectPage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
+    : cRecordPage(IDD_DB_EFFECT, lpOwner, lpSheet, IDC_DB_LIST_EFFECT, &g_Database.m_vEffect, &EFFECT_PICKER,
+                  IDC_DB_PATH)
+{
+    Bind(m_vCheck, IDC_DB_SAME_AS_FILE, &m_Buffer.m_bSameAsFile);
+    Bind(m_vEdit, IDC_DB_PATH, &m_Buffer.m_strPath, MAX_PATH, 0);
+    Bind(m_vValue, IDC_DB_EFFECT_WIDTH, &m_Buffer.m_nWidth, 1, 640, IDC_DB_EFFECT_WIDTH_SPIN);
+    Bind(m_vValue, IDC_DB_EFFECT_HEIGHT, &m_Buffer.m_nHeight, 1, 480, IDC_DB_EFFECT_HEIGHT_SPIN);
+    Bind(m_vCheck, IDC_DB_ALLOW_HUGE, &m_Buffer.m_bAllowHuge);
+    BindSubList<cEdEffectFrame>(*this, m_cgFrames, IDC_DB_FRAMES, &m_Buffer.m_vFrame,
+                                [](std::string& text, int, cEdEffectFrame* lpFrame) {
+                                    text = std::to_string(lpFrame->m_nFrame) + "-" + std::to_string(lpFrame->m_nTime);
+                                });
+}
+
+void cEffectPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    cDatabasePage::OnInitDialog(wParam, lParam);
+    m_cgFrames.m_Ctrl.SetAccelMenu(IDA_LIST1_INSERT, IDR_LIST1_INSERT_MENU, 1, 1);
+    m_cgFrames.m_Ctrl.SetCurSel(0, 1);
+}
+
+bool cEffectPage::OnPageCommand(WORD wId, WORD wCode)
+{
+    cCtrlList<cEdEffectFrame>& frames = m_cgFrames.m_Ctrl;
+    bool changed = false;
+    if (wCode == BN_CLICKED && wId == IDC_DB_FRAME_INSERT)
+        changed = frames.InsertItem(m_lpFrameDlg, IDD_DB_EFFECT_FRAME, &g_WindowList, 0, 1) != 0;
+    else if ((wCode == BN_CLICKED && wId == IDC_DB_FRAME_EDIT) || (wId == IDC_DB_FRAMES && wCode == LBN_DBLCLK))
+        changed = frames.Edit(m_lpFrameDlg, IDD_DB_EFFECT_FRAME, &g_WindowList, 0, 1) != 0;
+    else if (wCode == BN_CLICKED && wId == IDC_DB_FRAME_DELETE)
+        changed = frames.Delete(-1, 0) != FALSE;
+    if (changed) m_cgList.m_Ctrl.Apply();
+    return true;
+}
+
+void cEffectPage::AfterListCommand(WPARAM wParam)
+{
+    // A change of the frame list is written into the effect at once.
+    if (m_cgFrames.m_Ctrl.GetLastOperation() >= 0 && GetFocus() == GetDlgItem(m_hWnd, IDC_DB_FRAMES))
+        m_cgList.m_Ctrl.Apply();
+}
+
+// --- Sword types ------------------------------------------------------------------------------------
+
+cSwordTypePage::cSwordTypePage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
+    : cRecordPage(IDD_DB_SWORD_TYPE, lpOwner, lpSheet, IDC_DB_LIST_SWORD_TYPE, &g_Database.m_vSwordType, nullptr,
+                  IDC_DB_SWORD_LEFT)
+{
+    Bind(m_vCheck, IDC_DB_SAME_AS_FILE, &m_Buffer.m_bSameAsFile);
+    Bind(m_vEdit, IDC_DB_SWORD_LEFT, &m_Buffer.m_strPathLeft, MAX_PATH, 0);
+    Bind(m_vEdit, IDC_DB_SWORD_RIGHT, &m_Buffer.m_strPathRight, MAX_PATH, 0);
+    BindSubList<cEdSwordPos>(*this, m_cgPositions, IDC_DB_POSITIONS, &m_Buffer.m_vPos,
+                             [](std::string& text, int, cEdSwordPos* p) {
+                                 char row[128];
+                                 snprintf(row, sizeof(row), "%s(%d,%d) 横%d 縦%d 時間%d",
+                                          SwordDirChoices.Text(p->m_nDirection), (int)p->m_nX, (int)p->m_nY,
+                                          (int)p->m_nWidth, (int)p->m_nHeight, (int)p->m_nTime);
+                                 text = row;
+                             });
+}
+
+void cSwordTypePage::OnInitDialog(WPARAM wParam, LPARAM lParam)
+{
+    cDatabasePage::OnInitDialog(wParam, lParam);
+    m_cgPositions.m_Ctrl.SetAccelMenu(IDA_LIST1_INSERT, IDR_LIST1_INSERT_MENU, 1, 1);
+    m_cgPositions.m_Ctrl.SetCurSel(0, 1);
+}
+
+bool cSwordTypePage::OnPageCommand(WORD wId, WORD wCode)
+{
+    cCtrlList<cEdSwordPos>& positions = m_cgPositions.m_Ctrl;
+    bool changed = false;
+    std::string path;
+    if (wCode == BN_CLICKED && wId == IDC_DB_SWORD_LEFT_BROWSE) {
+        if (!PickPath(IDC_DB_SWORD_LEFT, path, SWORD_PICKER)) return false;
+    } else if (wCode == BN_CLICKED && wId == IDC_DB_SWORD_RIGHT_BROWSE) {
+        if (!PickPath(IDC_DB_SWORD_RIGHT, path, SWORD_PICKER)) return false;
+    } else if (wCode == BN_CLICKED && wId == IDC_DB_POS_INSERT) {
+        changed = positions.InsertItem(m_lpPosDlg, IDD_DB_SWORD_POS, &g_WindowList, 0, 1) != 0;
+    } else if ((wCode == BN_CLICKED && wId == IDC_DB_POS_EDIT) || (wId == IDC_DB_POSITIONS && wCode == LBN_DBLCLK)) {
+        changed = positions.Edit(m_lpPosDlg, IDD_DB_SWORD_POS, &g_WindowList, 0, 1) != 0;
+    } else if (wCode == BN_CLICKED && wId == IDC_DB_POS_DELETE) {
+        changed = positions.Delete(-1, 0) != FALSE;
+    }
+    if (changed) m_cgList.m_Ctrl.Apply();
+    return true;
+}
+
+void cSwordTypePage::AfterListCommand(WPARAM)
+{
+    if (GetFocus() == GetDlgItem(m_hWnd, IDC_DB_POSITIONS)) m_cgList.m_Ctrl.Apply();
+}
+
+// --- Animation sets and animations ----------------------------------------------------------------
+
+cAnimeSetPage::cAnimeSetPage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
+    : cRecordPage(IDD_DB_ANIME_SET, lpOwner, lpSheet, IDC_DB_LIST_ANIME_SET, &g_Database.m_vAnimeSet, nullptr, 0)
+{
+    Bind(m_vValue, 1201, &m_Buffer.m_nFlyShift, 0, 999, 1202);
+    Bind(m_vValue, 1199, &m_Buffer.m_nInvincibleShift, 0, 999, 1200);
+    Bind(m_vValue, 1263, &m_Buffer.m_nBlockShift, 0, 999, 1264);
+}
+
+cAnimePage::cAnimePage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
+    : cRecordPage(IDD_DB_ANIME, lpOwner, lpSheet, IDC_DB_LIST_ANIME, &g_Database.m_vAnime, nullptr, 0)
+{
+}
+
+// --- The page set -----------------------------------------------------------------------------------
+
+bool MakeDatabasePages(cDatabasePage* (&lpPages)[10], cWindow* lpOwner, cDatabaseWnd* lpSheet)
+{
+    using Picture = cMediaPage<cEdPicture>;
+    using Sound = cMediaPage<cEdSound>;
+    using Bgm = cMediaPage<cEdBgm>;
+    lpPages[0] = new (std::nothrow) cAnimeSetPage(lpOwner, lpSheet);
+    lpPages[1] = new (std::nothrow) cAnimePage(lpOwner, lpSheet);
+    lpPages[2] = new (std::nothrow) cCharaBmpPage(lpOwner, lpSheet);
+    lpPages[3] = new (std::nothrow) cSwordTypePage(lpOwner, lpSheet);
+    lpPages[4] = new (std::nothrow) cEffectPage(lpOwner, lpSheet);
+    lpPages[5] = new (std::nothrow) cEffectKindPage<cEdCharaEffect>(IDD_DB_CHARA_EFFECT, lpOwner, lpSheet,
+                                                                    IDC_DB_LIST_CHARA_EFFECT,
+                                                                    &g_Database.m_vCharaEffect, CharaEffectTable);
+    lpPages[6] = new (std::nothrow) cEffectKindPage<cEdScrEffect>(IDD_DB_SCR_EFFECT, lpOwner, lpSheet,
+                                                                  IDC_DB_LIST_SCR_EFFECT, &g_Database.m_vScrEffect,
+                                                                  ScrEffectTable);
+    lpPages[7] = new (std::nothrow) Picture(IDD_DB_PICTURE, lpOwner, lpSheet, IDC_DB_LIST_PICTURE,
+                                            &g_Database.m_vPicture, &PICTURE_PICKER, Picture::NO_PLAYER);
+    lpPages[8] = new (std::nothrow) Sound(IDD_DB_SOUND, lpOwner, lpSheet, IDC_DB_LIST_SOUND, &g_Database.m_vSound,
+                                          &SOUND_PICKER, Sound::MCI_ONCE);
+    lpPages[9] = new (std::nothrow) Bgm(IDD_DB_BGM, lpOwner, lpSheet, IDC_DB_LIST_BGM, &g_Database.m_vBgm,
+                                        &BGM_PICKER, Bgm::MUSIC_LOOP);
+    for (cDatabasePage* lpPage : lpPages)
+        if (!lpPage) {
+            for (cDatabasePage*& lpMade : lpPages) SafeDelete(lpMade);
+            return false;
+        }
+    return true;
+}

@@ -1,0 +1,101 @@
+// The database window: its pages in tab order, apply, closing and the per-pass drawing.
+#include "editor/project/DatabaseWnd.h"
+#include "editor/project/DatabasePages.h"
+#include "editor/app/AppState.h"
+#include "editor/app/EditorWindows.h"
+#include "editor/app/StageWnd.h"
+#include "model/ProjectGlobals.h"
+#include "core/Report.h"
+#include "core/ui/WindowList.h"
+#include <new>
+
+namespace {
+
+cDatabaseWnd* s_lpWnd;
+
+} // namespace
+
+cDatabaseWnd::cDatabaseWnd(cStageWnd* lpStageWnd, cWindow* lpOwner)
+    : cPropSheet(lpOwner, &g_WindowList), m_lpStageWnd(lpStageWnd)
+{
+}
+
+cDatabaseWnd::~cDatabaseWnd()
+{
+    Destroy();
+    for (cDatabasePage*& lpPage : m_lpPages) SafeDelete(lpPage);
+    if (s_lpWnd == this) s_lpWnd = nullptr;
+}
+
+bool cDatabaseWnd::Open()
+{
+    if (!MakeDatabasePages(m_lpPages, m_lpOwner, this)) {
+        OutOfMemory();
+        return false;
+    }
+    for (cDatabasePage* lpPage : m_lpPages) AddPage(lpPage);
+    if (!Create()) return false;
+    SetWindowTextA(m_hWnd, "データベース");
+    SetPage(0);
+    return true;
+}
+
+bool cDatabaseWnd::Apply()
+{
+    for (int pass = 0; pass < 2; ++pass)
+        for (cDatabasePage* lpPage : m_lpPages) lpPage->ApplyToDatabase();
+    g_Database.FixNoneEntries();
+    std::vector<std::string> failed;
+    if (g_Database.SaveAll(&failed)) return true;
+    for (const std::string& path : failed) ErrorBoxF("%s の書き込みに失敗しました！", path.c_str());
+    return false;
+}
+
+void cDatabaseWnd::OnClosing()
+{
+    if (m_bClosed) return;
+    m_bClosed = true;
+    g_BgmManager.Stop();
+    if (m_lpStageWnd) m_lpStageWnd->OnDatabaseClosed();
+}
+
+void cDatabaseWnd::DrawPage(int nStep)
+{
+    int page = GetPage();
+    if (page >= 0 && page < DATABASE_PAGE_COUNT && m_lpPages[page]->GetHandle()) m_lpPages[page]->DrawPage(nStep);
+}
+
+int cDatabaseWnd::IsAnimating()
+{
+    if (!m_hWnd || !GetCurrentPage()) return 0;
+    int page = GetPage();
+    return page == 0 || page == 1;
+}
+
+cDatabaseWnd* OpenDatabaseWindow() { return s_lpWnd; }
+
+void RegisterDatabaseWindow()
+{
+    EditorWindowOps ops;
+    ops.Open = [](const WindowOpenRequest& request) {
+        SafeDelete(s_lpWnd);
+        s_lpWnd = new (std::nothrow) cDatabaseWnd(request.lpStageWnd, request.lpOwner);
+        if (!s_lpWnd) {
+            OutOfMemory();
+            return 0;
+        }
+        g_WindowList.AddSheet(s_lpWnd);
+        if (!s_lpWnd->Open()) {
+            SafeDelete(s_lpWnd);
+            return 0;
+        }
+        return 1;
+    };
+    ops.Close = [] { SafeDelete(s_lpWnd); };
+    ops.Handle = []() -> HWND { return s_lpWnd ? s_lpWnd->GetHandle() : nullptr; };
+    ops.Idle = [] {
+        if (s_lpWnd) s_lpWnd->DrawPage(1);
+    };
+    ops.Animating = []() -> int { return s_lpWnd ? s_lpWnd->IsAnimating() : 0; };
+    SetEditorWindow(EW_DATABASE, ops);
+}

@@ -1,0 +1,233 @@
+// The database window opened from the stage editor window: its pages edit working copies of the
+// database lists through the messages a user's clicks and typing send; the list operations
+// renumber nothing outside their own list; applying writes the database files.
+#include "editor/project/DatabasePages.h"
+#include "editor/project/DatabaseWnd.h"
+#include "editor/project/ProjectWindows.h"
+#include "editor/app/EditorIds.h"
+#include "editor/app/AppState.h"
+#include "model/ProjectGlobals.h"
+#include "tests/editor/app/EditorTest.h"
+#include <functional>
+#include <iterator>
+
+namespace {
+
+class Database : public EditorSession {
+protected:
+    void SetUp() override
+    {
+        EditorSession::SetUp();
+        RegisterProjectWindows();
+        ASSERT_TRUE(Start());
+        Command(CMD_DATABASE);
+        m_lpWnd = OpenDatabaseWindow();
+        ASSERT_NE(m_lpWnd, nullptr);
+        ASSERT_NE(m_lpWnd->GetHandle(), nullptr);
+    }
+    HWND Page(int index)
+    {
+        m_lpWnd->SetPage(index);
+        return m_lpWnd->Page(index)->GetHandle();
+    }
+    static void Click(HWND hPage, int id) { SendMessageA(GetDlgItem(hPage, id), BM_CLICK, 0, 0); }
+    static void Type(HWND hPage, int id, const char* text)
+    {
+        SetDlgItemTextA(hPage, id, text);
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), (LPARAM)GetDlgItem(hPage, id));
+    }
+    static void Choose(HWND hPage, int id, int position, WORD code = CBN_SELCHANGE)
+    {
+        SendDlgItemMessageA(hPage, id, CB_SETCURSEL, position, 0);
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)GetDlgItem(hPage, id));
+    }
+    static void SelectRow(HWND hPage, int id, int row)
+    {
+        SendDlgItemMessageA(hPage, id, LB_SETSEL, FALSE, -1);
+        SendDlgItemMessageA(hPage, id, LB_SETSEL, TRUE, row);
+        SendDlgItemMessageA(hPage, id, LB_SETCARETINDEX, row, 0);
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)GetDlgItem(hPage, id));
+    }
+    // A list key through the page's command cycle while the list has the focus.
+    static void ListKey(HWND hPage, int id, WORD command)
+    {
+        SetFocus(GetDlgItem(hPage, id));
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(command, 1), 0);
+    }
+    static std::string Text(HWND hPage, int id)
+    {
+        char text[512] = {};
+        GetDlgItemTextA(hPage, id, text, sizeof(text));
+        return text;
+    }
+    static int Rows(HWND hPage, int id) { return (int)SendDlgItemMessageA(hPage, id, LB_GETCOUNT, 0, 0); }
+
+    cDatabaseWnd* m_lpWnd = nullptr;
+};
+
+TEST_F(Database, TheWindowHasTenPagesAndEveryListKeepsItsNoneEntry)
+{
+    char caption[64] = {};
+    GetWindowTextA(m_lpWnd->GetHandle(), caption, sizeof(caption));
+    EXPECT_STREQ(caption, "データベース");
+    EXPECT_EQ(m_lpWnd->GetPageCount(), DATABASE_PAGE_COUNT);
+    // Lists whose first shown record is 1 hold at least two records: the none entry is never shown.
+    EXPECT_GE(g_Database.m_vPicture.Count(), 2);
+    HWND page = Page(7);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Rows(page, IDC_DB_LIST_PICTURE), g_Database.m_vPicture.Count() - 1 + 1);   // the trailing row
+}
+
+TEST_F(Database, EachControlWritesItsFieldOfTheRecordShownAndApplyStoresIt)
+{
+    // Typed into the first shown record of each page; read back from the database after 適用.
+    const struct {
+        int nPage; int nList; int nId; const char* lpText; std::function<std::string()> field;
+    } cases[] = {
+        { 0, IDC_DB_LIST_ANIME_SET, 1201, "3", [] { return std::to_string(g_Database.m_vAnimeSet[0].m_nFlyShift); } },
+        { 0, IDC_DB_LIST_ANIME_SET, 1199, "4", [] { return std::to_string(g_Database.m_vAnimeSet[0].m_nInvincibleShift); } },
+        { 0, IDC_DB_LIST_ANIME_SET, 1263, "5", [] { return std::to_string(g_Database.m_vAnimeSet[0].m_nBlockShift); } },
+        { 1, IDC_DB_LIST_ANIME, IDC_DB_NAME, "走る", [] { return g_Database.m_vAnime[1].m_strName; } },
+        { 2, IDC_DB_LIST_CHARA_BMP, IDC_DB_PATH, "bmp\\chara_sp\\boss.bmp", [] { return g_Database.m_vBmpCharaExc[1].m_strPath; } },
+        { 3, IDC_DB_LIST_SWORD_TYPE, IDC_DB_SWORD_RIGHT, "bmp\\sword\\r.bmp", [] { return g_Database.m_vSwordType[0].m_strPathRight; } },
+        { 4, IDC_DB_LIST_EFFECT, IDC_DB_EFFECT_WIDTH, "48", [] { return std::to_string(g_Database.m_vEffect[1].m_nWidth); } },
+        { 4, IDC_DB_LIST_EFFECT, IDC_DB_EFFECT_HEIGHT, "900", [] { return std::to_string(g_Database.m_vEffect[1].m_nHeight); } },
+        { 6, IDC_DB_LIST_SCR_EFFECT, IDC_DB_NAME, "揺れ", [] { return g_Database.m_vScrEffect[1].m_strName; } },
+        { 7, IDC_DB_LIST_PICTURE, IDC_DB_PATH, "bmp\\picture\\a.bmp", [] { return g_Database.m_vPicture[1].m_strPath; } },
+        { 8, IDC_DB_LIST_SOUND, IDC_DB_NAME, "足音", [] { return g_Database.m_vSound[1].m_strName; } },
+        { 9, IDC_DB_LIST_BGM, IDC_DB_PATH, "bgm\\Cave.mid", [] { return g_Database.m_vBgm[1].m_strPath; } },
+    };
+    const char* expected[] = { "3", "4", "5", "走る", "bmp\\chara_sp\\boss.bmp", "bmp\\sword\\r.bmp", "48", "480",
+                               "揺れ", "bmp\\picture\\a.bmp", "足音", "bgm\\Cave.mid" };
+    for (const auto& c : cases) {
+        HWND page = Page(c.nPage);
+        ASSERT_NE(page, nullptr);
+        SelectRow(page, c.nList, 0);
+        if (c.nId != IDC_DB_NAME && IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) == BST_CHECKED)
+            Click(page, IDC_DB_SAME_AS_FILE);
+        Type(page, c.nId, c.lpText);
+    }
+    // The huge character check and its size on the character bitmap page.
+    HWND bitmaps = Page(2);
+    if (IsDlgButtonChecked(bitmaps, IDC_DB_HUGE) != BST_CHECKED) Click(bitmaps, IDC_DB_HUGE);
+    Choose(bitmaps, IDC_DB_HUGE_SIZE, 1);
+    SendMessageA(m_lpWnd->GetHandle(), PSM_APPLY, 0, 0);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].field(), expected[i]) << cases[i].nId;
+    EXPECT_EQ(g_Database.m_vBmpCharaExc[1].m_bHuge, 1);
+    EXPECT_EQ(g_Database.m_vBmpCharaExc[1].m_nHugeSize, 3);
+
+    // データ数 offers the shown records (the none entry counted out); 5 leaves six records.
+    HWND sounds = Page(8);
+    int offered = -1;
+    RunWithModalAction([&](HWND hDlg) {
+        offered = (int)GetDlgItemInt(hDlg, 1003, nullptr, TRUE);
+        SetDlgItemTextA(hDlg, 1003, "5");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1003, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, 1003));
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { Click(sounds, IDC_DB_COUNT); }, "データ数");
+    EXPECT_EQ(offered, g_Database.m_vSound.Count() - 1);
+    SendMessageA(m_lpWnd->GetHandle(), PSM_APPLY, 0, 0);
+    EXPECT_EQ(g_Database.m_vSound.Count(), 6);
+}
+
+TEST_F(Database, ListOperationsRenumberNothingOutsideTheirList)
+{
+    cEdDatabase before = g_Database;
+    HWND page = Page(8);
+    ASSERT_NE(page, nullptr);
+    int sounds = g_Database.m_vSound.Count();
+    Click(page, IDC_DB_NEW);
+    Type(page, IDC_DB_NAME, "hit");
+    SelectRow(page, IDC_DB_LIST_SOUND, 0);
+    ListKey(page, IDC_DB_LIST_SOUND, ID_LIST1_COPY);
+    SelectRow(page, IDC_DB_LIST_SOUND, sounds - 1);                 // the new record's row
+    ListKey(page, IDC_DB_LIST_SOUND, ID_LIST1_PASTE);                // record 1 pasted before it
+    ListKey(page, IDC_DB_LIST_SOUND, ID_LIST1_CUT);                  // and cut again
+    SendMessageA(m_lpWnd->GetHandle(), PSM_APPLY, 0, 0);
+
+    ASSERT_EQ(g_Database.m_vSound.Count(), sounds + 1);
+    EXPECT_EQ(g_Database.m_vSound.back().m_strName, "hit");
+    EXPECT_EQ(g_Database.m_vSound[1].m_strName, before.m_vSound[1].m_strName);
+    // The other lists are as they were: a record's number in them still names the same record.
+    EXPECT_EQ(g_Database.m_vAnimeSet.Count(), before.m_vAnimeSet.Count());
+    EXPECT_EQ(g_Database.m_vBgm.Count(), before.m_vBgm.Count());
+    for (int i = 0; i < before.m_vEffect.Count(); ++i) EXPECT_EQ(g_Database.m_vEffect[i].m_strName, before.m_vEffect[i].m_strName);
+    // The written file reads back the same.
+    cEdDatabase read;
+    ASSERT_TRUE(read.LoadListFile(DB_SOUND, ProjectPaths[cEdDatabase::PathOf(DB_SOUND)]));
+    ASSERT_EQ(read.m_vSound.Count(), g_Database.m_vSound.Count());
+    EXPECT_EQ(read.m_vSound.back().m_strName, "hit");
+}
+
+TEST_F(Database, TheNameFollowsTheFileNameWhileAsked)
+{
+    HWND page = Page(7);
+    ASSERT_NE(page, nullptr);
+    Type(page, IDC_DB_NAME, "old");
+    if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) Click(page, IDC_DB_SAME_AS_FILE);
+    const struct { const char* path; const char* name; } cases[] = {
+        { "bmp\\picture\\title.bmp", "title" },
+        { "bmp\\picture\\noext", "title" },         // a file name without a dot leaves the name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Type(page, IDC_DB_PATH, c.path);
+        EXPECT_EQ(Text(page, IDC_DB_NAME), c.name);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_DB_NAME)));
+    }
+}
+
+TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
+{
+    HWND page = Page(5);
+    ASSERT_NE(page, nullptr);
+    Choose(page, IDC_DB_KIND, 0);                                    // 破裂
+    Type(page, 1161, "7");
+    Choose(page, IDC_DB_KIND, 5);                                    // 点滅
+    auto& effects = static_cast<cEffectKindPage<cEdCharaEffect>*>(m_lpWnd->Page(5))->Working();
+    const cEdCharaEffect& current = effects[1];
+    EXPECT_EQ(current.m_nKind, 6);
+    EXPECT_EQ(current.m_nParam[0], 10);
+    EXPECT_EQ(current.m_nParam[1], 2);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1162)));
+    EXPECT_EQ(Text(page, 1166), "点滅間隔(1/60s)");
+    Type(page, 1161, "30");
+    // Another notice of the combo (a click on it) and the same kind again change no parameter.
+    Choose(page, IDC_DB_KIND, 5, CBN_SETFOCUS);
+    Choose(page, IDC_DB_KIND, 5);
+    EXPECT_EQ(current.m_nParam[1], 30);
+    // A record of another kind loaded and the combo clicked: its parameters stay (the kind
+    // remembered is the loaded record's, so nothing is preset over the author's values).
+    Click(page, IDC_DB_NEW);
+    Choose(page, IDC_DB_KIND, 0, CBN_DROPDOWN);
+    cDataStream shown, fresh;
+    effects.back().Write(shown);
+    cEdCharaEffect().Write(fresh);
+    EXPECT_EQ(shown.Bytes(), fresh.Bytes());
+}
+
+TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
+{
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    // Without a sound device the sound player is closed and plays nothing, as Windows does; music
+    // goes through the manager's silent back ends, where only a missing file fails.
+    const struct { int nPage; const char* lpPath; bool bMessage; } cases[] = {
+        { 8, "", false },
+        { 8, "wave\\missing.wav", g_MciPlayer.IsOpen() },
+        { 9, "", false },
+        { 9, "bgm\\missing.ogg", g_BgmManager.IsInitialised() },
+        { 9, "bgm\\Title.mid", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpPath);
+        HWND page = Page(c.nPage);
+        ASSERT_NE(page, nullptr);
+        size_t before = Boxes().size();
+        Type(page, IDC_DB_PATH, c.lpPath);
+        Click(page, IDC_DB_PLAY);
+        EXPECT_EQ(Boxes().find("読み込み失敗！", before) != std::string::npos, c.bMessage) << Boxes();
+    }
+    _putenv_s("VORNELDA_BOX_ANSWER", "");
+}
+
+} // namespace

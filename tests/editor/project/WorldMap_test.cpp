@@ -1,0 +1,326 @@
+// The world map editor opened from the stage editor window and driven by the messages a user's
+// clicks send: chips chosen in the palette and stamped, a block picked with the right button,
+// events placed from the event palette, the three-step undo, the settings dialog, saving and the
+// close prompt; every saved file reads back the same and passes the project check.
+#include "editor/project/ProjectWindows.h"
+#include "editor/project/WorldMapDialogs.h"
+#include "editor/project/WorldMapWnd.h"
+#include "editor/project/WorldPalettes.h"
+#include "editor/app/DialogIds.h"
+#include "editor/app/EditorIds.h"
+#include "editor/project/ProjectIds.h"
+#include "model/EditConfig.h"
+#include "model/EditorGlobals.h"
+#include "model/ProjectGlobals.h"
+#include "tests/editor/app/EditorTest.h"
+#include "tools/ProjectCheck.h"
+
+namespace {
+
+class WorldMap : public EditorSession {
+protected:
+    void SetUp() override
+    {
+        EditorSession::SetUp();
+        ASSERT_TRUE(Start());
+        RegisterProjectWindows();
+        Command(CMD_WORLD_MAP);
+        m_lpMap = OpenWorldMapWindow();
+        ASSERT_NE(m_lpMap, nullptr);
+        ASSERT_NE(m_lpMap->GetHandle(), nullptr);
+    }
+    HWND Map() { return m_lpMap->GetHandle(); }
+    void MapMouse(UINT msg, int x, int y, WPARAM keys)
+    {
+        cWorldMapWnd::Cell origin = m_lpMap->GetViewOrigin();
+        int px = (x - origin.x) * 32 + 16 + m_lpMap->GetPageX(), py = (y - origin.y) * 32 + 16 + m_lpMap->GetPageY();
+        SendMessageA(Map(), msg, keys, MAKELPARAM(px, py));
+    }
+    void MapClick(int x, int y)
+    {
+        MapMouse(WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+        MapMouse(WM_LBUTTONUP, x, y, 0);
+    }
+    void MapCommand(int id) { SendMessageA(Map(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void PickChip(int px, int py)
+    {
+        cMapChipPaletteWnd* lpPalette = m_lpMap->ChipPalette();
+        ASSERT_NE(lpPalette, nullptr);
+        LPARAM at = MAKELPARAM(px + lpPalette->GetPageX(), py + lpPalette->GetPageY());
+        SendMessageA(lpPalette->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    }
+    int Chip(int x, int y) { return g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(x, y)); }
+    bool MenuEnabled(int id)
+    {
+        return !(GetMenuState(GetMenu(Map()), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+    }
+
+    cWorldMapWnd* m_lpMap = nullptr;
+};
+
+TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
+{
+    ASSERT_GE(g_WorldMap.m_Chips.Count(), 10);
+    PickChip(70, 40);                                       // column 2, row 1: chip 7
+    EXPECT_EQ(WorldMapEdit.m_nSelected, 7);
+    ASSERT_EQ(WorldMapStamp.size(), 1u);
+    EXPECT_EQ(WorldMapStamp[0], 7);
+    char status[128] = {};
+    SendMessageA(GetDlgItem(m_lpMap->ChipPalette()->GetHandle(), IDC_STATUS_BAR), SB_GETTEXTA, 0, (LPARAM)status);
+    EXPECT_EQ(std::string(status), "7 : " + g_WorldMap.m_Chips.At(7).m_strName);
+
+    g_bWorldMapChanged = 0;
+    EXPECT_FALSE(MenuEnabled(CMD_WM_UNDO));
+    int first = Chip(1, 1);
+    for (int step = 0; step < 4; ++step) MapClick(1 + step, 1);
+    for (int step = 0; step < 4; ++step) EXPECT_EQ(Chip(1 + step, 1), 7);
+    EXPECT_TRUE(g_bWorldMapChanged);
+    EXPECT_TRUE(MenuEnabled(CMD_WM_UNDO));
+    EXPECT_EQ(WorldMapEdit.UndoSide().Count(), 3);          // the first step is gone
+    for (int step = 0; step < 3; ++step) MapCommand(CMD_WM_UNDO);
+    EXPECT_EQ(Chip(1, 1), 7);                               // cannot be undone
+    EXPECT_NE(Chip(2, 1), 7);
+    EXPECT_FALSE(MenuEnabled(CMD_WM_UNDO));
+    MapCommand(CMD_WM_REDO);
+    EXPECT_EQ(Chip(2, 1), 7);
+    EXPECT_NE(Chip(3, 1), 7);
+    (void)first;
+
+    // A press on a cell that already holds the chip still records a step.
+    int steps = WorldMapEdit.UndoSide().Count();
+    MapClick(1, 1);
+    EXPECT_EQ(WorldMapEdit.UndoSide().Count(), std::min(steps + 1, 3));
+
+    // Picking from (5, 5) to (2, 7) with the right button: a 4 x 3 stamp from (2, 5).
+    for (int y = 5; y <= 7; ++y)
+        for (int x = 2; x <= 5; ++x) g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(x, y)) = (x + y) % 10;
+    MapMouse(WM_RBUTTONDOWN, 5, 5, MK_RBUTTON);
+    MapMouse(WM_MOUSEMOVE, 2, 7, MK_RBUTTON);
+    MapMouse(WM_RBUTTONUP, 2, 7, 0);
+    EXPECT_EQ(WorldMapEdit.m_nPenWidth, 4);
+    EXPECT_EQ(WorldMapEdit.m_nPenHeight, 3);
+    ASSERT_EQ(WorldMapStamp.size(), 12u);
+    EXPECT_EQ(WorldMapStamp[0], (2 + 5) % 10);
+    EXPECT_EQ(WorldMapStamp[11], (5 + 7) % 10);
+    // Stamped at the last columns, only the columns inside the map are written.
+    int last = g_WorldMap.m_nWidth - 1;
+    m_lpMap->GetViewOrigin();
+    SendMessageA(Map(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, last - 2), 0);
+    g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(last, 10)) = 0;
+    MapClick(last, 10);
+    EXPECT_EQ(Chip(last, 10), (2 + 5) % 10);
+    EXPECT_EQ(Chip(last, 12), (2 + 7) % 10);
+}
+
+TEST_F(WorldMap, EventsArePlacedFromTemplatesWithWorldNumbersAndThroughThePopupMenu)
+{
+    MapCommand(CMD_WM_EVENT);
+    cEventPaletteWnd* lpPalette = m_lpMap->EventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    EXPECT_EQ(m_lpMap->ChipPalette(), nullptr);
+    ASSERT_GE(g_WorldMap.m_Templates.Count(), 1);
+    // Row 0 made current: the pen places copies of template 0.
+    HWND hList = GetDlgItem(lpPalette->GetHandle(), IDC_TEMPLATES);
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    SendMessageA(hList, LB_SETSEL, TRUE, 0);
+    SendMessageA(lpPalette->GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+    EXPECT_EQ(WorldMapEdit.m_nSelected, 0);
+
+    cEdWorldEvent& pen = g_WorldMap.m_Templates.At(0);
+    pen.m_Pages.At(0).m_nType = WORLD_EVENT_WORLD;
+    pen.m_Pages.At(0).m_nWorldNo = 1;
+    WorldMapEdit.m_EventPen = pen;
+    g_WorldMap.m_Events.clear();
+    EditConfig.m_bEditPlacedEvent = EditConfig.m_bEditBeforePlacing = 0;
+    EditConfig.m_bAutoWorldNumber = 1;
+    MapClick(2, 2);
+    MapClick(4, 2);
+    MapClick(6, 2);
+    ASSERT_NE(g_WorldMap.FindEvent(6, 2), nullptr);
+    EXPECT_EQ(g_WorldMap.FindEvent(2, 2)->m_Pages.At(0).m_nWorldNo, 1);
+    EXPECT_EQ(g_WorldMap.FindEvent(6, 2)->m_Pages.At(0).m_nWorldNo, 3);
+    MapClick(4, 2);                                          // replaces the event numbered 2
+    EXPECT_EQ(g_WorldMap.FindEvent(4, 2)->m_Pages.At(0).m_nWorldNo, 2);
+
+    // The popup menu's delete removes the event under the cursor, and undo brings it back.
+    MapMouse(WM_MOUSEMOVE, 2, 2, 0);
+    RunWithMenuAction([](HWND hMenu) {
+        PostMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 0);
+    }, [&] { MapMouse(WM_RBUTTONUP, 2, 2, 0); });
+    EXPECT_NE(g_WorldMap.FindEvent(2, 2), nullptr);
+    int count = g_WorldMap.m_Events.Count();
+    SendMessageA(Map(), WM_COMMAND, MAKEWPARAM(CMD_WM_EVENT, 0), 0);
+    // Clearing all events asks first and is one undo step.
+    MapCommand(CMD_WM_CLEAR_EVENTS);
+    EXPECT_EQ(g_WorldMap.m_Events.Count(), 0);
+    MapCommand(CMD_WM_UNDO);
+    EXPECT_EQ(g_WorldMap.m_Events.Count(), count);
+
+    // Space switches back to the chip palette.
+    SendMessageA(Map(), WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(WorldMapEdit.m_nKind, 0);
+    EXPECT_NE(m_lpMap->ChipPalette(), nullptr);
+}
+
+TEST_F(WorldMap, TheEventDialogWritesBackOnlyOnOK)
+{
+    cEdWorldEvent event;
+    event.m_strName = "村";
+    event.m_Pages.At(0).m_nType = WORLD_EVENT_WORLD;
+    event.m_Pages.At(0).m_nWorldNo = 5;
+    int steps = WorldMapEdit.UndoSide().Count();
+    // Cancel after editing: nothing changes and no step is recorded.
+    RunWithModalAction([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_EVENT_NAME, "町");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_EVENT_NAME, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_EVENT_NAME));
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1001));
+    }, [&] { EXPECT_EQ(m_lpMap->EditEvent(event), 0); }, "イベント");
+    EXPECT_EQ(event.m_strName, "村");
+    EXPECT_EQ(WorldMapEdit.UndoSide().Count(), steps);
+
+    // A road has no world number: the type change sets it to 0 and disables it; OK writes back.
+    RunWithModalAction([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_EVENT_NAME, "町");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_EVENT_NAME, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_EVENT_NAME));
+        SendDlgItemMessageA(hDlg, IDC_EVENT_TYPE, CB_SETCURSEL, WORLD_EVENT_ROAD, 0);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_EVENT_TYPE, CBN_SELCHANGE), (LPARAM)GetDlgItem(hDlg, IDC_EVENT_TYPE));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WORLD_NO)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_START_STAGE)));
+        // A second page inserted before the first.
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_INSERT, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_INSERT));
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { EXPECT_EQ(m_lpMap->EditEvent(event), 1); }, "イベント");
+    EXPECT_EQ(event.m_strName, "町");
+    ASSERT_EQ(event.m_Pages.Count(), 2);
+    EXPECT_EQ(event.m_Pages.At(1).m_nType, WORLD_EVENT_ROAD);
+    EXPECT_EQ(event.m_Pages.At(1).m_nWorldNo, 0);
+    EXPECT_EQ(WorldMapEdit.UndoSide().Count(), std::min(steps + 1, 3));
+}
+
+// The value input typed into and confirmed, as the user does.
+void EnterInput(HWND hDlg, const char* lpText)
+{
+    SetDlgItemTextA(hDlg, IDC_INPUT_EDIT, lpText);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_INPUT_EDIT, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_INPUT_EDIT));
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DLG_OK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_DLG_OK));
+}
+
+TEST_F(WorldMap, TheTemplateCountIsAskedWithinItsRangeAndNewTemplatesAreDefaultEvents)
+{
+    MapCommand(CMD_WM_EVENT);
+    cEventPaletteWnd* lpPalette = m_lpMap->EventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    HWND hPalette = lpPalette->GetHandle();
+    g_WorldMap.m_Templates.resize(3);
+    g_WorldMap.m_Templates.At(2).m_strName = "城";
+    g_WorldMap.m_Templates.At(2).m_Pages.At(0).m_nWorldNo = 4;
+    auto askCount = [&] {
+        SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATE_COUNT, BN_CLICKED), (LPARAM)GetDlgItem(hPalette, IDC_TEMPLATE_COUNT));
+    };
+    struct Case { const char* lpTyped; int nOffered; int nCount; } cases[] = {
+        { "5", 3, 5 },          // two default events appended
+        { "2", 5, 2 },          // cut to two
+        { "150", 2, 99 },       // kept within 1..99
+        { "0", 99, 1 },
+    };
+    for (const Case& c : cases) {
+        int offered = -1;
+        RunWithModalAction([&](HWND hDlg) {
+        offered = (int)GetDlgItemInt(hDlg, IDC_INPUT_EDIT, nullptr, TRUE);
+        EnterInput(hDlg, c.lpTyped);
+        }, askCount, "データ数");
+        EXPECT_EQ(offered, c.nOffered) << c.lpTyped;
+        EXPECT_EQ(g_WorldMap.m_Templates.Count(), c.nCount) << c.lpTyped;
+        if (c.nCount == 5) {
+        EXPECT_EQ(g_WorldMap.m_Templates.At(2).m_strName, "城");
+        cDataStream added, fresh;
+        g_WorldMap.m_Templates.At(4).Write(added);
+        cEdWorldEvent().Write(fresh);
+        EXPECT_EQ(added.Bytes(), fresh.Bytes());
+        }
+    }
+    // Cancel keeps the count.
+    RunWithModalAction([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_INPUT_EDIT, "7");
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DLG_CANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_DLG_CANCEL));
+    }, askCount, "データ数");
+    EXPECT_EQ(g_WorldMap.m_Templates.Count(), 1);
+}
+
+TEST_F(WorldMap, RenamingACommonVariableFromTheEventDialogSavesTheNames)
+{
+    cEdWorldEvent event;
+    std::string oldName = GValInfo[3].m_strName;
+    // Without a variable the button only beeps; with variable 3 the name is asked and saved.
+    RunWithModalAction([](HWND hDlg) {
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_RENAME_VAR, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_RENAME_VAR));
+        SendDlgItemMessageA(hDlg, IDC_COND_VAR, CB_SETCURSEL, 3, 0);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_COND_VAR, CBN_SELCHANGE), (LPARAM)GetDlgItem(hDlg, IDC_COND_VAR));
+        RunWithModalAction([](HWND hInput) { EnterInput(hInput, "鍵の数"); }, [&] {
+            SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_RENAME_VAR, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_RENAME_VAR));
+        }, "変数名の入力");
+        char text[64] = "";
+        SendDlgItemMessageA(hDlg, IDC_COND_VAR, CB_GETLBTEXT, 3, (LPARAM)text);
+        EXPECT_STREQ(text, "003 鍵の数");
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1001));
+    }, [&] { m_lpMap->EditEvent(event); }, "イベント");
+    EXPECT_NE(oldName, "鍵の数");
+    EXPECT_EQ(GValInfo[3].m_strName, "鍵の数");
+    cVector<cEdValInfo> saved;
+    ASSERT_TRUE(LoadValInfoList(saved, ProjectPaths[PATH_VAL_INFO]));
+    ASSERT_GT(saved.Count(), 3);
+    EXPECT_EQ(saved[3].m_strName, "鍵の数");
+}
+
+TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithoutSavingRereads)
+{
+    ASSERT_TRUE(g_WorldMap.SetSize(30, 20));
+    g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(25, 3)) = 4;
+    MapClick(0, 0);
+    EXPECT_GT(WorldMapEdit.UndoSide().Count(), 0);
+    RunWithModalAction([](HWND hDlg) {
+        for (auto field : { std::make_pair(IDC_MAP_WIDTH, "20"), std::make_pair(IDC_MAP_HEIGHT, "15"),
+                        std::make_pair(IDC_START_X, "3"), std::make_pair(IDC_MAP_BG_COLOUR, "40") }) {
+        SetDlgItemTextA(hDlg, field.first, field.second);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(field.first, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, field.first));
+        }
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { MapCommand(CMD_WM_SETTINGS); }, "ワールドマップの設定");
+    EXPECT_EQ(g_WorldMap.m_nWidth, 20);
+    EXPECT_EQ(g_WorldMap.m_nHeight, 15);
+    EXPECT_EQ(g_WorldMap.m_nStartX, 3);
+    EXPECT_EQ(g_WorldMap.m_nBgColor, 40);
+    EXPECT_EQ(WorldMapEdit.UndoSide().Count(), 0);
+    EXPECT_FALSE(MenuEnabled(CMD_WM_UNDO));
+    // Cancel changes nothing.
+    RunWithModalAction([](HWND hDlg) {
+        SetDlgItemTextA(hDlg, IDC_START_Y, "9");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_START_Y, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_START_Y));
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1001));
+    }, [&] { MapCommand(CMD_WM_SETTINGS); }, "ワールドマップの設定");
+    EXPECT_NE(g_WorldMap.m_nStartY, 9);
+
+    MapCommand(CMD_WM_SAVE);
+    EXPECT_FALSE(g_bWorldMapChanged);
+    cEdWorldMap back;
+    ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_WORLD_MAP]));
+    cDataStream a, b;
+    back.Write(a);
+    g_WorldMap.Write(b);
+    EXPECT_EQ(a.Bytes(), b.Bytes());
+    cProjectCheck check(false);
+    check.Run();
+    EXPECT_FALSE(check.HasDamage()) << check.FormatReport();
+
+    // An edit, then the close box answered No: the map is read again from its file.
+    PickChip(16, 16);
+    g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(2, 2)) = 1;
+    MapClick(2, 2);
+    EXPECT_EQ(Chip(2, 2), 0);
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    SendMessageA(Map(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PumpUntil([] { return OpenWorldMapWindow() == nullptr || OpenWorldMapWindow()->GetHandle() == nullptr; }));
+    EXPECT_EQ(g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(2, 2)), back.m_Cells.At(back.CellIndex(2, 2)));
+}
+
+} // namespace
