@@ -38,6 +38,7 @@ const ChoiceList ValueSourceNames = { "定数", "乱数", "ステータス", "�
 const ChoiceList VariableScopeNames = { "コモン変数", "ステージ変数" };
 const ChoiceList CalculationNames = { "通常の計算", "最大値に対する％で指定", "現在値に対する％で指定" };
 const ChoiceList OnOnlyNames = { "ON" };
+const ChoiceList OperationNames = { "＝", "＋", "－", "×", "÷", "÷ X の余り", "X ％" };
 
 const ChoiceList StageClearNames = { "次のステージへ", "番号で指定", "ワールドクリア" };
 const ChoiceList MessagePositionNames = {

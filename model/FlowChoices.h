@@ -34,6 +34,7 @@ extern const ChoiceList ValueSourceNames;
 extern const ChoiceList VariableScopeNames;
 extern const ChoiceList CalculationNames;
 extern const ChoiceList OnOnlyNames;
+extern const ChoiceList OperationNames;             // ＝ … X ％ of the status operation
 
 // Command parameters
 extern const ChoiceList StageClearNames;

@@ -2,42 +2,7 @@
 // their buttons disabled. A kind leaves this list when its dialog's file defines its maker.
 #include "editor/flow/CommandDlgMakers.h"
 
-#define PENDING_KINDS(X) \
-    X(Wait) \
-    X(LineMove) \
-    X(GroundTurnMove) \
-    X(CircleMove) \
-    X(RushMove) \
-    X(HomingMove) \
-    X(AvoidOffscreenMove) \
-    X(DisableMove) \
-    X(Turn) \
-    X(Jump) \
-    X(Shot) \
-    X(Sword) \
-    X(SummonBlock) \
-    X(SummonChara) \
-    X(SummonItem) \
-    X(FlowOp) \
-    X(StageClear) \
-    X(GameWait) \
-    X(Message) \
-    X(Warp) \
-    X(SetTarget) \
-    X(StatusOp) \
-    X(StatusOp2) \
-    X(GetItem) \
-    X(ChangeGraphic) \
-    X(ChangeAnimeSet) \
-    X(RunAnime) \
-    X(RunEffect) \
-    X(RunCharaEffect) \
-    X(RunScrEffect) \
-    X(ShowPicture) \
-    X(ScreenColor) \
-    X(ChangeBg) \
-    X(SoundEffect) \
-    X(PlayBgm)
+#define PENDING_KINDS(X)
 
 #define DEFINE_PENDING(name) \
     COMMAND_DLG_MAKER(name) { return nullptr; }

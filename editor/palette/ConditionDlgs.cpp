@@ -110,19 +110,19 @@ void cCondEditDlg::RenameVariable(int nScope, int nNumber, cCtrlCombo<int16_t>& 
     ::RenameVariable(this, m_lpWindowList, nScope, nNumber, combo, names, bSaveCommon);
 }
 
-void RenameVariable(cDlg* lpOwner, cWindowList* lpWindows, int nScope, int nNumber, cCtrlCombo<int16_t>& combo,
+bool RenameVariable(cDlg* lpOwner, cWindowList* lpWindows, int nScope, int nNumber, cCtrl& combo,
                     cVector<std::string>& names, bool bSaveCommon)
 {
     cVector<cEdValInfo>& table = nScope == SCOPE_STAGE ? Stage.m_vValInfo : GValInfo;
     if (nNumber <= 0 || nNumber >= table.Count()) {
         MessageBeep(0);
-        return;
+        return false;
     }
-    if (!InputString(lpOwner, lpWindows, table[(size_t)nNumber].m_strName, 12, 1, "変数名の入力", &combo, 0)) return;
+    if (!InputString(lpOwner, lpWindows, table[(size_t)nNumber].m_strName, 12, 1, "変数名の入力", &combo, 0)) return false;
     MakeVariableList(names, nScope);
-    combo.Refill();
     if (bSaveCommon && !SaveList(GValInfo, ProjectPaths[PATH_VAL_INFO]))
         ErrorBoxF("%s の保存に失敗！", ProjectPaths[PATH_VAL_INFO]);
+    return true;
 }
 
 // The variable and distance conditions -------------------------------------------------------------
