@@ -5,7 +5,7 @@
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"
 #include "editor/flow/ParamSlots.h"
-#include "editor/palette/BoundCtrls.h"
+#include "editor/controls/BoundCtrls.h"
 #include "editor/palette/GraphicPicker.h"
 #include "model/EntryChoices.h"
 #include "model/ProjectGlobals.h"

@@ -4,7 +4,7 @@
 #include "editor/controls/NameList.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"
-#include "editor/palette/BoundCtrls.h"
+#include "editor/controls/BoundCtrls.h"
 #include "editor/palette/ConditionDlgs.h"
 #include "editor/palette/ConditionText.h"
 #include "editor/palette/EntrySheet.h"

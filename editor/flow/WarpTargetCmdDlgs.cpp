@@ -2,7 +2,7 @@
 #include "editor/flow/WarpTargetCmdDlgs.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"
-#include "editor/palette/BoundCtrls.h"
+#include "editor/controls/BoundCtrls.h"
 #include "model/FlowChoices.h"
 
 namespace {
