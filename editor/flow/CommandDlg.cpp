@@ -5,7 +5,7 @@
 #include "model/CommandTable.h"
 
 cCommandDlg::cCommandDlg(WORD wTemplate, cWindow* lpParent, const cCommandEditCtx& context, cWindowList* lpWindows)
-    : cDlg(wTemplate, lpParent, 1, lpWindows, context.m_lpOwnerList, 1), m_cContext(context)
+    : cRecordDlg(wTemplate, lpParent, 1, lpWindows, context.m_lpOwnerList, 1), m_cContext(context)
 {
     // The list is sized before the user confirms anything, so a cancelled dialog leaves a command
     // read with a wrong count at its kind's count.
@@ -15,34 +15,6 @@ cCommandDlg::cCommandDlg(WORD wTemplate, cWindow* lpParent, const cCommandEditCt
     // A new command gets fresh records; one read from a file may have come without its record.
     if (m_cCmd.NeedsMove() && (IsNew() || !m_cCmd.m_spMove)) m_cCmd.NewMove();
     if (m_cCmd.NeedsShot() && (IsNew() || !m_cCmd.m_spShot)) m_cCmd.NewShot();
-}
-
-void cCommandDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
-{
-    InitBound(wParam, lParam);
-    DataToCtrls();
-    InitControls();
-    OnDataChange();
-    m_bInitialised = 1;
-}
-
-void cCommandDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    CommandToCtrls(wParam, lParam);
-    switch (LOWORD(wParam)) {
-    case IDC_OK:
-        CtrlsToData();
-        if (!CheckBeforeOk()) return;
-        *m_cContext.m_lpCommand = m_cCmd;
-        End(1);
-        return;
-    case IDC_CANCEL:
-    case IDCANCEL:
-        End(0);
-        return;
-    }
-    BOOL changed = FinishCommand(wParam);
-    if (m_bInitialised && !OnOwnCommand(wParam) && changed) OnDataChange();
 }
 
 cEdMove& cCommandDlg::Move()

@@ -14,7 +14,7 @@
 //   3. A maker, cCommandDlg* Make<Name>(template, parent, context, windows) returning
 //      NewCommandDlg<cName>(...), enters it into the picker's table (CommandDlgMakers.h).
 #pragma once
-#include "core/ui/Dlg.h"
+#include "core/ui/RecordDlg.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"
@@ -29,25 +29,14 @@ struct cCommandEditCtx {
     cCtrlListBase* m_lpOwnerList = nullptr; // the command list the dialogs are centred over
 };
 
-class cCommandDlg : public cDlg {
+class cCommandDlg : public cRecordDlg {
 public:
     cCommandDlg(WORD wTemplate, cWindow* lpParent, const cCommandEditCtx& context, cWindowList* lpWindows);
-
-    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     const cEdCommand& Command() const   { return m_cCmd; }
 
 protected:
-    // After the controls show the command, before OnDataChange.
-    virtual void InitControls()         {}
-    // Enables, shows and relabels the controls that depend on the values shown; writes nothing.
-    virtual void OnDataChange()         {}
-    // The dialog's own buttons; true when handled.
-    virtual bool OnOwnCommand(WPARAM wParam) { return false; }
-    // OK, once the controls are stored into the copy: false keeps the dialog open (the check has
-    // told the user why) and the command unchanged.
-    virtual bool CheckBeforeOk()        { return true; }
+    void StoreRecord() override         { *m_cContext.m_lpCommand = m_cCmd; }
 
     bool IsNew() const                  { return m_cContext.m_bNew != 0; }
     int32_t& Param(int nIndex)          { return m_cCmd.m_vParam.At(nIndex); }

@@ -73,35 +73,8 @@ int EditConditionRow(cCtrlList<cEdCondition>& list, cConditionDlg*& lpSlot, bool
 
 cCondEditDlg::cCondEditDlg(WORD wTemplate, cWindow* lpParent, const CondEditContext& context, cWindowList* lpWindows,
                            cCtrlListBase* lpOwnerList)
-    : cDlg(wTemplate, lpParent, 1, lpWindows, lpOwnerList, 1), m_cContext(context), m_cCond(*context.m_lpCond)
+    : cRecordDlg(wTemplate, lpParent, 1, lpWindows, lpOwnerList, 1), m_cContext(context), m_cCond(*context.m_lpCond)
 {
-}
-
-void cCondEditDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
-{
-    InitBound(wParam, lParam);
-    DataToCtrls();
-    InitControls();
-    OnDataChange();
-    m_bInitialised = 1;
-}
-
-void cCondEditDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    CommandToCtrls(wParam, lParam);
-    switch (LOWORD(wParam)) {
-    case IDC_OK:
-        CtrlsToData();
-        *m_cContext.m_lpCond = m_cCond;
-        End(1);
-        return;
-    case IDC_CANCEL:
-    case IDCANCEL:
-        End(0);
-        return;
-    }
-    BOOL changed = FinishCommand(wParam);
-    if (m_bInitialised && !OnOwnCommand(wParam) && changed) OnDataChange();
 }
 
 void cCondEditDlg::RenameVariable(int nScope, int nNumber, cCtrlCombo<int16_t>& combo, cVector<std::string>& names,

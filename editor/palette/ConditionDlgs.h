@@ -3,7 +3,7 @@
 // dialogs. A dialog edits a copy of the condition and writes it back on OK; cancelled, the
 // condition keeps every field and its kind.
 #pragma once
-#include "core/ui/Dlg.h"
+#include "core/ui/RecordDlg.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"
@@ -40,21 +40,13 @@ private:
 int EditConditionRow(cCtrlList<cEdCondition>& list, cConditionDlg*& lpSlot, bool bNew, bool bDistance);
 
 // The base of the seven dialogs: a copy of the condition bound to the controls, OK writes it back.
-class cCondEditDlg : public cDlg {
+class cCondEditDlg : public cRecordDlg {
 public:
     cCondEditDlg(WORD wTemplate, cWindow* lpParent, const CondEditContext& context, cWindowList* lpWindows,
                  cCtrlListBase* lpOwnerList);
 
-    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-
 protected:
-    // OnInitDialog, once the controls show the condition.
-    virtual void InitControls()         {}
-    // Enables, shows and refills the controls that depend on the values shown; writes nothing.
-    virtual void OnDataChange()         {}
-    // The dialog's own command ids (rename buttons and the like); true when handled.
-    virtual bool OnOwnCommand(WPARAM wParam) { return false; }
+    void StoreRecord() override         { *m_cContext.m_lpCond = m_cCond; }
     // Renames the variable of a scope chosen in a combo: the new name goes into the name table
     // and the combo's choices; the common names are saved at once when asked.
     void RenameVariable(int nScope, int nNumber, cCtrlCombo<int16_t>& combo, cVector<std::string>& names,

@@ -23,7 +23,7 @@ const int16_t PRESS_TIME_MIN = 1, PRESS_TIME_MAX = 999;
 
 cKeyCondDlg::cKeyCondDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, KeyCondEditContext* lpContext,
                          cWindowList* lpWindows, cCtrlListBase* lpOwnerList, int nItemMode)
-    : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerList, nItemMode), m_cContext(*lpContext),
+    : cRecordDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerList, nItemMode), m_cContext(*lpContext),
       m_cKeyCond(*lpContext->m_lpKeyCond)
 {
     m_cKeyCond.m_vKeyState.resize(KEY_STATE_COUNT);
@@ -36,15 +36,7 @@ cKeyCondDlg::cKeyCondDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, Ke
     Bind(m_vCombo, IDC_KEY_MODE, &m_cKeyCond.m_nMode, &KeyCombineNames, 0);
 }
 
-void cKeyCondDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
-{
-    InitBound(wParam, lParam);
-    DataToCtrls();
-    UpdateTimeCtrls();
-    m_bInitialised = 1;
-}
-
-void cKeyCondDlg::UpdateTimeCtrls()
+void cKeyCondDlg::OnDataChange()
 {
     cCtrlEditVal<int16_t>& lower = m_vTime.At(0).m_Ctrl;
     cCtrlEditVal<int16_t>& upper = m_vTime.At(1).m_Ctrl;
@@ -56,23 +48,6 @@ void cKeyCondDlg::UpdateTimeCtrls()
     int bTimed = m_vCheck.At(1).m_Ctrl.GetCheck() != BST_CHECKED;
     EnableBound(*this, IDC_KEY_TIME_MIN, bTimed);
     EnableBound(*this, IDC_KEY_TIME_MAX, bTimed);
-}
-
-void cKeyCondDlg::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    CommandToCtrls(wParam, lParam);
-    switch (LOWORD(wParam)) {
-    case IDC_OK:
-        CtrlsToData();
-        *m_cContext.m_lpKeyCond = m_cKeyCond;
-        End(1);
-        return;
-    case IDC_CANCEL:
-    case IDCANCEL:
-        End(0);
-        return;
-    }
-    if (m_bInitialised && ChangedCtrlId(wParam)) UpdateTimeCtrls();
 }
 
 void FormatKeyCondRow(std::string& text, int, cEdKeyCond* lpKeyCond)

@@ -2,7 +2,7 @@
 // condition tests, pressed or released, how they combine and how long they must be held; and the
 // row text of a key condition in the flow page's list.
 #pragma once
-#include "core/ui/Dlg.h"
+#include "core/ui/RecordDlg.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"
@@ -15,17 +15,15 @@ struct KeyCondEditContext {
     int         m_bNew = 0;
 };
 
-class cKeyCondDlg final : public cDlg {
+class cKeyCondDlg final : public cRecordDlg {
 public:
     cKeyCondDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, KeyCondEditContext* lpContext,
                 cWindowList* lpWindows, cCtrlListBase* lpOwnerList, int nItemMode);
 
-    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    void OnCommand(WPARAM wParam, LPARAM lParam) override;
-
 private:
     // The upper press time starts at the lower; "1～∞" disables both.
-    void UpdateTimeCtrls();
+    void OnDataChange() override;
+    void StoreRecord() override         { *m_cContext.m_lpKeyCond = m_cKeyCond; }
 
     KeyCondEditContext              m_cContext;
     cEdKeyCond                      m_cKeyCond;
