@@ -306,7 +306,7 @@ cEdCommand Effect(int kind, std::initializer_list<int32_t> params)
     return c;
 }
 
-const int ITEM_CMD_CHANGE_FLOW = 1, ITEM_CMD_STAGE_CLEAR = 2, ITEM_CMD_STATUS = 7;
+const int ITEM_CMD_CHANGE_FLOW = 1, ITEM_CMD_STAGE_CLEAR = 2, ITEM_CMD_WARP = 5, ITEM_CMD_STATUS = 7;
 // Status operation parameters: left kind, variable scope, index, owner, status, operation,
 // source type, constant.
 enum { OWNER_SELF = 0, OWNER_SYSTEM = 2 };
@@ -342,6 +342,100 @@ cEdItem PowerUp()
     return Item("パワーアップ", IG_STAR, DBSE_POWER_UP, { change });
 }
 
+// The cave's entrance hall shows what flows can do beyond moving and fighting: a signpost that
+// talks, a switch whose code opens an iron gate, and a door into the cave.
+enum { FORCE_NEUTRAL = 2 };             // touches the hero without hurting or being hurt
+enum { TRIGGER_ALWAYS = 0, TRIGGER_CHARA_HIT = 4 };     // rows of the flow triggers
+enum { FLOW_OP_STOP_FOR_GOOD = 5, FLOW_THIS = 0 };
+enum { MSG_ABOVE_SELF = 1, SHOW_BY_TIME = 2, POSITION_SCREEN = 3 };
+enum { PICTURE_ELDER = 1, SCREEN_EFFECT_SHAKE = 1 };
+const int SWITCH_VARIABLE = 1;          // stage variable S1: how often the switch was pressed
+const int TALKED_VARIABLE = 3;          // common variable "長老と話した"
+
+// A still thing made of a block picture that never falls, turns or takes damage.
+cEdChara Fixture(const char* name, int blockGraphic, int force)
+{
+    cEdChara c = Chara(name, blockGraphic, force, 1, 0);
+    c.m_nGraphicKind = GRAPHIC_KIND_BLOCK;
+    c.m_nInvincible = 1;
+    c.m_bFixDir = 1;
+    c.m_nFly = 1;
+    c.m_vFlow.clear();
+    return c;
+}
+
+// This flow stops for good: what it did happens once.
+cEdCommand StopThisFlow() { return Command(CMD_FLOW, 0, { FLOW_OP_STOP_FOR_GOOD, FLOW_THIS, 0 }); }
+
+cEdCommand Parallel(cEdCommand c)
+{
+    c.m_bParallel = 1;
+    return c;
+}
+
+cEdChara Signpost()
+{
+    // Touched: the elder's picture beside his message, which holds the game until button 1; the
+    // coins collected so far come from a variable; then it notes that the hero has read it.
+    cEdChara c = Fixture("長老の立て札", BG_SIGN, FORCE_NEUTRAL);
+    cEdCommand picture = Parallel(Command(CMD_PICTURE, 0, { PICTURE_ELDER, POSITION_SCREEN, 0, 4, 8, 8, 1, 100,
+                                                             SHOW_BY_TIME, 20, 0, 0, 0, 0 }));
+    cEdCommand message = Command(CMD_MESSAGE, 0, { MSG_ABOVE_SELF, 0, 0, 0, -8, 1, 0, 30, 1, 1, 0, 0, 0, 0, 1, 0, 1 });
+    message.m_strText = "長老より：\n"
+                        "この先の スイッチに さわると\n"
+                        "鉄の門が 開くのじゃ。\n"
+                        "奥の扉から 洞窟へ 進むがよい。\n"
+                        "集めた コイン：#C1.枚";
+    cEdCommand talked = Command(CMD_STATUS, 0, { 1, 0, TALKED_VARIABLE, 0, 0, 0, 0, 1 });
+    c.m_vFlow.push_back(Flow(TRIGGER_CHARA_HIT, { picture, message, talked, StopThisFlow() }));
+    return c;
+}
+
+cEdChara Switch()
+{
+    cEdChara c = Fixture("スイッチ", BG_SWITCH, FORCE_NEUTRAL);
+    cEdCommand press = Command(CMD_CODE, 0);
+    press.m_strText = "S" + std::to_string(SWITCH_VARIABLE) + " = S" + std::to_string(SWITCH_VARIABLE) + " + 1";
+    cEdCommand click = Command(CMD_SOUND, 0, { DBSE_STOMP });
+    c.m_vFlow.push_back(Flow(TRIGGER_CHARA_HIT, { press, click, StopThisFlow() }));
+    return c;
+}
+
+cEdChara Gate()
+{
+    // A part of the iron gate: once the switch was pressed the screen shakes, the part blinks for
+    // a second and vanishes.
+    cEdChara c = Fixture("鉄の門", BG_METAL, FORCE_NEUTRAL);
+    c.m_nBlock = 1;
+    cEdCondition pressed;
+    pressed.m_cKind = COND_STAGE_VAR;
+    pressed.m_sVar = SWITCH_VARIABLE;
+    pressed.m_nValue = 1;
+    pressed.m_cCompare = 2;             // 以上
+    cEdFlow open = Flow(TRIGGER_ALWAYS, { Parallel(Command(CMD_SCR_EFFECT, 0, { SCREEN_EFFECT_SHAKE, 0, 0 })),
+                                       Command(CMD_SOUND, 0, { DBSE_BREAK }),
+                                       Parallel(Command(CMD_CHARA_EFFECT, 0, { CHARA_EFFECT_ENTRY_BLINK, 0, 1 })),
+                                       Command(CMD_WAIT, 10), Command(CMD_STATUS2, 0, { 0, 0, 1 }) });
+    open.m_vCondition.push_back(pressed);
+    c.m_vFlow.push_back(open);
+    return c;
+}
+
+// The hall's door: touched as often as the hero likes, it puts the taker in the cave.
+cEdItem CaveDoor()
+{
+    cEdCommand warp = Effect(ITEM_CMD_WARP, {});
+    warp.NewMove();
+    warp.m_spMove->m_nDirType = 2;          // 目標座標で指定
+    warp.m_spMove->m_nTargetType = 1;       // 絶対座標
+    warp.m_spMove->m_nTargetX = CAVE_DOOR_TARGET_X;
+    warp.m_spMove->m_nTargetY = CAVE_DOOR_TARGET_Y;
+    cEdItem door = Item("洞窟への扉", BG_DOOR, DBSE_DOOR, { warp });
+    door.m_nGraphicKind = GRAPHIC_KIND_BLOCK;
+    door.m_nGetType = 1;                    // 何度でも取得可
+    return door;
+}
+
 }  // namespace
 
 SamplePaletteLists MakeSamplePaletteLists()
@@ -366,6 +460,7 @@ SamplePaletteLists MakeSamplePaletteLists()
         cEdChara(), cEdChara(), Hero(), Walker("スライム", CG_SLIME, 5, 100), Walker("キノコ", CG_MUSHROOM, 8, 100),
         Bat(), Walker("トゲトゲ", CG_URCHIN, 4, 200), Cannon(), Ghost(), Frog(), Knight(),
         Chara("長老", CG_ELDER, FORCE_PLAYER, 10, ANIME_SET_SLOW), King(), Summoner(),
+        Signpost(), Switch(), Gate(),
     };
     p.vItem = {
         cEdItem(), cEdItem(),
@@ -376,6 +471,7 @@ SamplePaletteLists MakeSamplePaletteLists()
         Item("鍵", IG_KEY, DBSE_DOOR, { AddToCommonVariable(2, 1) }),
         Item("ゴール", IG_FLAG, 0, { Effect(ITEM_CMD_STAGE_CLEAR, { 2 }) }),     // ワールドクリア
         PowerUp(),
+        CaveDoor(),
     };
     return p;
 }

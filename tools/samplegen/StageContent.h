@@ -20,11 +20,11 @@ enum SampleBlock {
 };
 enum SampleChara {
     CHR_BLANK, CHR_DEFAULT, CHR_HERO, CHR_SLIME, CHR_MUSHROOM, CHR_BAT, CHR_URCHIN, CHR_CANNON, CHR_GHOST, CHR_FROG,
-    CHR_KNIGHT, CHR_ELDER, CHR_KING, CHR_SUMMONER,
+    CHR_KNIGHT, CHR_ELDER, CHR_KING, CHR_SUMMONER, CHR_SIGNPOST, CHR_SWITCH, CHR_GATE,
     CHR_COUNT
 };
 enum SampleItem {
-    ITM_BLANK, ITM_DEFAULT, ITM_COIN, ITM_HEART, ITM_LIFE, ITM_GEM, ITM_KEY, ITM_GOAL, ITM_POWER_UP,
+    ITM_BLANK, ITM_DEFAULT, ITM_COIN, ITM_HEART, ITM_LIFE, ITM_GEM, ITM_KEY, ITM_GOAL, ITM_POWER_UP, ITM_CAVE_DOOR,
     ITM_COUNT
 };
 
@@ -61,3 +61,5 @@ bool CheckStageMaps(std::string& error);
 // The stage files, relative to the project folder, in world order.
 extern const char* const SampleStagePaths[];
 extern const int SAMPLE_STAGE_COUNT;
+// The cell of the cave where its entrance hall's door leads.
+const int CAVE_DOOR_TARGET_X = 38, CAVE_DOOR_TARGET_Y = 11;

@@ -3,8 +3,8 @@
 //               P plank  ^ spikes  L l lava  J spring  X crate  [ ] { } pipe  b bush  f flower
 //               F fence  s sign  T trunk  E leaves  | O goal pole  W castle wall  Y y door
 //   characters  @ hero  1 slime  2 mushroom  3 bat  4 urchin  5 cannon  6 ghost  7 frog
-//               N knight  e elder  K king slime  Q summoning block
-//   items       o coin  h heart  u 1UP  d gem  k key  g goal flag  p power-up
+//               N knight  e elder  K king slime  Q summoning block  i signpost  v switch  M gate
+//   items       o coin  h heart  u 1UP  d gem  k key  g goal flag  p power-up  r door into the cave
 #include "tools/samplegen/StageContent.h"
 #include "tools/samplegen/Music.h"
 #include "model/PrjOption.h"
@@ -37,21 +37,21 @@ const char* const s_Meadow[] = {
     "(DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD)...(DDDDDDDDDDDDDDDDDDDDDDDDDDD)...(DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD)",
 };
 const char* const s_Cave[] = {
-    "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
-    "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
-    "....................................SSS...................................................",
-    "....................................SSS...................................................",
-    "....................................SSS...................................................",
-    "....................................................6...............................O.....",
-    "............................3......................................oo......3........|.....",
-    ".....................oo......................ooo..................PPPP..............|.....",
-    "....................PPPP.........d..........PPPPP...................................|.....",
-    "................................SS.......................h..........................|.....",
-    "........ooo.....................SS......................SS..........................|.....",
-    "..@.........1...................SS......4...............SS..1..................4....|.g...",
-    "SSSSSSSSSSSSSSSSSSSSLLLLSSSSSSSSSSSSSSSSSSSSLLLLLSSSSSSSSSSSSSSSSSLLLLSSSSSSSSSSSSSSSSSSSS",
-    "SSSSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSSlllllSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSS",
-    "SSSSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSSlllllSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSS",
+    "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+    "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS",
+    "...............SSS...............SSS....................................SSS...................................................",
+    "...............SSS...............SSS....................................SSS...................................................",
+    "...............SSS...............SSS....................................SSS...................................................",
+    "...............SSS...............SSS....................................................6...............................O.....",
+    "...............SSS...............SSS............................3......................................oo......3........|.....",
+    "...............SSS...............SSS.....................oo......................ooo..................PPPP..............|.....",
+    "...............SSS...............SSS....................PPPP.........d..........PPPPP...................................|.....",
+    "................M................SSS................................SS.......................h..........................|.....",
+    "................M.....o.o.o...Y..SSS........ooo.....................SS......................SS..........................|.....",
+    "..@...i....v....M.............r..SSS............1...................SS......4...............SS..1..................4....|.g...",
+    "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSLLLLSSSSSSSSSSSSSSSSSSSSLLLLLSSSSSSSSSSSSSSSSSLLLLSSSSSSSSSSSSSSSSSSSS",
+    "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSSlllllSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSS",
+    "SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSSlllllSSSSSSSSSSSSSSSSSllllSSSSSSSSSSSSSSSSSSSS",
 };
 const char* const s_Tower[] = {
     "..........................................................................................",
@@ -105,8 +105,9 @@ const Legend s_Legend[] = {
     { '@', 1, CHR_HERO }, { '1', 1, CHR_SLIME }, { '2', 1, CHR_MUSHROOM }, { '3', 1, CHR_BAT }, { '4', 1, CHR_URCHIN },
     { '5', 1, CHR_CANNON }, { '6', 1, CHR_GHOST }, { '7', 1, CHR_FROG }, { 'N', 1, CHR_KNIGHT }, { 'e', 1, CHR_ELDER },
     { 'K', 1, CHR_KING }, { 'Q', 1, CHR_SUMMONER },
+    { 'i', 1, CHR_SIGNPOST }, { 'v', 1, CHR_SWITCH }, { 'M', 1, CHR_GATE },
     { 'o', 2, ITM_COIN }, { 'h', 2, ITM_HEART }, { 'u', 2, ITM_LIFE }, { 'd', 2, ITM_GEM }, { 'k', 2, ITM_KEY },
-    { 'g', 2, ITM_GOAL }, { 'p', 2, ITM_POWER_UP },
+    { 'g', 2, ITM_GOAL }, { 'p', 2, ITM_POWER_UP }, { 'r', 2, ITM_CAVE_DOOR },
 };
 
 // A placed record: the palette entry in its cell, with the parent reference and inherit flags
