@@ -253,8 +253,7 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     }
     BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
     BuildEffectFrameTables(g_vEffectFrames, g_Database);
-    BuildCharaEffectTables(g_vCharaEffectStates, g_vCharaEffectStatesReversed);
-    BuildScrEffectTables(g_vScrEffectStates, g_vScrEffectStatesReversed);
+    PrepareEffectStates();
     FileLoad status;
     if (!g_System.LoadFromFile(ProjectPaths[PATH_SYSTEM], &status)) {
         ReportError("%s", LoadFailureText(ProjectPaths[PATH_SYSTEM], status,

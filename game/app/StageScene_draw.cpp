@@ -200,7 +200,7 @@ void cStageScene::DrawBlockLayer(DDSURFACEDATA* lpTarget, int bFront)
 void cStageScene::DrawPictures(DDSURFACEDATA* lpTarget, int nKey)
 {
     for (cPicture& picture : m_lPictures)
-        if (picture.nDepth == nKey) picture.Draw(lpTarget);
+        if (picture.m_Spec.nDepth == nKey) picture.Draw(lpTarget);
 }
 
 void cStageScene::DrawStatusWindow(DDSURFACEDATA* lpTarget)

@@ -20,7 +20,7 @@ DDSURFACEDATA& Work() { return g_SystemSurfaces[SCREEN_WORK_SLOT]; }
 struct EffectFrame {
     cStageScene&        scene;
     cEffectState&       state;
-    const cEdScrEffect& record;
+    const cEdEffectEntry& record;
     int                 bDrawOnly;
 
     int    P(int i) const               { return record.m_nParam[i]; }
@@ -96,9 +96,9 @@ int EffectSplitY(EffectFrame& f) { return EffectSplit(f, true); }
 int EffectWave(EffectFrame& f, bool vertical)
 {
     TakeScreen();
-    DDWave(&BackBuffer, 0, 0, 640, 480, f.P(3), f.V(), f.state.nPhase, std::max(1, f.P(4)), &Work(), 0, 0,
+    DDWave(&BackBuffer, 0, 0, 640, 480, f.P(3), f.V(), f.state.nInt1, std::max(1, f.P(4)), &Work(), 0, 0,
            DDBLT_OPAQUE, vertical);
-    if (!f.bDrawOnly) f.state.nPhase = (f.state.nPhase + 1) % 360;
+    if (!f.bDrawOnly) f.state.nInt1 = (f.state.nInt1 + 1) % 360;
     return f.Progress(f.P(1), f.P(2));
 }
 int EffectWaveX(EffectFrame& f) { return EffectWave(f, false); }
@@ -208,8 +208,8 @@ const ScreenEffectKind& KindOf(int kind)
 
 void cStageScene::ScreenEffect(int bDrawOnly)
 {
-    if (!m_cScreenEffect.nNumber) return;
-    const cEdScrEffect& record = g_Database.m_vScrEffect.At(m_cScreenEffect.nNumber);
+    if (!m_cScreenEffect.nNumber || !m_cScreenEffect.lpRecord) return;
+    const cEdEffectEntry& record = *m_cScreenEffect.lpRecord;
     EffectFrame frame = { *this, m_cScreenEffect, record, bDrawOnly };
     const ScreenEffectKind& kind = KindOf(record.m_nKind);
     if (kind.bDrawsCopy) DDSetAlphaOp(D3DTOP_DISABLE);

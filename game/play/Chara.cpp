@@ -88,7 +88,7 @@ void cChara::ResetChara(const cEdChara* lpDef, double initX, double initY, int c
 
     m_nInvincible = 0;
     m_lImmunities.clear();
-    m_Effect.Reset();
+    StartCharaEffect(m_Effect, m_Def.m_nStartEffect, m_Def.m_nStartEffectMode, m_Def.m_bStartEffectLoop);
     m_nDeathWait = 0;
     SetAnimeSet(m_Def.m_nAnimeSet, 1);
     m_lOverlays.clear();

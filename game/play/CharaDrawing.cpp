@@ -33,7 +33,7 @@ struct cCharaFrame {
     SpriteSource          src;
     int                   x, y, w, h, bw, bh, n, s;
     bool                  enlarged;
-    const cEdCharaEffect& rec;
+    const cEdEffectEntry& rec;
     cEffectState&         st;
 
     int    P(int i) const               { return rec.m_nParam[i]; }
@@ -125,7 +125,7 @@ void DrawSplit(cCharaFrame& f)
     cSource src = SourceFor(f, f.src.lpImage, g_WorkSurfaces.nWorkA);
     int shift = f.enlarged ? (int)(f.n * f.V()) : f.TV();
     DDSplit(f.dst, f.x, f.y, f.w, f.h, strip, shift, src.lpSurface, src.x, src.y, DDBLT_KEYED,
-            f.st.nKind == CE_SPLIT_V);
+            f.st.Kind() == CE_SPLIT_V);
 }
 
 void DrawWave(cCharaFrame& f)
@@ -136,7 +136,7 @@ void DrawWave(cCharaFrame& f)
     int roughness = f.enlarged ? f.n * f.P(4) : f.P(4);
     // Waves always draw onto the back buffer.
     DDWave(&BackBuffer, f.x, f.y, f.w, f.h, f.P(3), amplitude, f.st.nInt1, roughness, src.lpSurface, src.x, src.y,
-           DDBLT_KEYED, f.st.nKind == CE_WAVE_V);
+           DDBLT_KEYED, f.st.Kind() == CE_WAVE_V);
 }
 
 void DrawBlink(cCharaFrame& f)
@@ -267,7 +267,7 @@ void DrawPixelEffect(cCharaFrame& f)
         src = { lpB, 0, 0 };
     }
     auto apply = [&](DDSURFACEDATA* lpDst, int x, int y) {
-        if (f.st.nKind == CE_MOSAIC)
+        if (f.st.Kind() == CE_MOSAIC)
             DDMosaic(lpDst, x, y, f.w, f.h, f.TV(), src.lpSurface, src.x, src.y, DDBLT_KEYED);
         else if (g_Display.nBpp == 8)
             DDColorChange(lpDst, x, y, f.w, f.h, src.lpSurface, src.x, src.y, DDBLT_KEYED, g_Palette, g_BlendTable, 31,
@@ -296,16 +296,15 @@ const CharaRenderer CharaEffectRendererTable[CHARA_EFFECT_KIND_COUNT] = {
     DrawLens,        DrawColorChange, DrawTranslucent, DrawPixelEffect, DrawPixelEffect,
 };
 
-const cEdCharaEffect& EffectRecord(const cEffectState& state)
+const cEdEffectEntry& EffectRecord(const cEffectState& state)
 {
     static const cEdCharaEffect s_None;
-    if (state.nNumber <= 0 || state.nNumber >= g_Database.m_vCharaEffect.Count()) return s_None;
-    return g_Database.m_vCharaEffect[state.nNumber];
+    return state.nNumber && state.lpRecord ? *state.lpRecord : s_None;
 }
 
 int EffectKind(const cEffectState& state)
 {
-    int kind = state.nNumber ? state.nKind : CE_NONE;
+    int kind = state.nNumber ? state.Kind() : CE_NONE;
     return kind >= 0 && kind < CHARA_EFFECT_KIND_COUNT ? kind : CE_NONE;
 }
 
@@ -322,30 +321,35 @@ void Render(cChara& c, DDSURFACEDATA* lpTarget, int entry)
     CharaEffectRendererTable[EffectKind(c.m_Effect)](f);
 }
 
-// One frame of the effect's value, counters and phases; true when it has ended.
+// One frame of the effect's value, counters and phases; true when it has ended. The frame an
+// effect starts in shows its start: it moves on from the next.
 bool StepEffect(cChara& c)
 {
     cEffectState& st = c.m_Effect;
-    const cEdCharaEffect& rec = EffectRecord(st);
-    switch (EffectKind(st)) {
-    case CE_NONE:
+    int kind = EffectKind(st);
+    if (kind == CE_NONE) return false;
+    if (st.bFresh) {
+        st.bFresh = 0;
         return false;
+    }
+    switch (kind) {
     case CE_WAVE_H:
     case CE_WAVE_V:
         if (++st.nInt1 >= 360) st.nInt1 = 0;
         break;
     case CE_BLINK:
     case CE_TRANSLUCENT:
-        if (st.nInt1 >= rec.m_nParam[1]) {
+        // The counter runs up to the blink interval, then the flag turns: hidden or translucent first.
+        if (st.nInt1 >= st.Param(1)) {
             st.nInt1 = 0;
             st.nInt2 = !st.nInt2;
         }
         ++st.nInt1;
-        return st.Progress(0, std::max(1, rec.m_nParam[0])) != 0;
+        break;
     default:
         break;
     }
-    return st.Progress(rec.m_nParam[1], rec.m_nParam[2]) != 0;
+    return st.Step() != 0;
 }
 
 void DrawGauge(cChara& c, DDSURFACEDATA* lpTarget, const cGauge& gauge, int bSP)

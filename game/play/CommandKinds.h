@@ -76,6 +76,11 @@ void CmdScrEffect(cChara& chara, const cEdCommand& def, int nMessageChain);
 void CmdPicture(cChara& chara, const cEdCommand& def, int nMessageChain);
 void CmdScreenColor(cChara& chara, const cEdCommand& def, int nMessageChain);
 void CmdBackground(cChara& chara, const cEdCommand& def, int nMessageChain);
+// Where an effect or a picture of the given size goes (its top-left corner on the stage): the
+// screen's centre, the character's or the player's centre, screen cells or stage cells, each moved
+// by the offsets.
+enum EffectPlace { EFFECT_AT_SCREEN_CENTRE, EFFECT_AT_CHARA, EFFECT_AT_PLAYER, EFFECT_AT_SCREEN_CELLS, EFFECT_AT_STAGE_CELLS };
+void EffectPosition(double& x, double& y, int w, int h, cChara& chara, int type, int cx, int cy, int ox, int oy);
 
 // --- Warps and targets (WarpCommands.cpp): kinds 20 and 21 ---
 void CmdWarp(cChara& chara, const cEdCommand& def, int nMessageChain);

@@ -229,13 +229,11 @@ void cShot::Trajectory()
             m_dOwnVX += h * m_dWaveCos;
             m_dOwnVY += h * m_dWaveSin;
         } else {
+            // The sideways swing passes through zero speed at each turn: a component that stopped
+            // there would lose the swing's momentum and the wave would drift off its line.
             double g = OscillationAcceleration(p1, p2, m_dWavePhase, 1, 0);
-            auto add = [](double& v, double a) {
-                double next = v + a;
-                v = (v < 0 && next > 0) || (v > 0 && next < 0) ? 0 : next;
-            };
-            add(m_dOwnVX, g * m_dWaveCos);
-            add(m_dOwnVY, g * m_dWaveSin);
+            m_dOwnVX += g * m_dWaveCos;
+            m_dOwnVY += g * m_dWaveSin;
         }
         if (m_bAccel) SplitAcceleration(m_dInertiaX, m_dInertiaY, m_dOwnVX, m_dOwnVY);
         return;

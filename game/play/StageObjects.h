@@ -5,30 +5,48 @@
 // and goes); drawing only draws them.
 #pragma once
 #include "game/engine/Surface.h"
+#include "game/play/GameObject.h"
+#include "core/AnimePlayer.h"
 #include <string>
 
-// The progress of a character effect or of the stage's screen effect.
+class cEdEffectEntry;
+
+// The progress of a running character effect or of the stage's screen effect: a value that moves
+// from a start to an end in the record's time, run normally, reversed or there and back, once or
+// in a loop. A running state is a copy of one of the prepared states below.
 struct cEffectState {
     int    nNumber = 0;                 // effect record; 0 = none
-    int    nKind = 0;
-    int    nParams[5] = {};             // p1 the time in tenths of a second
+    const cEdEffectEntry* lpRecord = nullptr;   // the record, or its reversed copy
+    int    nRunType = 0;                // EFFECT_RUN_*
+    int    bLoop = 0;
+    int    bReversed = 0;               // the reversed pass runs
+    int    bFresh = 0;                  // started this frame: its first frame shows the start value
+    int    nStart = 0, nEnd = 0;        // a character effect's value runs from start to end
     double dValue = 0, dStep = 0;
-    double dValue2 = 0;
-    int    nInt1 = 0, nInt2 = 0;
-    int    nPhase = 0;
+    double dValue2 = 0;                 // a screen shake's offset
+    int    nInt1 = 0, nInt2 = 0;        // a character effect's counter and flag; a screen effect's own
 
     void Reset()                        { *this = cEffectState(); }
-    // Advances the value from from to to; 1 when the effect has ended.
+    int  Kind() const;
+    int  Param(int i) const;            // p1 (index 0) to p5 of the record
+    // A frame of a character effect; 1 when it has finished (a loop or a way back starts over).
+    int  Step();
+    // A frame of a screen effect over the given start and end; 1 when it has finished.
     int  Progress(double dFrom, double dTo);
 };
+enum EffectRunType { EFFECT_RUN_NORMAL, EFFECT_RUN_REVERSED, EFFECT_RUN_THERE_AND_BACK };
 
 // Prepare the state of character effect or screen effect record n, the reversed form with its start
 // and end exchanged.
 void SetupCharaEffect(cEffectState& state, int nRecord, int bReversed);
 void SetupScrEffect(cEffectState& state, int nRecord, int bReversed);
-// Starts character effect record n (0: none) on the state with its run type and loop switch.
+// The prepared states of every record, in the normal and the reversed form, and the reversed
+// copies of the records they run: built once the database is read.
+void PrepareEffectStates();
+// Starts character or screen effect record n (0: none) on the state with its run type and loop
+// switch; an unknown record is reported and runs record 0, which is none.
 void StartCharaEffect(cEffectState& state, int nRecord, int nRunType, int bLoop);
-// The prepared states of every record, in the normal and the reversed form.
+void StartScrEffect(cEffectState& state, int nRecord, int nRunType, int bLoop);
 extern cVector<cEffectState> g_vCharaEffectStates, g_vCharaEffectStatesReversed;
 extern cVector<cEffectState> g_vScrEffectStates, g_vScrEffectStatesReversed;
 
@@ -86,17 +104,64 @@ std::string SubstituteVariables(const std::string& text);
 // The size of a text in the message font, a pixel of margin on every side.
 void MeasureMessage(const std::string& text, int& width, int& height);
 
+// A sprite effect: an animation of the Effect database at a stage position. A waiting one holds
+// the game and animates while it is held; the others stand still then.
 class cEffect {
 public:
-    bool Advance();
-    void Draw(DDSURFACEDATA* lpDst);
+    // Effect record nId (an unknown one is reported and record 0 runs) with its top-left corner at
+    // (x, y) of the stage, drawn at width x height.
+    cEffect(int nId, double x, double y, int nWidth, int nHeight, int bWaiting);
+    // A hit effect: centred on the overlap of two rectangles (on (0, 0) when they do not meet),
+    // within 4 x scale pixels of it at random, enlarged by the scale where the record allows.
+    cEffect(int nId, const cRectD& a, const cRectD& b, int nScale);
+    // A frame of the animation; bHeld: a command holds the game. True once it has ended.
+    bool Advance(bool bHeld = false);
+    void Draw(DDSURFACEDATA* lpDst) const;
+    // The frames its animation shows in all (ticks), for a wait on it.
+    int  TotalTicks() const;
+
+    int    m_nId;
+    double m_dX, m_dY;
+    int    m_nWidth, m_nHeight;
+    int    m_bStretch = 0;
+    int    m_bWaiting;
+    int    m_nFrame = -1;               // the cell shown; -1 before its first frame
+    int    m_bFinished = 0;
+
+private:
+    void StartAnime();
+    cAnimePlayer m_Anime;
 };
 
+// What a picture is made with.
+struct cPictureSpec {
+    int    nId = 0;                     // Picture record
+    double dX = 0, dY = 0;              // stage position of the top-left corner
+    int    nWidth = 0, nHeight = 0;
+    int    bFollowScreen = 0;
+    int    nDepth = 1;                  // 0 behind the characters, 1 in front
+    int    nScale = 100;                // per cent
+    int    nTimeMode = SHOW_FOR_TIME;
+    int    nFrames = 0;
+    int    bWaiting = 0;
+    int    bHasId = 0, nPictureId = 0;
+};
+
+// A picture of the Picture database at a stage position, or fixed on the screen where it first
+// appeared; it lives until its time is over, its command erases it or the stage ends.
 class cPicture {
 public:
-    bool Advance();
+    void Init(const cPictureSpec& spec, DDSURFACEDATA* lpSurface);
+    // A frame of its time; bHeld: a command holds the game. True once it has ended.
+    bool Advance(bool bHeld = false);
     void Draw(DDSURFACEDATA* lpDst);
-    int nDepth = 0;                     // 0 behind the characters, 1 in front
+
+    cPictureSpec   m_Spec;
+    DDSURFACEDATA* m_lpSurface = nullptr;   // its surface among the picture surfaces
+    int            m_bStretch = 0;
+    int            m_nFrames = 0;
+    int            m_bLatched = 0, m_nLatchedX = 0, m_nLatchedY = 0;
+    int            m_bFinished = 0;
 };
 
 // The screen colour change of the stage (the screen-colour command's record and its progress).

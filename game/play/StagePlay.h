@@ -176,6 +176,7 @@ public:
     void SetScreenColor(const int* p)       { m_cScreenColor.Set(p); }
     // The surfaces of the pictures and message windows go, and the pictures with them.
     void ClearPictureAssets();
+    std::list<cPicture>::iterator RemovePicture(std::list<cPicture>::iterator it);
     void ClearMessageAssets();
 
     // --- Conditions and value sources (Conditions.cpp, ValueSource.cpp) ---

@@ -96,22 +96,21 @@ FrameResult cStagePlay::FinishFrame()
 void cStagePlay::AdvanceHeld()
 {
     for (cMessageWindow& window : m_lMessages) window.Advance(true);
+    for (cEffect& effect : m_lEffects) effect.Advance(true);
+    for (cPicture& picture : m_lPictures) picture.Advance(true);
 }
 
-// A finished picture gives its surface back: the picture list and the list of their surfaces run
-// side by side.
 void cStagePlay::RemoveFinishedPictures()
 {
-    auto surface = g_lPictureSurfaces.begin();
-    for (auto it = m_lPictures.begin(); it != m_lPictures.end();) {
-        DDSURFACEDATA* lpSurface = surface != g_lPictureSurfaces.end() ? &*surface++ : nullptr;
-        if (!it->Advance()) {
-            ++it;
-            continue;
-        }
-        if (lpSurface) DDRemoveSurfaceFromList(g_lPictureSurfaces, g_lPictureEntries, lpSurface);
-        it = m_lPictures.erase(it);
-    }
+    for (auto it = m_lPictures.begin(); it != m_lPictures.end();)
+        it = it->Advance() ? RemovePicture(it) : std::next(it);
+}
+
+// A picture that goes gives its surface back.
+std::list<cPicture>::iterator cStagePlay::RemovePicture(std::list<cPicture>::iterator it)
+{
+    if (it->m_lpSurface) DDRemoveSurfaceFromList(g_lPictureSurfaces, g_lPictureEntries, it->m_lpSurface);
+    return m_lPictures.erase(it);
 }
 
 // The player's animation and character effect; once dead, its death effect, whose end is the

@@ -31,6 +31,7 @@ protected:
     {
         m_lpScene.reset();
         g_Database.m_vScrEffect = m_vSavedEffects;
+        PrepareEffectStates();
         DDReleaseSurface(&m_Sprite);
         DDReleaseSurface(&Work());
         m_lpDisplay.reset();
@@ -46,8 +47,8 @@ protected:
         for (int p : params) record.m_nParam[i++] = p;
         g_Database.m_vScrEffect.Reset(2);
         g_Database.m_vScrEffect[1] = record;
-        m_lpScene->m_cScreenEffect.Reset();
-        m_lpScene->m_cScreenEffect.nNumber = 1;
+        PrepareEffectStates();
+        StartScrEffect(m_lpScene->m_cScreenEffect, 1, EFFECT_RUN_NORMAL, 0);
         m_lpScene->m_cScreenEffect.dValue = value;
     }
     // A frame with a translucent sprite (it leaves the screen texture's alpha uneven) over a grey

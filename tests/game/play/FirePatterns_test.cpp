@@ -40,15 +40,17 @@ struct Range {
     cPlayer* lpPlayer = nullptr;
     cComChara* lpShooter = nullptr;
 
-    // playerRow: the row the player stands in (on a ledge of its own above the floor's row 9).
-    explicit Range(int playerRow = 9)
+    // playerRow, shooterRow: the rows the player and the shooter stand in (each on a ledge of its
+    // own above the floor's row 9).
+    explicit Range(int playerRow = 9, int shooterRow = 9)
     {
         world.AddFloor(10, 0, 29);
         if (playerRow < 9) world.AddFloor(playerRow + 1, 0, 2);
+        if (shooterRow < 9) world.AddFloor(shooterRow + 1, 8, 9);
         cEdChara hero = MakeChara(1, playerRow, 0);
         hero.m_nSide = 0;
         lpPlayer = &world.AddPlayer(hero);
-        cEdChara def = MakeChara(8, 9);
+        cEdChara def = MakeChara(8, shooterRow);
         def.m_bFixDir = 1;
         lpShooter = &world.AddChara(def);
         world.Finish();
@@ -219,7 +221,7 @@ double AngleTo(double fromX, double fromY, double toX, double toY) { return std:
 // A shot fired left from the shooter at cell 8 with the player at cell 1 three cells higher: aimed
 // shots take the line to the player once (at once or after their delay) and keep it; homing
 // shots turn toward the player every step until their end; a fall drops under gravity after its
-// delay; a wave swings off its line of flight and comes back to it.
+// delay; a wave swings to either side of its line of flight, swing after swing.
 TEST(FirePatternsTest, TrajectoriesFrameByFrame)
 {
     enum Shape { AIMED, HOMING, FALLS, WAVE };
@@ -240,7 +242,9 @@ TEST(FirePatternsTest, TrajectoriesFrameByFrame)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Range range(6);                 // the player three cells up: off the line of flight
+        // The player three cells up: off the line of flight; a wave flies high enough to swing
+        // below its line.
+        Range range(6, c.shape == WAVE ? 5 : 9);
         cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
         def.m_nMoveType = (int16_t)c.kind;
         def.m_nMoveParam[0] = (int16_t)c.p1;
@@ -292,16 +296,20 @@ TEST(FirePatternsTest, TrajectoriesFrameByFrame)
             }
             break;
         case WAVE: {
-            // It flies left all the time, swings off its line by far more than a pixel and comes
-            // back to it within its first swing.
+            // It flies left all the time and swings a half block to either side of its line,
+            // swing after swing, without drifting off it.
             for (size_t i = 0; i + 1 < t.x.size(); ++i) EXPECT_LT(t.Step(i, false), 0) << i;
-            size_t off = 0, back = 0;
-            for (size_t i = 1; i < t.y.size() && !back; ++i) {
-                if (!off && std::fabs(t.y[i] - t.y[0]) > 8) off = i;
-                if (off && std::fabs(t.y[i] - t.y[0]) < 2) back = i;
+            std::vector<double> swings;
+            for (size_t i = 1; i + 1 < t.y.size(); ++i)
+                if ((t.y[i] - t.y[i - 1]) * (t.y[i + 1] - t.y[i]) < 0) swings.push_back(t.y[i] - t.y[0]);
+            ASSERT_GE(swings.size(), 4u);
+            for (size_t i = 0; i < swings.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_NEAR(std::fabs(swings[i]), 16, 3);
+                if (i) {
+                    EXPECT_LT(swings[i] * swings[i - 1], 0) << "to the other side";
+                }
             }
-            EXPECT_NE(off, 0u);
-            EXPECT_NE(back, 0u);
             break;
         }
         }
