@@ -53,7 +53,9 @@ bool cChara::DamageByChara(const cChara& a)
 {
     bool died = ChangeHP(-DamageOf(a.m_Def.m_nBodyPower, m_Def.m_nDefence), 0, 1) != 0;
     cStagePlay& stage = CurrentStage();
-    if (a.m_Def.m_nBodyEffect) stage.m_lEffects.emplace_back(a.m_Def.m_nBodyEffect, Rect(), a.Rect(), a.SizeFactor());
+    // The hit effect shows where the two bodies met, not between the characters' boxes.
+    if (a.m_Def.m_nBodyEffect)
+        stage.m_lEffects.emplace_back(a.m_Def.m_nBodyEffect, m_Body.rc, a.m_Body.rc, a.SizeFactor());
     // The direction of the push: the attacker's velocity, flat unless it flies or falls fast.
     double dy = a.m_dVY;
     if (!a.IsFlying() && a.m_dVY < 8 * stage.SubSteps() * stage.Gravity()) dy = 0;
@@ -66,7 +68,10 @@ bool cChara::DamageByChara(const cChara& a)
 bool cChara::DamageByShot(const cShot& s)
 {
     bool died = ChangeHP(-DamageOf(s.m_Def.m_nPower, m_Def.m_nDefence), 0, 1) != 0;
-    if (s.m_Def.m_nEffect) CurrentStage().m_lEffects.emplace_back(s.m_Def.m_nEffect, Rect(), s.Rect(), s.m_Def.m_nSize);
+    // Where the shot met the rectangle that shots hit: a body may be smaller than it, or empty
+    // (a block character), and the effect would then land in the stage's corner.
+    if (s.m_Def.m_nEffect)
+        CurrentStage().m_lEffects.emplace_back(s.m_Def.m_nEffect, m_ShotRect.rc, s.m_HitRect.rc, s.m_Def.m_nSize);
     // A shot pushes along its flight, a sword sideways by its facing.
     if (s.IsSword()) Impact(s.m_Def.m_nImpact, s.FacingSign(), 0);
     else Impact(s.m_Def.m_nImpact, s.m_dVX, s.m_dVY);

@@ -1,6 +1,6 @@
 // Hits, damage and death: shots against characters of other factions, body contacts with their
-// immunities, shots breaking shots, the damage and knock-back rules, a death's score, and the
-// stage clear's running totals with their extra lives.
+// immunities, shots breaking shots, the damage and knock-back rules, the hit effects where the
+// hit rectangles meet, a death's score, and the stage clear's running totals with their extra lives.
 #include "tests/game/play/PlayWorld.h"
 #include "game/play/Shot.h"
 #include "game/play/StageRules.h"
@@ -192,6 +192,55 @@ TEST(HitsTest, BodyContactsHurtBothWithImmunityPerAttacker)
     arena.world.play.CheckHits();
     EXPECT_EQ(player.m_nHP, 100 - 3 - 5);
     EXPECT_EQ(first.m_nHP, 100 - 1 - 5);
+}
+
+TEST(HitsTest, AHitEffectLandsWhereTheHitRectanglesMeet)
+{
+    // Effect record 1, 32 x 16, never enlarged: it lands within 4 pixels of the meeting's centre.
+    cVector<cEdEffect> saved = g_Database.m_vEffect;
+    g_Database.m_vEffect.Reset(2);
+    g_Database.m_vEffect[1].m_nWidth = 32;
+    g_Database.m_vEffect[1].m_nHeight = 16;
+    g_Database.m_vEffect[1].m_bAllowHuge = 0;
+    const cRectD EMPTY = { 400, 400, 399, 399 };
+    struct Case {
+        const char* name;
+        bool        shot;               // a shot of the player's, else the enemy's body
+        cRectD      enemyBody, enemyShotRect, other;    // other: the player's body or the shot's rectangle
+        double      centreX, centreY;   // of the meeting
+    } cases[] = {
+        { "two bodies", false, { 200, 300, 231, 331 }, EMPTY, { 220, 310, 260, 340 }, 226, 321 },
+        { "a shot on the rectangle shots hit", true, { 500, 500, 531, 531 }, { 200, 300, 231, 331 },
+          { 224, 320, 239, 335 }, 228, 326 },
+        { "a shot on a block character, whose body is empty", true, EMPTY, { 200, 300, 231, 331 },
+          { 190, 290, 205, 305 }, 203, 303 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The characters stand apart: their boxes do not meet, only the rectangles set here.
+        Arena arena({ 1 }, 100);
+        cComChara& enemy = *arena.vCharas[0];
+        enemy.m_dX += 200;
+        if (c.shot) {
+            cShot& shot = AddShotOn(arena.world, *arena.lpPlayer, enemy, 0, 1);
+            shot.m_Def.m_nEffect = 1;
+            shot.m_HitRect.rc = c.other;
+        } else {
+            Ready(arena.world.play);
+            enemy.m_Def.m_nBodyPower = 1;
+            enemy.m_Def.m_nBodyEffect = 1;
+            arena.lpPlayer->m_Body.rc = c.other;
+        }
+        enemy.m_Body.rc = c.enemyBody;
+        enemy.m_ShotRect.rc = c.enemyShotRect;
+        arena.world.play.m_lEffects.clear();
+        EXPECT_EQ(arena.world.play.CheckHits(), PLAY_CONTINUE);
+        ASSERT_EQ(arena.world.play.m_lEffects.size(), 1u);
+        const cEffect& effect = arena.world.play.m_lEffects.front();
+        EXPECT_LE(std::abs(effect.m_dX + 16 - c.centreX), 4);
+        EXPECT_LE(std::abs(effect.m_dY + 8 - c.centreY), 4);
+    }
+    g_Database.m_vEffect = saved;
 }
 
 TEST(HitsTest, APlayerKilledByAHitEndsTheCheckAtOnce)
