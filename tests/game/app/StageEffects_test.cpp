@@ -1,14 +1,18 @@
 // The stage's screen-wide drawing on each renderer, in a display of its own: the screen effects
-// that draw a copy of the screen and the screen colour over a screen effect.
+// that draw a copy of the screen, screen effects started by command frame by frame to their end,
+// and the screen colour over a screen effect.
 #include "game/app/StageScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Effects.h"
 #include "game/engine/PixelLoops.h"
+#include "game/play/CommandKinds.h"
 #include "game/play/StageObjects.h"
+#include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include "tests/game/engine/EngineTestSupport.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -73,6 +77,49 @@ protected:
         return pixels;
     }
 
+    // The screen effect command: record 1 of the kind with the parameters p1 to p5, run as given.
+    void CommandScreenEffect(int kind, std::initializer_list<int> params, int runType)
+    {
+        StartScreenEffect(kind, params, 0);
+        m_lpScene->m_cScreenEffect.Reset();
+        cEdCommand command;
+        command.m_nKind = CMD_SCR_EFFECT;
+        command.m_vParam.Reset(GetCommandRow(COMMAND_SET_CHARA, CMD_SCR_EFFECT).nParams);
+        command.m_vParam.At(0) = 1;
+        command.m_vParam.At(1) = runType;
+        cComChara chara;
+        GetCommandKindRow(CMD_SCR_EFFECT).lpBody(chara, command, 0);
+    }
+    // The frames of the running screen effect over the still frame (with a white line at x = 201
+    // from y = 20 to 60) until it ends, each read by the function; the number of frames.
+    int RunScreenEffect(const std::function<void(int frame)>& read)
+    {
+        int frames = 0;
+        while (m_lpScene->m_cScreenEffect.nNumber && frames < 100) {
+            DDSetVirBackBuffer(TRUE);
+            DrawStillFrame();
+            DDFillRectRGB(&BackBuffer, 201, 20, 1, 41, Opaque(WHITE_RGB));
+            m_lpScene->ScreenEffect(0);
+            DDSetVirBackBuffer(FALSE);
+            read(frames++);
+        }
+        return frames;
+    }
+    // The first pixel of the colour on a row from x0 to the right, or on a column from y0 down.
+    static int FirstInRow(int y, int x0, DWORD rgb)
+    {
+        for (int x = x0; x < 640; ++x)
+            if (ReadRGB(&BackBuffer, x, y) == rgb) return x;
+        return -1;
+    }
+    static int FirstInColumn(int x, int y0, DWORD rgb)
+    {
+        for (int y = y0; y < 480; ++y)
+            if (ReadRGB(&BackBuffer, x, y) == rgb) return y;
+        return -1;
+    }
+    static DWORD Colour16() { return ((DWORD)g_Palette[16].peRed << 16) | (g_Palette[16].peGreen << 8) | g_Palette[16].peBlue; }
+
     std::unique_ptr<TestDisplay> m_lpDisplay;
     std::unique_ptr<cStageScene> m_lpScene;
     DDSURFACEDATA                m_Sprite = {};
@@ -105,6 +152,75 @@ TEST_P(StageEffects, KindsThatDrawACopyOfTheScreenShowAStillOneAsItWas)
         m_lpScene->ScreenEffect(1);
         EXPECT_EQ(Shown(), still);
     }
+}
+
+TEST_P(StageEffects, AShakeStartedByCommandMovesTheScreenToAndFroUntilItsTimeIsOver)
+{
+    // 振動（横） of 2 tenths, width 12, once: 4 pixels a frame between -12 and 12 (its value counts
+    // the time in sixths of a tenth and ends once it passes 2).
+    CommandScreenEffect(SCR_EFFECT_SHAKE_H, { 2, 12, 1 }, EFFECT_RUN_NORMAL);
+    ASSERT_EQ(m_lpScene->m_cScreenEffect.nNumber, 1);
+    std::vector<int> offsets;
+    int frames = RunScreenEffect([&](int) {
+        int o = FirstInRow(180, 60, BLUE_RGB) - 100;
+        offsets.push_back(o);
+        // Only the uncovered strip takes colour 16.
+        EXPECT_EQ(ReadRGB(&BackBuffer, o > 0 ? 0 : 639, 180), o ? Colour16() : GREY_RGB);
+        EXPECT_EQ(ReadRGB(&BackBuffer, o > 0 ? 639 : 0, 180), GREY_RGB);
+    });
+    // The value's eighteenth step of 1/6 makes 2 only up to the rounding of its sum: the effect
+    // ends on the step that passes it, the eighteenth or the next.
+    EXPECT_GE(frames, 18);
+    EXPECT_LE(frames, 19);
+    offsets.resize(18);
+    EXPECT_EQ(offsets, (std::vector<int>{ 0, 4, 8, 12, 8, 4, 0, -4, -8, -12, -8, -4, 0, 4, 8, 12, 8, 4 }));
+    EXPECT_EQ(m_lpScene->m_cScreenEffect.nNumber, 0);
+}
+
+TEST_P(StageEffects, AMoveStartedByCommandRunsFromItsStartPointOrReversedFromItsEndPoint)
+{
+    // 移動 of a tenth from (0, 0) to (30, 12): each frame shows the offset of the frame before,
+    // which grows by (5, 2) a frame; reversed it starts at (30, 12) and goes back by as much.
+    for (int runType : { EFFECT_RUN_NORMAL, EFFECT_RUN_REVERSED }) {
+        SCOPED_TRACE(runType);
+        CommandScreenEffect(SCR_EFFECT_MOVE, { 1, 0, 0, 30, 12 }, runType);
+        int frames = RunScreenEffect([&](int frame) {
+            int k = frame < 1 ? 0 : frame - 1;
+            int mx = runType == EFFECT_RUN_NORMAL ? 5 * k : 30 - 5 * k;
+            int my = runType == EFFECT_RUN_NORMAL ? 2 * k : 12 - 2 * k;
+            SCOPED_TRACE(frame);
+            EXPECT_NEAR(FirstInRow(160, 60, BLUE_RGB) - 100, mx, 1);
+            EXPECT_NEAR(FirstInColumn(250, 60, BLUE_RGB) - 100, my, 1);
+            if (mx > 1) {
+                EXPECT_EQ(ReadRGB(&BackBuffer, 0, 240), Colour16());
+            }
+        });
+        EXPECT_EQ(frames, 12);
+    }
+}
+
+TEST_P(StageEffects, AMosaicStartedByCommandAveragesItsCellsAndTheScreenIsWholeAfterIt)
+{
+    // モザイク from strength 4 to 5 in a tenth: six frames of 4 x 4 cells, six of 5 x 5; the
+    // white line at x = 201 is spread over its cell.
+    CommandScreenEffect(SCR_EFFECT_MOSAIC, { 1, 4, 5 }, EFFECT_RUN_NORMAL);
+    int frames = RunScreenEffect([&](int frame) {
+        SCOPED_TRACE(frame);
+        int size = frame < 6 ? 4 : 5;
+        int first = 200 / size * size;
+        int mean = (0xFF + (size - 1) * 0x80) / size;
+        for (int x = first; x < first + size; ++x) {
+            DWORD pixel = ReadRGB(&BackBuffer, x, 40);
+            for (int shift : { 0, 8, 16 }) EXPECT_NEAR((int)((pixel >> shift) & 0xFF), mean, 2);
+        }
+        EXPECT_EQ(ReadRGB(&BackBuffer, first + size, 40), GREY_RGB);
+    });
+    EXPECT_EQ(frames, 12);
+    DrawStillFrame();
+    DDFillRectRGB(&BackBuffer, 201, 20, 1, 41, Opaque(WHITE_RGB));
+    m_lpScene->ScreenEffect(0);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 201, 40), WHITE_RGB);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 200, 40), GREY_RGB);
 }
 
 TEST_P(StageEffects, TheScreenColourLiesOverAScreenEffectAsOverThePlainScreen)
