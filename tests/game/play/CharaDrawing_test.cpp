@@ -13,6 +13,7 @@
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -140,12 +141,13 @@ protected:
         m_lpWorld->play.m_ScrollY.m_dPos = 320;
         return c;
     }
-    // The character drawn on a grey screen; the screen around it, a margin on every side.
-    Region Draw(cChara& c, int margin = 24)
+    // The character drawn on a grey screen (a dead one with its death effect); the screen around
+    // it, a margin on every side.
+    Region Draw(cChara& c, int margin = 24, void (*lpDraw)(cChara&, DDSURFACEDATA*) = DrawChara)
     {
         DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
         c.UpdateScreenRect();               // as the stage's drawing does, drawn or not
-        DrawChara(c, &BackBuffer);
+        lpDraw(c, &BackBuffer);
         return ReadScreen(c.m_nScrLeft - margin, c.m_nScrTop - margin, c.m_nSpriteW + 2 * margin,
                           c.m_nSpriteH + 2 * margin);
     }
@@ -469,6 +471,33 @@ TEST_P(CharaDrawing, ATransparentCharacterIsNeverDrawnButItsEffectRunsToItsEnd)
     }
     EXPECT_LT(frames[0], 100);
     EXPECT_EQ(frames[1], frames[0]);
+}
+
+TEST_P(CharaDrawing, ADyingCharacterShowsItsFirstFrameThroughItsDeathEffectAndGoesWithItsEnd)
+{
+    // Whatever its animation shows, a dying character is drawn from frame 0 of its row.
+    SetCharaEffect(CHARA_EFFECT_BURST, { 1, 0, 32 });
+    cComChara& chara = Place();
+    for (int i = 0; i < 7; ++i) chara.AdvanceAnimation();
+    chara.m_bDead = 1;
+    StartCharaEffect(chara.m_Effect, 1, EFFECT_RUN_NORMAL, 0);
+    EXPECT_EQ(CompareWithCell(Draw(chara, MARGIN, DrawCharaWithEffect), MARGIN, 32, 32, GRAPHIC_OFFSET, false), 0);
+    int frames = 1;
+    while (frames < 100 && !AdvanceCharaEffect(chara)) ++frames;
+    EXPECT_LT(frames, 100);
+    Region gone = Draw(chara, MARGIN, DrawCharaWithEffect);
+    EXPECT_EQ(std::count(gone.pixels.begin(), gone.pixels.end(), GREY_RGB), (long)gone.pixels.size());
+
+    // Without a death effect a computer character goes at once; the player after the frame rate
+    // and one frame more.
+    cComChara& plain = Place();
+    plain.m_bDead = 1;
+    EXPECT_TRUE(AdvanceCharaEffect(plain));
+    cPlayer& player = m_lpWorld->AddPlayer(MakeChara(3, 7, 0));
+    player.m_bDead = 1;
+    int waited = 1;
+    while (waited < 100 && !AdvanceCharaEffect(player)) ++waited;
+    EXPECT_EQ(waited, 61);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CharaDrawing, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
