@@ -4,6 +4,7 @@
 // Drawing reads the effect's state as it is; the frame's end advances it (AdvanceCharaEffect).
 #include "game/play/CharaDrawing.h"
 #include "game/play/SpriteSource.h"
+#include "game/play/StagePlay.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/MenuText.h"
 #include "game/engine/Draw.h"
@@ -415,15 +416,16 @@ bool AdvanceCharaEffect(cChara& chara)
         st.Reset();
         return true;
     }
-    // A dead computer character goes with the end of its death effect; the dead player waits about
-    // a second more before its miss is handled.
+    // A dead computer character goes with the end of its death effect; the dead player waits a
+    // second of the stage's frames more before its miss is handled.
     if (st.nNumber) {
         if (!StepEffect(chara)) return false;
         st.Reset();
         return !chara.IsPlayer();
     }
     if (!chara.IsPlayer()) return true;
-    return ++chara.m_nDeathWait > 60;
+    int frameRate = CurrentStage().m_lpStage->m_nFrameRate;
+    return ++chara.m_nDeathWait > (frameRate > 0 ? frameRate : 60);
 }
 
 void DrawHPGauge(cChara& chara, DDSURFACEDATA* lpTarget) { DrawGauge(chara, lpTarget, chara.m_HPGauge, 0); }

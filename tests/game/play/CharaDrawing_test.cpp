@@ -488,16 +488,21 @@ TEST_P(CharaDrawing, ADyingCharacterShowsItsFirstFrameThroughItsDeathEffectAndGo
     Region gone = Draw(chara, MARGIN, DrawCharaWithEffect);
     EXPECT_EQ(std::count(gone.pixels.begin(), gone.pixels.end(), GREY_RGB), (long)gone.pixels.size());
 
-    // Without a death effect a computer character goes at once; the player after the frame rate
-    // and one frame more.
+    // Without a death effect a computer character goes at once; the player after the stage's frame
+    // rate and one frame more.
     cComChara& plain = Place();
     plain.m_bDead = 1;
     EXPECT_TRUE(AdvanceCharaEffect(plain));
-    cPlayer& player = m_lpWorld->AddPlayer(MakeChara(3, 7, 0));
-    player.m_bDead = 1;
-    int waited = 1;
-    while (waited < 100 && !AdvanceCharaEffect(player)) ++waited;
-    EXPECT_EQ(waited, 61);
+    for (int frameRate : { 60, 30 }) {
+        SCOPED_TRACE(frameRate);
+        Place();
+        m_lpWorld->settings.m_nFrameRate = frameRate;
+        cPlayer& player = m_lpWorld->AddPlayer(MakeChara(3, 7, 0));
+        player.m_bDead = 1;
+        int waited = 1;
+        while (waited < 100 && !AdvanceCharaEffect(player)) ++waited;
+        EXPECT_EQ(waited, frameRate + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CharaDrawing, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
