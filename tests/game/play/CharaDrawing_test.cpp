@@ -89,6 +89,7 @@ protected:
         ASSERT_TRUE(WriteBitmap24("bmp\\Character1.bmp", 640, 480, SheetPixel));
         ASSERT_TRUE(WriteBitmap24("bmp\\Mark.bmp", 256, 480, MarkPixel));
         ASSERT_TRUE(DDCreateTableSurfaces(g_SystemSurfaces, SLOTS, SLOT_COUNT));
+        m_SavedWork = g_WorkSurfaces;
         ChooseWorkSurfaces(0);
         m_lpSaved.reset(new cEdDatabase(g_Database));
         m_bSavedInvincibleEffect = g_System.m_bInvincibleEffect;
@@ -110,6 +111,7 @@ protected:
         PrepareEffectStates();
         g_System.m_bInvincibleEffect = m_bSavedInvincibleEffect;
         g_FlashColors[3] = m_SavedFlash;
+        g_WorkSurfaces = m_SavedWork;
         for (int slot : SLOTS) DDReleaseSurface(&g_SystemSurfaces[slot]);
         m_lpDisplay.reset();
     }
@@ -201,6 +203,7 @@ protected:
     std::unique_ptr<cEdDatabase> m_lpSaved;
     int32_t                      m_bSavedInvincibleEffect = 0;
     FlashColor                   m_SavedFlash = {};
+    cWorkSurfaces                m_SavedWork = {};
 };
 constexpr int CharaDrawing::SLOTS[];
 
