@@ -77,23 +77,22 @@ struct Placement {
 };
 
 // Character sheet 1 (slots 4 and 5, their transform forms 22 and 23), the mark picture (43, 44)
-// and the work surfaces in a
-// display of each renderer; one computer character standing on a small stage.
+// and the work surfaces in a display of each renderer; one computer character in a small stage.
 class CharaDrawing : public ::testing::TestWithParam<Renderer> {
 protected:
     void SetUp() override
     {
+        m_lpSaved.reset(new cEdDatabase(g_Database));
+        m_bSavedInvincibleEffect = g_System.m_bInvincibleEffect;
+        m_SavedFlash = g_FlashColors[3];
+        m_SavedWork = g_WorkSurfaces;
         m_lpDisplay.reset(new TestDisplay(GetParam(), g_SystemSurfaces, g_SystemBitmapTable, SYSTEM_BITMAP_COUNT));
         ASSERT_TRUE(m_lpDisplay->Opened());
         MakeFolders("bmp");
         ASSERT_TRUE(WriteBitmap24("bmp\\Character1.bmp", 640, 480, SheetPixel));
         ASSERT_TRUE(WriteBitmap24("bmp\\Mark.bmp", 256, 480, MarkPixel));
         ASSERT_TRUE(DDCreateTableSurfaces(g_SystemSurfaces, SLOTS, SLOT_COUNT));
-        m_SavedWork = g_WorkSurfaces;
         ChooseWorkSurfaces(0);
-        m_lpSaved.reset(new cEdDatabase(g_Database));
-        m_bSavedInvincibleEffect = g_System.m_bInvincibleEffect;
-        m_SavedFlash = g_FlashColors[3];
         cEdAnimeSet& set = g_Database.m_vAnimeSet[0];
         cEdAnime& stand = set.m_vAnime[ANIME_STAND];
         stand.m_vPattern.resize(2);
