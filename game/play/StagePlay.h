@@ -12,6 +12,7 @@
 // (ItemRules.cpp), the play step (StagePlay_step.cpp).
 #pragma once
 #include "game/play/ComChara.h"
+#include "game/play/HitGrid.h"
 #include "game/play/KeyHistory.h"
 #include "game/play/MapCell.h"
 #include "game/play/Player.h"
@@ -263,6 +264,8 @@ public:
     cVector<int>            m_vShotHitSteps;            // 1: characters and shots meet in this sub-step
     const cPlayStage*       m_lpPlaced = nullptr;       // the placed stage and its palettes
     cVector<cVector<cChara*>> m_vHittable;              // per faction: the characters hits look at now
+    cVector<int>            m_vHittableStart;           // per faction and one more: the number of its first
+    int32_t                 m_nHitCellShift = cHitGrid::DEFAULT_CELL_SHIFT;  // the hit grids' cells, log2 of pixels
 
     // The stage's objects besides the characters.
     cList<cShot>            m_lShots;
@@ -290,10 +293,23 @@ private:
     FrameResult AdvancePlayer();
     void        RemoveFinishedCharas();
     void        GatherHittable();
+    void        FillCharaGrid(cHitGrid& grid, cHitRect cChara::*lpRect, bool bBodies);
+    size_t      NextCandidate(size_t ci, int n, cHitGrid& grid, cHitRect cChara::*lpRect, bool bBodies, const cRectD& rc);
+    PlayResult  HitShotOnChara(cShot& shot, cChara& k);
     PlayResult  HitShotsOnCharas();
+    PlayResult  HitCharaOnChara(cChara& a, cChara& b);
     PlayResult  HitCharasOnCharas();
     void        HitShotsOnShots();
     void        RemoveFinishedPictures();
+
+    // The hit passes' grids and their working lists.
+    cHitGrid                m_ShotTargets;              // hittable characters by their shot rectangles
+    cHitGrid                m_Bodies;                   // and by their bodies
+    cHitGrid                m_Clashes;                  // the shots of one faction
+    std::vector<int>        m_vCandidates;
+    std::vector<cShot*>     m_vClashing;                // the shots m_Clashes numbers
+    std::vector<uint8_t>    m_vClashGone;               // which of them are gone
+    bool                    m_bHitGridsStale = false;   // a hit ran commands: the grids may be out of date
 };
 
 extern cStagePlay* g_lpStagePlay;

@@ -1,13 +1,19 @@
 // Hits, damage and death: shots against characters of other factions, body contacts with their
 // immunities, shots breaking shots, the damage and knock-back rules, the hit effects where the
-// hit rectangles meet, a death's score, and the stage clear's running totals with their extra lives.
+// hit rectangles meet, a death's score, and the stage clear's running totals with their extra lives;
+// the hit grids against a test of every pair.
 #include "tests/game/play/PlayWorld.h"
+#include "game/play/FirePatterns.h"
 #include "game/play/Shot.h"
 #include "game/play/StageRules.h"
+#include "game/data/GameRandom.h"
 #include "game/data/PlayData.h"
+#include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 // Every object's rectangles and flags where it stands, in play.
@@ -386,4 +392,115 @@ TEST(StageEndTest, CommandDeathsGoAtOnceOrShowTheirDeathEffect)
         EXPECT_EQ(CheckCommandDeaths(arena.world.play), PLAY_MISS);
     }
     g_System.m_bDeathEffectByStatus = 0;
+}
+
+namespace {
+uint32_t s_nCrowdState = 1;
+int CrowdRandom(int n)
+{
+    s_nCrowdState = s_nCrowdState * 1103515245u + 12345u;
+    return (int)((s_nCrowdState >> 16) % (uint32_t)n);
+}
+
+// A shot of its user's faction, straight ahead: it may pierce characters, break on shots with
+// a strength, do no harm, or push.
+cEdShot CrowdShot()
+{
+    cEdShot shot;
+    shot.m_nCount = 1;
+    shot.m_nGraphicNo = 1;
+    shot.m_bSameFaction = 1;
+    shot.m_nSpeed = (int16_t)(10 + CrowdRandom(40));
+    shot.m_bLifeTime = 1;
+    shot.m_nLifeTime = 15;
+    shot.m_nPower = CrowdRandom(3);
+    shot.m_nImpact = (int8_t)CrowdRandom(2);
+    shot.m_bPierceChara = (uint8_t)(CrowdRandom(4) == 0);
+    shot.m_bVanishByShot = (uint8_t)(CrowdRandom(2));
+    shot.m_nVanishValue = (uint8_t)CrowdRandom(3);
+    return shot;
+}
+
+// What the hits leave behind, at a sound or at a frame's end: every character's HP, death and
+// invulnerability (and at a frame's end its place), every shot and the characters it has hit.
+std::string CrowdState(cStagePlay& play, const std::string& when, bool places)
+{
+    std::string s = when + ":";
+    auto chara = [&](const cChara& c) {
+        s += " " + std::to_string(c.m_nId) + "/" + std::to_string(c.m_nHP) + (c.m_bDead ? "d" : "") + "/" +
+             std::to_string(c.m_nInvincible);
+        if (places) s += "@" + std::to_string((int)c.m_dX) + "," + std::to_string((int)c.m_dY);
+    };
+    chara(play.Player());
+    for (const cComChara& c : play.m_lCharas) chara(c);
+    s += " |";
+    for (const cShot& shot : play.m_lShots) s += " " + std::to_string(shot.m_nId) + "/" + std::to_string(shot.m_vHitIds.size());
+    return s;
+}
+
+// A crowd of three factions flying about and firing, some of whose characters fire again as they
+// die; the state at every sound and frame's end of 40 frames.
+std::vector<std::string> RunCrowd(uint32_t seed, int cellShift)
+{
+    s_nCrowdState = seed;
+    PlayWorld world(40, 15, 4, 0);
+    world.settings.m_bNoDamageOffScreen = (uint8_t)(seed % 2);
+    world.play.m_nHitCellShift = cellShift;
+    cEdChara hero = MakeChara(2, 7, 0);
+    hero.m_nSide = 0;
+    hero.m_nHP = 100000;
+    hero.m_nFly = 1;
+    world.AddPlayer(hero);
+    for (int i = 0; i < 80; ++i) {
+        cEdChara def = MakeChara(1 + CrowdRandom(38), 1 + CrowdRandom(13));
+        def.m_nSide = (uint8_t)CrowdRandom(3);
+        def.m_nHP = 1 + CrowdRandom(8);
+        def.m_nFly = 1;
+        def.m_nBodyPower = CrowdRandom(2);
+        def.m_nInvincible = (uint8_t)(CrowdRandom(6) == 0 ? 1 + CrowdRandom(2) : 0);
+        const int directions[] = { 2, 3, 6, 7 };
+        def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { MakeMove(CMD_MOVE_STRAIGHT, directions[CrowdRandom(4)], 5 + CrowdRandom(20), 10),
+                                                      MakeMove(CMD_MOVE_STRAIGHT, directions[CrowdRandom(4)], 5 + CrowdRandom(20), 10) }));
+        if (CrowdRandom(3) == 0) {
+            cEdCommand shot = MakeCommand(CMD_SHOT);
+            shot.NewShot();
+            *shot.m_spShot = CrowdShot();
+            def.m_vFlow.push_back(MakeFlow(TRIG_DEATH, { shot }));
+        }
+        world.AddChara(def);
+    }
+    world.Finish();
+    std::vector<std::string> states;
+    world.play.fnOnSound = [&](int n) { states.push_back(CrowdState(world.play, "sound " + std::to_string(n), false)); };
+    SeedGameRandom(seed);
+    for (int frame = 0; frame < 40; ++frame) {
+        for (int i = 0; i < 6 && !world.play.m_lCharas.empty(); ++i) {
+            auto it = std::next(world.play.m_lCharas.begin(), CrowdRandom((int)world.play.m_lCharas.size()));
+            if (!it->m_bDead) FireShots(*it, CrowdShot());
+        }
+        if (world.Frame() != FRAME_GOES_ON) break;
+        states.push_back(CrowdState(world.play, "frame " + std::to_string(frame), true));
+    }
+    return states;
+}
+} // namespace
+
+// The hit passes look for partners in grids; with one cell over the whole field every object is a
+// candidate of every other, which is the test of every pair. Crowds that move, hurt each other by
+// body and shot, die (some firing as they die) and break each other's shots leave the same world
+// at every hit's sound and every frame's end either way: the same hits in the same order.
+TEST(HitsTest, TheGridsFindTheSameHitsInTheSameOrderAsEveryPair)
+{
+    for (uint32_t seed : { 1u, 2u, 3u, 4u }) {
+        SCOPED_TRACE(seed);
+        std::vector<std::string> grid = RunCrowd(seed, cHitGrid::DEFAULT_CELL_SHIFT);
+        std::vector<std::string> everyPair = RunCrowd(seed, 30);
+        ASSERT_EQ(grid.size(), everyPair.size());
+        for (size_t i = 0; i < grid.size(); ++i) ASSERT_EQ(grid[i], everyPair[i]) << "event " << i;
+        auto sounds = [&](int n) {
+            return std::count_if(grid.begin(), grid.end(), [&](const std::string& s) { return s.rfind("sound " + std::to_string(n) + ":", 0) == 0; });
+        };
+        EXPECT_GT(sounds(SE_HIT), 20);
+        EXPECT_GE(sounds(SE_CHARA_DEATH), 3);
+    }
 }
