@@ -3,9 +3,11 @@
 // circling and homing flyers), and the player standing by; then the same with 4,000 characters,
 // whose frame must cost about four times as much. The combat variant splits the 1,000 characters
 // into two factions that hurt each other and keeps 300 shots in the air among them, so every
-// sub-step resolves shots against characters, body contacts and shot clashes. Prints the mean and
-// worst time per frame of each variant of one run, their ratios to the plain one, and the working
-// set, whose growth from frame to frame should be nil.
+// sub-step resolves shots against characters, body contacts and shot clashes. The variants run side
+// by side, their frames timed in turns of a block each, so that a machine whose load changes
+// weighs on all of them alike. Prints the mean, median and worst time per frame of each variant and
+// the processor time its frames took (which a busy machine's waits do not swell), their ratios to
+// the plain one, and the working set, whose growth from frame to frame should be nil.
 #include "game/data/GameDatabase.h"
 #include "game/play/FirePatterns.h"
 #include "game/play/StagePlay.h"
@@ -23,7 +25,7 @@ namespace {
 const int MAP_W = 512, MAP_H = 128;
 const int CHARAS = 1000, MANY_CHARAS = 4000;
 const int SHOTS = 300;
-const int WARM_FRAMES = 60, FRAMES = 3000;
+const int WARM_FRAMES = 60, FRAMES = 3000, BLOCK = 50;
 
 class cBenchStage final : public cStagePlay {};
 
@@ -186,73 +188,85 @@ void FireUpTo(cStagePlay& play, const std::vector<cComChara*>& shooters, size_t&
     }
 }
 
-struct cRun {
-    double    dMean = 0, dMedian = 0, dWorst = 0;
-    int       nActing = 0, nLeft = 0, nSubSteps = 0;
-    double    dShots = 0;                   // alive at the frames' ends, on average
-    SIZE_T    nWorkingAfterWarm = 0, nWorking = 0, nPeak = 0;
-    long long nPrivateGrowthKB = 0;
+// A variant's stage, set up and running; its frames are timed in blocks taking turns with the
+// other variants', so that all of them meet the machine under the same load.
+struct cVariant {
+    const char*             lpName;
+    bool                    bCombat;
+    cPlayStage              stage;
+    cBenchStage             play;
+    cKeyHistories           keys;
+    std::vector<cComChara*> vShooters;
+    size_t                  nNext = 0;
+    int                     nActing = 0;
+    std::vector<double>     vTimes;         // per frame, milliseconds
+    double                  dCpuMs = 0;     // the thread's processor time over the timed frames
+    double                  dShots = 0;     // alive at the frames' ends, summed
+
+    cVariant(const char* name, int hitLevel, bool combat, int charas) : lpName(name), bCombat(combat)
+    {
+        BuildStage(stage, hitLevel, combat, charas);
+        play.m_vKeyHistories.push_back(&keys);
+        if (!play.SetupRun(stage)) exit(1);
+        play.FinishSetup();
+        for (cComChara& chara : play.m_lCharas) {
+            nActing += chara.m_bActing != 0;
+            vShooters.push_back(&chara);
+        }
+    }
+    void Frame()
+    {
+        g_lpStagePlay = &play;
+        if (bCombat) FireUpTo(play, vShooters, nNext);
+        play.PlayFrame(0, 0);
+    }
+    int Left() const
+    {
+        int left = 0;
+        for (const cComChara& chara : play.m_lCharas) left += chara.m_bActing && !chara.m_bDead;
+        return left;
+    }
 };
 
-cRun RunVariant(int hitLevel, bool combat, int charas)
+double ThreadCpuMs()
 {
-    cRun run;
-    cPlayStage* lpStage = new cPlayStage;
-    BuildStage(*lpStage, hitLevel, combat, charas);
-    cBenchStage* lpPlay = new cBenchStage;
-    cBenchStage& play = *lpPlay;
-    cKeyHistories keys;
-    play.m_vKeyHistories.push_back(&keys);
-    if (!play.SetupRun(*lpStage)) exit(1);
-    play.FinishSetup();
-    std::vector<cComChara*> shooters;
-    for (cComChara& chara : play.m_lCharas) {
-        run.nActing += chara.m_bActing != 0;
-        shooters.push_back(&chara);
-    }
-    size_t next = 0;
+    FILETIME created, exited, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+    auto ms = [](const FILETIME& t) { return (((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000.0; };
+    return ms(kernel) + ms(user);
+}
 
+// Times the variants' frames in turns, BLOCK frames of one and then of the next.
+void TimeInTurns(std::vector<cVariant*>& variants)
+{
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
-    PROCESS_MEMORY_COUNTERS_EX memory = {};
-    memory.cb = sizeof(memory);
-    for (int frame = 0; frame < WARM_FRAMES; ++frame) {
-        if (combat) FireUpTo(play, shooters, next);
-        play.PlayFrame(0, 0);
+    for (int first = 0; first < FRAMES; first += BLOCK) {
+        for (cVariant* lpVariant : variants) {
+            cVariant& v = *lpVariant;
+            double cpu = ThreadCpuMs();
+            for (int frame = first; frame < std::min(first + BLOCK, FRAMES); ++frame) {
+                QueryPerformanceCounter(&start);
+                v.Frame();
+                QueryPerformanceCounter(&end);
+                v.vTimes.push_back((end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart);
+                v.dShots += v.play.m_lShots.size();
+            }
+            v.dCpuMs += ThreadCpuMs() - cpu;
+        }
     }
-    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
-    SIZE_T privateAfterWarm = memory.PrivateUsage;
-    run.nWorkingAfterWarm = memory.WorkingSetSize;
-    std::vector<double> times(FRAMES);
-    double total = 0, shots = 0;
-    for (int frame = 0; frame < FRAMES; ++frame) {
-        QueryPerformanceCounter(&start);
-        if (combat) FireUpTo(play, shooters, next);
-        play.PlayFrame(0, 0);
-        QueryPerformanceCounter(&end);
-        times[frame] = (end.QuadPart - start.QuadPart) * 1000.0 / frequency.QuadPart;
-        total += times[frame];
-        shots += play.m_lShots.size();
-    }
-    std::sort(times.begin(), times.end());
-    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
-    for (const cComChara& chara : play.m_lCharas) run.nLeft += chara.m_bActing && !chara.m_bDead;
-    run.dMean = total / FRAMES;
-    run.dMedian = times[FRAMES / 2];
-    run.dWorst = times.back();
-    run.dShots = shots / FRAMES;
-    run.nSubSteps = play.SubSteps();
-    run.nWorking = memory.WorkingSetSize;
-    run.nPeak = memory.PeakWorkingSetSize;
-    run.nPrivateGrowthKB = ((long long)memory.PrivateUsage - (long long)privateAfterWarm) / 1024;
-    delete lpPlay;
-    delete lpStage;
-    return run;
 }
 
 double MegaBytes(SIZE_T bytes)
 {
     return bytes / (1024.0 * 1024.0);
+}
+
+double Mean(const std::vector<double>& times)
+{
+    double total = 0;
+    for (double t : times) total += t;
+    return times.empty() ? 0 : total / times.size();
 }
 } // namespace
 
@@ -264,32 +278,43 @@ int main(int argc, char** argv)
     int alone = argc > 2 ? std::max(1, std::min(atoi(argv[2]), 100000)) : 0;
     g_PlayData.SetDefault();
     BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
-    struct cRow {
-        const char* name;
-        cRun        run;
-    };
-    std::vector<cRow> rows;
+    std::vector<cVariant*> variants;
     if (alone) {
-        rows.push_back({ "plain", RunVariant(hitLevel, false, alone) });
+        variants.push_back(new cVariant("plain", hitLevel, false, alone));
     } else {
-        rows.push_back({ "plain", RunVariant(hitLevel, false, CHARAS) });
-        rows.push_back({ "4,000", RunVariant(hitLevel, false, MANY_CHARAS) });
-        rows.push_back({ "combat", RunVariant(hitLevel, true, CHARAS) });
+        variants.push_back(new cVariant("plain", hitLevel, false, CHARAS));
+        variants.push_back(new cVariant("4,000", hitLevel, false, MANY_CHARAS));
+        variants.push_back(new cVariant("combat", hitLevel, true, CHARAS));
     }
-    const cRun& plain = rows[0].run;
+    for (cVariant* lpVariant : variants)
+        for (int frame = 0; frame < WARM_FRAMES; ++frame) lpVariant->Frame();
+    PROCESS_MEMORY_COUNTERS_EX memory = {};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
+    SIZE_T privateBefore = memory.PrivateUsage, workingBefore = memory.WorkingSetSize;
+    TimeInTurns(variants);
+    GetProcessMemoryInfo(GetCurrentProcess(), (PROCESS_MEMORY_COUNTERS*)&memory, sizeof(memory));
+
+    const cVariant& plain = *variants[0];
     printf("playbench: %d x %d cells, %d computer characters acting, hit level %d (sub-steps per frame: %d), "
-           "%d frames per variant\n",
-           MAP_W, MAP_H, plain.nActing, hitLevel, plain.nSubSteps, FRAMES);
-    for (const cRow& row : rows) {
-        const cRun& r = row.run;
-        printf("%-6s: time per frame mean %.3f ms, median %.3f ms, worst %.3f ms; %d acting at the end, %.0f shots "
-               "alive on average; working set %.1f MB after %d frames, %.1f MB at the end, peak %.1f MB; private "
-               "bytes grew by %lld KB\n",
-               row.name, r.dMean, r.dMedian, r.dWorst, r.nLeft, r.dShots, MegaBytes(r.nWorkingAfterWarm), WARM_FRAMES,
-               MegaBytes(r.nWorking), MegaBytes(r.nPeak), r.nPrivateGrowthKB);
+           "%d frames per variant in turns of %d\n",
+           MAP_W, MAP_H, plain.nActing, hitLevel, plain.play.SubSteps(), FRAMES, BLOCK);
+    for (cVariant* lpVariant : variants) {
+        cVariant& v = *lpVariant;
+        std::vector<double> sorted = v.vTimes;
+        std::sort(sorted.begin(), sorted.end());
+        printf("%-6s: time per frame mean %.3f ms, median %.3f ms, worst %.3f ms; processor time per frame %.3f ms; "
+               "%d acting at the end, %.0f shots alive on average\n",
+               v.lpName, Mean(v.vTimes), sorted[sorted.size() / 2], sorted.back(), v.dCpuMs / FRAMES, v.Left(),
+               v.dShots / FRAMES);
     }
-    for (size_t i = 1; i < rows.size(); ++i)
-        printf("%s / plain: mean %.2f, worst %.2f\n", rows[i].name, rows[i].run.dMean / plain.dMean,
-               rows[i].run.dWorst / plain.dWorst);
+    printf("working set %.1f MB after the warm-up frames, %.1f MB at the end, peak %.1f MB; private bytes grew by "
+           "%lld KB\n",
+           MegaBytes(workingBefore), MegaBytes(memory.WorkingSetSize), MegaBytes(memory.PeakWorkingSetSize),
+           ((long long)memory.PrivateUsage - (long long)privateBefore) / 1024);
+    for (size_t i = 1; i < variants.size(); ++i)
+        printf("%s / plain: mean %.2f, processor time %.2f\n", variants[i]->lpName,
+               Mean(variants[i]->vTimes) / Mean(plain.vTimes), variants[i]->dCpuMs / plain.dCpuMs);
+    for (cVariant* lpVariant : variants) delete lpVariant;
     return 0;
 }
