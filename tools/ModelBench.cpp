@@ -2,7 +2,8 @@
 // and a 512 x 512 stage with every cell holding a block, a character and an item and full stage
 // palettes whose characters have flows, each written and read back. Prints the time of each
 // save and load and the file sizes, and for the stage the floor: the same bytes written to one
-// plain file and read back in the same run, with the stage's save and load as ratios to it.
+// plain file and read back in the same run, in turns with the stage's save and load over several
+// rounds, with the stage's save and load as ratios to it.
 #include "core/Path.h"
 #include "core/Report.h"
 #include "model/EditorGlobals.h"
@@ -101,23 +102,24 @@ void FillStage(cEdStage& stage)
     stage.m_vChara[0].m_nControl = 0;                   // the player
 }
 
-// The floor of the stage's file: its bytes written as one plain file (flushed) and read back.
-bool PlainFileFloor(const char* source, double& writeMs, double& readMs)
+// The floor of the stage's file: its bytes written as one plain file (flushed), and read back.
+bool WritePlainFile(const char* path, const std::vector<uint8_t>& bytes)
 {
-    std::vector<uint8_t> bytes, back;
-    if (!ReadWholeFile(source, bytes)) return false;
-    const char* plain = "data\\stg4\\plain.bin";
-    double start = NowMs();
-    HANDLE file = CreateFileA(plain, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     bool ok = file != INVALID_HANDLE_VALUE && WriteFile(file, bytes.data(), (DWORD)bytes.size(), &written, nullptr) &&
               written == bytes.size() && FlushFileBuffers(file);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    writeMs = NowMs() - start;
-    start = NowMs();
-    ok = ok && ReadWholeFile(plain, back) && back == bytes;
-    readMs = NowMs() - start;
-    DeleteFileA(plain);
+    return ok;
+}
+
+// The time of what f does, added to total; false when it failed.
+template<class F>
+bool Timed(double& total, F&& f)
+{
+    double start = NowMs();
+    bool ok = f();
+    total += NowMs() - start;
     return ok;
 }
 
@@ -158,27 +160,38 @@ int main()
     g_Database = back;
     UseEditorDocuments();
     FillStage(Stage);
+    // The stage's save, save through the backup, load and threaded load take turns with the
+    // floor's write and read over several rounds, so that all of them meet the disk and the
+    // machine in the same state; the first round pays for what is done once (the records'
+    // registries, the file coming into the cache) and is not counted.
+    const int ROUNDS = 4;
     const char* path = "data\\stg4\\bench.stg4_616";
-    start = NowMs();
-    bool stageSaved = Stage.SaveToFile(path);
-    double stageSaveMs = NowMs() - start;
-    start = NowMs();
-    bool overwritten = SaveStageOverwriting(Stage, path);
-    double overwriteMs = NowMs() - start;
-    start = NowMs();
-    FileLoad result;
-    bool stageLoaded = Stage.LoadFromFile(path, &result);
-    double stageLoadMs = NowMs() - start;
-    start = NowMs();
-    bool threaded = LoadStageThreaded(path, 0, nullptr) == 1;
-    double threadedMs = NowMs() - start;
-    double plainWriteMs = 0, plainReadMs = 0;
-    bool floorOk = PlainFileFloor(path, plainWriteMs, plainReadMs);
-    bool stageOk = stageSaved && overwritten && stageLoaded && threaded && floorOk && Stage.m_nWidth == 512 &&
-                   Stage.HasPlayer();
-    printf("stage 512 x 512: save %.1f ms, save through the backup %.1f ms, load %.1f ms, threaded load %.1f ms, "
-           "%lld bytes%s\n", stageSaveMs, overwriteMs, stageLoadMs, threadedMs, FileSize(path), stageOk ? "" : " (FAILED)");
-    printf("floor, the same bytes as one plain file: write %.1f ms, read %.1f ms\n", plainWriteMs, plainReadMs);
+    const char* plain = "data\\stg4\\plain.bin";
+    double stageSaveMs = 0, overwriteMs = 0, stageLoadMs = 0, threadedMs = 0, plainWriteMs = 0, plainReadMs = 0;
+    bool stageOk = true;
+    std::vector<uint8_t> bytes, readBack;
+    for (int round = 0; round < ROUNDS; ++round) {
+        double unused = 0;
+        auto counted = [&](double& total) -> double& { return round == 0 ? unused : total; };
+        DeleteFileA(path);
+        stageOk = Timed(counted(stageSaveMs), [&] { return Stage.SaveToFile(path); }) && stageOk;
+        stageOk = ReadWholeFile(path, bytes) && stageOk;
+        stageOk = Timed(counted(plainWriteMs), [&] { return WritePlainFile(plain, bytes); }) && stageOk;
+        stageOk = Timed(counted(overwriteMs), [&] { return SaveStageOverwriting(Stage, path); }) && stageOk;
+        FileLoad result;
+        stageOk = Timed(counted(stageLoadMs), [&] { return Stage.LoadFromFile(path, &result); }) && stageOk;
+        stageOk = Timed(counted(plainReadMs), [&] { return ReadWholeFile(plain, readBack) && readBack == bytes; }) && stageOk;
+        stageOk = Timed(counted(threadedMs), [&] { return LoadStageThreaded(path, 0, nullptr) == 1; }) && stageOk;
+        DeleteFileA(plain);
+    }
+    const int counted = ROUNDS - 1;
+    stageOk = stageOk && Stage.m_nWidth == 512 && Stage.HasPlayer();
+    printf("stage 512 x 512, the mean of %d rounds: save %.1f ms, save through the backup %.1f ms, load %.1f ms, "
+           "threaded load %.1f ms, %lld bytes%s\n",
+           counted, stageSaveMs / counted, overwriteMs / counted, stageLoadMs / counted, threadedMs / counted,
+           FileSize(path), stageOk ? "" : " (FAILED)");
+    printf("floor, the same bytes as one plain file: write %.1f ms, read %.1f ms\n", plainWriteMs / counted,
+           plainReadMs / counted);
     printf("ratios to the floor: save %.2f (aim 1.5 or less), save through the backup %.2f, load %.2f (aim 3 or less), "
            "threaded load %.2f\n", stageSaveMs / plainWriteMs, overwriteMs / plainWriteMs, stageLoadMs / plainReadMs,
            threadedMs / plainReadMs);
