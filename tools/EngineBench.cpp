@@ -3,8 +3,9 @@
 // window without VSync. In the same run it times two floors of that renderer drawn without the
 // engine: a frame that is only cleared and presented, and a frame with the same cells and sprites
 // in the fewest calls the device allows (one draw call per picture on Direct3D, one plain blit per
-// copy on DirectDraw). Prints the mean and worst frame times, the busy frame as a ratio to the
-// floor, and the peak working set.
+// copy on DirectDraw). The three kinds of frame take turns, a block of frames each, and each
+// block first settles the device's state for its kind. Prints the mean and worst frame times, the
+// busy frame as a ratio to the floor, and the peak working set.
 #include "game/engine/Draw.h"
 #include "game/engine/Effects.h"
 #include "game/engine/Font.h"
@@ -310,23 +311,38 @@ struct FrameTimes {
     double dMean, dWorst;
 };
 
-// Times frames drawn and presented by the function given.
-FrameTimes TimeFrames(int nFrames, const std::function<void(int)>& frame)
+// A kind of frame: drawn and presented by its function.
+struct FrameKind {
+    std::function<void(int)> fnFrame;
+    FrameTimes               times;
+};
+
+// Times the kinds of frame in turns of a block of frames each, so that all of them meet the machine
+// under the same load. Each block starts with frames that are not counted: they bring the
+// surfaces where that kind of frame keeps them (in system memory or on the device; Wine moves a
+// surface between the two as it is locked or drawn on) and pay for creating the device's objects.
+void TimeInTurns(int nFrames, std::vector<FrameKind>& kinds)
 {
+    const int BLOCK = 30, SETTLING = 5;
     LARGE_INTEGER freq, start, end;
     QueryPerformanceFrequency(&freq);
-    double total = 0, worst = 0;
-    for (int i = 0; i < nFrames; ++i) {
-        PumpMessages();
-        QueryPerformanceCounter(&start);
-        frame(i);
-        QueryPerformanceCounter(&end);
-        double ms = (double)(end.QuadPart - start.QuadPart) * 1000.0 / (double)freq.QuadPart;
-        total += ms;
-        // The first frames pay for creating the device's objects.
-        if (i >= 10) worst = std::max(worst, ms);
+    std::vector<double> totals(kinds.size(), 0.0), worsts(kinds.size(), 0.0);
+    for (int first = 0; first < nFrames; first += BLOCK) {
+        int count = std::min(BLOCK, nFrames - first);
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            for (int i = -SETTLING; i < count; ++i) {
+                PumpMessages();
+                QueryPerformanceCounter(&start);
+                kinds[k].fnFrame(first + std::max(i, 0));
+                QueryPerformanceCounter(&end);
+                if (i < 0) continue;
+                double ms = (double)(end.QuadPart - start.QuadPart) * 1000.0 / (double)freq.QuadPart;
+                totals[k] += ms;
+                worsts[k] = std::max(worsts[k], ms);
+            }
+        }
     }
-    return { total / nFrames, worst };
+    for (size_t k = 0; k < kinds.size(); ++k) kinds[k].times = { totals[k] / nFrames, worsts[k] };
 }
 
 bool Run(bool bDirect3D, int nFrames)
@@ -348,14 +364,6 @@ bool Run(bool bDirect3D, int nFrames)
         DDUnInit();
         return false;
     }
-    FrameTimes busy = TimeFrames(nFrames, [&](int frame) {
-        scene.Draw(frame);
-        Present();
-    });
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof(memory);
-    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-
     std::unique_ptr<Floor> lpFloor;
     if (bDirect3D) {
         std::unique_ptr<Direct3DFloor> lpDirect3D(new Direct3DFloor(scene.blocks, scene.sprites));
@@ -363,19 +371,35 @@ bool Run(bool bDirect3D, int nFrames)
     } else {
         lpFloor.reset(new DirectDrawFloor(scene.blocks, scene.sprites));
     }
-    FrameTimes bare = {}, floor = {};
+    std::vector<FrameKind> kinds;
+    kinds.push_back({ [&](int frame) {
+                         scene.Draw(frame);
+                         Present();
+                     },
+                      {} });
     if (lpFloor) {
-        bare = TimeFrames(nFrames, [&](int) {
-            lpFloor->Clear();
-            lpFloor->Present();
-        });
-        floor = TimeFrames(nFrames, [&](int frame) {
-            lpFloor->Clear();
-            lpFloor->DrawCopies(frame);
-            lpFloor->Present();
-        });
+        kinds.push_back({ [&](int) {
+                             lpFloor->Clear();
+                             lpFloor->Present();
+                         },
+                          {} });
+        kinds.push_back({ [&](int frame) {
+                             lpFloor->Clear();
+                             lpFloor->DrawCopies(frame);
+                             lpFloor->Present();
+                         },
+                          {} });
     }
+    TimeInTurns(nFrames, kinds);
     lpFloor.reset();
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    FrameTimes busy = kinds[0].times, bare = {}, floor = {};
+    if (kinds.size() == 3) {
+        bare = kinds[1].times;
+        floor = kinds[2].times;
+    }
     printf("%-10s %d frames  busy mean %.2f ms worst %.2f ms | clear and present %.2f ms | floor mean %.2f ms "
            "worst %.2f ms | busy / floor %.2f | peak working set %.1f MB\n",
            lpName, nFrames, busy.dMean, busy.dWorst, bare.dMean, floor.dMean, floor.dWorst,
