@@ -125,7 +125,7 @@ void HoldRight(int, uint16_t& directions, uint16_t& buttons)
 // and the door puts the hero into the cave at once, never through the hall's end wall.
 TEST_F(SampleShowcase, TheHallTalksOpensItsGateAndWarpsTheHeroIntoTheCave)
 {
-    const int GATE_X = 16, DOOR_X = 30, WALL_X = 33;
+    const int GATE_X = 16, DOOR_X = 32, WALL_X = 33;
     int talkedAt = -1, pressedAt = -1, openedAt = -1, warpedAt = -1, blockedAt = -1;
     int lastCell = -1, gates = -1;
     FrameResult result = Run(1, 60 * 20, HoldRight, [&](int f) {
@@ -160,6 +160,35 @@ TEST_F(SampleShowcase, TheHallTalksOpensItsGateAndWarpsTheHeroIntoTheCave)
     cPlayer& hero = m_Play.Player();
     EXPECT_GE(CellX(hero), CAVE_DOOR_TARGET_X);
     EXPECT_FALSE(hero.m_bDead);
+}
+
+// A player who keeps jumping while running right gets through the hall at any rhythm: the switch
+// is pressed, the gate opens and the door takes the hero into the cave, whether the jumps are
+// short or long, seldom or constant, and wherever the hero happens to land.
+TEST_F(SampleShowcase, EveryJumpingRhythmGetsThroughTheHall)
+{
+    const int RHYTHMS = 20, FRAMES = 60 * 40;
+    for (int r = 0; r < RHYTHMS; ++r) {
+        const int period = 8 + r * 5 % 47, hold = 1 + r * 7 % (period - 1), phase = r * 13 % period;
+        SCOPED_TRACE("every " + std::to_string(period) + " frames, held " + std::to_string(hold) + " from frame " +
+                     std::to_string(phase));
+        int warpedAt = -1;
+        Run(1, FRAMES,
+            [&](int f, uint16_t& directions, uint16_t& buttons) {
+                directions = KEY_BITS_RIGHT;
+                buttons = f >= phase && (f - phase) % period < hold ? BUTTON_JUMP : 0;
+            },
+            [&](int f) {
+                if (CellX(m_Play.Player()) >= CAVE_DOOR_TARGET_X - 2) warpedAt = f;
+                return warpedAt >= 0;
+            });
+        cPlayer& hero = m_Play.Player();
+        EXPECT_EQ(m_Play.m_vStageVariables.At(SWITCH_VARIABLE), 1) << "the switch was pressed";
+        EXPECT_EQ(Count(m_Play, BG_METAL), 0) << "the gate opened";
+        EXPECT_GE(warpedAt, 0) << "the hero ended at cell " << CellX(hero) << ", row "
+                               << (int)(hero.m_dY / CELL_SIZE) - MARGIN;
+        EXPECT_FALSE(hero.m_bDead);
+    }
 }
 
 // An attempt through the hall and on into the cave, with jumps at uneven times, recorded as a
