@@ -72,8 +72,8 @@ close_game() {
   if grep -a -e 'err [VL]\[' -e 'terminated' -e 'MessageBox' "$REPORT"; then fail "$name: the report log shows a fault"; fi
   cp "$REPORT" "$OUT/Report_$name.txt"
 }
-# Starts the game in the project folder (arguments passed on) and waits for its first frame;
-# sets pid and window.
+# Starts the game in the project folder (arguments passed on: a stage file starts that stage) and
+# waits for its first frame and its first scene, the title or the stage; sets pid and window.
 start_game() {
   local name=$1; shift
   rm -f "$REPORT"
@@ -82,7 +82,7 @@ start_game() {
   wait_report "First frame" 30 || fail "$name: no first frame"
   window=$(game_window) || fail "$name: no window"
   xdotool windowfocus --sync "$window" 2>/dev/null
-  wait_scene title
+  if [ $# -gt 0 ]; then wait_scene stage; else wait_scene title; fi
 }
 # How often the report log tells that the scene named (its name in the scene table) faded in.
 scene_count() { grep -a -c -E "Scene : $1"$'\r'"?\$" "$REPORT" 2>/dev/null; }

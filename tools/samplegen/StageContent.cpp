@@ -376,9 +376,11 @@ cEdCommand Parallel(cEdCommand c)
 cEdChara Signpost()
 {
     // Touched: the elder's picture beside his message, which holds the game until button 1; the
-    // coins collected so far come from a variable; then it notes that the hero has read it.
+    // coins collected so far come from a variable; then it notes that the hero has read it. The
+    // picture stands at the screen's left above the window (which rises from the signpost's top),
+    // so that the window never hides the name on its plate.
     cEdChara c = Fixture("長老の立て札", BG_SIGN, FORCE_NEUTRAL);
-    cEdCommand picture = Parallel(Command(CMD_PICTURE, 0, { PICTURE_ELDER, POSITION_SCREEN, 0, 4, 8, 8, 1, 100,
+    cEdCommand picture = Parallel(Command(CMD_PICTURE, 0, { PICTURE_ELDER, POSITION_SCREEN, 0, 1, 8, 24, 1, 100,
                                                              SHOW_BY_TIME, 20, 0, 0, 0, 0 }));
     cEdCommand message = Command(CMD_MESSAGE, 0, { MSG_ABOVE_SELF, 0, 0, 0, -8, 1, 0, 30, 1, 1, 0, 0, 0, 0, 1, 0, 1 });
     message.m_strText = "長老より：\n"
