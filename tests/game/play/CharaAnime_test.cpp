@@ -8,6 +8,7 @@
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -78,6 +79,44 @@ TEST(CharaAnimeTest, BasicSetsLoopHoldAndKeepTheCurrentAnimation)
     c.SetAnimeSet(0, 1);                        // forced: rebuilt and rewound, the animation kept
     EXPECT_EQ(c.m_Anime.GetAnime(), ANIME_WALK);
     EXPECT_EQ(c.m_Anime.GetFrame(), 4);
+}
+
+// The basic animation set's command from a flow: the character's basic animations become those of
+// the set named, shown from their start; naming the set it already has leaves its animation where
+// it is.
+TEST(CharaAnimeTest, TheAnimationSetCommandChangesTheBasicAnimations)
+{
+    DatabaseScope scope;
+    g_Database.m_vAnimeSet.resize(2);
+    for (int n : { 0, 1 })
+        for (int slot = 0; slot < ANIME_SET_SLOT_COUNT; ++slot) {
+            // Every basic animation of set n shows 10n + 1, then 10n + 2, each for 12 frames.
+            cVector<cEdAnimePattern>& patterns = g_Database.m_vAnimeSet[n].m_vAnime[slot].m_vPattern;
+            patterns.resize(2);
+            for (int i : { 0, 1 }) {
+                patterns[i].m_nFrame = 10 * n + 1 + i;
+                patterns[i].m_nTime = 2;
+            }
+        }
+    cEdCommand toSet1 = MakeCommand(CMD_ANIME_SET);
+    toSet1.m_vParam.At(0) = 1;
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdChara def = MakeChara(5, 5);
+    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { toSet1, MakeCommand(CMD_WAIT, 1) }));
+    cComChara& c = world.AddChara(def);
+    world.Finish();
+    EXPECT_EQ(c.m_Def.m_nAnimeSet, 0);
+    world.Frame();
+    EXPECT_EQ(c.m_Def.m_nAnimeSet, 1);
+    EXPECT_EQ(c.CurrentAnimationFrame(), 11);
+    // The flow names set 1 again every seventh frame: the animation runs on through its patterns.
+    std::vector<int> shown;
+    for (int i = 0; i < 18; ++i) {
+        world.Frame();
+        shown.push_back(c.CurrentAnimationFrame());
+    }
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 12), shown.end());
 }
 
 TEST(CharaAnimeTest, LeadInsStartSoThatTheCommandsPatternMeetsTheCommand)
