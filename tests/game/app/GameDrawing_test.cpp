@@ -1,9 +1,13 @@
 // Characters drawn by the running game (GameRun.h): the pixels on the back buffer are those of the
-// character's cell in its sheet, where the cell is not transparent, and nothing else changes.
+// character's cell in its sheet, where the cell is not transparent, and nothing else changes; every
+// character effect drawn on the hero.
 #include "tests/game/app/GameRun.h"
 #include "game/engine/Draw.h"
 #include "game/play/CharaDrawing.h"
+#include "game/play/CommandKinds.h"
 #include "game/play/SpriteSource.h"
+#include "game/play/StageObjects.h"
+#include "model/ProjectGlobals.h"
 
 TEST_F(GameRun, TheHeroIsDrawnWithThePixelsOfItsSheetCell)
 {
@@ -38,5 +42,64 @@ TEST_F(GameRun, TheHeroIsDrawnWithThePixelsOfItsSheetCell)
         EXPECT_EQ(Pixel(&BackBuffer, x0 - 1, y0 - 1), cleared);
         EXPECT_EQ(Pixel(&BackBuffer, x0 + w, y0 + h), cleared);
     }
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// Every character-effect kind started on the hero by the character-effect command: drawn by the
+// running game's renderer it changes the hero's picture, and its frames, a tenth of a second (six
+// frames) and a little more, run to its end.
+TEST_F(GameRun, EveryCharacterEffectStartedByItsCommandRunsItsFramesAndEnds)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    cPlayer& hero = Stage()->Player();
+    struct Case {
+        const char*                name;
+        int                        kind;
+        std::initializer_list<int> params;
+    } cases[] = {
+        { "burst", 1, { 1, 0, 32 } },          { "split across", 2, { 1, 0, 16, 4 } }, { "split down", 3, { 1, 0, 16, 4 } },
+        { "wave across", 4, { 1, 0, 8, 3, 1 } }, { "wave down", 5, { 1, 0, 8, 3, 1 } }, { "blink", 6, { 1, 1 } },
+        { "rotation A", 7, { 1, 0, 360 } },    { "rotation B", 8, { 1, 0, 360 } },     { "rotation in depth", 9, { 1, 0, 180 } },
+        { "circle", 10, { 1, 32, 0, 1 } },     { "enlarge", 11, { 1, 32, 64 } },       { "lens", 12, { 1, 0, 16 } },
+        { "colour change", 13, { 1, 0, 200, 12 } }, { "translucent", 14, { 1, 1 } },  { "mosaic", 15, { 1, 1, 8 } },
+        { "blur", 16, { 1, 1, 4 } },
+    };
+    cVector<cEdCharaEffect> saved = g_Database.m_vCharaEffect;
+    hero.m_Effect.Reset();
+    const int x0 = hero.m_nScrLeft - 32, y0 = hero.m_nScrTop - 32;      // the hero with room around it
+    DDClear(&BackBuffer, 16);
+    DrawChara(hero, &BackBuffer);
+    std::vector<DWORD> plain = Region(&BackBuffer, x0, y0, 96, 96);
+    cEdCommand command;
+    command.m_vParam.resize(3);
+    command.m_vParam[0] = 1;                    // record 1, run normally, once
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdCharaEffect record;
+        record.m_nKind = c.kind;
+        int i = 0;
+        for (int p : c.params) record.m_nParam[i++] = p;
+        g_Database.m_vCharaEffect.Reset(2);
+        g_Database.m_vCharaEffect[1] = record;
+        PrepareEffectStates();
+        CmdCharaEffect(hero, command, 0);
+        ASSERT_EQ(hero.m_Effect.nNumber, 1);
+        int frames = 0;
+        bool changed = false, ended = false;
+        while (!ended && frames < 100) {
+            DDClear(&BackBuffer, 16);
+            DrawChara(hero, &BackBuffer);
+            if (!changed) changed = Region(&BackBuffer, x0, y0, 96, 96) != plain;
+            ended = AdvanceCharaEffect(hero);
+            ++frames;
+        }
+        EXPECT_TRUE(ended) << "still running after " << frames << " frames";
+        EXPECT_GE(frames, 6);
+        EXPECT_LE(frames, 9);
+        EXPECT_TRUE(changed);
+    }
+    g_Database.m_vCharaEffect = saved;
+    PrepareEffectStates();
+    hero.m_Effect.Reset();
     EXPECT_EQ(s_nCloseRequests, 0);
 }
