@@ -1,5 +1,6 @@
 // Commands run from flows in a small stage: flow operations, stage clear with its next area, the
-// game wait, warps, the animation command and the background layers.
+// game wait, warps, the animation command, the background layers, and the flag status, graphic,
+// screen colour and music commands.
 #include "tests/game/play/PlayWorld.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/GameGlobals.h"
@@ -8,6 +9,7 @@
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 
 namespace {
 cEdCommand Command(int kind, std::vector<int32_t> params)
@@ -274,5 +276,32 @@ TEST(StageCommandsTest, BackgroundLayersShowHideAndToggle)
         std::vector<int> shown;
         for (const cEdBgLayer& layer : stage.world.settings.m_vBgLayer) shown.push_back(layer.m_bShow);
         EXPECT_EQ(shown, c.shown);
+    }
+}
+
+// Kinds whose bodies other tests call directly, run here from a flow: the flag status, the graphic
+// change, the screen colour and the music.
+TEST(StageCommandsTest, FlagGraphicScreenColourAndMusicFromAFlow)
+{
+    struct Case {
+        const char*                 name;
+        cEdCommand                  command;
+        std::function<bool(Stage&)> done;           // the command's effect is there
+    } cases[] = {
+        { "透明 of itself", Command(CMD_STATUS2, { 0, 1, 1 }),
+          [](Stage& s) { return s.lpChara->m_Def.m_bTransparent == 1; } },
+        { "the graphic", Command(CMD_GRAPHIC, { 4, 17, -3 }),
+          [](Stage& s) { return s.lpChara->m_nGraphic == 17 && s.lpChara->m_Def.m_nGraphicOffset == -3; } },
+        { "the screen colour", Command(CMD_SCREEN_COLOR, { 10, 20, 30, 40, 0, 5, 0, 0 }),
+          [](Stage& s) { return s.world.play.m_cScreenColor.bActive && s.world.play.m_cScreenColor.cRed == 10; } },
+        { "the music", Command(CMD_BGM, { 3, 1 }),
+          [](Stage& s) { return s.world.play.vMusic == std::vector<std::pair<int, int>>{ { 3, 1 } }; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage({ MakeFlow(TRIG_ALWAYS, { c.command, MakeCommand(CMD_WAIT, 100) }) });
+        EXPECT_FALSE(c.done(stage));
+        stage.world.Frame();
+        EXPECT_TRUE(c.done(stage));
     }
 }
