@@ -2,9 +2,10 @@
 # prefix inside the project and the settings every Wine process of ours needs.
 VORNELDA_ROOT=${VORNELDA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export VORNELDA_ROOT
-export WINEPREFIX="$VORNELDA_ROOT/.wine"
-# The end-to-end tests run in a Wine session of their own (tests/support/own_session.sh).
+# The end-to-end tests run in a Wine session of their own (tests/support/own_session.sh), which
+# the scripts they start keep.
 export E2E_WINEPREFIX="$VORNELDA_ROOT/.wine-e2e"
+[ "${WINEPREFIX:-}" = "$E2E_WINEPREFIX" ] || export WINEPREFIX="$VORNELDA_ROOT/.wine"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 export WINEARCH=win64

@@ -12,6 +12,7 @@ set -u -o pipefail
 EDITOR=$1 GAME=$2 GAME_FIXTURE=$3 FIXTURE=$4 PROJCHECK=$5 SAMPLE=$6 OUT=$7
 editor_pid=
 . "$(dirname "$0")/session.sh"
+[ -n "${DISPLAY:-}" ] || fail "no display"
 make_project "$GAME_FIXTURE" "$SAMPLE" "$GAME" "$EDITOR"
 cd "$PROJECT" || fail "no project folder"
 STAGE='data\stg4\Stage1.stg4_616'

@@ -1,7 +1,7 @@
 # What the end-to-end scripts share (sourced): the failure exit, the project folder made from the
-# sample project with the programs beside it, the game's window, its screenshots and the wait for
-# a program's end. A script keeps the process it started in pid or editor_pid, so that a failure
-# ends it.
+# sample project with the programs beside it, the game's window, its screenshots, the faults a
+# report log shows and the wait for a program's end. A script keeps the process it started in pid
+# or editor_pid, so that a failure ends it.
 
 fail() {
   printf 'FAILED: %s\n' "$*" >&2
@@ -9,8 +9,6 @@ fail() {
   [ -n "${editor_pid:-}" ] && kill "$editor_pid" 2>/dev/null
   exit 1
 }
-[ -n "${DISPLAY:-}" ] || fail "no display"
-
 # A new output folder with the project folder $OUT/project in it, made from the sample project by
 # the game's fixture, the programs given (and the game's Vox.dll) copied into it.
 make_project() {
@@ -35,20 +33,33 @@ game_window() {
   return 1
 }
 
-# A screenshot of the window; fails when the picture stays blank (a few colours only) for 10 s,
-# which is longer than a busy machine takes to present a frame. The game draws only while it is
-# the active application, and windows of tests running beside this one can take the focus.
+# The colours of a picture file (0 when it is no picture); a blank one has a few only.
+colours() { identify -format '%k' "$1" 2>/dev/null || echo 0; }
+# Fails unless the picture file shows more than a blank picture's few colours.
+expect_picture() {
+  local file=$1 count
+  count=$(colours "$file")
+  [ "$count" -ge 64 ] || fail "$file is blank ($count colours)"
+  printf 'screenshot %s: %s colours\n' "$file" "$count"
+}
+
+# A screenshot of the window; fails when the picture stays blank for 10 s, which is longer than a
+# busy machine takes to present a frame. The game draws only while it is the active application,
+# and windows of tests running beside this one can take the focus.
 photograph() {
-  local window=$1 file=$2 colours=0
+  local window=$1 file=$2
   for _ in $(seq 20); do
     xdotool windowfocus --sync "$window" 2>/dev/null
     import -window "$window" "$file" 2>/dev/null || fail "no screenshot $file"
-    colours=$(identify -format '%k' "$file" 2>/dev/null || echo 0)
-    [ "$colours" -ge 64 ] && break
+    [ "$(colours "$file")" -ge 64 ] && break
     sleep 0.5
   done
-  [ "$colours" -ge 64 ] || fail "$file is blank ($colours colours)"
-  printf 'screenshot %s: %s colours\n' "$file" "$colours"
+  expect_picture "$file"
+}
+
+# Fails when a report log shows a fault: a guarded index, a thread cut off, a message box.
+expect_no_faults() {
+  if grep -a -e 'err [VL]\[' -e 'terminated' -e 'MessageBox' "$1"; then fail "the report log $1 shows a fault"; fi
 }
 
 # Waits up to 30 s for a process to end; false when it still runs.
