@@ -40,10 +40,12 @@ public:
         CommandToCtrls(wParam, lParam);
         switch (LOWORD(wParam)) {
         case IDC_DLG_OK:
+        case IDOK:              // Enter
             CtrlsToData();
             End(1);
             return;
         case IDC_DLG_CANCEL:
+        case IDCANCEL:          // Escape
             End(0);
             return;
         }

@@ -56,7 +56,7 @@ bool cRunCodeCmdDlg::OnOwnCommand(WPARAM wParam)
     if (HIWORD(wParam) != BN_CLICKED) return true;
     bool bCommon = wId == IDC_CODE_COMMON_RENAME;
     cCtrlCombo<int16_t>& combo = FindCtrl(m_vCombo16, bCommon ? IDC_CODE_COMMON_VAR : IDC_CODE_STAGE_VAR)->m_Ctrl;
-    RenameVariable(this, m_lpWindowList, bCommon ? SCOPE_COMMON : SCOPE_STAGE, combo.GetCurPos() < 0 ? 0 : combo.GetCurData(),
+    RenameVariable(this, bCommon ? SCOPE_COMMON : SCOPE_STAGE, combo.GetCurPos() < 0 ? 0 : combo.GetCurData(),
                    combo, bCommon ? m_vCommonValNames : m_vStageValNames, bCommon);
     return true;
 }

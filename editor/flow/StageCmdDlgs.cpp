@@ -136,7 +136,7 @@ bool cMessageCmdDlg::OnOwnCommand(WPARAM wParam)
     if (HIWORD(wParam) != BN_CLICKED) return true;
     bool bCommon = wId == IDC_MSG_COMMON_RENAME;
     cCtrlCombo<int16_t>& combo = FindCtrl(m_vCombo16, bCommon ? IDC_MSG_COMMON_VAR : IDC_MSG_STAGE_VAR)->m_Ctrl;
-    RenameVariable(this, m_lpWindowList, bCommon ? SCOPE_COMMON : SCOPE_STAGE,
+    RenameVariable(this, bCommon ? SCOPE_COMMON : SCOPE_STAGE,
                    combo.GetCurPos() < 0 ? 0 : combo.GetCurData(), combo,
                    bCommon ? m_vCommonValNames : m_vStageValNames, bCommon);
     return true;

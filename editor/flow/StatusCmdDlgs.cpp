@@ -197,7 +197,7 @@ bool cStatusOpCmdDlg::OnOwnCommand(WPARAM wParam)
         int scope = Param(bLeft ? OP_LEFT_SCOPE : OP_RIGHT_SCOPE) == SCOPE_STAGE ? SCOPE_STAGE : SCOPE_COMMON;
         cCtrlCombo<int32_t>& combo = FindCtrl(m_vCombo32, bLeft ? IDC_STOP_LEFT_VAR : IDC_STOP_RIGHT_VAR)->m_Ctrl;
         // The common names are saved with the list (at the latest when the editor ends).
-        RenameVariable(this, m_lpWindowList, scope, combo.GetCurPos() < 0 ? 0 : combo.GetCurData(), combo,
+        RenameVariable(this, scope, combo.GetCurPos() < 0 ? 0 : combo.GetCurData(), combo,
                        bLeft ? m_vLeftNames : m_vRightNames, false);
         return true;
     }

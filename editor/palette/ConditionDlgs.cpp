@@ -3,7 +3,7 @@
 #include "editor/palette/ConditionDlgs.h"
 #include "editor/app/StageEdit.h"
 #include "editor/palette/ConditionText.h"
-#include "editor/palette/InputStringDlg.h"
+#include "editor/app/InputDlg.h"
 #include "editor/palette/PaletteIds.h"
 #include "model/EditorGlobals.h"
 #include "model/FlowChoices.h"
@@ -80,18 +80,18 @@ cCondEditDlg::cCondEditDlg(WORD wTemplate, cWindow* lpParent, const CondEditCont
 void cCondEditDlg::RenameVariable(int nScope, int nNumber, cCtrlCombo<int16_t>& combo, cVector<std::string>& names,
                                   bool bSaveCommon)
 {
-    ::RenameVariable(this, m_lpWindowList, nScope, nNumber, combo, names, bSaveCommon);
+    ::RenameVariable(this, nScope, nNumber, combo, names, bSaveCommon);
 }
 
-bool RenameVariable(cDlg* lpOwner, cWindowList* lpWindows, int nScope, int nNumber, cCtrl& combo,
-                    cVector<std::string>& names, bool bSaveCommon)
+bool RenameVariable(cDlg* lpOwner, int nScope, int nNumber, cCtrl& combo, cVector<std::string>& names,
+                    bool bSaveCommon)
 {
     cVector<cEdValInfo>& table = nScope == SCOPE_STAGE ? Stage.m_vValInfo : GValInfo;
     if (nNumber <= 0 || nNumber >= table.Count()) {
         MessageBeep(0);
         return false;
     }
-    if (!InputString(lpOwner, lpWindows, table[(size_t)nNumber].m_strName, 12, 1, "変数名の入力", &combo, 0)) return false;
+    if (!InputString(lpOwner, &table[(size_t)nNumber].m_strName, 12, 1, "変数名の入力", &combo, 0)) return false;
     MakeVariableList(names, nScope);
     if (bSaveCommon && !SaveList(GValInfo, ProjectPaths[PATH_VAL_INFO]))
         ErrorBoxF("%s の保存に失敗！", ProjectPaths[PATH_VAL_INFO]);

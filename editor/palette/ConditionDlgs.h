@@ -64,14 +64,14 @@ protected:
 // Renames variable nNumber of a scope chosen in a combo (none chosen: a beep): the new name goes
 // into the name table and the combo's choices; the common names are saved at once when asked.
 // True when renamed; the combo's choices are then to be refilled.
-bool RenameVariable(cDlg* lpOwner, cWindowList* lpWindows, int nScope, int nNumber, cCtrl& combo,
-                    cVector<std::string>& names, bool bSaveCommon);
+bool RenameVariable(cDlg* lpOwner, int nScope, int nNumber, cCtrl& combo, cVector<std::string>& names,
+                    bool bSaveCommon);
 // The same with the combo refilled (any value type).
 template<class T>
-void RenameVariable(cDlg* lpOwner, cWindowList* lpWindows, int nScope, int nNumber, cCtrlCombo<T>& combo,
-                    cVector<std::string>& names, bool bSaveCommon)
+void RenameVariable(cDlg* lpOwner, int nScope, int nNumber, cCtrlCombo<T>& combo, cVector<std::string>& names,
+                    bool bSaveCommon)
 {
-    if (RenameVariable(lpOwner, lpWindows, nScope, nNumber, (cCtrl&)combo, names, bSaveCommon)) combo.Refill();
+    if (RenameVariable(lpOwner, nScope, nNumber, (cCtrl&)combo, names, bSaveCommon)) combo.Refill();
 }
 
 // Gives a combo box other choices and shows its field among them.

@@ -22,7 +22,6 @@
 #define IDD_KEY_COND            204
 #define IDD_GROUP_INFO          271
 #define IDD_GRAPHIC_PICKER      276
-#define IDD_INPUT_STRING        102
 // The fourth tab of the character sheet while the flow editors provide no flow page.
 #define IDD_FLOW_PAGE_PENDING   281
 
@@ -211,6 +210,3 @@
 #define IDC_GROUP_0             1453
 #define IDC_GROUP_1             1413
 #define IDC_GROUP_41            1454
-
-// String input.
-#define IDC_INPUT_STRING        1003

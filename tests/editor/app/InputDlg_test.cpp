@@ -86,10 +86,20 @@ TEST(InputWindows, AStringIsStoredOnlyOnOKWithinItsByteLimit)
                       [&] { result = InputStringAt(nullptr, &name, 12, 0, "変数名の入力", 50, 50); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(name, "abcdefghijkl");
-    RunWithModalSteps({ [](HWND hDlg) { TypeInto(hDlg, IDC_INPUT_EDIT, "new"); }, Click(IDC_DLG_CANCEL) },
-                      [&] { result = InputString(nullptr, &name, 12, 1, "変数名の入力", nullptr, 0); });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(name, "abcdefghijkl");
+    // The buttons' keys: Enter stores, Escape and the cancel button leave the text (the variable
+    // renames of the condition and command dialogs open this window over their combo box).
+    struct Case { int nEnd; int nResult; const char* lpName; } cases[] = {
+        { IDC_DLG_CANCEL, 0, "abcdefghijkl" },
+        { IDCANCEL, 0, "abcdefghijkl" },
+        { IDOK, 1, "new" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nEnd);
+        RunWithModalSteps({ [](HWND hDlg) { TypeInto(hDlg, IDC_INPUT_EDIT, "new"); }, Click(c.nEnd) },
+                          [&] { result = InputString(nullptr, &name, 12, 1, "変数名の入力", nullptr, 0); });
+        EXPECT_EQ(result, c.nResult);
+        EXPECT_EQ(name, c.lpName);
+    }
 }
 
 TEST(InputWindows, OneMessageWindowAtATimeDisablesTheOthersUntilItCloses)

@@ -1,6 +1,7 @@
 // The code command's dialog: the check run on OK with the game's own evaluator, so it refuses
 // exactly what the game cannot evaluate (the dialog stays open, tells why and stores nothing), and
 // the variable names for reference and renaming.
+#include "editor/app/DialogIds.h"
 #include "editor/flow/CodeCmdDlg.h"
 #include "editor/flow/FlowIds.h"
 #include "editor/palette/PaletteIds.h"
@@ -87,8 +88,8 @@ TEST_F(CodeCommand, ShowsTheVariablesAndRenamesTheChosenOne)
         Choose(hDlg, IDC_CODE_STAGE_VAR, 1);
         EXPECT_EQ(ComboText(hDlg, IDC_CODE_STAGE_VAR), "002 door");
         RunWithModalAction([](HWND hInput) {
-            Type(hInput, IDC_INPUT_STRING, "gate");
-            Click(hInput, IDC_OK);
+            Type(hInput, IDC_INPUT_EDIT, "gate");
+            Click(hInput, IDC_DLG_OK);
         }, [&] { Click(hDlg, IDC_CODE_STAGE_RENAME); }, "変数名の入力");
         EXPECT_EQ(ComboText(hDlg, IDC_CODE_STAGE_VAR), "002 gate");
         Click(hDlg, IDC_CANCEL);
