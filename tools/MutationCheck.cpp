@@ -178,24 +178,47 @@ bool MakeReplay(const MutationSources& sources, std::vector<uint8_t>& bytes)
     return SaveReplay(replay, WRITTEN, stage, stage, play) && ReadWholeFile(WRITTEN, bytes);
 }
 
-// The OGG player of Vox.dll, loaded from this program's folder as the programs load it.
-ReadResult ReadOgg(const std::vector<uint8_t>& bytes)
+// The OGG player of Vox.dll, loaded from this program's folder as the programs load it, and the
+// count of the decoder memory the library holds.
+struct VoxLibrary {
+    VoxObject*       lpVox = nullptr;
+    VoxHeldBytesProc lpHeldBytes = nullptr;
+};
+
+const VoxLibrary& Vox()
 {
-    static VoxObject* s_lpVox = [] {
+    static VoxLibrary s_Vox = [] {
+        VoxLibrary vox;
         char path[MAX_PATH];
         GetModuleFileNameA(nullptr, path, sizeof(path));
         GetDirectoryPart(path);
         strncat(path, VOX_DLL_NAME, sizeof(path) - strlen(path) - 1);
         HMODULE dll = LoadLibraryA(path);
-        CreateVoxProc create = dll ? (CreateVoxProc)(void*)GetProcAddress(dll, VOX_CREATE_EXPORT) : nullptr;
-        return create ? create() : nullptr;
+        if (!dll) return vox;
+        CreateVoxProc create = (CreateVoxProc)(void*)GetProcAddress(dll, VOX_CREATE_EXPORT);
+        vox.lpVox = create ? create() : nullptr;
+        vox.lpHeldBytes = (VoxHeldBytesProc)(void*)GetProcAddress(dll, VOX_HELD_BYTES_EXPORT);
+        return vox;
     }();
-    if (!s_lpVox) return ReadResult::REFUSED;
-    return ReadThroughFile(bytes, [](const char* path) {
-        bool opened = s_lpVox->lpOps->lpOpen(s_lpVox, path) != 0;
-        s_lpVox->lpOps->lpClose(s_lpVox);
+    return s_Vox;
+}
+
+ReadResult ReadOgg(const std::vector<uint8_t>& bytes)
+{
+    VoxObject* lpVox = Vox().lpVox;
+    if (!lpVox) return ReadResult::REFUSED;
+    return ReadThroughFile(bytes, [lpVox](const char* path) {
+        bool opened = lpVox->lpOps->lpOpen(lpVox, path) != 0;
+        lpVox->lpOps->lpClose(lpVox);
         return opened;
     });
+}
+
+MutationReader OggReader(const std::string& path)
+{
+    MutationReader reader = SampleFile("OGG", false, path, ReadOgg);
+    reader.heldAfterRead = [] { return Vox().lpHeldBytes ? Vox().lpHeldBytes() : 0; };
+    return reader;
 }
 
 // --- The checked run. ---
@@ -365,6 +388,8 @@ MutationFigures RunMutations(const MutationReader& reader, const std::vector<uin
         if (probe.TakeFault()) fault("a guarded index was reached");
         size_t bound = MutationAllocationBound(reader, bytes.size());
         if (peak > bound) fault("allocated " + std::to_string(peak) + " bytes, above the bound of " + std::to_string(bound));
+        size_t held = reader.heldAfterRead ? reader.heldAfterRead() : 0;
+        if (held) fault(std::to_string(held) + " bytes still held once the file is closed");
     }
     SetUnhandledExceptionFilter(previous);
     SetEvent(stop);
@@ -470,6 +495,6 @@ std::vector<MutationReader> MakeMutationReaders(const MutationSources& sources)
                    [](const std::vector<uint8_t>& b) {
                        return ReadThroughFile(b, [](const char* path) { return cMidiFile(path).HasImage(); });
                    }),
-        SampleFile("OGG", false, sources.strOgg, ReadOgg),
+        OggReader(sources.strOgg),
     };
 }

@@ -3,7 +3,8 @@
 // huge, data versions above and below, truncations, insertions, appended bytes) and read in this
 // process by the program's own reader. Every read must end, must allocate no more than a bound,
 // must never reach a guarded index, and must give either the file (read whole, and for records
-// written again and read back to the same bytes) or a refusal.
+// written again and read back to the same bytes) or a refusal; a library that counts its memory
+// (Vox.dll) must hold none of it once the file is closed.
 //
 // The mutationcheck tool runs this at any count and seed; the mutation tests run each reader at
 // a fixed seed. Both count allocations through the allocation meter, which each program
@@ -30,6 +31,9 @@ struct MutationReader {
     std::function<bool(std::vector<uint8_t>&)> make;
     // Reads the bytes with the program's reader (through a file where the reader takes a path).
     std::function<ReadResult(const std::vector<uint8_t>&)> read;
+    // The bytes that a library of the reader still holds after a read, where the library tells
+    // them: none may remain once the file is closed or refused.
+    std::function<size_t()> heldAfterRead;
 };
 
 // Where the valid files come from: the generated sample project (data files, pictures, sounds,

@@ -2,6 +2,7 @@
 // object's own playback thread and played through waveOut; without an output device the thread
 // decodes at the pace of the music into nothing, so looping and the end behave the same.
 #include "core/vox/VoxApi.h"
+#include "core/vox/DecoderMemory.h"
 #include "core/vox/OggCheck.h"
 #include <windows.h>
 #include <mmsystem.h>
@@ -14,8 +15,10 @@
 
 namespace {
 
-const int BUFFER_COUNT        = 4;
-const int BUFFER_MILLISECONDS = 100;
+const int    BUFFER_COUNT        = 4;
+const int    BUFFER_MILLISECONDS = 100;
+const size_t SETUP_FIRST_BYTES   = (size_t)256 << 10;     // about what a song of two channels sets up
+const size_t SETUP_LIMIT_BYTES   = (size_t)16 << 20;      // far above what a real stream sets up
 
 SRWLOCK s_LogLock = SRWLOCK_INIT;
 
@@ -86,8 +89,7 @@ public:
     {
         EndThread();
         if (m_lpDecoder) {
-            stb_vorbis_close(m_lpDecoder);
-            m_lpDecoder = nullptr;
+            CloseDecoder();
             VoxLog("Close");
         }
         m_vData.clear();
@@ -113,21 +115,38 @@ private:
         fclose(fp);
         return ok;
     }
+    // The decoder sets itself up inside one block of ours, a larger one while the set-up does not
+    // fit, and the block goes back whole when the file closes or is refused: a damaged header
+    // that fails the set-up part-way leaves nothing behind, whatever the decoder took for its work.
     bool OpenDecoder()
     {
-        int error = 0;
         if (!OggCommentHeaderFits(m_vData.data(), m_vData.size())) return false;
-        m_lpDecoder = stb_vorbis_open_memory(m_vData.data(), (int)m_vData.size(), &error, nullptr);
+        for (size_t size = SETUP_FIRST_BYTES; !m_lpDecoder && size <= SETUP_LIMIT_BYTES; size *= 2) {
+            m_lpSetup = VoxDecoderAlloc(size);
+            if (!m_lpSetup) return false;
+            stb_vorbis_alloc setup = { static_cast<char*>(m_lpSetup), (int)size };
+            int error = 0;
+            m_lpDecoder = stb_vorbis_open_memory(m_vData.data(), (int)m_vData.size(), &error, &setup);
+            if (m_lpDecoder) break;
+            CloseDecoder();
+            if (error != VORBIS_outofmem) return false;
+        }
         if (!m_lpDecoder) return false;
         stb_vorbis_info info = stb_vorbis_get_info(m_lpDecoder);
         m_nChannels = info.channels >= 2 ? 2 : 1;
         m_nRate = (int)info.sample_rate;
         if (m_nRate <= 0 || m_nRate > 192000) {
-            stb_vorbis_close(m_lpDecoder);
-            m_lpDecoder = nullptr;
+            CloseDecoder();
             return false;
         }
         return true;
+    }
+    void CloseDecoder()
+    {
+        if (m_lpDecoder) stb_vorbis_close(m_lpDecoder);
+        m_lpDecoder = nullptr;
+        VoxDecoderFree(m_lpSetup);
+        m_lpSetup = nullptr;
     }
     void EndThread()
     {
@@ -250,6 +269,7 @@ private:
 
     std::vector<uint8_t> m_vData;
     stb_vorbis*          m_lpDecoder  = nullptr;
+    void*                m_lpSetup    = nullptr;    // the block the decoder is set up in
     int                  m_nChannels  = 0;
     int                  m_nRate      = 0;
     HANDLE               m_hThread    = nullptr;
@@ -267,4 +287,9 @@ extern "C" __declspec(dllexport) VoxObject* __stdcall CreateVox()
 {
     cVoxPlayer* player = new (std::nothrow) cVoxPlayer;
     return player;
+}
+
+extern "C" __declspec(dllexport) size_t __stdcall VoxHeldBytes()
+{
+    return VoxDecoderHeldBytes();
 }

@@ -1,10 +1,13 @@
 #include "core/BgmManager.h"
+#include "core/DataStream.h"
 #include "core/Report.h"
 #include "tests/core/SmfBuilder.h"
 #include "tests/support/MainWindowProbe.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -99,13 +102,64 @@ TEST_F(Music, VoxDllDecodesOggAndRepeatsAsAsked)
 
     vox->lpOps->lpSetLoop(vox, VOX_LOOP_ENDLESS);
     vox->lpOps->lpPlay(vox);
-    Sleep(700);
+    EXPECT_TRUE(WaitForVoxLine("Loop")) << ReadFileText(m_strLog.c_str());
     vox->lpOps->lpStop(vox);
     log = TakeVoxLog();
     EXPECT_GE(std::count(log.begin(), log.end(), std::string("Loop")), 1);
     EXPECT_FALSE(Has(log, "End"));                               // stopped, never ended
     vox->lpOps->lpRelease(vox);
     FreeLibrary(module);
+}
+
+// Every byte of the tone's header pages set to 0xFF in turn (counts, lengths and flags at their
+// largest): whether Vox.dll refuses the file or opens it, once it is closed the library holds no
+// decoder memory. A damaged codebook fails the decoder's set-up part-way, where it used to leave
+// its working tables behind.
+TEST_F(Music, VoxDllHoldsNoDecoderMemoryOfAFileItRefusedOrClosed)
+{
+    SetEnvironmentVariableA(VOX_LOG_VARIABLE, nullptr);          // thousands of opens: no log
+    HMODULE module = LoadLibraryA((ProgramFolder() + VOX_DLL_NAME).c_str());
+    ASSERT_NE(module, nullptr);
+    // Unloaded however the test ends: the next test runs without the library.
+    std::unique_ptr<HINSTANCE__, BOOL (WINAPI*)(HMODULE)> loaded(module, FreeLibrary);
+    auto create = reinterpret_cast<CreateVoxProc>(reinterpret_cast<void*>(GetProcAddress(module, VOX_CREATE_EXPORT)));
+    auto held = reinterpret_cast<VoxHeldBytesProc>(reinterpret_cast<void*>(GetProcAddress(module, VOX_HELD_BYTES_EXPORT)));
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(held, nullptr);
+    VoxObject* vox = create();
+    ASSERT_NE(vox, nullptr);
+    ASSERT_NE(vox->lpOps->lpOpen(vox, "bgm\\Tone.ogg"), 0);
+    EXPECT_GT(held(), 0u);
+    vox->lpOps->lpClose(vox);
+    EXPECT_EQ(held(), 0u);
+
+    std::vector<uint8_t> tone;
+    ASSERT_TRUE(ReadWholeFile("bgm\\Tone.ogg", tone));
+    // The header pages are those before the first page with a granule position.
+    size_t headers = 0;
+    while (headers + 27 <= tone.size() && memcmp(&tone[headers], "OggS", 4) == 0) {
+        uint64_t granule = 0;
+        memcpy(&granule, &tone[headers + 6], 8);
+        if (granule != 0) break;
+        size_t body = headers + 27 + tone[headers + 26];
+        for (size_t s = 0; s < tone[headers + 26]; ++s) body += tone[headers + 27 + s];
+        headers = body;
+    }
+    ASSERT_GT(headers, 0u);
+    int refused = 0;
+    for (size_t at = 0; at < headers; ++at) {
+        std::vector<uint8_t> damaged = tone;
+        damaged[at] = 0xFF;
+        FILE* fp = fopen("bgm\\Damaged.ogg", "wb");
+        ASSERT_NE(fp, nullptr);
+        fwrite(damaged.data(), 1, damaged.size(), fp);
+        fclose(fp);
+        refused += vox->lpOps->lpOpen(vox, "bgm\\Damaged.ogg") == 0;
+        vox->lpOps->lpClose(vox);
+        ASSERT_EQ(held(), 0u) << "byte " << at;
+    }
+    EXPECT_GT(refused, 0);
+    vox->lpOps->lpRelease(vox);
 }
 
 TEST_F(Music, SetFileChoosesThePlayerByExactExtension)
