@@ -265,6 +265,14 @@ private:
     std::string  m_strPending;
 };
 
+// A new range for a value edit and its up-down; a value outside is shown inside it.
+template<class T>
+void SetShownRange(cCtrlEditVal<T>& edit, T min, T max)
+{
+    edit.SetRange(min, max);
+    edit.OnChange();
+}
+
 template<class T>
 struct cgEditVal {
     cCtrlEditVal<T>                    m_Ctrl;

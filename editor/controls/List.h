@@ -109,6 +109,9 @@ public:
     int  GetCurSel() const;
     int  GetCurIndex() const;           // record of the current row; -1 for none and the trailing row
     int  GetCurRow() const              { return m_nCurRow; }
+    // The current row shows a record (the one in the buffer; after New in a multiple-selection
+    // list the new record is current without being selected).
+    bool HasCurrentRecord() const       { return IsRecordRow(m_nCurRow); }
     BOOL IsTailRow(int nRow) const;
     int  GetCount() const;              // rows of the list box
     void LoadCur();

@@ -1,17 +1,8 @@
-// What the command dialogs share beyond their base: value edits given a new range at run time,
-// and the three parameter slots of a shot formation or trajectory, whose labels, ranges and
-// defaults follow the row chosen.
+// What the command dialogs share beyond their base: the three parameter slots of a shot
+// formation or trajectory, whose labels, ranges and defaults follow the row chosen.
 #pragma once
 #include "editor/controls/EditVal.h"
 #include "model/FlowChoices.h"
-
-// A new range for a value edit and its up-down; a value outside is shown inside it.
-template<class T>
-void SetShownRange(cCtrlEditVal<T>& edit, T min, T max)
-{
-    edit.SetRange(min, max);
-    edit.OnChange();
-}
 
 // The slot edits and their labels, and the row applied last (-1: none yet).
 struct cSlotEdits {

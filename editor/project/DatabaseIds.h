@@ -7,6 +7,7 @@
 #define IDD_DB_EFFECT           211
 #define IDD_DB_ANIME_SET        212
 #define IDD_DB_BGM              220
+#define IDD_DB_ANIME_PATTERN    221
 #define IDD_DB_SWORD_TYPE       222
 #define IDD_DB_SWORD_POS        223
 #define IDD_DB_ANIME            226
@@ -35,6 +36,32 @@
 #define IDC_DB_LIST_PICTURE     1232
 #define IDC_DB_LIST_SOUND       1057
 #define IDC_DB_LIST_BGM         1198
+
+// Animation set and animation pages, and the pattern dialog.
+#define IDC_DB_FLY_SHIFT        1201
+#define IDC_DB_FLY_SHIFT_SPIN   1202
+#define IDC_DB_INVINCIBLE_SHIFT 1199
+#define IDC_DB_INVINCIBLE_SHIFT_SPIN 1200
+#define IDC_DB_BLOCK_SHIFT      1263
+#define IDC_DB_BLOCK_SHIFT_SPIN 1264
+#define IDC_DB_SET_ANIMES       1160
+#define IDC_DB_SET_ANIME_EDIT   1067
+#define IDC_DB_ANIME_PATTERNS_EDIT 1226
+#define IDC_DB_SAMPLE_KIND      1254
+#define IDC_DB_SAMPLE_NUMBER    1036
+#define IDC_DB_SAMPLE_NUMBER_SPIN 1037
+#define IDC_DB_SAMPLE_PICK      1446
+#define IDC_DB_SAMPLE_FRAME     1038
+#define IDC_DB_SAMPLE_FRAME_SPIN 1039
+#define IDC_DB_SAMPLE           1070
+#define IDC_DB_PATTERNS         1206
+#define IDC_DB_PATTERN_INSERT   1066
+#define IDC_DB_PATTERN_DELETE   1067
+#define IDC_DB_PATTERN_COMMAND  1201
+#define IDC_DB_PATTERN_FRAME    1202
+#define IDC_DB_PATTERN_FRAME_SPIN 1203
+#define IDC_DB_PATTERN_TIME     1204
+#define IDC_DB_PATTERN_TIME_SPIN 1205
 
 // Character bitmap page.
 #define IDC_DB_HUGE             14391
@@ -70,5 +97,3 @@
 #define IDC_DB_POS_EDIT         1212
 #define IDC_DB_POS_DELETE       1213
 
-#define IDC_DB_OK               1000
-#define IDC_DB_CANCEL           1001

@@ -73,6 +73,7 @@ void cDatabasePage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (ListCommand(wParam)) AfterListCommand(wParam);
     if (m_bReady) RefreshPage();
     FinishCommand(wParam);
+    if (m_bReady) AfterCommand();
 }
 
 bool cDatabasePage::PickPath(WORD wEditId, std::string& path, const PathPicker& picker)

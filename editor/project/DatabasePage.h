@@ -43,6 +43,8 @@ protected:
     virtual void AfterListCommand(WPARAM wParam) {}
     // The refresh step of every command cycle of an initialised page.
     virtual void RefreshPage()          { SyncNameFromFile(); }
+    // The last step of every command cycle of an initialised page, once the record is stored.
+    virtual void AfterCommand()         {}
     // The record of the current row into the buffer, and the controls shown again.
     virtual void LoadCurrent();
     virtual void SetBufferName(const std::string& name) = 0;

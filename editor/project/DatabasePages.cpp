@@ -1,6 +1,7 @@
 // The ten pages of the database window and the item dialogs of the effect frames and sword
 // positions.
 #include "editor/project/DatabasePages.h"
+#include "editor/project/AnimePages.h"
 #include "editor/project/DatabaseWnd.h"
 #include "editor/app/AppState.h"
 #include "editor/app/SystemBitmaps.h"
@@ -9,6 +10,7 @@
 #include "core/DibSurface.h"
 #include "core/MciPlayer.h"
 #include "core/Report.h"
+#include "core/ui/RecordDlg.h"
 #include "core/ui/WindowList.h"
 #include <new>
 
@@ -41,42 +43,50 @@ void BindSubList(cDlg& page, cgList<T>& group, WORD wId, cVector<T>* lpRecords, 
 
 // --- Item dialogs ---------------------------------------------------------------------------------
 
-// "アニメ": one effect frame, edited in place; OK stores, Cancel leaves it.
-class cEffectFrameDlg final : public cDlg {
+// An item dialog over a copy of the current record of the sub-list that opened it: OK writes the
+// copy back into that record, Cancel leaves it.
+template<class T>
+class cSubRecordDlg : public cRecordDlg {
+public:
+    cSubRecordDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindows, cCtrl* lpOwnerCtrl,
+                  int nItemMode)
+        : cRecordDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerCtrl, nItemMode),
+          m_lpRecords(static_cast<cCtrlList<T>*>(lpOwnerCtrl)->Working()),
+          m_nIndex(static_cast<cCtrlList<T>*>(lpOwnerCtrl)->GetCurIndex()), m_cRecord(m_lpRecords->At(m_nIndex))
+    {
+    }
+
+protected:
+    void StoreRecord() override         { m_lpRecords->At(m_nIndex) = m_cRecord; }
+
+    cVector<T>* m_lpRecords;
+    int         m_nIndex;
+    T           m_cRecord;
+};
+
+// "アニメ": one effect frame.
+class cEffectFrameDlg final : public cSubRecordDlg<cEdEffectFrame> {
 public:
     cEffectFrameDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindows, cCtrl* lpOwnerCtrl,
                     int nItemMode)
-        : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerCtrl, nItemMode)
+        : cSubRecordDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerCtrl, nItemMode)
     {
-        auto* lpList = static_cast<cCtrlList<cEdEffectFrame>*>(lpOwnerCtrl);
-        cEdEffectFrame& frame = lpList->Working()->At(lpList->GetCurIndex());
-        Bind(m_vValue, IDC_DB_FRAME_CELL, &frame.m_nFrame, 0, 640, IDC_DB_FRAME_CELL_SPIN);
-        Bind(m_vValue, IDC_DB_FRAME_TIME, &frame.m_nTime, 0, 999, IDC_DB_FRAME_TIME_SPIN);
-    }
-    void OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        CommandToCtrls(wParam, lParam);
-        if (LOWORD(wParam) == IDC_DB_OK) {
-            CtrlsToData();
-            End(1);
-        } else if (LOWORD(wParam) == IDC_DB_CANCEL) {
-            End(0);
-        }
+        Bind(m_vValue, IDC_DB_FRAME_CELL, &m_cRecord.m_nFrame, 0, 640, IDC_DB_FRAME_CELL_SPIN);
+        Bind(m_vValue, IDC_DB_FRAME_TIME, &m_cRecord.m_nTime, 0, 999, IDC_DB_FRAME_TIME_SPIN);
     }
 
 private:
     cVector<cgEditVal<int32_t>> m_vValue;
 };
 
-// "ソードの位置": one sword position, edited in place; OK stores, Cancel leaves it as it was.
-class cSwordPosDlg final : public cDlg {
+// "ソードの位置": one sword position.
+class cSwordPosDlg final : public cSubRecordDlg<cEdSwordPos> {
 public:
     cSwordPosDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpWindows, cCtrl* lpOwnerCtrl,
                  int nItemMode)
-        : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerCtrl, nItemMode)
+        : cSubRecordDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerCtrl, nItemMode)
     {
-        auto* lpList = static_cast<cCtrlList<cEdSwordPos>*>(lpOwnerCtrl);
-        cEdSwordPos& pos = lpList->Working()->At(lpList->GetCurIndex());
+        cEdSwordPos& pos = m_cRecord;
         // The dialog shows the stored flags: a new position already has its X flip set.
         Bind(m_vCombo, 1128, &pos.m_nDirection, &SwordDirChoices, 0);
         Bind(m_vValue, 1040, &pos.m_nX, -320, 320, 1045);
@@ -88,16 +98,6 @@ public:
         Bind(m_vValue, 1216, &pos.m_nSrcX, 0, 639, 1217);
         Bind(m_vValue, 1218, &pos.m_nSrcY, 0, 479, 1219);
         Bind(m_vValue, 1113, &pos.m_nTime, 0, 999, 1114);
-    }
-    void OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        CommandToCtrls(wParam, lParam);
-        if (LOWORD(wParam) == IDC_DB_OK) {
-            CtrlsToData();
-            End(1);
-        } else if (LOWORD(wParam) == IDC_DB_CANCEL) {
-            End(0);
-        }
     }
 
 private:
@@ -353,21 +353,6 @@ bool cSwordTypePage::OnPageCommand(WORD wId, WORD wCode)
 void cSwordTypePage::AfterListCommand(WPARAM)
 {
     if (GetFocus() == GetDlgItem(m_hWnd, IDC_DB_POSITIONS)) m_cgList.m_Ctrl.Apply();
-}
-
-// --- Animation sets and animations ----------------------------------------------------------------
-
-cAnimeSetPage::cAnimeSetPage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
-    : cRecordPage(IDD_DB_ANIME_SET, lpOwner, lpSheet, IDC_DB_LIST_ANIME_SET, &g_Database.m_vAnimeSet, nullptr, 0)
-{
-    Bind(m_vValue, 1201, &m_Buffer.m_nFlyShift, 0, 999, 1202);
-    Bind(m_vValue, 1199, &m_Buffer.m_nInvincibleShift, 0, 999, 1200);
-    Bind(m_vValue, 1263, &m_Buffer.m_nBlockShift, 0, 999, 1264);
-}
-
-cAnimePage::cAnimePage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
-    : cRecordPage(IDD_DB_ANIME, lpOwner, lpSheet, IDC_DB_LIST_ANIME, &g_Database.m_vAnime, nullptr, 0)
-{
 }
 
 // --- The page set -----------------------------------------------------------------------------------

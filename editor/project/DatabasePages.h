@@ -96,20 +96,3 @@ private:
     cgList<cEdSwordPos>   m_cgPositions;
     class cSwordPosDlg*   m_lpPosDlg = nullptr;
 };
-
-// Basic animation sets and animations: the names and the frame shifts of a set.
-class cAnimeSetPage final : public cRecordPage<cEdAnimeSet> {
-public:
-    cAnimeSetPage(cWindow* lpOwner, cDatabaseWnd* lpSheet);
-
-protected:
-    void RefreshPage() override         {}
-};
-
-class cAnimePage final : public cRecordPage<cEdAnime> {
-public:
-    cAnimePage(cWindow* lpOwner, cDatabaseWnd* lpSheet);
-
-protected:
-    void RefreshPage() override         {}
-};

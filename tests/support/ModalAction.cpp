@@ -58,7 +58,8 @@ void RunWithModalAction(const std::function<void(HWND)>& action, const std::func
     RunWithAction(action, call, lpTitle, "#32770");
 }
 
-void RunWithModalSteps(const std::vector<std::function<void(HWND)>>& steps, const std::function<void()>& call)
+void RunWithModalSteps(const std::vector<std::function<void(HWND)>>& steps, const std::function<void()>& call,
+                       const char* lpTitle)
 {
     size_t next = 0;
     HWND hDlg = nullptr;
@@ -78,7 +79,7 @@ void RunWithModalSteps(const std::vector<std::function<void(HWND)>>& steps, cons
         UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { (*s_lpStep)(); });
         call();
         KillTimer(nullptr, timer);
-    });
+    }, lpTitle);
 }
 
 void RunWithMenuAction(const std::function<void(HWND)>& action, const std::function<void()>& call)

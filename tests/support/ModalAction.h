@@ -18,10 +18,11 @@ auto WithModalAction(std::function<void(HWND)> action, Call call)
     return result;
 }
 
-// Runs the call; once a dialog of this thread is open, runs the steps on it one after another,
-// each once the thread has handled every input and posted message that the steps before it
-// caused. The last step must end the dialog.
-void RunWithModalSteps(const std::vector<std::function<void(HWND)>>& steps, const std::function<void()>& call);
+// Runs the call; once a dialog of this thread whose title starts with the text given is open,
+// runs the steps on it one after another, each once the thread has handled every input and
+// posted message that the steps before it caused. The last step must end the dialog.
+void RunWithModalSteps(const std::vector<std::function<void(HWND)>>& steps, const std::function<void()>& call,
+                       const char* lpTitle = "");
 
 // Runs the call; once a popup menu of this thread is open, the action runs with the menu's
 // window (its MN_GETHMENU gives the menu shown). The action must close the menu.

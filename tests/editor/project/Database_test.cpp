@@ -1,69 +1,16 @@
 // The database window opened from the stage editor window: its pages edit working copies of the
 // database lists through the messages a user's clicks and typing send; the list operations
 // renumber nothing outside their own list; applying writes the database files.
-#include "editor/project/DatabasePages.h"
-#include "editor/project/DatabaseWnd.h"
-#include "editor/project/ProjectWindows.h"
-#include "editor/app/EditorIds.h"
+#include "tests/editor/project/DatabaseSession.h"
 #include "editor/app/AppState.h"
 #include "model/ProjectGlobals.h"
-#include "tests/editor/app/EditorTest.h"
+#include "core/ui/RecordDlg.h"
 #include <functional>
 #include <iterator>
 
 namespace {
 
-class Database : public EditorSession {
-protected:
-    void SetUp() override
-    {
-        EditorSession::SetUp();
-        RegisterProjectWindows();
-        ASSERT_TRUE(Start());
-        Command(CMD_DATABASE);
-        m_lpWnd = OpenDatabaseWindow();
-        ASSERT_NE(m_lpWnd, nullptr);
-        ASSERT_NE(m_lpWnd->GetHandle(), nullptr);
-    }
-    HWND Page(int index)
-    {
-        m_lpWnd->SetPage(index);
-        return m_lpWnd->Page(index)->GetHandle();
-    }
-    static void Click(HWND hPage, int id) { SendMessageA(GetDlgItem(hPage, id), BM_CLICK, 0, 0); }
-    static void Type(HWND hPage, int id, const char* text)
-    {
-        SetDlgItemTextA(hPage, id, text);
-        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), (LPARAM)GetDlgItem(hPage, id));
-    }
-    static void Choose(HWND hPage, int id, int position, WORD code = CBN_SELCHANGE)
-    {
-        SendDlgItemMessageA(hPage, id, CB_SETCURSEL, position, 0);
-        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)GetDlgItem(hPage, id));
-    }
-    static void SelectRow(HWND hPage, int id, int row)
-    {
-        SendDlgItemMessageA(hPage, id, LB_SETSEL, FALSE, -1);
-        SendDlgItemMessageA(hPage, id, LB_SETSEL, TRUE, row);
-        SendDlgItemMessageA(hPage, id, LB_SETCARETINDEX, row, 0);
-        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)GetDlgItem(hPage, id));
-    }
-    // A list key through the page's command cycle while the list has the focus.
-    static void ListKey(HWND hPage, int id, WORD command)
-    {
-        SetFocus(GetDlgItem(hPage, id));
-        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(command, 1), 0);
-    }
-    static std::string Text(HWND hPage, int id)
-    {
-        char text[512] = {};
-        GetDlgItemTextA(hPage, id, text, sizeof(text));
-        return text;
-    }
-    static int Rows(HWND hPage, int id) { return (int)SendDlgItemMessageA(hPage, id, LB_GETCOUNT, 0, 0); }
-
-    cDatabaseWnd* m_lpWnd = nullptr;
-};
+using Database = DatabaseSession;
 
 TEST_F(Database, TheWindowHasTenPagesAndEveryListKeepsItsNoneEntry)
 {
@@ -204,6 +151,47 @@ TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
     effects.back().Write(shown);
     cEdCharaEffect().Write(fresh);
     EXPECT_EQ(shown.Bytes(), fresh.Bytes());
+}
+
+TEST_F(Database, FrameAndPositionDialogsStoreOnOkAndLeaveTheRecordOnCancelOrEsc)
+{
+    const struct {
+        int nPage; const char* lpTitle; int nList; int nSubList; int nInsert; int nEdit; int nField;
+        std::function<int(int)> field;          // of the page's current record, by sub-list row
+    } cases[] = {
+        { 4, "アニメ", IDC_DB_LIST_EFFECT, IDC_DB_FRAMES, IDC_DB_FRAME_INSERT, IDC_DB_FRAME_EDIT, IDC_DB_FRAME_CELL,
+          [this](int row) { return (int)static_cast<cEffectPage*>(m_lpWnd->Page(4))->Buffer().m_vFrame[row].m_nFrame; } },
+        { 3, "ソードの位置", IDC_DB_LIST_SWORD_TYPE, IDC_DB_POSITIONS, IDC_DB_POS_INSERT, IDC_DB_POS_EDIT, 1040,
+          [this](int row) { return (int)static_cast<cSwordTypePage*>(m_lpWnd->Page(3))->Buffer().m_vPos[row].m_nX; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPage);
+        HWND page = Page(c.nPage);
+        ASSERT_NE(page, nullptr);
+        SelectRow(page, c.nList, 0);
+        SelectRow(page, c.nSubList, 0);
+        int rows = Rows(page, c.nSubList);
+        auto typing = [&](const char* text, WPARAM end) {
+            return std::vector<std::function<void(HWND)>>{
+                [=](HWND hDlg) { Type(hDlg, c.nField, text); },
+                [=](HWND hDlg) {
+                    if (end == VK_ESCAPE) PostMessageA(GetDlgItem(hDlg, c.nField), WM_KEYDOWN, VK_ESCAPE, 0);
+                    else Click(hDlg, (int)end);
+                } };
+        };
+        RunWithModalSteps(typing("12", IDC_RECORD_OK), [&] { Click(page, c.nInsert); }, c.lpTitle);
+        EXPECT_EQ(Rows(page, c.nSubList), rows + 1);
+        EXPECT_EQ(c.field(0), 12);
+        SelectRow(page, c.nSubList, 0);
+        RunWithModalSteps(typing("30", VK_ESCAPE), [&] { Click(page, c.nEdit); }, c.lpTitle);
+        RunWithModalSteps(typing("31", IDC_RECORD_CANCEL), [&] { Click(page, c.nEdit); }, c.lpTitle);
+        EXPECT_EQ(c.field(0), 12);
+        RunWithModalSteps(typing("33", IDC_RECORD_OK), [&] { Click(page, c.nEdit); }, c.lpTitle);
+        EXPECT_EQ(c.field(0), 33);
+        // A cancelled insert takes its record out again.
+        RunWithModalSteps(typing("40", IDC_RECORD_CANCEL), [&] { Click(page, c.nInsert); }, c.lpTitle);
+        EXPECT_EQ(Rows(page, c.nSubList), rows + 1);
+    }
 }
 
 TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
