@@ -26,6 +26,9 @@ const ChoiceList FlowTriggerNames = {
     "なし（フローの操作コマンドで実行）" };
 const ChoiceList FlowOperationNames = { "開始", "終了", "一時停止", "再開", "削除", "永久停止" };
 const ChoiceList FlowTargetNames = { "このフロー", "このフロー以外全て", "IDで指定" };
+const ChoiceList FlowChangeNames = { "追加", "変更", "削除" };
+const ChoiceList FlowChangeIdNames = { "全て削除", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                       "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z" };
 const ChoiceList KeyCombineNames = { "全てのキーが真なら成立", "1つ以上のキーが真なら成立", "1つだけキーが真なら成立" };
 const ChoiceList KeyStateNames = { "--", "押", "離" };
 

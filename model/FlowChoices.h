@@ -21,6 +21,8 @@ extern const ChoiceList FlowGroupNames;             // "-", "a" … "z"
 extern const ChoiceList FlowTriggerNames;
 extern const ChoiceList FlowOperationNames;
 extern const ChoiceList FlowTargetNames;
+extern const ChoiceList FlowChangeNames;            // 追加, 変更, 削除 of an item's flow change
+extern const ChoiceList FlowChangeIdNames;          // "全て削除", "A" … "Z"
 extern const ChoiceList KeyCombineNames;
 extern const ChoiceList KeyStateNames;              // "--", "押", "離"
 

@@ -1,6 +1,5 @@
-// The makers of the command dialogs, one per kind of the character command set, each defined in
-// the file of its dialog: Make<Name> returns NewCommandDlg<c<Name>CmdDlg>(...), or null while
-// the kind has no dialog yet (its picker button is then disabled).
+// The makers of the command dialogs, one per dialog, each defined in the file of its dialog:
+// Make<Name> returns NewCommandDlg<c<Name>CmdDlg>(...), null only when memory ran out.
 #pragma once
 #include "editor/flow/CommandDlg.h"
 
@@ -44,9 +43,7 @@ COMMAND_DLG_MAKER(RunScrEffect);            // 30
 COMMAND_DLG_MAKER(ShowPicture);             // 31
 COMMAND_DLG_MAKER(ScreenColor);             // 32
 COMMAND_DLG_MAKER(ChangeBg);                // 33
-COMMAND_DLG_MAKER(SoundEffect);               // 34
+COMMAND_DLG_MAKER(SoundEffect);             // 34
 COMMAND_DLG_MAKER(PlayBgm);                 // 35
 COMMAND_DLG_MAKER(RunCode);                 // 36
-
-// Whether the kind of a maker has no dialog yet.
-bool IsPendingCmdDlg(CommandDlgMaker lpMake);
+COMMAND_DLG_MAKER(ChangeFlow);              // item effect 1

@@ -1,4 +1,4 @@
-// The command picker and the table of the command kinds' buttons and dialogs.
+// The command pickers and the table of the character command kinds' buttons and dialogs.
 #include "editor/flow/CommandPicker.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "model/CommandTable.h"
@@ -46,61 +46,71 @@ const cCommandPickRow CommandPickTable[COMMAND_PICK_ROWS] = {
     { 1309, 0, nullptr }, { 1310, 0, nullptr }, { 1311, 0, nullptr }, { 1312, 0, nullptr },
 };
 
-cCommandPicker::cCommandPicker(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cCommandEditCtx* lpContext,
-                               cWindowList* lpWindows, cCtrlListBase* lpOwnerList, int nItemMode)
-    : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerList, nItemMode), m_cContext(*lpContext)
+cCommandPickerBase::cCommandPickerBase(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind,
+                                       cCommandEditCtx* lpContext, cWindowList* lpWindows,
+                                       cCtrlListBase* lpOwnerList, int nItemMode, int nSet,
+                                       const cCommandPickRow* lpRows)
+    : cDlg(wTemplate, lpParent, dwHostKind, lpWindows, lpOwnerList, nItemMode), m_cContext(*lpContext), m_nSet(nSet),
+      m_lpRows(lpRows)
 {
     if (!m_cContext.m_lpOwnerList) m_cContext.m_lpOwnerList = lpOwnerList;
-    for (int kind = 1; kind < COMMAND_PICK_ROWS; ++kind) Bind(m_vKind, CommandPickTable[kind].wButton);
+    for (int kind = 1; kind < COMMAND_PICK_ROWS; ++kind) Bind(m_vKind, m_lpRows[kind].wButton);
 }
 
-void cCommandPicker::OnInitDialog(WPARAM wParam, LPARAM lParam)
+void cCommandPickerBase::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     InitBound(wParam, lParam);
     for (int kind = 1; kind < COMMAND_PICK_ROWS; ++kind) {
-        const cCommandPickRow& row = CommandPickTable[kind];
         cCtrlButton& button = m_vKind.At(kind - 1).m_Ctrl;
-        if (!row.wTemplate) {
-            button.Show(0);
-            continue;
-        }
-        button.SetText(GetCommandRow(COMMAND_SET_CHARA, kind).lpName);
-        // A kind whose dialog is still to come is shown but cannot be chosen.
-        if (IsPendingCmdDlg(row.lpMake)) button.Enable(0);
+        if (m_lpRows[kind].wTemplate) button.SetText(GetCommandRow(m_nSet, kind).lpName);
+        else button.Show(0);
     }
     DataToCtrls();
-    // An existing command goes straight to the dialog of its kind; the picker never shows.
+    // An existing command goes straight to the dialog of its kind; the picker never shows. A kind
+    // read from a file that has no row leaves the buttons to choose from.
     int kind = m_cContext.m_lpCommand->m_nKind;
-    if (!m_cContext.m_bNew && m_cContext.m_lpCommand->m_nSet == COMMAND_SET_CHARA && kind > 0 &&
-        kind < COMMAND_PICK_ROWS && CommandPickTable[kind].wTemplate)
-        SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(CommandPickTable[kind].wButton, BN_CLICKED), 0);
+    if (!m_cContext.m_bNew && m_cContext.m_lpCommand->m_nSet == m_nSet && kind > 0 && kind < COMMAND_PICK_ROWS &&
+        m_lpRows[kind].wTemplate)
+        SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(m_lpRows[kind].wButton, BN_CLICKED), 0);
     m_bInitialised = 1;
 }
 
-void cCommandPicker::OnCommand(WPARAM wParam, LPARAM lParam)
+void cCommandPickerBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     CommandToCtrls(wParam, lParam);
     if (HIWORD(wParam) != BN_CLICKED) return;
     for (int kind = 1; kind < COMMAND_PICK_ROWS; ++kind) {
-        const cCommandPickRow& row = CommandPickTable[kind];
+        const cCommandPickRow& row = m_lpRows[kind];
         if (!row.wTemplate || row.wButton != LOWORD(wParam)) continue;
+        // Before the dialog is made: it sizes the parameters by the set's row of the kind.
         cEdCommand& command = *m_cContext.m_lpCommand;
-        command.m_nSet = COMMAND_SET_CHARA;
+        command.m_nSet = (uint8_t)m_nSet;
         command.m_nKind = (uint8_t)kind;
-        int result = 0;
-        if (cCommandDlg* lpDlg = row.lpMake(row.wTemplate, this, m_cContext, m_lpWindowList)) {
-            result = (int)lpDlg->DoModal(0);
-            SafeDelete(lpDlg);
-        }
-        End(result);
+        End(RunKindDlg(row));
         return;
     }
+}
+
+int cCommandPickerBase::RunKindDlg(const cCommandPickRow& row)
+{
+    cCommandDlg* lpDlg = row.lpMake(row.wTemplate, this, m_cContext, m_lpWindowList);
+    if (!lpDlg) return 0;
+    int result = (int)lpDlg->DoModal(0);
+    SafeDelete(lpDlg);
+    return result;
+}
+
+cCommandPicker::cCommandPicker(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cCommandEditCtx* lpContext,
+                               cWindowList* lpWindows, cCtrlListBase* lpOwnerList, int nItemMode)
+    : cCommandPickerBase(wTemplate, lpParent, dwHostKind, lpContext, lpWindows, lpOwnerList, nItemMode,
+                         COMMAND_SET_CHARA, CommandPickTable)
+{
 }
 
 // The flow page's lists are drawn again after every message the picker handles.
 LRESULT cCommandPicker::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = cDlg::OnMessage(hWnd, msg, wParam, lParam);
+    LRESULT result = cCommandPickerBase::OnMessage(hWnd, msg, wParam, lParam);
     if (result && m_lpParentClass) m_lpParentClass->RedrawList();
     return result;
 }

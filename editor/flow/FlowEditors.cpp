@@ -2,6 +2,7 @@
 #include "editor/flow/FlowEditors.h"
 #include "editor/flow/CommandText.h"
 #include "editor/flow/FlowPage.h"
+#include "editor/flow/ItemCommandPalette.h"
 
 void RegisterFlowEditors()
 {
@@ -9,5 +10,7 @@ void RegisterFlowEditors()
                                         cVector<cEdChara>* lpList) -> cEntryPage<cEdChara>* {
         return new cFlowPage(lpSheet, nIndex, lpList);
     };
+    FlowEditorHooks.EditItemCommand = EditItemCommandRow;
     FlowEditorHooks.FormatItemCommand = FormatCommandLine;
+    FlowEditorHooks.ItemPaletteOpen = cItemCommandPalette::IsOpen;
 }

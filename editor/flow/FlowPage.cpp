@@ -46,7 +46,12 @@ cFlowPage::cFlowPage(cWindow* lpOwner, cVector<cEdFlow>* lpItemFlows, int nFixed
     m_cWork = cEdChara();
     m_cWork.m_vFlow.Assign(*lpItemFlows);
     BindControls();
-    // The flows that a flow change hands over under a fixed ID all carry it.
+    FixIds();
+}
+
+// The flows that a flow change hands over under a fixed ID all carry it, the ones inserted here too.
+void cFlowPage::FixIds()
+{
     if (m_nFixedId)
         for (cEdFlow& flow : m_cWork.m_vFlow) flow.m_nId = (uint8_t)m_nFixedId;
 }
@@ -168,6 +173,7 @@ bool cFlowPage::OnPageCommand(WPARAM wParam)
     case IDC_OK:
         if (!IsItemMode() || !IsClick(wParam)) break;
         CtrlsToData();
+        FixIds();
         m_lpItemFlows->Assign(m_cWork.m_vFlow);
         End(1);
         return true;

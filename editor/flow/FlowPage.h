@@ -34,6 +34,7 @@ private:
     void ShowFlow();
     void SelectFirstRows();
     void BindControls();
+    void FixIds();
     bool IsItemMode() const                 { return m_lpItemFlows != nullptr; }
     void EditCondition(bool bNew);
     void EditKeyCond(bool bNew);

@@ -193,6 +193,24 @@ TEST_F(CommandDialogRules, EachDialogFollowsItsChoicesKeepsItsLimitsAndWritesIts
               Click(h, IDC_OK);
           },
           [](const cEdCommand& c) { EXPECT_EQ(c.m_spShot->m_nFaction, 8); EXPECT_EQ(c.m_spShot->m_bRange, 0); } },
+        { "item summon: an item of the palette chosen, its life time only when it has one", CMD_SUMMON_ITEM,
+          EDIT_STAGE_ENTRY, nullptr,
+          [](HWND h) {
+              EXPECT_EQ(ComboText(h, IDC_SUMMON_ENTRY), "001 common item 1");
+              EXPECT_TRUE(Enabled(h, IDC_SUMMON_LIFE));
+              EXPECT_EQ(ItemText(h, IDC_SUMMON_LIFE), "100");
+              Click(h, IDC_SUMMON_USE_LIFE);
+              EXPECT_FALSE(Enabled(h, IDC_SUMMON_LIFE));
+              Choose(h, IDC_SUMMON_PALETTE, 1);
+              EXPECT_EQ(ComboText(h, IDC_SUMMON_ENTRY), "001 stage item 1");
+              Click(h, IDC_OK);
+          },
+          [](const cEdCommand& c) {
+              EXPECT_EQ(c.m_spShot->m_bRange, 0);
+              EXPECT_EQ(c.m_spShot->m_nSummonPalette, 1);
+              EXPECT_EQ(c.m_spShot->m_bNoScore, 1);
+              EXPECT_EQ(c.m_spShot->m_bFlipX, 1);
+          } },
         { "flow operation: the ID only by ID", CMD_FLOW, EDIT_STAGE_ENTRY, nullptr,
           [](HWND h) {
               EXPECT_FALSE(Enabled(h, IDC_FLOWOP_ID));
@@ -331,6 +349,49 @@ TEST_F(CommandDialogRules, EachDialogFollowsItsChoicesKeepsItsLimitsAndWritesIts
               Click(h, IDC_OK);
           },
           [](const cEdCommand& c) { EXPECT_EQ(c.m_vParam[0], 0); } },
+        { "character effect: none, a run type and a loop", CMD_CHARA_EFFECT, EDIT_STAGE_ENTRY, nullptr,
+          [](HWND h) {
+              Choose(h, IDC_CEFF_EFFECT, 0);
+              EXPECT_EQ(ComboText(h, IDC_CEFF_EFFECT), "なし");
+              EXPECT_EQ(ComboCount(h, IDC_EFF_RUN_TYPE), 3);
+              Choose(h, IDC_EFF_RUN_TYPE, 2);
+              EXPECT_EQ(ComboText(h, IDC_EFF_RUN_TYPE), "往復実行");
+              Click(h, IDC_EFF_LOOP);
+              Click(h, IDC_OK);
+          },
+          [](const cEdCommand& c) { EXPECT_EQ(std::vector<int32_t>(c.m_vParam.begin(), c.m_vParam.end()), std::vector<int32_t>({ 0, 2, 1 })); } },
+        // Shown until the key the picture always holds the game; until the stage ends never; by
+        // time as the box says, which also decides whether the command runs beside the next.
+        { "picture: the display time decides the pause, the follow box and the time", CMD_PICTURE, EDIT_STAGE_ENTRY,
+          nullptr,
+          [](HWND h) {
+              const std::initializer_list<int> timed = { IDC_PIC_FOLLOW, IDC_CMD_TIME, IDC_EFF_PAUSE };
+              EXPECT_EQ(States(h, timed), "000");
+              EXPECT_TRUE(Checked(h, IDC_EFF_PAUSE));
+              Choose(h, IDC_PIC_DURATION, 1);
+              EXPECT_EQ(States(h, timed), "100");
+              EXPECT_FALSE(Checked(h, IDC_EFF_PAUSE));
+              Choose(h, IDC_PIC_DURATION, 2);
+              EXPECT_EQ(States(h, timed), "111");
+              EXPECT_FALSE(Enabled(h, IDC_PIC_ID));
+              Click(h, IDC_PIC_USE_ID);
+              EXPECT_TRUE(Enabled(h, IDC_PIC_ID));
+              Type(h, IDC_CMD_TIME, "25");
+              // Erasing shows nothing: only the ID that names what is erased stays.
+              Choose(h, IDC_PIC_PICTURE, 0);
+              EXPECT_EQ(ComboText(h, IDC_PIC_PICTURE), "ピクチャーの消去(ID非設定なら全消去)");
+              EXPECT_EQ(States(h, { IDC_EFF_POSITION, IDC_EFF_X, IDC_EFF_DX, IDC_PIC_FRONT, IDC_PIC_FOLLOW, IDC_EFF_SCALE,
+                                    IDC_PIC_DURATION, IDC_CMD_TIME, IDC_EFF_PAUSE, IDC_PIC_ID }), "0000000001");
+              Click(h, IDC_OK);
+          },
+          [](const cEdCommand& c) {
+              EXPECT_EQ(c.m_vParam[0], 0);
+              EXPECT_EQ(c.m_vParam[8], 2);
+              EXPECT_EQ(c.m_vParam[9], 25);
+              EXPECT_EQ(c.m_vParam[10], 0);
+              EXPECT_EQ(c.m_vParam[12], 1);
+              EXPECT_EQ(c.m_bParallel, 1);
+          } },
         { "screen colour: back to normal needs no colour and no flash", CMD_SCREEN_COLOR, EDIT_STAGE_ENTRY, nullptr,
           [](HWND h) {
               HWND hRed = GetDlgItem(h, IDC_COLOR_RED);

@@ -2,6 +2,7 @@
 // edited through the picker as the flow page opens it.
 #pragma once
 #include "editor/flow/CommandPicker.h"
+#include "model/CommandTable.h"
 #include "tests/editor/palette/PaletteTest.h"
 
 using DialogAction = std::function<void(HWND)>;
@@ -13,10 +14,10 @@ class FlowTest : public PaletteTest {
 protected:
     void SetUp() override;
 
-    // Opens the picker over the command (new: as just inserted) with the action on the first
-    // dialog that shows: the picker for a new command, the kind's dialog for an existing one.
-    // The picker's result.
-    int EditCommand(cEdCommand& command, bool bNew, const DialogAction& action);
+    // Opens the picker of a command set (the item set's: the item-effect command palette) over
+    // the command (new: as just inserted) with the action on the first dialog that shows: the
+    // picker for a new command, the kind's dialog for an existing one. The picker's result.
+    int EditCommand(cEdCommand& command, bool bNew, const DialogAction& action, int nSet = COMMAND_SET_CHARA);
     // A new command of a kind: its button clicked on the picker, the action run on its dialog.
-    int NewCommand(cEdCommand& command, int nKind, const DialogAction& action);
+    int NewCommand(cEdCommand& command, int nKind, const DialogAction& action, int nSet = COMMAND_SET_CHARA);
 };
