@@ -167,46 +167,84 @@ protected:
     }
 };
 
-// Running right, jumping long every 40 frames and throwing a fireball every 16 clears the stage.
-TEST_F(SampleStageRun, TheFirstStageIsClearedRunningRightJumpingAndThrowing)
-{
-    Attempt a = Run(1, [](int f, uint16_t& directions, uint16_t& buttons) {
+// A player's rhythm: jumps held for a time and let go for a time, fireballs thrown now and then,
+// each length drawn from its range by a seeded generator.
+class Rhythm {
+public:
+    Rhythm(uint32_t seed, int holdLo, int holdHi, int gapLo, int gapHi, int fireLo, int fireHi)
+        : m_nState(seed), m_nHoldLo(holdLo), m_nHoldHi(holdHi), m_nGapLo(gapLo), m_nGapHi(gapHi), m_nFireLo(fireLo),
+          m_nFireHi(fireHi)
+    {
+        m_nToggle = Next(0, gapHi);
+        m_nFire = Next(0, fireHi);
+    }
+    // The keys of a frame; frames come in order from 0.
+    void Keys(int frame, uint16_t& directions, uint16_t& buttons)
+    {
+        if (frame >= m_nToggle) {
+            m_bJumping = !m_bJumping;
+            m_nToggle = frame + (m_bJumping ? Next(m_nHoldLo, m_nHoldHi) : Next(m_nGapLo, m_nGapHi));
+        }
+        if (frame >= m_nFire + 2) m_nFire = frame + Next(m_nFireLo, m_nFireHi);
         directions = KEY_BITS_RIGHT;
-        buttons = ((f + 17) % 40 < 20 ? BUTTON_JUMP : 0) | (f % 16 < 2 ? BUTTON_FIRE : 0);
-    }, 60 * 60);
-    EXPECT_EQ(a.result, PLAY_CLEAR) << "the hero ended at x " << a.x << " with " << a.hp << " HP";
-    EXPECT_TRUE(a.fired);
-    EXPECT_TRUE(a.hit);
-    EXPECT_TRUE(a.took);
+        buttons = (m_bJumping ? BUTTON_JUMP : 0) | (frame >= m_nFire ? BUTTON_FIRE : 0);
+    }
+    int Next(int lo, int hi)
+    {
+        m_nState = m_nState * 1103515245u + 12345u;
+        return lo + (int)((m_nState >> 16) % (uint32_t)(hi - lo + 1));
+    }
+
+private:
+    uint32_t m_nState;
+    int      m_nHoldLo, m_nHoldHi, m_nGapLo, m_nGapHi, m_nFireLo, m_nFireHi;
+    int      m_nToggle = 0, m_nFire = 0;
+    bool     m_bJumping = false;
+};
+
+// The winning keys: running right, a long jump held for 20 frames of every 40 and a fireball thrown
+// every 16 frames. A person keeps that rhythm only roughly, and keys sent to a busy machine reach
+// the game's frames stretched or squeezed: the stage is cleared with every press moved by up to
+// five frames and the whole rhythm at half to one and a half times its pace. The stage holds no
+// trap that one frame more or less springs: its gaps have a floor, no enemy waits at the foot of a
+// step, where fireballs thrown from above fly over it, and the goal stands at the stage's end,
+// where a jump cannot carry the hero past it.
+TEST_F(SampleStageRun, TheFirstStageIsClearedInAnyRhythmNearTheWinningOne)
+{
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        Rhythm pace(seed, 0, 0, 0, 0, 0, 0);
+        int percent = pace.Next(50, 150);
+        auto scaled = [percent](int frames) { return frames * percent / 100; };
+        Rhythm rhythm(seed, scaled(20) - 5, scaled(20) + 5, scaled(20) - 5, scaled(20) + 5, scaled(16) - 5,
+                      scaled(16) + 5);
+        Attempt a = Run(seed, [&rhythm](int f, uint16_t& directions, uint16_t& buttons) {
+            rhythm.Keys(f, directions, buttons);
+        }, 60 * 60);
+        EXPECT_EQ(a.result, PLAY_CLEAR) << "seed " << seed << " at " << percent << "% of the pace: the hero ended at x "
+                                        << a.x << " with " << a.hp << " HP";
+        EXPECT_TRUE(a.fired && a.hit && a.took) << "seed " << seed;
+    }
 }
 
 // An attempt with shots, hits, items taken and a death is recorded as a replay is, and its
 // playback from the same seed ends in the same state, frame for frame.
 TEST_F(SampleStageRun, ARecordedAttemptPlaysBackToTheSameEnd)
 {
-    // Jumps of uneven length at uneven times, as a player's: among the first seeds of this key
-    // generator is an attempt that goes through everything before it dies.
+    // A player's rhythm for a while; then the hero stands where it is until the stage's time runs
+    // out, which kills it (an enemy that comes by may be quicker).
+    const int stopAt = 15 * 60;
     Attempt recorded;
     cReplayData replay;
     bool found = false;
-    for (uint32_t seed = 1; seed <= 30 && !found; ++seed) {
-        uint32_t state = seed;
-        auto next = [&state](int range) {
-            state = state * 1103515245u + 12345u;
-            return (int)((state >> 16) % (uint32_t)range);
-        };
-        int press = next(40), release = -1;
+    for (uint32_t seed = 1; seed <= 10 && !found; ++seed) {
+        Rhythm rhythm(seed, 12, 24, 10, 40, 10, 30);
         replay.Reset();
         replay.m_nSeed = (int32_t)seed;
         recorded = Run(seed, [&](int f, uint16_t& directions, uint16_t& buttons) {
-            if (f == press) {
-                release = f + 12 + next(13);
-                press = f + 34 + next(13);
-            }
-            directions = KEY_BITS_RIGHT;
-            buttons = (f < release ? BUTTON_JUMP : 0) | (f % 16 < 2 ? BUTTON_FIRE : 0);
+            rhythm.Keys(f, directions, buttons);
+            if (f >= stopAt) directions = buttons = 0;
             RecordReplayFrame(replay, directions, buttons);
-        }, 60 * 60);
+        }, 310 * 60);
         found = recorded.result == PLAY_MISS && recorded.fired && recorded.hit && recorded.took;
     }
     ASSERT_TRUE(found) << "no attempt with shots, hits, items and a death";
