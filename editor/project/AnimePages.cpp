@@ -30,8 +30,6 @@ void DrawAnimeFrame(cCtrlPicture& picture, int nKind, int nNumber, int nFrame)
     picture.Present();
 }
 
-bool IsSampleDrawItem(UINT msg, WPARAM wParam) { return msg == WM_DRAWITEM && wParam == IDC_DB_SAMPLE; }
-
 void PatternRow(std::string& text, int, cEdAnimePattern* lpPattern)
 {
     text = FormatText(lpPattern->m_bCommand ? "実行 %d-%d" : "%d-%d", (int)lpPattern->m_nFrame, (int)lpPattern->m_nTime);
@@ -141,7 +139,7 @@ void cAnimePatternDlg::InitControls()
 
 LRESULT cAnimePatternDlg::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (IsSampleDrawItem(msg, wParam)) {
+    if (msg == WM_DRAWITEM && wParam == IDC_DB_SAMPLE) {
         if (m_bInitialised) DrawSample();
         return TRUE;
     }
@@ -176,7 +174,7 @@ void cAnimePatternDlg::DrawSample()
 // --- Basic animation sets -------------------------------------------------------------------------
 
 cAnimeSetPage::cAnimeSetPage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
-    : cRecordPage(IDD_DB_ANIME_SET, lpOwner, lpSheet, IDC_DB_LIST_ANIME_SET, &g_Database.m_vAnimeSet, nullptr, 0)
+    : cAnimeSamplePage(IDD_DB_ANIME_SET, lpOwner, lpSheet, IDC_DB_LIST_ANIME_SET, &g_Database.m_vAnimeSet, nullptr, 0)
 {
     Bind(m_vValue, IDC_DB_FLY_SHIFT, &m_Buffer.m_nFlyShift, 0, 999, IDC_DB_FLY_SHIFT_SPIN);
     Bind(m_vValue, IDC_DB_INVINCIBLE_SHIFT, &m_Buffer.m_nInvincibleShift, 0, 999, IDC_DB_INVINCIBLE_SHIFT_SPIN);
@@ -193,15 +191,6 @@ void cAnimeSetPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     cDatabasePage::OnInitDialog(wParam, lParam);
     m_cgAnimes.m_Ctrl.SetCurSel(0, 1);
-}
-
-LRESULT cAnimeSetPage::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (IsSampleDrawItem(msg, wParam)) {
-        if (IsReady()) DrawPage(0);
-        return TRUE;
-    }
-    return cDatabasePage::OnMessage(hWnd, msg, wParam, lParam);
 }
 
 int cAnimeSetPage::FrameShift()
@@ -238,12 +227,6 @@ bool cAnimeSetPage::OnPageCommand(WORD wId, WORD wCode)
     return true;
 }
 
-void cAnimeSetPage::RefreshPage()
-{
-    m_cSample.Refresh(*this, m_cgList.m_Ctrl);
-    DrawPage(0);
-}
-
 void cAnimeSetPage::AfterCommand()
 {
     int row = std::max(0, m_cgAnimes.m_Ctrl.GetCurIndex());
@@ -253,19 +236,10 @@ void cAnimeSetPage::AfterCommand()
 // --- Animations ---------------------------------------------------------------------------------------
 
 cAnimePage::cAnimePage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
-    : cRecordPage(IDD_DB_ANIME, lpOwner, lpSheet, IDC_DB_LIST_ANIME, &g_Database.m_vAnime, nullptr, 0)
+    : cAnimeSamplePage(IDD_DB_ANIME, lpOwner, lpSheet, IDC_DB_LIST_ANIME, &g_Database.m_vAnime, nullptr, 0)
 {
     Bind(m_vButton, IDC_DB_ANIME_PATTERNS_EDIT);
     m_cSample.Bind(*this, m_Buffer);
-}
-
-LRESULT cAnimePage::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (IsSampleDrawItem(msg, wParam)) {
-        if (IsReady()) DrawPage(0);
-        return TRUE;
-    }
-    return cDatabasePage::OnMessage(hWnd, msg, wParam, lParam);
 }
 
 void cAnimePage::DrawPage(int nStep)
@@ -293,11 +267,6 @@ bool cAnimePage::OnPageCommand(WORD wId, WORD wCode)
         SafeDelete(m_lpPatternDlg);
     }
     return true;
-}
-
-void cAnimePage::RefreshPage()
-{
-    m_cSample.Refresh(*this, m_cgList.m_Ctrl);
 }
 
 void cAnimePage::AfterCommand()

@@ -70,44 +70,57 @@ private:
     int                         m_nShownFrame = 0;
 };
 
-// "基本アニメセット": a set's name, its frame shifts, its four animations (their patterns edited
-// in the pattern dialog) and the sample of the first.
-class cAnimeSetPage final : public cRecordPage<cEdAnimeSet> {
+// What both animation pages share: the sample, drawn when its picture asks and on every idle
+// pass, whose ranges follow its kind in every command.
+template<class T>
+class cAnimeSamplePage : public cRecordPage<T> {
 public:
-    cAnimeSetPage(cWindow* lpOwner, cDatabaseWnd* lpSheet);
-    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
-    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void DrawPage(int nStep) override;
+    using cRecordPage<T>::cRecordPage;
+    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg != WM_DRAWITEM || wParam != IDC_DB_SAMPLE) return cDatabasePage::OnMessage(hWnd, msg, wParam, lParam);
+        if (this->IsReady()) this->DrawPage(0);
+        return TRUE;
+    }
     const cAnimeSample& Sample() const  { return m_cSample; }
 
 protected:
+    void RefreshPage() override
+    {
+        m_cSample.Refresh(*this, this->m_cgList.m_Ctrl);
+        this->DrawPage(0);
+    }
+
+    cAnimeSample      m_cSample;
+    cAnimePatternDlg* m_lpPatternDlg = nullptr;
+};
+
+// "基本アニメセット": a set's name, its frame shifts, its four animations (their patterns edited
+// in the pattern dialog) and the sample of the first.
+class cAnimeSetPage final : public cAnimeSamplePage<cEdAnimeSet> {
+public:
+    cAnimeSetPage(cWindow* lpOwner, cDatabaseWnd* lpSheet);
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
+    void DrawPage(int nStep) override;
+
+protected:
     bool OnPageCommand(WORD wId, WORD wCode) override;
-    void RefreshPage() override;
     void AfterCommand() override;
 
 private:
     // The flying shift while the flying animations are chosen, else 0.
     int  FrameShift();
 
-    cgList<cEdAnime>  m_cgAnimes;
-    cAnimeSample      m_cSample;
-    cAnimePatternDlg* m_lpPatternDlg = nullptr;
+    cgList<cEdAnime> m_cgAnimes;
 };
 
 // "アニメ": an animation's name, its patterns (edited in the pattern dialog) and its sample.
-class cAnimePage final : public cRecordPage<cEdAnime> {
+class cAnimePage final : public cAnimeSamplePage<cEdAnime> {
 public:
     cAnimePage(cWindow* lpOwner, cDatabaseWnd* lpSheet);
-    LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void DrawPage(int nStep) override;
-    const cAnimeSample& Sample() const  { return m_cSample; }
 
 protected:
     bool OnPageCommand(WORD wId, WORD wCode) override;
-    void RefreshPage() override;
     void AfterCommand() override;
-
-private:
-    cAnimeSample      m_cSample;
-    cAnimePatternDlg* m_lpPatternDlg = nullptr;
 };

@@ -194,6 +194,40 @@ TEST_F(Database, FrameAndPositionDialogsStoreOnOkAndLeaveTheRecordOnCancelOrEsc)
     }
 }
 
+TEST_F(Database, OnlyTheAnimationPagesKeepTheIdlePassAtSixtyFrames)
+{
+    for (int index = 0; index < DATABASE_PAGE_COUNT; ++index) {
+        ASSERT_NE(Page(index), nullptr);
+        EXPECT_EQ(m_lpWnd->IsAnimating(), index < 2 ? 1 : 0) << index;
+    }
+    Page(0);
+    EXPECT_EQ(m_lpWnd->IsAnimating(), 1);
+}
+
+TEST_F(Database, ANewRecordShowsItsDefaultsAndTheRowsTheirFields)
+{
+    // A new character bitmap is no huge character: its size shows "×4" and waits for the check.
+    HWND bitmaps = Page(2);
+    Click(bitmaps, IDC_DB_NEW);
+    EXPECT_NE(IsDlgButtonChecked(bitmaps, IDC_DB_HUGE), BST_CHECKED);
+    EXPECT_EQ(Text(bitmaps, IDC_DB_HUGE_SIZE), "×4");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bitmaps, IDC_DB_HUGE_SIZE)));
+    Click(bitmaps, IDC_DB_HUGE);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bitmaps, IDC_DB_HUGE_SIZE)));
+
+    // A new effect is 32 x 32 without enlargement and frames; a frame's row is its cell and time.
+    HWND effects = Page(4);
+    Click(effects, IDC_DB_NEW);
+    EXPECT_EQ(Text(effects, IDC_DB_EFFECT_WIDTH), "32");
+    EXPECT_EQ(Text(effects, IDC_DB_EFFECT_HEIGHT), "32");
+    EXPECT_NE(IsDlgButtonChecked(effects, IDC_DB_ALLOW_HUGE), BST_CHECKED);
+    RunWithModalSteps({ [](HWND hDlg) { Type(hDlg, IDC_DB_FRAME_CELL, "3"); },
+                        [](HWND hDlg) { Type(hDlg, IDC_DB_FRAME_TIME, "5"); },
+                        [](HWND hDlg) { Click(hDlg, IDC_RECORD_OK); } },
+                      [&] { Click(effects, IDC_DB_FRAME_INSERT); }, "アニメ");
+    EXPECT_EQ(RowText(effects, IDC_DB_FRAMES, 0), "3-5");
+}
+
 TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
 {
     _putenv_s("VORNELDA_BOX_ANSWER", "yes");
