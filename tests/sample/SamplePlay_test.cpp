@@ -23,15 +23,8 @@ class SamplePlay : public testing::Test {
 protected:
     void SetUp() override
     {
-        FillSampleDatabase(g_Database);
-        SetCheckDatabase(&g_Database);
-        std::string folder = g_strSampleFolder + "\\data\\";
-        FileLoad status = FileLoad::MISSING;
-        m_Common.LoadFromFile((folder + "CommonPalette.cplt4").c_str(), &status);
-        ASSERT_EQ(status, FileLoad::OK);
-        RegisterGamePalettes(m_Common.Lists());
-        m_Stage.LoadFromFile((g_strSampleFolder + "\\" + SampleStagePaths[0]).c_str(), &status);
-        ASSERT_EQ(status, FileLoad::OK);
+        LoadSampleStage(0, m_Common, m_Stage);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(m_Stage.HasPlayer());
         g_PlayData.SetDefault();
         BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
@@ -41,12 +34,7 @@ protected:
         m_Play.CreatePlayer(m_Stage.m_vPlacedCharas[m_Stage.FindPlayer()]);
         m_Play.FinishSetup();
     }
-    void TearDown() override
-    {
-        ClearCheckPalettes();
-        SetCheckDatabase(nullptr);
-        g_Database.SetDefault();
-    }
+    void TearDown() override { ReleaseSampleStage(); }
 
     int Frames(int n, uint16_t directions, uint16_t buttons)
     {

@@ -66,24 +66,12 @@ class SampleShowcase : public testing::Test {
 protected:
     void SetUp() override
     {
-        FillSampleDatabase(g_Database);
-        SetCheckDatabase(&g_Database);
-        std::string folder = g_strSampleFolder + "\\data\\";
-        FileLoad status = FileLoad::MISSING;
-        m_Common.LoadFromFile((folder + "CommonPalette.cplt4").c_str(), &status);
-        ASSERT_EQ(status, FileLoad::OK);
-        RegisterGamePalettes(m_Common.Lists());
-        m_Stage.LoadFromFile((g_strSampleFolder + "\\" + SampleStagePaths[CAVE]).c_str(), &status);
-        ASSERT_EQ(status, FileLoad::OK);
+        LoadSampleStage(CAVE, m_Common, m_Stage);
+        ASSERT_FALSE(HasFatalFailure());
         BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
         m_Play.m_vKeyHistories.push_back(&m_Keys);
     }
-    void TearDown() override
-    {
-        ClearCheckPalettes();
-        SetCheckDatabase(nullptr);
-        g_Database.SetDefault();
-    }
+    void TearDown() override { ReleaseSampleStage(); }
 
     // A run of the cave from its start with the game's random numbers seeded: the keys of each
     // frame come from keys, and each frame's end goes to watch, which may end the run. The result

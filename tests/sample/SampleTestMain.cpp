@@ -1,9 +1,33 @@
 // Test entry: the last argument names the generated sample project (a Linux path from ctest).
 #include "tests/sample/SampleTestMain.h"
 #include "tests/support/TestFolder.h"
+#include "tools/samplegen/ProjectData.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/PlayStage.h"
+#include "game/data/StageLoad.h"
+#include "model/ProjectRefs.h"
 #include <gtest/gtest.h>
 
 std::string g_strSampleFolder;
+
+void LoadSampleStage(int stage, cEdCommonPalette& common, cPlayStage& play)
+{
+    FillSampleDatabase(g_Database);
+    SetCheckDatabase(&g_Database);
+    FileLoad status = FileLoad::MISSING;
+    common.LoadFromFile((g_strSampleFolder + "\\data\\CommonPalette.cplt4").c_str(), &status);
+    ASSERT_EQ(status, FileLoad::OK);
+    RegisterGamePalettes(common.Lists());
+    play.LoadFromFile((g_strSampleFolder + "\\" + SampleStagePaths[stage]).c_str(), &status);
+    ASSERT_EQ(status, FileLoad::OK);
+}
+
+void ReleaseSampleStage()
+{
+    ClearCheckPalettes();
+    SetCheckDatabase(nullptr);
+    g_Database.SetDefault();
+}
 
 int main(int argc, char** argv)
 {
