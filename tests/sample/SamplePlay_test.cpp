@@ -238,13 +238,9 @@ TEST_F(SampleStageRun, ARecordedAttemptPlaysBackToTheSameEnd)
     ASSERT_TRUE(found) << "no attempt with shots, hits, items and a death";
 
     // Through the replay's own stored form.
-    cDataStream out;
-    ASSERT_TRUE(replay.Write(out));
-    cDataStream in(out.Bytes());
-    in.SetVersion(616);
     cReplayData stored;
-    ASSERT_TRUE(stored.Read(in));
-    stored.Rewind();
+    StoreAndReadBack(replay, stored);
+    ASSERT_FALSE(HasFatalFailure());
     Attempt played = Run((uint32_t)stored.m_nSeed, [&stored](int, uint16_t& directions, uint16_t& buttons) {
         PlayReplayFrame(stored, directions, buttons);
     }, recorded.frames + 10);

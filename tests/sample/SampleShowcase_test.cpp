@@ -205,13 +205,9 @@ TEST_F(SampleShowcase, ARecordedAttemptThroughTheHallPlaysBackToTheSameEnd)
     ASSERT_EQ(m_Play.m_vStageVariables.At(SWITCH_VARIABLE), 1) << "and pressed the switch";
     ASSERT_GE(CellX(m_Play.Player()), CAVE_DOOR_TARGET_X) << "and went through the door";
 
-    cDataStream out;
-    ASSERT_TRUE(replay.Write(out));
-    cDataStream in(out.Bytes());
-    in.SetVersion(616);
     cReplayData stored;
-    ASSERT_TRUE(stored.Read(in));
-    stored.Rewind();
+    StoreAndReadBack(replay, stored);
+    ASSERT_FALSE(HasFatalFailure());
     Run((uint32_t)stored.m_nSeed, FRAMES, [&stored](int, uint16_t& directions, uint16_t& buttons) {
         PlayReplayFrame(stored, directions, buttons);
     });

@@ -4,6 +4,7 @@
 #include "tools/samplegen/ProjectData.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/PlayStage.h"
+#include "game/data/ReplayData.h"
 #include "game/data/StageLoad.h"
 #include "model/ProjectRefs.h"
 #include <gtest/gtest.h>
@@ -20,6 +21,16 @@ void LoadSampleStage(int stage, cEdCommonPalette& common, cPlayStage& play)
     RegisterGamePalettes(common.Lists());
     play.LoadFromFile((g_strSampleFolder + "\\" + SampleStagePaths[stage]).c_str(), &status);
     ASSERT_EQ(status, FileLoad::OK);
+}
+
+void StoreAndReadBack(cReplayData& replay, cReplayData& stored)
+{
+    cDataStream out;
+    ASSERT_TRUE(replay.Write(out));
+    cDataStream in(out.Bytes());
+    in.SetVersion(616);
+    ASSERT_TRUE(stored.Read(in));
+    stored.Rewind();
 }
 
 void ReleaseSampleStage()

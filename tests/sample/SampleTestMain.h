@@ -5,6 +5,7 @@
 
 class cEdCommonPalette;
 class cPlayStage;
+class cReplayData;
 
 extern std::string g_strSampleFolder;
 
@@ -14,3 +15,6 @@ extern std::string g_strSampleFolder;
 void LoadSampleStage(int stage, cEdCommonPalette& common, cPlayStage& play);
 // Undoes what LoadSampleStage registered.
 void ReleaseSampleStage();
+// Writes the replay as the game stores it and reads it back into stored, rewound for playback. A
+// replay that does not read back adds a fatal failure to the running test.
+void StoreAndReadBack(cReplayData& replay, cReplayData& stored);
