@@ -47,10 +47,16 @@ setup_needed() {
 }
 
 # Starts the Wine session of this prefix: one persistent server, and the desktop process with
-# its output detached (a desktop started by a test would hold the test's output open).
+# its output detached (a desktop started by a test would hold the test's output open, and the
+# test runner would wait for it after the test ended). Wine closes the desktop a second after
+# its last program ends, so an idle console program keeps it open until this shell ends.
 start_wine() {
   wineserver -p 2>/dev/null || true
-  wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null || true
+  local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
+  wine cmd.exe /c pause <"$fifo" >/dev/null 2>&1 &
+  exec {WINE_KEEPER_FD}>"$fifo"
+  rm -f "$fifo"
+  wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null {WINE_KEEPER_FD}>&- || true
 }
 
 # Configures and builds the given targets (all when none), logs kept in the build folder.
