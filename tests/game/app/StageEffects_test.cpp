@@ -1,6 +1,6 @@
 // The stage's screen-wide drawing on each renderer, in a display of its own: the screen effects
-// that draw a copy of the screen, screen effects started by command frame by frame to their end,
-// and the screen colour over a screen effect.
+// that draw a copy of the screen, every kind run to its end, screen effects started by command
+// frame by frame to their end, and the screen colour over a screen effect.
 #include "game/app/StageScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Effects.h"
@@ -221,6 +221,49 @@ TEST_P(StageEffects, AMosaicStartedByCommandAveragesItsCellsAndTheScreenIsWholeA
     m_lpScene->ScreenEffect(0);
     EXPECT_EQ(ReadRGB(&BackBuffer, 201, 40), WHITE_RGB);
     EXPECT_EQ(ReadRGB(&BackBuffer, 200, 40), GREY_RGB);
+}
+
+// Every kind, started as the screen-effect command starts it, runs its frames on this renderer
+// (its time, a tenth, makes at least 6) and ends, the screen changed on the way.
+TEST_P(StageEffects, EveryKindRunsItsFramesAndEnds)
+{
+    struct Case {
+        const char*                name;
+        int                        kind;
+        std::initializer_list<int> params;
+    } cases[] = {
+        { "move", 1, { 1, 0, 0, 40, 20 } },   { "shake across", 2, { 1, 8, 2 } },    { "shake up and down", 3, { 1, 8, 2 } },
+        { "split across", 4, { 1, 0, 64, 4 } }, { "split down", 5, { 1, 0, 64, 4 } }, { "wave across", 6, { 1, 0, 10, 3, 1 } },
+        { "wave down", 7, { 1, 0, 10, 3, 1 } }, { "blink", 8, { 1, 1 } },            { "rotation", 9, { 1, 0, 90 } },
+        { "circle", 10, { 1, 800, 0, 1 } },   { "zoom", 11, { 1, 640, 1280 } },      { "lens", 12, { 1, 0, 100 } },
+        { "mosaic", 13, { 1, 1, 16 } },
+    };
+    DrawStillFrame();
+    std::vector<DWORD> still = Shown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdScrEffect record;
+        record.m_nKind = c.kind;
+        int i = 0;
+        for (int p : c.params) record.m_nParam[i++] = p;
+        g_Database.m_vScrEffect.Reset(2);
+        g_Database.m_vScrEffect[1] = record;
+        PrepareEffectStates();
+        StartScrEffect(m_lpScene->m_cScreenEffect, 1, EFFECT_RUN_NORMAL, 0);
+        int frames = 0;
+        bool changed = false;
+        while (m_lpScene->m_cScreenEffect.nNumber && frames < 100) {
+            DDSetVirBackBuffer(TRUE);
+            DrawStillFrame();
+            m_lpScene->ScreenEffect(0);
+            if (!changed) changed = Shown() != still;
+            ++frames;
+        }
+        EXPECT_EQ(m_lpScene->m_cScreenEffect.nNumber, 0) << "still running after " << frames << " frames";
+        EXPECT_GE(frames, 6);
+        EXPECT_LE(frames, 13);
+        EXPECT_TRUE(changed);
+    }
 }
 
 TEST_P(StageEffects, TheScreenColourLiesOverAScreenEffectAsOverThePlainScreen)
