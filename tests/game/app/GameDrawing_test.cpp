@@ -2,6 +2,7 @@
 // character's cell in its sheet, where the cell is not transparent, and nothing else changes; every
 // character effect drawn on the hero.
 #include "tests/game/app/GameRun.h"
+#include "tests/support/EffectRecords.h"
 #include "game/engine/Draw.h"
 #include "game/play/CharaDrawing.h"
 #include "game/play/CommandKinds.h"
@@ -75,13 +76,7 @@ TEST_F(GameRun, EveryCharacterEffectStartedByItsCommandRunsItsFramesAndEnds)
     command.m_vParam[0] = 1;                    // record 1, run normally, once
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cEdCharaEffect record;
-        record.m_nKind = c.kind;
-        int i = 0;
-        for (int p : c.params) record.m_nParam[i++] = p;
-        g_Database.m_vCharaEffect.Reset(2);
-        g_Database.m_vCharaEffect[1] = record;
-        PrepareEffectStates();
+        SetEffectRecord(g_Database.m_vCharaEffect, c.kind, c.params);
         CmdCharaEffect(hero, command, 0);
         ASSERT_EQ(hero.m_Effect.nNumber, 1);
         int frames = 0;

@@ -10,6 +10,7 @@
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include "tests/game/engine/EngineTestSupport.h"
+#include "tests/support/EffectRecords.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -29,12 +30,16 @@ protected:
         ASSERT_TRUE(DDCreateSurface(&m_Sprite, 32, 32, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
         PaintSurface(&m_Sprite, [](int, int) { return Opaque(RED_RGB); });
         m_vSavedEffects = g_Database.m_vScrEffect;
+        // No background layers: an earlier test's stage may have left its own behind.
+        m_vSavedLayers = g_PlayingStage.m_vBgLayer;
+        g_PlayingStage.m_vBgLayer.clear();
         m_lpScene.reset(new cStageScene);
     }
     void TearDown() override
     {
         m_lpScene.reset();
         g_Database.m_vScrEffect = m_vSavedEffects;
+        g_PlayingStage.m_vBgLayer = m_vSavedLayers;
         PrepareEffectStates();
         DDReleaseSurface(&m_Sprite);
         DDReleaseSurface(&Work());
@@ -42,17 +47,16 @@ protected:
     }
     static DDSURFACEDATA& Work() { return g_SystemSurfaces[SCREEN_WORK_SLOT]; }
 
-    // Starts a screen effect of the kind with the parameters p1 to p5 at the value given.
+    // Starts a screen effect of the kind with the parameters p1 to p5, as its command starts it.
+    void StartScreenEffect(int kind, std::initializer_list<int> params)
+    {
+        SetEffectRecord(g_Database.m_vScrEffect, kind, params);
+        StartScrEffect(m_lpScene->m_cScreenEffect, 1, EFFECT_RUN_NORMAL, 0);
+    }
+    // The same at the value given.
     void StartScreenEffect(int kind, std::initializer_list<int> params, double value)
     {
-        cEdScrEffect record;
-        record.m_nKind = kind;
-        int i = 0;
-        for (int p : params) record.m_nParam[i++] = p;
-        g_Database.m_vScrEffect.Reset(2);
-        g_Database.m_vScrEffect[1] = record;
-        PrepareEffectStates();
-        StartScrEffect(m_lpScene->m_cScreenEffect, 1, EFFECT_RUN_NORMAL, 0);
+        StartScreenEffect(kind, params);
         m_lpScene->m_cScreenEffect.dValue = value;
     }
     // A frame with a translucent sprite (it leaves the screen texture's alpha uneven) over a grey
@@ -124,6 +128,7 @@ protected:
     std::unique_ptr<cStageScene> m_lpScene;
     DDSURFACEDATA                m_Sprite = {};
     cVector<cEdScrEffect>        m_vSavedEffects;
+    cVector<cEdBgLayer>          m_vSavedLayers;
 };
 
 } // namespace
@@ -242,14 +247,7 @@ TEST_P(StageEffects, EveryKindRunsItsFramesAndEnds)
     std::vector<DWORD> still = Shown();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cEdScrEffect record;
-        record.m_nKind = c.kind;
-        int i = 0;
-        for (int p : c.params) record.m_nParam[i++] = p;
-        g_Database.m_vScrEffect.Reset(2);
-        g_Database.m_vScrEffect[1] = record;
-        PrepareEffectStates();
-        StartScrEffect(m_lpScene->m_cScreenEffect, 1, EFFECT_RUN_NORMAL, 0);
+        StartScreenEffect(c.kind, c.params);
         int frames = 0;
         bool changed = false;
         while (m_lpScene->m_cScreenEffect.nNumber && frames < 100) {

@@ -3,6 +3,7 @@
 #include "game/play/StageObjects.h"
 #include "model/EdCharaEffect.h"
 #include "model/ProjectGlobals.h"
+#include "tests/support/EffectRecords.h"
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -20,14 +21,6 @@ protected:
     {
         g_Database.m_vCharaEffect = m_vCharaSaved;
         g_Database.m_vScrEffect = m_vScrSaved;
-        PrepareEffectStates();
-    }
-    template<class Record>
-    static void SetRecord(cVector<Record>& records, int kind, std::vector<int> params)
-    {
-        records.Reset(2);
-        records[1].m_nKind = kind;
-        for (size_t i = 0; i < params.size(); ++i) records[1].m_nParam[i] = params[i];
         PrepareEffectStates();
     }
 
@@ -62,7 +55,7 @@ TEST_F(EffectStates, ACharacterEffectRunsFromItsStartAndEndsPastItsEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetRecord(g_Database.m_vCharaEffect, c.kind, c.params);
+        SetEffectRecord(g_Database.m_vCharaEffect, c.kind, c.params);
         cEffectState state;
         StartCharaEffect(state, 1, c.runType, c.loop);
         EXPECT_EQ(state.nNumber, 1);
@@ -102,7 +95,7 @@ TEST_F(EffectStates, AScreenEffectEndsWhenItsTruncatedValuePassesItsEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetRecord(g_Database.m_vScrEffect, c.kind, c.params);
+        SetEffectRecord(g_Database.m_vScrEffect, c.kind, c.params);
         cEffectState state;
         StartScrEffect(state, 1, c.runType, 0);
         int step = 1;
@@ -113,7 +106,7 @@ TEST_F(EffectStates, AScreenEffectEndsWhenItsTruncatedValuePassesItsEnd)
 
 TEST_F(EffectStates, AMoveRunReversedStartsAtTheEndPoint)
 {
-    SetRecord(g_Database.m_vScrEffect, SCR_EFFECT_MOVE, { 10, -40, 8, 60, -20 });
+    SetEffectRecord(g_Database.m_vScrEffect, SCR_EFFECT_MOVE, { 10, -40, 8, 60, -20 });
     for (int runType : { EFFECT_RUN_NORMAL, EFFECT_RUN_REVERSED }) {
         cEffectState state;
         StartScrEffect(state, 1, runType, 0);
@@ -126,7 +119,7 @@ TEST_F(EffectStates, AMoveRunReversedStartsAtTheEndPoint)
 
 TEST_F(EffectStates, EffectZeroIsNoEffect)
 {
-    SetRecord(g_Database.m_vCharaEffect, CHARA_EFFECT_BURST, { 1, 0, 32 });
+    SetEffectRecord(g_Database.m_vCharaEffect, CHARA_EFFECT_BURST, { 1, 0, 32 });
     cEffectState state;
     StartCharaEffect(state, 1, EFFECT_RUN_NORMAL, 0);
     StartCharaEffect(state, 0, EFFECT_RUN_NORMAL, 0);
