@@ -346,6 +346,14 @@ BOOL cCtrlListBase::New()
     InsertDefault(n);
     m_nCurRow = rowsBefore - (m_cParam.bTail ? 1 : 0);
     LoadCur();
+    // The new record alone is selected: an edit, clear or cut next must not reach the rows that
+    // were selected before.
+    if (m_cParam.bMulti) {
+        m_vSel.resize((size_t)Rows());
+        m_vSel.Fill(0);
+        m_vSel[(size_t)m_nCurRow] = 1;
+        m_nAnchorRow = m_nCurRow;
+    }
     Fill();
     Redraw();
     return TRUE;

@@ -301,6 +301,24 @@ TEST_F(Lists, DeletingSelectedRowsLeavesTheRowAfterThemCurrentAndAloneSelected)
     EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "q", "new", "new" }));
 }
 
+TEST_F(Lists, ANewRecordOfAMultipleSelectionIsTheOnlyRowSelected)
+{
+    Open();
+    cCtrlList<cTestEntry>& multi = m_lpDialog->Multi();
+    HWND hList = List(IDC_LIST_MULTI);
+    ClickRange(1, 2);
+    Command(IDC_LIST_MULTI, ID_LIST2_NEW);
+    EXPECT_EQ(multi.Selection(), (cVector<int>{ 0, 0, 0, 0, 0, 1, 0 }));
+    EXPECT_EQ(multi.GetCurIndex(), 5);
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(SendMessageA(hList, LB_GETSEL, row, 0) > 0, row == 5) << "row " << row;
+    EXPECT_EQ(SendMessageA(hList, LB_GETANCHORINDEX, 0, 0), 5);
+    // What acts on the selection next acts on the new record alone.
+    m_lpDialog->m_vMultiWorking[5].m_strName = "u";
+    Command(IDC_LIST_MULTI, ID_LIST2_CLEAR);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "p", "q", "r", "s", "t", "new" }));
+}
+
 TEST_F(Lists, AKeyCommandActsOnlyOnTheListThatHasTheFocus)
 {
     Open();
