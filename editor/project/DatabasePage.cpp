@@ -11,6 +11,8 @@ cDatabasePage::cDatabasePage(WORD wTemplate, cWindow* lpOwner, cDatabaseWnd* lpS
     : cDlg(wTemplate, lpOwner, 2, &g_WindowList), m_lpSheet(lpSheet), m_wListId(wListId), m_lpPicker(lpPicker),
       m_wNameSourceId(wNameSourceId)
 {
+    // A bound button's click ends its command cycle with the store: the picked path reaches the record.
+    if (m_lpPicker) Bind(m_vButton, IDC_DB_BROWSE);
 }
 
 void cDatabasePage::OnInitDialog(WPARAM wParam, LPARAM lParam)

@@ -313,6 +313,7 @@ cSwordTypePage::cSwordTypePage(cWindow* lpOwner, cDatabaseWnd* lpSheet)
     Bind(m_vCheck, IDC_DB_SAME_AS_FILE, &m_Buffer.m_bSameAsFile);
     Bind(m_vEdit, IDC_DB_SWORD_LEFT, &m_Buffer.m_strPathLeft, MAX_PATH, 0);
     Bind(m_vEdit, IDC_DB_SWORD_RIGHT, &m_Buffer.m_strPathRight, MAX_PATH, 0);
+    for (WORD id : { IDC_DB_SWORD_LEFT_BROWSE, IDC_DB_SWORD_RIGHT_BROWSE }) Bind(m_vButton, id);
     BindSubList<cEdSwordPos>(*this, m_cgPositions, IDC_DB_POSITIONS, &m_Buffer.m_vPos,
                              [](std::string& text, int, cEdSwordPos* p) {
                                  char row[128];

@@ -124,6 +124,47 @@ TEST_F(Database, TheNameFollowsTheFileNameWhileAsked)
     }
 }
 
+TEST_F(Database, AFileChosenThroughTheFilePickerNamesANewRecordAndIsSaved)
+{
+    // 新規, ファイル名と同じ, then 参照 answered with a file of the page's folder: the record takes the
+    // relative path and the file's name at once, its row shows the name and 適用 saves both.
+    const struct {
+        int nPage; int nList; int nBrowse; int nPath; const char* lpFolder; const char* lpFile; const char* lpTitle;
+        std::function<std::pair<std::string, std::string>()> saved;   // name and path of the last record
+    } cases[] = {
+        { 8, IDC_DB_LIST_SOUND, IDC_DB_BROWSE, IDC_DB_PATH, "wave", "hit.wav", "効果音の選択",
+          [] { return std::make_pair(g_Database.m_vSound.back().m_strName, g_Database.m_vSound.back().m_strPath); } },
+        { 3, IDC_DB_LIST_SWORD_TYPE, IDC_DB_SWORD_LEFT_BROWSE, IDC_DB_SWORD_LEFT, "bmp\\sword", "hit.bmp", "ビットマップの選択",
+          [] { return std::make_pair(g_Database.m_vSwordType.back().m_strName, g_Database.m_vSwordType.back().m_strPathLeft); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpTitle);
+        std::string relative = std::string(".\\") + c.lpFolder + "\\" + c.lpFile;
+        CreateDirectoryA(c.lpFolder, nullptr);
+        HANDLE file = CreateFileA(relative.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+        HWND page = Page(c.nPage);
+        ASSERT_NE(page, nullptr);
+        Click(page, IDC_DB_NEW);
+        int rows = Rows(page, c.nList);
+        if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) Click(page, IDC_DB_SAME_AS_FILE);
+        std::string chosen = FullPath(relative);
+        RunWithModalAction([chosen](HWND hDlg) {
+            SetDlgItemTextA(hDlg, cmb13, chosen.c_str());
+            SetDlgItemTextA(hDlg, edt1, chosen.c_str());
+            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+        }, [&] { Click(page, c.nBrowse); }, c.lpTitle);
+        EXPECT_EQ(Text(page, c.nPath), relative);
+        EXPECT_EQ(Text(page, IDC_DB_NAME), "hit");
+        std::string row = RowText(page, c.nList, rows - 2);         // the new record's, above the trailing row
+        EXPECT_EQ(row.substr(row.find(' ') + 1), "hit") << row;
+        Apply();
+        EXPECT_EQ(c.saved(), std::make_pair(std::string("hit"), relative));
+    }
+    EXPECT_EQ(g_Database.m_vSound.back().m_bSameAsFile, 1);
+}
+
 TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
 {
     HWND page = Page(5);
