@@ -28,26 +28,20 @@ void cHitGrid::Clear(int nFieldW, int nFieldH, int nCellShift)
     m_vWide.clear();
 }
 
-int cHitGrid::ColumnOf(double x) const
+// The cell along one axis of a field that is `cells` cells long; beyond the field, its edge cell.
+int cHitGrid::CellOf(double v, int cells) const
 {
-    if (!(x >= 0)) return 0;
-    if (x >= (double)m_nColumns * (1 << m_nShift)) return m_nColumns - 1;
-    return (int)x >> m_nShift;
-}
-
-int cHitGrid::RowOf(double y) const
-{
-    if (!(y >= 0)) return 0;
-    if (y >= (double)m_nRows * (1 << m_nShift)) return m_nRows - 1;
-    return (int)y >> m_nShift;
+    if (!(v >= 0)) return 0;
+    if (v >= (double)cells * (1 << m_nShift)) return cells - 1;
+    return (int)v >> m_nShift;
 }
 
 // A rectangle whose right edge lies left of its left edge still meets the rectangles spanning
 // both, so a cell range always runs from the smaller edge to the larger.
 cHitGrid::cCellRange cHitGrid::CellsOf(const cRectD& rc) const
 {
-    int left = ColumnOf(rc.dLeft), right = ColumnOf(rc.dRight);
-    int top = RowOf(rc.dTop), bottom = RowOf(rc.dBottom);
+    int left = CellOf(rc.dLeft, m_nColumns), right = CellOf(rc.dRight, m_nColumns);
+    int top = CellOf(rc.dTop, m_nRows), bottom = CellOf(rc.dBottom, m_nRows);
     return { std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom) };
 }
 

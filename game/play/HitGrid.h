@@ -36,8 +36,7 @@ private:
         int nLeft, nTop, nRight, nBottom;   // cells, inclusive
     };
     cCellRange CellsOf(const cRectD& rc) const;
-    int ColumnOf(double x) const;
-    int RowOf(double y) const;
+    int CellOf(double v, int cells) const;
 
     int                   m_nShift = DEFAULT_CELL_SHIFT;
     int                   m_nColumns = 1, m_nRows = 1;
