@@ -82,10 +82,8 @@ long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFA
         // An opaque copy of a keyed picture leaves its holes as a plain pixel copy would.
         D3DRECT rc = { dx, dy, dx + dw, dy + dh };
         bool bClear = nMode == DDBLT_OPAQUE && lpSrcDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32);
-        HRESULT hr = S_OK;
         int nResult = DrawQuad(lpDstSD, lpSrcDT->lpTexture, v, CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp),
-                               bClear ? &rc : nullptr, TransparentARGB(lpDstSD), &hr);
-        if (nResult == QUAD_LOCK_FAILED) return hr;
+                               bClear ? &rc : nullptr, TransparentARGB(lpDstSD));
         return nResult == QUAD_NOT_DRAWN ? 0 : nResult;
     }
     if (!lpSrcDT->lpTexture && !lpSrcDT->lpSurface) return 0;

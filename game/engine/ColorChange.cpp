@@ -132,7 +132,7 @@ bool DDColorChange(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight
                                 D3DTA_TFACTOR, true, dwFactor };
             DDVERTEX v[4];
             MakeCopyQuad(v, x, y, nWidth, nHeight, lpSrcSD, nSrcX, nSrcY, nWidth, nHeight, 0xFFFFFFFF);
-            DrawQuad(lpDstSD, lpSrcSD->lpDT->lpTexture, v, stage, nullptr, 0, nullptr);
+            DrawQuad(lpDstSD, lpSrcSD->lpDT->lpTexture, v, stage, nullptr, 0);
             return true;
         }
     } else if (nLevel == 0) {
@@ -185,7 +185,7 @@ int DDChangeColor(DDSURFACEDATA* lpDstSD, int, int, int, int, DDSURFACEDATA* lpS
     DDVERTEX v[4];
     MakeQuad(v, -0.5f, -0.5f, lpDstSD->nWidth - 0.5f, lpDstSD->nHeight - 0.5f, 0, 0, lpDstSD->nWidth / tw,
              lpDstSD->nHeight / th, dwColor);
-    DrawQuad(lpDstSD, lpTexture, v, CopyStage(D3DTOP_MODULATE, D3DTOP_MODULATE), nullptr, 0, nullptr);
+    DrawQuad(lpDstSD, lpTexture, v, CopyStage(D3DTOP_MODULATE, D3DTOP_MODULATE), nullptr, 0);
     return 1;
 }
 

@@ -43,7 +43,8 @@ void MakeCopyQuad(DDVERTEX v[4], int dx, int dy, int dw, int dh, const DDSURFACE
                   int sw, int sh, D3DCOLOR dwColor);
 
 // The stream every quad's vertices go through (one dynamic vertex buffer and the index buffer of
-// its triangle pairs). AppendQuads writes quads behind those drawn before and gives the index of
+// its triangle pairs). AppendQuads draws the quads DrawQuad holds back, then writes quads behind
+// those drawn before and gives the index of
 // the first vertex, or -1 (with the code in *lpHr when the lock failed); DrawStreamQuads draws
 // quads appended together as one triangle list. The stream goes before a device reset and when
 // the display closes.
@@ -68,12 +69,17 @@ QuadStage CopyStage(DWORD dwColorOp, DWORD dwAlphaOp);      // texture and diffu
 QuadStage FactorStage(D3DCOLOR dwFactor);                    // the factor colour only
 void SetQuadStage(const QuadStage& stage);
 
-enum { QUAD_LOCK_FAILED = -2, QUAD_NOT_DRAWN = -1 };
-// Draws the quad v with lpTexture onto lpDstSD: opens the scene, makes lpDstSD the render target,
-// clears lpClear (when given) to dwClear, sets stage 0 and draws. 1 when drawn, QUAD_NOT_DRAWN
-// when the scene or the target could not be set, or QUAD_LOCK_FAILED with the code in *lpHr.
+enum { QUAD_NOT_DRAWN = -1 };
+// Draws the quad v with lpTexture onto lpDstSD: opens the scene, clears lpClear (when given) to
+// dwClear and adds the quad to the run of quads with the same target, texture and stage, which
+// goes to the device as one draw call before anything else uses it. 1, or QUAD_NOT_DRAWN when the
+// scene could not be opened or lpDstSD is no render target.
 int DrawQuad(DDSURFACEDATA* lpDstSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4], const QuadStage& stage,
-             const D3DRECT* lpClear, D3DCOLOR dwClear, HRESULT* lpHr);
+             const D3DRECT* lpClear, D3DCOLOR dwClear);
+// Draws the quads DrawQuad holds back. Whatever uses the device other than through DrawQuad,
+// AppendQuads, DDSetRenderTarget and DDEndScene (which do it themselves), or reads or writes a
+// surface's pixels, calls it first.
+void FlushQuadRun();
 
 // The ARGB value a transparent area of lpSD holds: the opaque key colour on the BackBuffer, 0 in
 // textures.

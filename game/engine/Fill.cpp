@@ -50,7 +50,7 @@ long FillDirect3D(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, DW
     if (CollectBatchRect(lpSD, x, y, nWidth, nHeight, dwColor)) return 1;
     DDVERTEX v[4];
     MakeQuad(v, x - 0.5f, y - 0.5f, x + nWidth - 0.5f, y + nHeight - 0.5f, 0, 0, 0, 0, dwColor);
-    int nResult = DrawQuad(lpSD, nullptr, v, FactorStage(dwColor), nullptr, 0, nullptr);
+    int nResult = DrawQuad(lpSD, nullptr, v, FactorStage(dwColor), nullptr, 0);
     return nResult < 0 ? 0 : nResult;
 }
 

@@ -1,9 +1,10 @@
 // Direct3D drawing of one textured quad, the stream of quad vertices every draw takes its
-// vertices from, the scene bracket and the render-target switch that every Direct3D drawing
-// operation goes through.
+// vertices from, the run that holds single quads back to draw them together, the scene bracket
+// and the render-target switch that every Direct3D drawing operation goes through.
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
+#include <vector>
 
 void MakeQuad(DDVERTEX v[4], float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
               D3DCOLOR dwColor)
@@ -72,9 +73,9 @@ struct QuadStream {
     }
 } s_Stream;
 
-} // namespace
-
-int AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr)
+// Writes quads into the stream: the index of the first vertex, or -1 (the code in *lpHr when the
+// lock failed).
+int WriteStream(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr)
 {
     if (nQuads == 0 || nQuads > MAX_STREAM_QUADS) return -1;
     if (!s_Stream.lpVB && !s_Stream.Create()) return -1;
@@ -94,6 +95,95 @@ int AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr)
     return nFirst;
 }
 
+bool SameStage(const QuadStage& a, const QuadStage& b)
+{
+    return a.dwColorOp == b.dwColorOp && a.dwColorArg1 == b.dwColorArg1 && a.dwColorArg2 == b.dwColorArg2 &&
+           a.dwAlphaOp == b.dwAlphaOp && a.dwAlphaArg1 == b.dwAlphaArg1 && a.dwAlphaArg2 == b.dwAlphaArg2 &&
+           a.bTextureFactor == b.bTextureFactor && (!a.bTextureFactor || a.dwTextureFactor == b.dwTextureFactor);
+}
+
+// The stage a quad is drawn with: taking the texture alone equals modulating it by a diffuse of
+// full value, so a copy in the plain draw colour and a translucent one share one stage and can
+// share a draw call.
+QuadStage RunStageOf(QuadStage stage, const DDVERTEX v[4])
+{
+    bool bOpaque = true, bWhite = true;
+    for (int i = 0; i < 4; ++i) {
+        bOpaque = bOpaque && (v[i].dwColor >> 24) == 0xFF;
+        bWhite = bWhite && (v[i].dwColor & 0xFFFFFF) == 0xFFFFFF;
+    }
+    if (bOpaque && stage.dwAlphaOp == D3DTOP_SELECTARG1 && stage.dwAlphaArg1 == D3DTA_TEXTURE) {
+        stage.dwAlphaOp = D3DTOP_MODULATE;
+        stage.dwAlphaArg2 = D3DTA_DIFFUSE;
+    }
+    if (bWhite && stage.dwColorOp == D3DTOP_SELECTARG1 && stage.dwColorArg1 == D3DTA_TEXTURE) {
+        stage.dwColorOp = D3DTOP_MODULATE;
+        stage.dwColorArg2 = D3DTA_DIFFUSE;
+    }
+    return stage;
+}
+
+// Single quads wait in the run while they share the target, the texture and the stage, and go to
+// the device in one draw call before anything else uses it (another draw, a target switch, a
+// clear, a lock, the end of the scene): they are drawn in the order they came, so the picture is
+// the one quads drawn one by one give. The run holds its target and texture until it is drawn.
+struct QuadRun {
+    IDirect3DSurface9*    lpTarget = nullptr;
+    IDirect3DTexture9*    lpTexture = nullptr;
+    QuadStage             stage = {};
+    std::vector<DDVERTEX> vVertices;
+
+    bool Empty() const { return vVertices.empty(); }
+    size_t Quads() const { return vVertices.size() / 4; }
+    bool Takes(IDirect3DSurface9* lpNextTarget, IDirect3DTexture9* lpNextTexture, const QuadStage& next) const
+    {
+        return !Empty() && lpNextTarget == lpTarget && lpNextTexture == lpTexture && SameStage(next, stage);
+    }
+    void Start(IDirect3DSurface9* lpNextTarget, IDirect3DTexture9* lpNextTexture, const QuadStage& next)
+    {
+        lpTarget = lpNextTarget;
+        lpTexture = lpNextTexture;
+        stage = next;
+        lpTarget->AddRef();
+        if (lpTexture) lpTexture->AddRef();
+    }
+    void Drop()
+    {
+        if (Empty()) return;
+        lpTarget->Release();
+        if (lpTexture) lpTexture->Release();
+        lpTarget = nullptr;
+        lpTexture = nullptr;
+        vVertices.clear();
+    }
+} s_Run;
+
+} // namespace
+
+void FlushQuadRun()
+{
+    if (s_Run.Empty()) return;
+    HRESULT hr = S_OK;
+    int nFirst = WriteStream(s_Run.vVertices.data(), s_Run.Quads(), &hr);
+    if (nFirst < 0) {
+        WriteECF("Lock Err %lx", (unsigned long)hr);
+    } else if (FAILED(hr = g_lpDevice->SetRenderTarget(0, s_Run.lpTarget))) {
+        WriteReportAndEC("SetRenderTarget Err %lx", (unsigned long)hr);
+    } else {
+        s_lpDeviceTarget = s_Run.lpTarget;
+        SetQuadStage(s_Run.stage);
+        g_lpDevice->SetTexture(0, s_Run.lpTexture);
+        DrawStreamQuads(nFirst, s_Run.Quads());
+    }
+    s_Run.Drop();
+}
+
+int AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr)
+{
+    FlushQuadRun();
+    return WriteStream(v, nQuads, lpHr);
+}
+
 void DrawStreamQuads(int nFirstVertex, size_t nQuads)
 {
     g_lpDevice->SetStreamSource(0, s_Stream.lpVB, 0, sizeof(DDVERTEX));
@@ -102,7 +192,11 @@ void DrawStreamQuads(int nFirstVertex, size_t nQuads)
     g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, nFirstVertex, 0, (UINT)(4 * nQuads), 0, (UINT)(2 * nQuads));
 }
 
-void DDReleaseQuadStream() { s_Stream.Release(); }
+void DDReleaseQuadStream()
+{
+    s_Run.Drop();
+    s_Stream.Release();
+}
 
 QuadStage CopyStage(DWORD dwColorOp, DWORD dwAlphaOp)
 {
@@ -127,20 +221,21 @@ void SetQuadStage(const QuadStage& stage)
 }
 
 int DrawQuad(DDSURFACEDATA* lpDstSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4], const QuadStage& stage,
-             const D3DRECT* lpClear, D3DCOLOR dwClear, HRESULT* lpHr)
+             const D3DRECT* lpClear, D3DCOLOR dwClear)
 {
-    if (!DDBeginScene()) return QUAD_NOT_DRAWN;
-    HRESULT hr = S_OK;
-    int nFirst = AppendQuads(v, 1, &hr);
-    if (nFirst < 0) {
-        if (lpHr) *lpHr = hr;
-        return QUAD_LOCK_FAILED;
+    if (!DDBeginScene() || !IsRenderTargetTexture(lpDstSD) || !lpDstSD->lpDT->lpSurface) return QUAD_NOT_DRAWN;
+    IDirect3DSurface9* lpTarget = lpDstSD->lpDT->lpSurface;
+    QuadStage runStage = RunStageOf(stage, v);
+    if (lpClear || !s_Run.Takes(lpTarget, lpTexture, runStage)) {
+        FlushQuadRun();
+        if (lpClear) {
+            if (!DDSetRenderTarget(lpDstSD)) return QUAD_NOT_DRAWN;
+            g_lpDevice->Clear(1, lpClear, D3DCLEAR_TARGET, dwClear, 1.0f, 0);
+        }
+        s_Run.Start(lpTarget, lpTexture, runStage);
     }
-    if (!DDSetRenderTarget(lpDstSD)) return QUAD_NOT_DRAWN;
-    if (lpClear) g_lpDevice->Clear(1, lpClear, D3DCLEAR_TARGET, dwClear, 1.0f, 0);
-    SetQuadStage(stage);
-    g_lpDevice->SetTexture(0, lpTexture);
-    DrawStreamQuads(nFirst, 1);
+    s_Run.vVertices.insert(s_Run.vVertices.end(), v, v + 4);
+    if (s_Run.Quads() == MAX_STREAM_QUADS) FlushQuadRun();
     return 1;
 }
 
@@ -165,6 +260,7 @@ int DDBeginScene()
 void DDEndScene()
 {
     if (!g_lpDevice || !lpDTCon || !lpDTCon->bInScene) return;
+    FlushQuadRun();
     g_lpDevice->EndScene();
     lpDTCon->bInScene = FALSE;
 }
@@ -172,6 +268,7 @@ void DDEndScene()
 int DDSetRenderTarget(DDSURFACEDATA* lpSD)
 {
     if (!g_lpDevice || !lpSD || !IsRenderTargetTexture(lpSD) || !lpSD->lpDT->lpSurface) return 0;
+    FlushQuadRun();
     HRESULT hr = g_lpDevice->SetRenderTarget(0, lpSD->lpDT->lpSurface);
     if (FAILED(hr)) {
         WriteReportAndEC("SetRenderTarget Err %lx (%s)", (unsigned long)hr, lpSD->szFileName);
@@ -185,6 +282,7 @@ void DDForgetRenderTarget() { s_lpDeviceTarget = nullptr; }
 
 void DDLeaveRenderTarget(DDSURFACEDATA* lpSD)
 {
+    FlushQuadRun();
     if (!lpSD->lpDT || lpSD->lpDT->lpSurface != s_lpDeviceTarget || lpSD == &BackBuffer) return;
     if (BackBuffer.lpDT && BackBuffer.lpDT->lpSurface && SUCCEEDED(g_lpDevice->SetRenderTarget(0, BackBuffer.lpDT->lpSurface)))
         s_lpDeviceTarget = BackBuffer.lpDT->lpSurface;

@@ -31,7 +31,7 @@ bool DDRotate(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nWidth, in
                 v[i].y = (float)(nCenterY - 0.5 + (nPivotY - (nHeight >> 1)) + u * sn + w * cs);
             }
             DrawQuad(lpDstSD, lpSrcSD->lpDT->lpTexture, v, CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp),
-                     nullptr, 0, nullptr);
+                     nullptr, 0);
             return true;
         }
     }

@@ -25,7 +25,7 @@ bool DrawFade(double a, PALETTEENTRY* lpTarget, int nFirst, int nLast, BYTE bRed
         MakeQuad(v, -0.5f, -0.5f, lpSD->nWidth - 0.5f, lpSD->nHeight - 0.5f, 0, 0, 0, 0, alpha << 24);
         QuadStage stage = { D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2, D3DTA_TEXTURE,
                             D3DTA_DIFFUSE, false, 0 };
-        int nResult = DrawQuad(lpSD, nullptr, v, stage, nullptr, 0, nullptr);
+        int nResult = DrawQuad(lpSD, nullptr, v, stage, nullptr, 0);
         return nResult != QUAD_NOT_DRAWN && nResult != 0;
     }
     int nBpp = g_Display.nBpp;

@@ -15,6 +15,7 @@ bool LockDirect3D(DDSURFACEDATA* lpSD, D3DLOCKED_RECT* lpLocked)
 {
     DTDATA* lpDT = lpSD->lpDT;
     if (!lpDT) return false;
+    FlushQuadRun();
     if (lpDT->bRenderTarget && lpSD != &BackBuffer) {
         if (!lpDT->lpSurface || !lpDT->lpSystemSurface) return false;
         DDLeaveRenderTarget(lpSD);

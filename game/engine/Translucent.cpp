@@ -15,12 +15,7 @@ bool DDTranslucent(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight
             D3DCOLOR dwColor = (((255 - nLevel) & 0xFF) << 24) | 0xFFFFFF;
             DDVERTEX v[4];
             MakeCopyQuad(v, x, y, nWidth, nHeight, lpSrcSD, nSrcX, nSrcY, nWidth, nHeight, dwColor);
-            int nResult = DrawQuad(lpDstSD, lpSrcSD->lpDT->lpTexture, v,
-                                   CopyStage(D3DTOP_MODULATE, D3DTOP_MODULATE), nullptr, 0, nullptr);
-            if (nResult > 0) {
-                g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-                g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-            }
+            DrawQuad(lpDstSD, lpSrcSD->lpDT->lpTexture, v, CopyStage(D3DTOP_MODULATE, D3DTOP_MODULATE), nullptr, 0);
             return true;
         }
     }

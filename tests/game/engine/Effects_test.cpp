@@ -247,5 +247,57 @@ TEST_P(EffectsTest, TheStageTintGivesOnePictureWhetherTheScreenIsATextureOrNot)
     DDReleaseSurface(&colour);
 }
 
+TEST_P(EffectsTest, CopiesDrawnTogetherGiveThePictureOfCopiesDrawnOneByOne)
+{
+    // Direct3D holds like copies back and draws them in one call; reading a pixel draws what waits.
+    // The same copies, overlapping in their order, with a clear, a state change and a change of
+    // the source between them, drawn once as they come and once each on its own.
+    PaintSource([](int x, int y) { return (DWORD)(0x0F0000 * x + 0x0F00 * y + 0x40); });
+    auto draw = [&](DDSURFACEDATA* lpTarget, bool bOneByOne) {
+        auto next = [&] {
+            if (bOneByOne) ReadPixel(lpTarget, 0, 0);
+        };
+        DDClearRGB(lpTarget, Opaque(GREY_RGB));
+        DDHalfTranslucent(lpTarget, 2, 2, 12, 12, &m_Source, 0, 0, 1, g_BlendTable);
+        next();
+        DDRotate(lpTarget, 10, 10, 12, 12, 6, 6, 30, &m_Source, 2, 2, 1);
+        next();
+        DDTranslucent(lpTarget, 6, 6, 12, 12, &m_Source, 4, 4, 1, g_BlendTable, 64);
+        next();
+        DDBltBlend(lpTarget, 8, 4, 10, 10, &m_Source, 0, 0, 10, 10, DDBLT_KEYED, { 0xFF8040C0, D3DTOP_ADD });
+        next();
+        DDBltFast(lpTarget, 12, 12, 8, 8, &m_Source, 8, 8, DDBLT_OPAQUE);
+        next();
+        DDHalfTranslucent(lpTarget, 14, 10, 12, 12, &m_Source, 1, 1, 1, g_BlendTable);
+        next();
+        DDFillRect(lpTarget, 20, 0, 6, 30, 1);
+        next();
+        DDRotate(lpTarget, 22, 16, 12, 12, 6, 6, 300, &m_Source, 0, 0, 1);
+        next();
+        DDClearRGB(&m_Source, Opaque(GREEN_RGB));
+        next();
+        DDFillRect(&m_Source, 0, 0, 16, 4, 0);
+        DDHalfTranslucent(lpTarget, 0, 20, 16, 16, &m_Source, 0, 0, 1, g_BlendTable);
+        next();
+        PaintSource([](int x, int y) { return (DWORD)(0x0F0000 * x + 0x0F00 * y + 0x40); });
+    };
+    DDSURFACEDATA single = {};
+    ASSERT_TRUE(DDCreateSurface(&single, 48, 48, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    draw(&m_Target, false);
+    draw(&single, true);
+    int nDiffering = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) nDiffering += ReadRGB(&m_Target, x, y) != ReadRGB(&single, x, y);
+    EXPECT_EQ(nDiffering, 0);
+    // The last copies show over the earlier ones: the fill over the translucent and turned ones,
+    // the green half over the grey (not where the source was cleared to holes after it turned
+    // green), the opaque copy's own pixels where nothing came later.
+    EXPECT_EQ(ReadRGB(&m_Target, 24, 1), RED_RGB);
+    EXPECT_NEAR_RGB(ReadRGB(&m_Target, 2, 34), 0x40BF40u);
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 21), GREY_RGB);
+    EXPECT_EQ(ReadRGB(&m_Target, 13, 19), (DWORD)(0x0F0000 * 9 + 0x0F00 * 15 + 0x40));
+    DDReleaseSurface(&single);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, EffectsTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });
