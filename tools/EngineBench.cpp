@@ -173,6 +173,7 @@ void Present()
 class Floor {
 public:
     virtual ~Floor() = default;
+    virtual void Prepare() {}              // before a frame of copies
     virtual void Clear() = 0;
     virtual void DrawCopies(int frame) = 0;
     virtual void Present() = 0;
@@ -272,12 +273,24 @@ private:
     IDirect3DIndexBuffer9*  m_lpIB = nullptr;
 };
 
-// DirectDraw: one plain blit per copy (a translucent or rotated sprite is copied keyed).
+// DirectDraw: one plain blit per copy (a translucent or rotated sprite is copied keyed). Wine
+// copies between surfaces whose pixels are current in system memory with the processor, and
+// carries every other blit out as an OpenGL draw of its own, many times slower on a software
+// renderer. The floor of the copies locks the screen and both sheets before each frame so that
+// they take the fast path: the plain blits at their cheapest.
 class DirectDrawFloor final : public Floor {
 public:
     DirectDrawFloor(DDSURFACEDATA& blocks, DDSURFACEDATA& sprites)
         : m_lpBlocks(blocks.lpDD->lpSurface), m_lpSprites(sprites.lpDD->lpSurface), m_lpBack(BackBuffer.lpDD->lpSurface)
     {}
+    void Prepare() override
+    {
+        for (IDirectDrawSurface7* lpSurface : { m_lpBack, m_lpBlocks, m_lpSprites }) {
+            DDSURFACEDESC2 desc = {};
+            desc.dwSize = sizeof(desc);
+            if (SUCCEEDED(lpSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) lpSurface->Unlock(nullptr);
+        }
+    }
     void Clear() override
     {
         DDBLTFX fx = {};
@@ -384,6 +397,7 @@ bool Run(bool bDirect3D, int nFrames)
                          },
                           {} });
         kinds.push_back({ [&](int frame) {
+                             lpFloor->Prepare();
                              lpFloor->Clear();
                              lpFloor->DrawCopies(frame);
                              lpFloor->Present();
