@@ -176,6 +176,7 @@ unsigned __stdcall RankingLoop(void* lpArg)
     if (!lpStage) return 1;
     int type = g_SceneManager.m_nGameType;
     g_PlayData.StepRankingGenre(type, 0);
+    WriteReport("Stage : rankings");
     bool decided = false;
     MSG msg;
     while (!decided) {

@@ -19,6 +19,7 @@
 #include "game/play/CharaDrawing.h"
 #include "game/play/SpriteSource.h"
 #include "game/play/StageRules.h"
+#include "core/Report.h"
 #include "core/SjisText.h"
 #include <mmsystem.h>
 
@@ -168,6 +169,8 @@ void cStageScene::StartBanner()
     if (cPlayer* lpPlayer = PlayerOrNull()) lpPlayer->m_Anime.Change(lpPlayer->BasicAnimation(), 1);
     m_nBanner = 0;
     m_nSubState = STAGE_PLAY;
+    // The log tells when the player took control, when the stage ended and how.
+    WriteReport("Stage : play");
 }
 
 bool cStageScene::RetryAllowed() const
@@ -264,6 +267,7 @@ void cStageScene::StageEnd()
         m_nBanner = 0;
         m_nSubSubState = 1;
     }
+    bool resultsShown = m_nBanner >= 200;
     cInput& input = g_vInput.At(0);
     input.AutoRepeat();
     input.PressEdge(3);
@@ -298,6 +302,8 @@ void cStageScene::StageEnd()
         m_nBanner = 200;
     }
     if (m_nBanner >= 200 && g_SceneManager.m_bRankings && !automatic) DrawStageResults(336, 224);
+    // From here on button 1 leaves the stage-end screen.
+    if (!resultsShown && m_nBanner >= 200) WriteReport("Stage : results");
 }
 
 void cStageScene::MissMenu()

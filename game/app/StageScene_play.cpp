@@ -62,6 +62,7 @@ void cStageScene::Play()
 
     switch (PlayFrame(input.m_wDirection, input.m_wButton)) {
     case FRAME_CLEARED:
+        WriteReport("Stage : cleared");
         m_nSubState = STAGE_END;
         return;
     case FRAME_MISSED:
@@ -80,6 +81,7 @@ void cStageScene::Play()
 // game ends, the story's miss menu opens or the stage starts again.
 void cStageScene::MissOver()
 {
+    WriteReport("Stage : miss");
     if (g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY) {
         g_PlayData.RestoreVariables(1, g_SceneManager.m_nGameType, g_bSingleStageTest);
         SetStage(1, 1);

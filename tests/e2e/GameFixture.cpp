@@ -1,10 +1,13 @@
 // Makes the project folder the end-to-end runs of the game play in (the sample project, a System.ini
 // for unattended windowed play and the test stage), and reads back what a run saved there.
 // Usage: game_fixture <sample folder> <folder> <direct3d>
-//        game_fixture --slot <story slot file>      prints the saved map position: "x y"
+//        game_fixture --slot <story slot file>      prints the saved map position and the numbers
+//                                                    of the stage-clear flags set: "x y [n ...]"
 //        game_fixture --option <Option.dat>          prints "colour music volume mode name"
+//        game_fixture --ranking <rkg file>           prints the score ranking's first place: "name score"
 #include "game/data/OptionData.h"
 #include "game/data/PlayData.h"
+#include "game/data/Ranking.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
 #include <windows.h>
@@ -19,7 +22,18 @@ int ReadBack(const char* what, const char* path)
     if (strcmp(what, "--slot") == 0) {
         cPlayData play;
         if (!play.LoadFromFile(path)) return 1;
-        printf("%d %d\n", (int)play.m_nMapX, (int)play.m_nMapY);
+        printf("%d %d", (int)play.m_nMapX, (int)play.m_nMapY);
+        for (int i = 1; i < play.m_vClearFlags.Count(); ++i)     // flag 0 stands for "no condition"
+            if (play.m_vClearFlags[i]) printf(" %d", i);
+        printf("\n");
+        return 0;
+    }
+    if (strcmp(what, "--ranking") == 0) {
+        cRankingSet rankings;
+        if (!rankings.LoadFromFile(path)) return 1;
+        const cRankingEntry& first = rankings.m_vRankings.At(RANKING_SCORE).m_vEntries.At(0);
+        if (!first.m_bUsed) return 1;
+        printf("%s %d\n", first.m_strName.c_str(), (int)first.m_nValue);
         return 0;
     }
     cOptionData option;
@@ -33,7 +47,8 @@ int ReadBack(const char* what, const char* path)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && (strcmp(argv[1], "--slot") == 0 || strcmp(argv[1], "--option") == 0))
+    if (argc == 3 && (strcmp(argv[1], "--slot") == 0 || strcmp(argv[1], "--option") == 0 ||
+                      strcmp(argv[1], "--ranking") == 0))
         return ReadBack(argv[1], ToWindowsPath(argv[2]).c_str());
     if (argc < 4) {
         fprintf(stderr, "usage: game_fixture <sample folder> <folder> <direct3d>\n");

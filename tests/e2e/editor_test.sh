@@ -25,7 +25,7 @@ fixture() { wine "$FIXTURE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
 # The top-level X window whose name matches, once it is there.
 window_named() {
   for _ in $(seq 150); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    id=$(x xdotool search --name "$1" | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.2
   done
@@ -34,23 +34,41 @@ window_named() {
 # The stage editor window: the one named Vornelda that lies on the screen (the frame is off it).
 stage_window() {
   for _ in $(seq 150); do
-    for id in $(xdotool search --name '^Vornelda' 2>/dev/null); do
-      xdotool getwindowgeometry "$id" 2>/dev/null | grep -q 'Position: 9999' || { echo "$id"; return 0; }
+    for id in $(x xdotool search --name '^Vornelda'); do
+      x xdotool getwindowgeometry "$id" | grep -q 'Position: 9999' || { echo "$id"; return 0; }
     done
     sleep 0.2
   done
   return 1
 }
 # Moves the pointer to a point of a window's view (stage cells or palette entries in pixels).
-point() { local at; at=$(fixture point "$1" "$2" "$3") || fail "no point in $1"; xdotool mousemove $at; sleep 0.2; }
-key() { xdotool windowfocus --sync "$1" 2>/dev/null; sleep 0.2; xdotool key "$2"; sleep 0.5; }
+point() { local at; at=$(fixture point "$1" "$2" "$3") || fail "no point in $1"; x xdotool mousemove $at; sleep 0.2; }
+key() { x xdotool windowfocus --sync "$1"; sleep 0.2; x xdotool key "$2"; sleep 0.5; }
 # Makes the stage editor window the active one (after a palette window was clicked): a click on its
 # status bar, below the view and its scroll bar.
-activate_stage() { point stage 100 $((480 + 24)); xdotool click 1; sleep 0.3; }
+activate_stage() { point stage 100 $((480 + 24)); x xdotool click 1; sleep 0.3; }
 check_report() {
   if grep -a -e 'err [VL]\[' -e 'MessageBox' Report_Editor.txt; then fail "$1: the editor's report log shows a fault"; fi
 }
 screenshot() { import -window root "$OUT/$1" 2>/dev/null || fail "no screenshot $1"; printf 'screenshot %s\n' "$OUT/$1"; }
+# Starts a test play of the stage with F5 and waits until the player has control of it; sets game.
+# The game writes its own report log; an earlier test play must be over, or it finds itself running.
+start_test_play() {
+  rm -f "$REPORT"
+  key "$stage" F5
+  game=$(game_window 60) || fail "$1: F5 started no game"
+  wait_report "Stage : play" 120 || fail "$1: the test play's stage did not start"
+}
+# Ends the test play with Escape, waits until its windows are gone; its report log shows no fault.
+end_test_play() {
+  focus "$game"
+  x xdotool key --window "$game" Escape
+  for _ in $(seq 600); do
+    x xdotool search --classname "game.exe" >/dev/null || { expect_no_faults "$REPORT"; return 0; }
+    sleep 0.1
+  done
+  fail "$1: the test play did not end on Escape"
+}
 
 # The session ------------------------------------------------------------------------------------
 wine editor.exe >/dev/null 2>&1 </dev/null &
@@ -58,13 +76,13 @@ editor_pid=$!
 stage=$(stage_window) || fail "the editor shows no stage editor window"
 key "$stage" ctrl+o
 dialog=$(window_named '読み込むファイルの選択') || fail "no open dialog"
-xdotool windowfocus --sync "$dialog" 2>/dev/null
-xdotool type --delay 50 "Stage1.stg4_616"
-xdotool key Return
-for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+x xdotool windowfocus --sync "$dialog"
+x xdotool type --delay 50 "Stage1.stg4_616"
+x xdotool key Return
+for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
 sleep 1
 stage=$(stage_window) || fail "the stage did not open"
-xdotool search --name 'Stage1' >/dev/null 2>&1 || fail "the stage editor window does not name the stage"
+x xdotool search --name 'Stage1' >/dev/null || fail "the stage editor window does not name the stage"
 screenshot editor.png
 
 # Three rows above the player, a row of five blocks (common palette entry 8) from two cells to its right.
@@ -72,25 +90,25 @@ read -r px py ox oy < <(fixture player "$STAGE") || fail "the sample stage has n
 row=$((py - 3)) first=$((px + 2))
 view() { echo $(( ($1 - ox) * 32 + 16 )) $(( ($2 - oy) * 32 + 16 )); }
 point '[コモン]ブロックパレット' 16 48
-xdotool click 1
+x xdotool click 1
 sleep 0.3
 point stage $(view $first $row)
-xdotool mousedown 1
+x xdotool mousedown 1
 for x in $(seq $((first + 1)) $((first + 4))); do point stage $(view $x $row); done
-xdotool mouseup 1
+x xdotool mouseup 1
 sleep 0.3
 # A character (common entry 3) on the row below, placed with the character palette.
 activate_stage
 key "$stage" space
 # Without a window manager Wine waits for each hidden window to be withdrawn: the palettes of the
 # other kind take a few seconds to go.
-for _ in $(seq 100); do xdotool search --onlyvisible --name 'コモン\]キャラパレット' >/dev/null 2>&1 && break; sleep 0.2; done
+for _ in $(seq 100); do x xdotool search --onlyvisible --name 'コモン\]キャラパレット' >/dev/null && break; sleep 0.2; done
 sleep 1
 point '[コモン]キャラパレット' $((3 * 32 + 16)) 16
-xdotool click 1
+x xdotool click 1
 sleep 0.3
 point stage $(view $((first + 2)) $((row + 1)))
-xdotool click 1
+x xdotool click 1
 sleep 0.3
 key "$stage" ctrl+z
 key "$stage" ctrl+y
@@ -117,27 +135,17 @@ rm -rf "$OUT/again" && mkdir -p "$OUT/again" && cp -r data default e_data "$OUT/
 for file in "${written[@]}"; do cmp -s "$file" "$OUT/again/$file" || fail "$file does not read back to the same bytes"; done
 
 # Test play from the editor: it reopens the stage, F5 starts the game on it.
-rm -f Report_Editor.txt Report_Game.txt
+rm -f Report_Editor.txt
 wine editor.exe >/dev/null 2>&1 </dev/null &
 editor_pid=$!
 stage=$(stage_window) || fail "the editor did not start again"
-for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
-key "$stage" F5
-game=$(game_window 30) || fail "F5 started no game"
-grep -a -q 'Stage1' Report_Game.txt 2>/dev/null || sleep 2
-sleep 4                                 # the fade-in and the stage's banners
+for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
+start_test_play "test play"
 photograph "$game" "$OUT/testplay.png"
-xdotool windowfocus --sync "$game" 2>/dev/null
-xdotool key --window "$game" Escape
-for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 || break; sleep 0.1; done
-sleep 1
+end_test_play "test play"
 # The editor heard the end of the test play: a second one starts without a refusal.
-key "$stage" F5
-for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool search --classname "game.exe" >/dev/null 2>&1 || fail "a second test play did not start"
-sleep 3
-for id in $(xdotool search --classname "game.exe" 2>/dev/null); do xdotool key --window "$id" Escape 2>/dev/null; done
-for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 || break; sleep 0.1; done
+start_test_play "second test play"
+end_test_play "second test play"
 key "$stage" alt+F4
 wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the test play"
 editor_pid=
@@ -154,45 +162,45 @@ entry=1
 wine editor.exe >/dev/null 2>&1 </dev/null &
 editor_pid=$!
 stage=$(stage_window) || fail "the editor did not start for the entry edit"
-for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
 sleep 1
 activate_stage
 key "$stage" space
-for _ in $(seq 100); do xdotool search --onlyvisible --name 'ステージ\]キャラパレット' >/dev/null 2>&1 && break; sleep 0.2; done
+for _ in $(seq 100); do x xdotool search --onlyvisible --name 'ステージ\]キャラパレット' >/dev/null && break; sleep 0.2; done
 sleep 1
 point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
-xdotool click 3
+x xdotool click 3
 sheet=$(window_named 'キャラデータ') || fail "a right click on the palette entry opened no sheet"
 sleep 1
 # The sheet is taller than the space left beside the stage window: the author moves it up, and
 # turns to the third page with Ctrl+Tab.
-xdotool windowmove "$sheet" 240 0
+x xdotool windowmove "$sheet" 240 0
 sleep 0.5
-xdotool windowfocus --sync "$sheet" 2>/dev/null
-xdotool key ctrl+Tab
+x xdotool windowfocus --sync "$sheet"
+x xdotool key ctrl+Tab
 sleep 0.3
-xdotool key ctrl+Tab
+x xdotool key ctrl+Tab
 sleep 0.5
-at() { local p; p=$(fixture "$@") || fail "no $*"; xdotool mousemove $p; sleep 0.2; }
+at() { local p; p=$(fixture "$@") || fail "no $*"; x xdotool mousemove $p; sleep 0.2; }
 type_into() {
   at item 'キャラデータ' "$1"
-  xdotool click 1
+  x xdotool click 1
   sleep 0.2
-  xdotool key End shift+Home
-  xdotool type --delay 50 "$2"
+  x xdotool key End shift+Home
+  x xdotool type --delay 50 "$2"
   sleep 0.3
 }
 type_into 1061 777                      # HP
 type_into 1259 150                      # 止まりやすさ
 screenshot entry-sheet.png
-xdotool key Return                      # OK
-for _ in $(seq 50); do xdotool search --name '^キャラデータ$' >/dev/null 2>&1 || break; sleep 0.2; done
+x xdotool key Return                    # OK
+for _ in $(seq 50); do x xdotool search --name '^キャラデータ$' >/dev/null || break; sleep 0.2; done
 sleep 0.5
 point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
-xdotool click 1
+x xdotool click 1
 sleep 0.3
 point stage $(view $((first + 4)) $((row + 1)))
-xdotool click 1
+x xdotool click 1
 sleep 0.3
 activate_stage
 key "$stage" ctrl+s
@@ -207,19 +215,14 @@ printf 'stage palette character %s: HP %s, 止まりやすさ %s; placed: HP %s,
 [ "$hp" = 777 ] && [ "$brake" = 150 ] || fail "the saved entry does not hold the values typed"
 [ "$placed_hp" = 777 ] && [ "$placed_brake" = 150 ] || fail "the placed character does not take the entry's values"
 wine "$PROJCHECK" . >"$OUT/projcheck-entry.txt" 2>&1 </dev/null || { cat "$OUT/projcheck-entry.txt"; fail "projcheck finds the project damaged after the entry edit"; }
-rm -f Report_Game.txt
 wine editor.exe >/dev/null 2>&1 </dev/null &
 editor_pid=$!
 stage=$(stage_window) || fail "the editor did not start for the test play of the changed character"
-for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
-key "$stage" F5
-game=$(game_window 30) || fail "F5 started no game after the entry edit"
-grep -a -q 'Stage1' Report_Game.txt 2>/dev/null || sleep 2
-sleep 4                                 # the fade-in and the stage's banners
-xdotool windowraise "$game" 2>/dev/null
+for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
+start_test_play "entry test play"
+x xdotool windowraise "$game"
 photograph "$game" "$OUT/testplay-entry.png"
-xdotool key --window "$game" Escape
-for _ in $(seq 300); do xdotool search --classname "game.exe" >/dev/null 2>&1 || break; sleep 0.1; done
+end_test_play "entry test play"
 key "$stage" alt+F4
 wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the second test play"
 editor_pid=
@@ -230,13 +233,13 @@ cp "$STAGE_FILE" "$OUT/Stage1.saved"
 wine editor.exe >/dev/null 2>&1 </dev/null &
 editor_pid=$!
 stage=$(stage_window) || fail "the editor did not start for the save that is killed"
-for _ in $(seq 100); do xdotool search --name 'Stage1' >/dev/null 2>&1 && break; sleep 0.2; done
+for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
 sleep 1
 point '[コモン]ブロックパレット' 16 48
-xdotool click 1
+x xdotool click 1
 sleep 0.3
 point stage $(view $first $((row - 1)))
-xdotool click 1
+x xdotool click 1
 sleep 0.3
 fixture save-kill "$STAGE" || fail "the editor could not be killed during its save"
 wait_exit $editor_pid || fail "the killed editor did not end"

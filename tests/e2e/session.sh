@@ -1,14 +1,30 @@
 # What the end-to-end scripts share (sourced): the failure exit, the project folder made from the
-# sample project with the programs beside it, the game's window, its screenshots, the faults a
-# report log shows and the wait for a program's end. A script keeps the process it started in pid
-# or editor_pid, so that a failure ends it.
+# sample project with the programs beside it, the programs' windows, screenshots, keys, the game's
+# report log and scenes, and the clean end of a run. A script keeps the process it started in pid
+# or editor_pid and the game's window in window, so that a failure ends them and keeps a picture.
+#
+# Every wait is bounded, and so is every X client call: a call that waits on the X server or on a
+# window (a focus change with --sync, a screenshot) can block for good while a loaded machine
+# starts or ends a program, and the test must then fail with its reason instead of running into
+# its time-out.
+pid= editor_pid= window= REPORT=
 
+# Ends the script with the reason, the last lines of the game's report log and, when the game's
+# window is known, its picture at that moment as failed.png.
 fail() {
   printf 'FAILED: %s\n' "$*" >&2
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  [ -n "${editor_pid:-}" ] && kill "$editor_pid" 2>/dev/null
+  if [ -n "$REPORT" ] && [ -f "$REPORT" ]; then
+    printf 'the last lines of %s:\n' "$REPORT" >&2
+    tail -n 15 "$REPORT" | tr -d '\r' | sed 's/^/  /' >&2
+  fi
+  [ -n "$window" ] && x import -window "$window" "$OUT/failed.png"
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
   exit 1
 }
+# An X client call (xdotool, import) ended after 20 s at most; its error output is dropped.
+x() { timeout 20 "$@" 2>/dev/null; }
+
 # A new output folder with the project folder $OUT/project in it, made from the sample project by
 # the game's fixture, the programs given (and the game's Vox.dll) copied into it.
 make_project() {
@@ -19,19 +35,25 @@ make_project() {
   mkdir -p "$OUT"
   wine "$game_fixture" "$sample" "$PROJECT" 1 >/dev/null 2>&1 </dev/null || fail "the project could not be made"
   cp "$game" "$(dirname "$game")/Vox.dll" "$@" "$PROJECT/" || fail "the programs could not be laid out"
+  REPORT="$PROJECT/Report_Game.txt"
 }
 
 # The X window of the game: Wine names the class after the program file; the main window is the
 # one of 640 x 480. Waits up to the seconds given (10 by default).
 game_window() {
   for _ in $(seq $((${1:-10} * 10))); do
-    for id in $(xdotool search --classname "game.exe" 2>/dev/null); do
-      xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: 640x480" && { echo "$id"; return 0; }
+    for id in $(x xdotool search --classname "game.exe"); do
+      x xdotool getwindowgeometry "$id" | grep -q "Geometry: 640x480" && { echo "$id"; return 0; }
     done
     sleep 0.1
   done
   return 1
 }
+
+# Gives the window the keyboard focus and waits up to 5 s until it has it. The game runs its
+# frames only while it is the active application, and the windows of tests running beside this
+# one can take the focus.
+focus() { timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1; }
 
 # The colours of a picture file (0 when it is no picture); a blank one has a few only.
 colours() { identify -format '%k' "$1" 2>/dev/null || echo 0; }
@@ -43,17 +65,26 @@ expect_picture() {
   printf 'screenshot %s: %s colours\n' "$file" "$count"
 }
 
-# A screenshot of the window; fails when the picture stays blank for 10 s, which is longer than a
-# busy machine takes to present a frame. The game draws only while it is the active application,
-# and windows of tests running beside this one can take the focus.
+# A screenshot of the window; fails when the picture stays blank (a few colours only) or cannot be
+# taken for 20 tries, which is longer than a busy machine takes to present a frame. A third
+# argument takes the screen over the window instead, with the windows in front of it (a dialog
+# the game opened).
 photograph() {
-  local window=$1 file=$2
+  local window=$1 file=$2 screen=${3:-} crop= X Y WIDTH HEIGHT SCREEN WINDOW
   for _ in $(seq 20); do
-    xdotool windowfocus --sync "$window" 2>/dev/null
-    import -window "$window" "$file" 2>/dev/null || fail "no screenshot $file"
+    rm -f "$file"
+    if [ -n "$screen" ]; then
+      eval "$(x xdotool getwindowgeometry --shell "$window")"
+      crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
+      x import -window root -crop "$crop" +repage "$file"
+    else
+      focus "$window"
+      x import -window "$window" "$file"
+    fi
     [ "$(colours "$file")" -ge 64 ] && break
     sleep 0.5
   done
+  [ -f "$file" ] || fail "no screenshot $file"
   expect_picture "$file"
 }
 
@@ -62,8 +93,104 @@ expect_no_faults() {
   if grep -a -e 'err [VL]\[' -e 'terminated' -e 'MessageBox' "$1"; then fail "the report log $1 shows a fault"; fi
 }
 
-# Waits up to 30 s for a process to end; false when it still runs.
+# Waits up to the seconds given (30 by default) for a process to end; false when it still runs.
 wait_exit() {
-  for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq $((${2:-30} * 10))); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
   return 1
+}
+
+# The game ------------------------------------------------------------------------------------
+
+# How often the report log holds a line (a grep -E pattern of the whole line).
+report_count() {
+  local n
+  n=$(grep -a -c -E "^$1"$'\r'"?\$" "$REPORT" 2>/dev/null)
+  echo "${n:-0}"
+}
+# Waits until the report log holds a line (as report_count) more often than the count given;
+# false after the seconds given.
+wait_report() {
+  local pattern=$1 seconds=$2 before=${3:-0}
+  for _ in $(seq $((seconds * 10))); do
+    [ "$(report_count "$pattern")" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Closes the game with Escape and waits for it; its report must show no fault.
+close_game() {
+  local window=$1 pid=$2 name=$3
+  focus "$window"
+  x xdotool key --window "$window" Escape
+  wait_exit "$pid" 60 || fail "$name: the game did not end on Escape"
+  wait "$pid" || fail "$name: the game ended with an error"
+  expect_no_faults "$REPORT"
+  cp "$REPORT" "$OUT/Report_$name.txt"
+}
+
+# Starts the game in the project folder (arguments passed on: a stage file starts that stage) and
+# waits for its first scene, the title or the stage; sets pid and window. How soon the first frame
+# comes is a benchmark figure, not a test: on a machine busy with parallel builds it takes many
+# seconds.
+start_game() {
+  local name=$1; shift
+  rm -f "$REPORT"
+  window=
+  wine game.exe "$@" >/dev/null 2>&1 </dev/null &
+  pid=$!
+  wait_report "First frame.*" 120 || fail "$name: no first frame"
+  window=$(game_window 30) || fail "$name: no window"
+  focus "$window"
+  if [ $# -gt 0 ]; then wait_scene stage; else wait_scene title; fi
+}
+
+# How often the report log tells that the scene named (its name in the scene table) faded in.
+scene_count() { report_count "Scene : $1"; }
+# Waits until the scene has faded in more often than the count given; fails after two minutes.
+wait_scene() { wait_report "Scene : $1" 120 "${2:-0}" || fail "the $1 scene did not come"; }
+# Presses a key (see press) that leads to a scene, and waits until that scene has faded in.
+press_into() {
+  local key=$1 scene=$2 before
+  before=$(scene_count "$scene")
+  press "$key"
+  wait_scene "$scene" "$before"
+}
+# A fingerprint of the game window's picture.
+picture() { x import -window "$window" rgb:- | md5sum; }
+# Waits until the picture differs from the fingerprint given, checking five times a second for at
+# most the number of checks given; false when it stayed.
+picture_changes() {
+  local before=$1 checks=$2
+  for _ in $(seq "$checks"); do
+    sleep 0.2
+    [ "$(picture)" != "$before" ] && return 0
+  done
+  return 1
+}
+# Presses a key (an X key name) the number of times given, each press waited for: the game reads
+# the keyboard once a frame, and a frame that draws many texts can take a tenth of a second or
+# more on a busy machine. A direction is held for 0.15 s, well short of the 18 frames after which
+# a held direction repeats (one xdotool process holds and releases it, so that starting a process
+# does not lengthen the hold); when the picture has not answered it within 5 s, the press fell
+# between two readings of a slow frame and is made again, held a little longer each time but never
+# as long as 18 frames of a game at full speed (a longer hold once moved a list by four). A button, which
+# never repeats, is held until the picture answers it (at most about a second). The next press
+# waits until the picture has changed (a moving walker changes it on every frame) or 10 s passed.
+press() {
+  local key=$1 times=${2:-1} before seen hold
+  for _ in $(seq "$times"); do
+    before=$(picture)
+    case $key in
+      Left|Right|Up|Down)
+        for hold in 0.15 0.15 0.2 0.25; do
+          x xdotool keydown "$key" sleep $hold keyup "$key"
+          picture_changes "$before" 25 && break
+        done
+        seen=0 ;;
+      *) x xdotool keydown "$key"; picture_changes "$before" 5; seen=$?; x xdotool keyup "$key" ;;
+    esac
+    [ $seen = 0 ] || picture_changes "$before" 50
+    sleep 0.5
+  done
 }

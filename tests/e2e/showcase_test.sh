@@ -10,7 +10,8 @@
 # Usage: showcase_test.sh game.exe game_fixture.exe sample-folder output-folder
 set -u
 GAME=$1 FIXTURE=$2 SAMPLE=$3 OUT=$4
-. "$(dirname "$0")/game_session.sh"
+. "$(dirname "$0")/session.sh"
+make_project "$FIXTURE" "$SAMPLE" "$GAME"
 
 SIGN_X=192 SIGN_Y=352                   # the signpost, cell (6, 11) of the hall
 PICTURE_X=8 PICTURE_Y=56                # screen cell (0, 1) and 8, 24 pixels, as the picture command says
@@ -19,7 +20,7 @@ GATE_BLUE='rgb(40,64,168)'              # the iron gate's plates; nothing else o
 cd "$PROJECT" || fail "no project folder"
 
 # A screenshot of the game window into a file.
-shoot() { import -window "$window" "$1" 2>/dev/null; }
+shoot() { x import -window "$window" "$1"; }
 # How many pixels of a screenshot have the colour given.
 count_colour() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:; }
 # The share of the pixels of an area (WxH+X+Y) of a screenshot whose three channels are all light:
@@ -43,7 +44,7 @@ window_shown() {
 shoot_until() {
   local file=$1 test=$2 seconds=$3 start=$SECONDS
   while [ $((SECONDS - start)) -lt "$seconds" ]; do
-    xdotool windowfocus "$window" 2>/dev/null
+    x xdotool windowfocus "$window"
     shoot "$file" && "$test" "$file" && return 0
     sleep 0.2
   done
@@ -51,7 +52,7 @@ shoot_until() {
 }
 
 start_game hall 'data\stg4\Stage2.stg4'
-xdotool keydown Right
+x xdotool keydown Right
 
 # The signpost talks: the window and the picture stay while the game waits for button 1.
 shoot_until "$OUT/message.png" window_shown 120 || fail "the signpost's message window did not come"
@@ -76,7 +77,7 @@ for _ in 1 2 3; do
   window_shown "$OUT/after_message.png" || break
 done
 window_shown "$OUT/after_message.png" && fail "button 1 did not close the message window"
-xdotool keyup Right
+x xdotool keyup Right
 
 # The door, against the hall's end wall, puts the hero into the cave: the wall, as high as the
 # hall, then stands left of the screen's middle, where the hero is. Down a column of it every cell
@@ -94,8 +95,8 @@ wall_left_of_hero() {
 # still in the hall, which it can only leave through the gate's place; then the door takes him.
 gate_seen=0 start=$SECONDS
 while [ $((SECONDS - start)) -lt 240 ]; do
-  xdotool keydown Right sleep 0.5 keyup Right
-  xdotool windowfocus "$window" 2>/dev/null
+  x xdotool keydown Right sleep 0.5 keyup Right
+  x xdotool windowfocus "$window"
   shoot "$OUT/cave.png" || continue
   wall_left_of_hero "$OUT/cave.png" && break
   if [ $gate_seen = 0 ] && [ "$(count_colour "$OUT/cave.png" "$GATE_BLUE")" -lt 100 ]; then

@@ -1,79 +1,158 @@
 #!/usr/bin/env bash
 # The game's modes played on the sample project with X key events, a program start for each part:
-# a new story walks the world map, saves into the first slot from the world-map menu and enters
-# the first world's stage; a second start continues from that slot on the map where it was saved
-# (saved again into the second slot to compare); the challenge starts its first course; the
-# options change the volume and the registration name through the name-entry dialog, and a
-# restart keeps them. Screenshots of the map, the stage in play, the course list, the options and
-# the name entry stay in the output folder.
-# Every press waits for the game's picture to answer it, every scene switch for the scene's fade-in
-# in the report log, and every saved file is read back until it holds what it should.
-#
-# The stage is left with Escape: a stage's clear by keys sent from outside is not repeatable, as
-# the game's frames and the X events keep no common time (the clear, the results and the map with
-# the next world open are tested in the game's own process).
+# a new story walks the world map to the first world and clears its stage with the keys a player
+# presses (running right, jumping and throwing fireballs in a steady rhythm), registers the result
+# in the rankings under a name typed into the name entry, comes back to the map with the next
+# world open and saves into the first slot; a second start continues from that slot on the map
+# as it was saved (saved again into the second slot to compare) and enters the world the clear
+# opened; the challenge starts its first course; the options change the volume and the
+# registration name through the name-entry dialog, and a restart keeps them. Screenshots of each
+# step stay in the output folder.
+# Every press waits for the game's picture to answer it, every scene switch and every turn of the
+# stage (its play, clear, results and rankings) for its line in the report log, and every saved
+# file is read back until it holds what it should. The game's frames and the X events keep no
+# common time: the stage's winning keys are sent at the frame rate its banners showed, and the
+# sample's first stage is cleared also when the keys reach the game at half or one and a half of
+# that pace and each press a few frames early or late (the sample's own tests play that, frame by
+# frame).
 # Usage: story_test.sh game.exe game_fixture.exe sample-folder output-folder
 set -u
 GAME=$1 FIXTURE=$2 SAMPLE=$3 OUT=$4
-. "$(dirname "$0")/game_session.sh"
-
+. "$(dirname "$0")/session.sh"
+make_project "$FIXTURE" "$SAMPLE" "$GAME"
 cd "$PROJECT" || fail "no project folder"
+
 # What a run saved, read back through the game's own records.
-read_back() { wine "$FIXTURE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
-# Reads a file back until it gives the text expected; false after 10 s.
+read_back() { timeout 60 wine "$FIXTURE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
+# Reads a file back until it gives the text expected; false after about 10 reads.
 read_back_until() {
   local expected=$1; shift
-  for _ in $(seq 20); do
+  for _ in $(seq 10); do
     [ "$(read_back "$@")" = "$expected" ] && return 0
-    sleep 0.5
+    sleep 1
   done
   return 1
 }
 # The game's windows on the screen (the main window and the dialogs it opened).
-game_windows() { xdotool search --onlyvisible --classname "game.exe" 2>/dev/null | wc -l; }
-# Waits up to 10 s until the count of the game's windows compares with the number given (-gt, -le).
+game_windows() { x xdotool search --onlyvisible --classname "game.exe" | wc -l; }
+# Waits up to 30 s until the count of the game's windows compares with the number given (-gt, -le).
 wait_windows() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ "$(game_windows)" "$1" "$2" ] && return 0
     sleep 0.1
   done
   return 1
 }
-# A new story: the map, walked along the road beside the first world, saved into the first slot.
+# Opens the name-entry dialog with the key given, photographs it, types the name and confirms it
+# with Enter. A short press: the dialog's edit would take a held key's repeats as letters.
+enter_name() {
+  local key=$1 name=$2 file=$3 shown
+  shown=$(game_windows)
+  for hold in 0.3 0.5 1; do
+    x xdotool keydown "$key" sleep $hold keyup "$key"
+    wait_windows -gt "$shown" && break
+  done
+  [ "$(game_windows)" -gt "$shown" ] || fail "no name-entry dialog"
+  photograph "$window" "$file" screen
+  x xdotool type --delay 100 "$name"
+  x xdotool key Return
+  wait_windows -le "$shown" || fail "the name-entry dialog stayed"
+  focus "$window"                       # the dialog gone, the game takes the keys again
+}
+
+# Seconds since the epoch, to a hundredth.
+now() { date +%s.%N | cut -c1-13; }
+# The winning keys of the first stage, as the sample's tests play them in the game's frames: the
+# right arrow held, Z held for 20 frames of every 40 and X tapped for 3 frames every 20, sent at the
+# frame rate given. One xdotool process keys two beats at a time, so that starting processes does
+# not break the rhythm; it runs until it is ended, and then lets go of the keys it holds.
+rhythm() {
+  local child= tap rest beat
+  trap 'kill $child 2>/dev/null; xdotool keyup z keyup x keyup Right 2>/dev/null; exit 0' TERM
+  read -r tap rest < <(awk -v fps="$1" 'BEGIN { printf "%.3f %.3f\n", 3 / fps, 17 / fps }')
+  beat="keydown z keydown x sleep $tap keyup x sleep $rest keyup z keydown x sleep $tap keyup x sleep $rest"
+  xdotool keydown Right 2>/dev/null
+  while :; do
+    xdotool $beat $beat 2>/dev/null & child=$!
+    wait $child
+  done
+}
+# Enters the stage with Z (from a confirmation) and plays it in the rhythm until its clear, and fails when it was neither cleared nor lost in
+# 5 minutes. The game's frames come as fast as the machine draws them, so the rhythm is sent at the
+# frame rate the stage's banners showed: the two banners take 160 frames from the stage's fade-in
+# to its play. A lost life (the miss menu comes) is played again from its first item, twice at
+# most. The first seconds of play are photographed meanwhile as stage_play*.png.
+clear_stage() {
+  local attempt plays misses clears faded played fps=60 beat_pid shot
+  for attempt in 1 2 3; do
+    plays=$(report_count "Stage : play")
+    misses=$(report_count "Stage : miss")
+    clears=$(report_count "Stage : cleared")
+    if [ "$attempt" = 1 ]; then
+      # Z held until the stage has faded in: then the banners start.
+      faded=$(scene_count stage)
+      x xdotool keydown z
+      wait_report "Scene : stage" 120 "$faded" || fail "the stage did not fade in"
+      faded=$(now)
+      x xdotool keyup z
+      wait_report "Stage : play" 120 "$plays" || fail "the stage never started"
+      played=$(now)
+      fps=$(awk -v t="$(awk -v a="$faded" -v b="$played" 'BEGIN { print b - a }')" \
+            'BEGIN { f = t > 0 ? 160 / t : 60; if (f > 60) f = 60; if (f < 5) f = 5; printf "%.1f", f }')
+      echo "the banners showed $fps frames a second"
+    else
+      press z                           # the miss menu's first item plays the stage again
+      wait_report "Stage : play" 120 "$plays" || fail "the stage did not start again"
+    fi
+    focus "$window"
+    rhythm "$fps" & beat_pid=$!
+    for shot in $(seq 3000); do
+      [ "$(report_count "Stage : cleared")" -gt "$clears" ] && break
+      [ "$(report_count "Stage : miss")" -gt "$misses" ] && break
+      [ "$attempt" = 1 ] && [ "$shot" -le 40 ] && [ $((shot % 10)) = 0 ] && x import -window "$window" "$OUT/stage_play$((shot / 10)).png"
+      sleep 0.1
+    done
+    kill "$beat_pid" 2>/dev/null
+    wait "$beat_pid" 2>/dev/null
+    if [ "$(report_count "Stage : cleared")" -gt "$clears" ]; then
+      echo "the stage was cleared in attempt $attempt"
+      return 0
+    fi
+    [ "$(report_count "Stage : miss")" -gt "$misses" ] || fail "the stage was neither cleared nor lost in 5 minutes"
+    echo "attempt $attempt lost a life; the miss menu plays the stage again"
+  done
+  fail "the stage was lost three times"
+}
+
+# A new story: the map, the first world, its stage cleared and ranked; back on the map, saved into
+# the first slot.
 start_game story
 press_into z "world map"                # はじめから
 photograph "$window" "$OUT/map.png"
-press Right 2                           # (5, 10)
+press Right 3                           # onto the first world: its confirmation opens
+press Up                                # ステージに挑む
+clear_stage
+wait_report "Stage : results" 120 || fail "story: no results after the clear"
+photograph "$window" "$OUT/results.png"
+enter_name F3 VOX "$OUT/ranking_entry.png"
+wait_report "Stage : rankings" 60 || fail "story: no rankings after the name entry"
+photograph "$window" "$OUT/rankings.png"
+ranking='user_data\story\Stage1.rkg'
+read_back --ranking "$ranking" | grep -q '^VOX [0-9]' || fail "story: the score ranking's first place is '$(read_back --ranking "$ranking")'"
+press z                                 # the rankings end: the stage-end screen again
+press_into z "world map"
+photograph "$window" "$OUT/map_cleared.png"
 press_into x "world map menu"
 press z                                 # セーブ: the slot list reads every slot file
 press z                                 # the first slot
 press Up                                # from やっぱりやめる to セーブする
 press z
-read_back_until "5 10" --slot 'user_data\story\Story01.dat' ||
-  fail "story: the first slot holds the map position '$(read_back --slot 'user_data\story\Story01.dat')', not 5 10"
-press x                                 # the slot list, then the menu
-press_into x "world map"                # back to the map
-press Right                             # onto the first world: its confirmation opens
-press Up                                # ステージに挑む
-press_into z stage
-photograph "$window" "$OUT/world1.png"
-# In play (once the stage's clock at the top has started to count, after the start banner): the
-# hero walks right toward the first coins and throws a fireball; the picture keeps the hero in
-# play among the items (how far it got in 1.5 s, and whether the fireball is still on the screen,
-# depends on how fast the machine draws).
-clock() { import -window "$window" -crop 120x40+260+20 +repage rgb:- 2>/dev/null | md5sum; }
-stopped=$(clock)
-for _ in $(seq 300); do [ "$(clock)" != "$stopped" ] && break; sleep 0.2; done
-[ "$(clock)" != "$stopped" ] || fail "story: the stage's clock never started"
-xdotool keydown Right
-sleep 1.5
-xdotool keydown x sleep 0.3 keyup x
-sleep 0.2
-photograph "$window" "$OUT/stage_play.png"
-xdotool keyup Right
+read_back_until "6 10 1" --slot 'user_data\story\Story01.dat' ||
+  fail "story: the first slot holds '$(read_back --slot 'user_data\story\Story01.dat')', not the first world cleared at 6 10"
 close_game "$window" $pid story
 
-# Continue: the slot list's first slot, the map where it was saved; saved again to compare.
+# Continue: the slot list's first slot, the map as it was saved (saved again into the second slot
+# to compare); the second world, which the clear opened, is entered.
 start_game continue
 press Down                              # つづきから
 press z
@@ -85,7 +164,14 @@ press Down                              # the second slot
 press z
 press Up
 press z
-read_back_until "5 10" --slot 'user_data\story\Story02.dat' || fail "continue: the map is not where it was saved"
+read_back_until "6 10 1" --slot 'user_data\story\Story02.dat' || fail "continue: the map is not as it was saved"
+press x                                 # the slot list, then the menu
+press_into x "world map"
+press Up 4                              # the road north to the second world: its confirmation opens
+press Up                                # ステージに挑む
+press_into z stage
+wait_report "Stage : play" 120 || fail "continue: the second world's stage never started"
+photograph "$window" "$OUT/world2.png"
 close_game "$window" $pid continue
 
 # The challenge: the course list, then its first course.
@@ -107,15 +193,7 @@ press z
 press Up
 press z
 press Down 2                            # 登録名
-# A short press: the dialog's edit would take a held key's repeats as letters.
-shown=$(game_windows)
-xdotool keydown z sleep 0.3 keyup z
-wait_windows -gt "$shown" || fail "options: no name-entry dialog"
-photograph "$window" "$OUT/name_entry.png" screen
-xdotool type --delay 100 "ABC"
-xdotool key Return
-wait_windows -le "$shown" || fail "options: the name-entry dialog stayed"
-xdotool windowfocus --sync "$window" 2>/dev/null    # the dialog gone, the game takes the keys again
+enter_name z ABC "$OUT/name_entry.png"
 press_into x title                      # leaving saves the options
 read_back_until "0 1 8 0 ABC" --option 'user_data\Option.dat' ||
   fail "options: saved as '$(read_back --option 'user_data\Option.dat')'"
