@@ -271,8 +271,10 @@ void FillSampleWorldMap(cEdWorldMap& map)
 {
     map.SetDefault();
     map.m_strName = "ヴォルネルダ島";
-    map.m_nBgColor = 16;
-    map.m_bBgImage = 1;                 // the open sea beyond the island's edges
+    // The walker stays in the screen's middle, so near the island's edges the view reaches past
+    // the map: the deep sea of its edge cells goes on there in the background colour.
+    map.m_nBgColor = DEEP_SEA;
+    map.m_bBgImage = 1;                 // the open sea under the chips' gaps
     map.m_strBgImage = "bmp\\WorldBack.bmp";
     static const struct { const char* name; bool noPass; } chips[MAP_CHIP_COUNT] = {
         { "海", true }, { "深い海", true }, { "山", true }, { "森", true }, { "岩", true },

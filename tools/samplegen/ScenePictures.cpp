@@ -140,7 +140,7 @@ void MapChip(cIndexedImage& im, int chip, int ox, int oy)
     switch (chip) {
     case CHIP_WATER:      Water(im, ox, oy); break;
     case CHIP_DEEP_WATER:
-        im.FillRect(ox, oy, 32, 32, Shade(RAMP_BLUE, 5));
+        im.FillRect(ox, oy, 32, 32, DEEP_SEA);
         for (int k = 0; k < 3; ++k) im.FillRect(ox + 4 + k * 9, oy + 8 + k * 7, 5, 1, Shade(RAMP_BLUE, 7));
         break;
     case CHIP_MOUNTAIN:

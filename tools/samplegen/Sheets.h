@@ -10,6 +10,7 @@
 // Makers that write text return false (with the reason) when the font cannot draw it.
 #pragma once
 #include "tools/samplegen/IndexedImage.h"
+#include "tools/samplegen/SamplePalette.h"
 #include <string>
 
 // Frame columns of every character row; columns 10 to 19 repeat them in the invincible glow.
@@ -83,6 +84,8 @@ enum MapChipKind {
     MAP_CHIP_COUNT
 };
 cIndexedImage MakeWorldMapChipSheet();
+// The deep sea of the map's edge chips, also the map's background colour beyond its edges.
+const uint8_t DEEP_SEA = Shade(RAMP_BLUE, 5);
 // World map event graphics, one per row: x 0 before the world is cleared, x 32 after.
 enum MapEventGraphic { EVG_STAGE, EVG_CASTLE, EVG_HOUSE, EVG_CAVE, EVG_TOWER, EVG_GATE, EVG_ROCK, EVG_STAR,
                        MAP_EVENT_GRAPHIC_COUNT };

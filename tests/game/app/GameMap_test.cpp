@@ -9,6 +9,7 @@
 #include "game/data/GameGlobals.h"
 #include "game/data/Ranking.h"
 #include "game/data/StageLoad.h"
+#include "game/engine/Display.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
 #include "core/Path.h"
@@ -123,6 +124,29 @@ TEST_F(GameRun, ANewStoryStartsOnTheMapAndTheWalkerKeepsToTheOpenCells)
     EXPECT_EQ(Map()->CursorX(), 7);
     EXPECT_EQ(Map()->Facing(), FACING_RIGHT);
     EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The walker stays in the screen's middle, so at the start, near the island's south-west corner,
+// the view reaches past the map's left and bottom edges: the map stands where the view puts it,
+// and past its edges the background colour goes on from the deep sea of its edge cells.
+TEST_F(GameRun, TheViewPastTheMapsEdgesGoesOnInItsEdgesSea)
+{
+    ASSERT_TRUE(NewStoryOnMap());
+    Frames(1);
+    ASSERT_EQ(Map()->ViewX(), g_WorldMap.m_nStartX - 9);
+    ASSERT_LT(Map()->ViewX(), 0);
+    ASSERT_GT(Map()->ViewY() + 15, g_WorldMap.m_nHeight);
+    const int left = -Map()->ViewX() * 32, bottom = (g_WorldMap.m_nHeight - Map()->ViewY()) * 32;
+    const DWORD sea = Pixel(&BackBuffer, left, 0);      // the map's first column: deep sea
+    EXPECT_NE(Pixel(&BackBuffer, left + 32 + 16, 16), sea);     // its second: the shallow water
+    int shown = 0, beyond = 0;
+    for (int y = 0; y < 480; y += 8)
+        for (int x = 0; x < 640; x += 8) {
+            if (x >= left && y < bottom) continue;
+            ++beyond;
+            shown += Pixel(&BackBuffer, x, y) == sea;
+        }
+    EXPECT_EQ(shown, beyond);
 }
 
 TEST_F(GameRun, AWorldNotYetClearedAsksAtOnceAndCancellingStepsBack)
