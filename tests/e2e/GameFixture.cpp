@@ -5,9 +5,13 @@
 //                                                    of the stage-clear flags set: "x y [n ...]"
 //        game_fixture --option <Option.dat>          prints "colour music volume mode name"
 //        game_fixture --ranking <rkg file>           prints the score ranking's first place: "name score"
+//        game_fixture --find <sheet.ppm> <cell width> <cell height> <picture.ppm>...
+//                                                    prints for each picture where a frame of the
+//                                                    sheet's part stands on it: "x y", or "-"
 #include "game/data/OptionData.h"
 #include "game/data/PlayData.h"
 #include "game/data/Ranking.h"
+#include "tests/e2e/SpriteSearch.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
 #include <windows.h>
@@ -43,10 +47,27 @@ int ReadBack(const char* what, const char* path)
     return 0;
 }
 
+int FindSprite(int argc, char** argv)
+{
+    cRgbPicture sheet;
+    if (!sheet.Load(ToWindowsPath(argv[2]))) return 1;
+    cSpriteFrames frames(sheet, atoi(argv[3]), atoi(argv[4]));
+    if (frames.Count() == 0) return 1;
+    for (int i = 5; i < argc; ++i) {
+        cRgbPicture picture;
+        if (!picture.Load(ToWindowsPath(argv[i]))) return 1;
+        int x, y;
+        if (frames.Find(picture, x, y)) printf("%d %d\n", x, y);
+        else printf("-\n");
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 6 && strcmp(argv[1], "--find") == 0) return FindSprite(argc, argv);
     if (argc == 3 && (strcmp(argv[1], "--slot") == 0 || strcmp(argv[1], "--option") == 0 ||
                       strcmp(argv[1], "--ranking") == 0))
         return ReadBack(argv[1], ToWindowsPath(argv[2]).c_str());

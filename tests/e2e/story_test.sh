@@ -7,7 +7,8 @@
 # as it was saved (saved again into the second slot to compare) and enters the world the clear
 # opened; the challenge starts its first course; the options change the volume and the
 # registration name through the name-entry dialog, and a restart keeps them. Screenshots of each
-# step stay in the output folder.
+# step stay in the output folder, and pictures of the stage's play, on which the hero, an enemy,
+# a fireball and a coin must be found.
 # Every press waits for the game's picture to answer it, every scene switch and every turn of the
 # stage (its play, clear, results and rankings) for its line in the report log, and every saved
 # file is read back until it holds what it should. The game's frames and the X events keep no
@@ -20,6 +21,7 @@ set -u
 GAME=$1 FIXTURE=$2 SAMPLE=$3 OUT=$4
 . "$(dirname "$0")/session.sh"
 make_project "$FIXTURE" "$SAMPLE" "$GAME"
+mkdir -p "$OUT/play"
 cd "$PROJECT" || fail "no project folder"
 
 # What a run saved, read back through the game's own records.
@@ -68,7 +70,7 @@ now() { date +%s.%N | cut -c1-13; }
 # not break the rhythm; it runs until it is ended, and then lets go of the keys it holds.
 rhythm() {
   local child= tap rest beat
-  trap 'kill $child 2>/dev/null; xdotool keyup z keyup x keyup Right 2>/dev/null; exit 0' TERM
+  trap 'kill $child 2>/dev/null; x xdotool keyup z keyup x keyup Right; exit 0' TERM
   read -r tap rest < <(awk -v fps="$1" 'BEGIN { printf "%.3f %.3f\n", 3 / fps, 17 / fps }')
   beat="keydown z keydown x sleep $tap keyup x sleep $rest keyup z keydown x sleep $tap keyup x sleep $rest"
   xdotool keydown Right 2>/dev/null
@@ -77,13 +79,23 @@ rhythm() {
     wait $child
   done
 }
-# Enters the stage with Z (from a confirmation) and plays it in the rhythm until its clear, and fails when it was neither cleared nor lost in
-# 5 minutes. The game's frames come as fast as the machine draws them, so the rhythm is sent at the
-# frame rate the stage's banners showed: the two banners take 160 frames from the stage's fade-in
-# to its play. A lost life (the miss menu comes) is played again from its first item, twice at
-# most. The first seconds of play are photographed meanwhile as stage_play*.png.
+# Photographs the game's window into play/ every half second, 120 pictures at most, beside the
+# keys and the waits on the report log, until it is ended.
+photograph_play() {
+  local n
+  for n in $(seq -w 120); do
+    x import -window "$window" "$OUT/play/$n.png"
+    sleep 0.5
+  done
+}
+# Enters the stage with Z (from a confirmation) and plays it in the rhythm until its clear, and
+# fails when it was neither cleared nor lost in 5 minutes. The game's frames come as fast as the
+# machine draws them, so the rhythm is sent at the frame rate the stage's banners showed: the two
+# banners take 160 frames from the stage's fade-in to its play. A lost life (the miss menu comes)
+# is played again from its first item, twice at most. The first attempt is photographed meanwhile (photograph_play); the keys are stopped as
+# soon as the report log tells the end of the attempt, since button 1 leaves the stage-end screen.
 clear_stage() {
-  local attempt plays misses clears faded played fps=60 beat_pid shot
+  local attempt plays misses clears faded played fps=60 beat_pid camera_pid=
   for attempt in 1 2 3; do
     plays=$(report_count "Stage : play")
     misses=$(report_count "Stage : miss")
@@ -106,14 +118,15 @@ clear_stage() {
     fi
     focus "$window"
     rhythm "$fps" & beat_pid=$!
-    for shot in $(seq 3000); do
+    [ "$attempt" = 1 ] && { photograph_play & camera_pid=$!; }
+    for _ in $(seq 3000); do
       [ "$(report_count "Stage : cleared")" -gt "$clears" ] && break
       [ "$(report_count "Stage : miss")" -gt "$misses" ] && break
-      [ "$attempt" = 1 ] && [ "$shot" -le 40 ] && [ $((shot % 10)) = 0 ] && x import -window "$window" "$OUT/stage_play$((shot / 10)).png"
       sleep 0.1
     done
-    kill "$beat_pid" 2>/dev/null
-    wait "$beat_pid" 2>/dev/null
+    kill "$beat_pid" $camera_pid 2>/dev/null
+    wait "$beat_pid" $camera_pid 2>/dev/null
+    camera_pid=
     if [ "$(report_count "Stage : cleared")" -gt "$clears" ]; then
       echo "the stage was cleared in attempt $attempt"
       return 0
@@ -122,6 +135,51 @@ clear_stage() {
     echo "attempt $attempt lost a life; the miss menu plays the stage again"
   done
   fail "the stage was lost three times"
+}
+
+# What the pictures of the play must show, each a part of one of the sample's sheets with the size
+# of its cells: the hero, the first stage's enemies (slime, mushroom, bat), the hero's fireball, a
+# coin. A frame is found where most of its pixels stand on the picture, as drawn or mirrored.
+SPRITES=(
+  "hero bmp/Character1.bmp 320x32+0+32 32 32"
+  "enemy bmp/Character1.bmp 320x96+0+64 32 32"
+  "shot bmp/Shot.bmp 32x16+0+16 16 16"
+  "item bmp/Item.bmp 64x32+0+32 32 32"
+)
+# Looks for the sprites on the pictures of the play and keeps the picture that shows most of them
+# as combat.png and, for each sprite, the first picture that shows it as stage_<sprite>.png; fails
+# when a sprite was on none of them.
+expect_combat_pictures() {
+  local pictures=( "$OUT"/play/*.png ) kind sheet part width height place i best= most=-1 count
+  local -A shows=()
+  [ ${#pictures[@]} -gt 1 ] || fail "the play was not photographed"
+  for i in "${pictures[@]}"; do convert "$i" "ppm:${i%.png}.ppm" || fail "$i cannot be read"; done
+  for i in "${SPRITES[@]}"; do
+    read -r kind sheet part width height <<<"$i"
+    convert "$sheet" -crop "$part" +repage "ppm:$OUT/play/$kind.ppm" || fail "no sheet $sheet"
+    i=0
+    while read -r place; do
+      [ "$place" = - ] || shows[${pictures[i]}]+=" $kind"
+      i=$((i + 1))
+    done < <(timeout 600 wine "$FIXTURE" --find "$OUT/play/$kind.ppm" "$width" "$height" "${pictures[@]/%.png/.ppm}" \
+               2>/dev/null </dev/null | tr -d '\r')
+    [ "$i" = ${#pictures[@]} ] || fail "the $kind could not be looked for on the pictures"
+  done
+  rm -f "$OUT"/play/*.ppm
+  for i in "${pictures[@]}"; do
+    count=$(wc -w <<<"${shows[$i]:-}")
+    [ "$count" -gt "$most" ] && { most=$count best=$i; }
+  done
+  cp "$best" "$OUT/combat.png"
+  printf 'screenshot %s (%s):%s\n' "$OUT/combat.png" "$(basename "$best")" "${shows[$best]:-}"
+  for i in "${SPRITES[@]}"; do
+    kind=${i%% *}
+    for place in "${pictures[@]}"; do
+      [[ " ${shows[$place]:-} " == *" $kind "* ]] && { cp "$place" "$OUT/stage_$kind.png"; break; }
+    done
+    [ -f "$OUT/stage_$kind.png" ] || fail "no picture of the play shows the $kind"
+    printf 'screenshot %s (%s)\n' "$OUT/stage_$kind.png" "$(basename "$place")"
+  done
 }
 
 # A new story: the map, the first world, its stage cleared and ranked; back on the map, saved into
@@ -150,6 +208,7 @@ press z
 read_back_until "6 10 1" --slot 'user_data\story\Story01.dat' ||
   fail "story: the first slot holds '$(read_back --slot 'user_data\story\Story01.dat')', not the first world cleared at 6 10"
 close_game "$window" $pid story
+expect_combat_pictures
 
 # Continue: the slot list's first slot, the map as it was saved (saved again into the second slot
 # to compare); the second world, which the clear opened, is entered.
