@@ -63,7 +63,8 @@ start_test_play() {
 end_test_play() {
   focus "$game"
   x xdotool key --window "$game" Escape
-  for _ in $(seq 600); do
+  local until=$((SECONDS + 60))
+  while [ $SECONDS -lt $until ]; do
     x xdotool search --classname "game.exe" >/dev/null || { expect_no_faults "$REPORT"; return 0; }
     sleep 0.1
   done

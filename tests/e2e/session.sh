@@ -10,7 +10,7 @@
 pid= editor_pid= window= REPORT=
 
 # Ends the script with the reason, the last lines of the game's report log and, when the game's
-# window is known, its picture at that moment as failed.png.
+# window is known, its picture at that moment as failed.png; ends what the script started.
 fail() {
   printf 'FAILED: %s\n' "$*" >&2
   if [ -n "$REPORT" ] && [ -f "$REPORT" ]; then
@@ -20,6 +20,8 @@ fail() {
   [ -n "$window" ] && x import -window "$window" "$OUT/failed.png"
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
+  local job
+  for job in $(jobs -p); do kill "$job" 2>/dev/null; done     # keys still being sent, pictures taken
   exit 1
 }
 # An X client call (xdotool, import) ended after 20 s at most; its error output is dropped.
@@ -41,7 +43,8 @@ make_project() {
 # The X window of the game: Wine names the class after the program file; the main window is the
 # one of 640 x 480. Waits up to the seconds given (10 by default).
 game_window() {
-  for _ in $(seq $((${1:-10} * 10))); do
+  local until=$((SECONDS + ${1:-10}))
+  while [ $SECONDS -lt $until ]; do
     for id in $(x xdotool search --classname "game.exe"); do
       x xdotool getwindowgeometry "$id" | grep -q "Geometry: 640x480" && { echo "$id"; return 0; }
     done
@@ -82,6 +85,7 @@ photograph() {
       x import -window "$window" "$file"
     fi
     [ "$(colours "$file")" -ge 64 ] && break
+    expect_game_running
     sleep 0.5
   done
   [ -f "$file" ] || fail "no screenshot $file"
@@ -110,21 +114,27 @@ report_count() {
 # Waits until the report log holds a line (as report_count) more often than the count given;
 # false after the seconds given.
 wait_report() {
-  local pattern=$1 seconds=$2 before=${3:-0}
-  for _ in $(seq $((seconds * 10))); do
+  local pattern=$1 until=$((SECONDS + $2)) before=${3:-0}
+  while [ $SECONDS -lt $until ]; do
     [ "$(report_count "$pattern")" -gt "$before" ] && return 0
+    expect_game_running
     sleep 0.1
   done
   return 1
 }
+# Fails when the game that start_game started has ended by itself: nothing it would show can come.
+expect_game_running() {
+  [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || { pid=; fail "the game ended by itself"; }
+}
 
 # Closes the game with Escape and waits for it; its report must show no fault.
 close_game() {
-  local window=$1 pid=$2 name=$3
+  local window=$1 game=$2 name=$3
   focus "$window"
   x xdotool key --window "$window" Escape
-  wait_exit "$pid" 60 || fail "$name: the game did not end on Escape"
-  wait "$pid" || fail "$name: the game ended with an error"
+  wait_exit "$game" 60 || fail "$name: the game did not end on Escape"
+  pid=
+  wait "$game" || fail "$name: the game ended with an error"
   expect_no_faults "$REPORT"
   cp "$REPORT" "$OUT/Report_$name.txt"
 }
@@ -156,41 +166,45 @@ press_into() {
   press "$key"
   wait_scene "$scene" "$before"
 }
-# A fingerprint of the game window's picture.
-picture() { x import -window "$window" rgb:- | md5sum; }
-# Waits until the picture differs from the fingerprint given, checking five times a second for at
-# most the number of checks given; false when it stayed.
+# A fingerprint of the game window's picture; empty when no picture could be taken (a screenshot
+# fails now and then while a loaded machine redraws the window).
+picture() {
+  local pixels
+  pixels=$(x import -window "$window" rgb:- | md5sum)
+  [ "$pixels" = "$(md5sum </dev/null)" ] || echo "$pixels"
+}
+# Waits until the picture differs from the fingerprint given, checking up to five times a second
+# for as long as that many checks take; false when it stayed (or was never taken).
 picture_changes() {
-  local before=$1 checks=$2
-  for _ in $(seq "$checks"); do
+  local before=$1 until=$((SECONDS + ($2 + 4) / 5)) now
+  while [ $SECONDS -lt $until ]; do
     sleep 0.2
-    [ "$(picture)" != "$before" ] && return 0
+    now=$(picture)
+    [ -n "$now" ] && [ -n "$before" ] && [ "$now" != "$before" ] && return 0
+    [ -n "$before" ] || before=$now
+    expect_game_running
   done
   return 1
 }
-# Presses a key (an X key name) the number of times given, each press waited for: the game reads
-# the keyboard once a frame, and a frame that draws many texts can take a tenth of a second or
-# more on a busy machine. A direction is held for 0.15 s, well short of the 18 frames after which
-# a held direction repeats (one xdotool process holds and releases it, so that starting a process
-# does not lengthen the hold); when the picture has not answered it within 5 s, the press fell
-# between two readings of a slow frame and is made again, held a little longer each time but never
-# as long as 18 frames of a game at full speed (a longer hold once moved a list by four). A button, which
-# never repeats, is held until the picture answers it (at most about a second). The next press
-# waits until the picture has changed (a moving walker changes it on every frame) or 10 s passed.
+# Presses a key (an X key name) the number of times given, each press once and waited for: the
+# game reads the keyboard once a frame, and a frame that draws many texts can take a tenth of a
+# second or more on a busy machine. The game window is made the active one first: the game runs
+# its frames only while it is. A direction is held for 0.2 s, short of the 18 frames after which a
+# held direction repeats (one xdotool process holds and releases it, so that starting a process
+# does not lengthen the hold; a longer hold once moved a list by four). A button, which
+# never repeats, is held until the picture answers it, a second at most. The next press waits
+# until the picture has changed (a moving walker changes it on every frame) or 10 s passed; a key
+# the picture did not answer is told, never pressed again, since a slow frame may still take it.
 press() {
-  local key=$1 times=${2:-1} before seen hold
+  local key=$1 times=${2:-1} before
   for _ in $(seq "$times"); do
+    focus "$window"
     before=$(picture)
     case $key in
-      Left|Right|Up|Down)
-        for hold in 0.15 0.15 0.2 0.25; do
-          x xdotool keydown "$key" sleep $hold keyup "$key"
-          picture_changes "$before" 25 && break
-        done
-        seen=0 ;;
-      *) x xdotool keydown "$key"; picture_changes "$before" 5; seen=$?; x xdotool keyup "$key" ;;
+      Left|Right|Up|Down) x xdotool keydown "$key" sleep 0.2 keyup "$key" ;;
+      *) x xdotool keydown "$key"; picture_changes "$before" 5; x xdotool keyup "$key" ;;
     esac
-    [ $seen = 0 ] || picture_changes "$before" 50
+    picture_changes "$before" 50 || printf 'the picture did not answer %s\n' "$key" >&2
     sleep 0.5
   done
 }

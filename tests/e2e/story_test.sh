@@ -37,24 +37,24 @@ read_back_until() {
 }
 # The game's windows on the screen (the main window and the dialogs it opened).
 game_windows() { x xdotool search --onlyvisible --classname "game.exe" | wc -l; }
-# Waits up to 30 s until the count of the game's windows compares with the number given (-gt, -le).
+# Waits up to a minute until the count of the game's windows compares with the number given (-gt,
+# -le); false when it did not.
 wait_windows() {
-  for _ in $(seq 300); do
+  local until=$((SECONDS + 60))
+  while [ $SECONDS -lt $until ]; do
     [ "$(game_windows)" "$1" "$2" ] && return 0
+    expect_game_running
     sleep 0.1
   done
   return 1
 }
 # Opens the name-entry dialog with the key given, photographs it, types the name and confirms it
-# with Enter. A short press: the dialog's edit would take a held key's repeats as letters.
+# with Enter. One short press: the dialog's edit would take a held key's repeats as letters.
 enter_name() {
   local key=$1 name=$2 file=$3 shown
   shown=$(game_windows)
-  for hold in 0.3 0.5 1; do
-    x xdotool keydown "$key" sleep $hold keyup "$key"
-    wait_windows -gt "$shown" && break
-  done
-  [ "$(game_windows)" -gt "$shown" ] || fail "no name-entry dialog"
+  x xdotool keydown "$key" sleep 0.3 keyup "$key"
+  wait_windows -gt "$shown" || fail "no name-entry dialog"
   photograph "$window" "$file" screen
   x xdotool type --delay 100 "$name"
   x xdotool key Return
@@ -122,6 +122,7 @@ clear_stage() {
     for _ in $(seq 3000); do
       [ "$(report_count "Stage : cleared")" -gt "$clears" ] && break
       [ "$(report_count "Stage : miss")" -gt "$misses" ] && break
+      expect_game_running
       sleep 0.1
     done
     kill "$beat_pid" $camera_pid 2>/dev/null
