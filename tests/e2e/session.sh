@@ -7,7 +7,7 @@
 # window (a focus change with --sync, a screenshot) can block for good while a loaded machine
 # starts or ends a program, and the test must then fail with its reason instead of running into
 # its time-out.
-pid= editor_pid= window= REPORT=
+pid= editor_pid= window= REPORT= WINE_OUTPUT=
 
 # Ends the script with the reason, the last lines of the game's report log and, when the game's
 # window is known, its picture at that moment as failed.png; ends what the script started.
@@ -123,8 +123,13 @@ wait_report() {
   return 1
 }
 # Fails when the game that start_game started has ended by itself: nothing it would show can come.
+# What Wine wrote of the game's end then is kept as Wine_<name>.txt.
 expect_game_running() {
-  [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || { pid=; fail "the game ended by itself"; }
+  [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null && return 0
+  pid=
+  printf "the last lines of Wine's output:\n" >&2
+  tail -n 10 "$WINE_OUTPUT" | sed 's/^/  /' >&2
+  fail "the game ended by itself"
 }
 
 # Closes the game with Escape and waits for it; its report must show no fault.
@@ -147,7 +152,8 @@ start_game() {
   local name=$1; shift
   rm -f "$REPORT"
   window=
-  wine game.exe "$@" >/dev/null 2>&1 </dev/null &
+  WINE_OUTPUT="$OUT/Wine_$name.txt"
+  wine game.exe "$@" >"$WINE_OUTPUT" 2>&1 </dev/null &
   pid=$!
   wait_report "First frame.*" 120 || fail "$name: no first frame"
   window=$(game_window 30) || fail "$name: no window"
