@@ -197,10 +197,10 @@ picture_changes() {
 # second or more on a busy machine. The game window is made the active one first: the game runs
 # its frames only while it is. A direction is held for 0.2 s, short of the 18 frames after which a
 # held direction repeats (one xdotool process holds and releases it, so that starting a process
-# does not lengthen the hold; a longer hold once moved a list by four). A button, which
-# never repeats, is held until the picture answers it, a second at most. The next press waits
-# until the picture has changed (a moving walker changes it on every frame) or 10 s passed; a key
-# the picture did not answer is told, never pressed again, since a slow frame may still take it.
+# does not lengthen the hold; a longer hold once moved a list by four). A button, which never
+# repeats, is held until the picture answers it, a second at most. The next press waits until the
+# picture has changed (a moving walker changes it on every frame) or 10 s passed; a key the
+# picture did not answer is told, never pressed again, since a slow frame may still take it.
 press() {
   local key=$1 times=${2:-1} before
   for _ in $(seq "$times"); do

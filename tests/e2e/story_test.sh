@@ -95,7 +95,7 @@ photograph_play() {
 # is played again from its first item, twice at most. The first attempt is photographed meanwhile (photograph_play); the keys are stopped as
 # soon as the report log tells the end of the attempt, since button 1 leaves the stage-end screen.
 clear_stage() {
-  local attempt plays misses clears faded played fps=60 beat_pid camera_pid=
+  local attempt plays misses clears faded played fps=60 beat_pid camera_pid= until
   for attempt in 1 2 3; do
     plays=$(report_count "Stage : play")
     misses=$(report_count "Stage : miss")
@@ -119,7 +119,8 @@ clear_stage() {
     focus "$window"
     rhythm "$fps" & beat_pid=$!
     [ "$attempt" = 1 ] && { photograph_play & camera_pid=$!; }
-    for _ in $(seq 3000); do
+    until=$((SECONDS + 300))
+    while [ $SECONDS -lt $until ]; do
       [ "$(report_count "Stage : cleared")" -gt "$clears" ] && break
       [ "$(report_count "Stage : miss")" -gt "$misses" ] && break
       expect_game_running
