@@ -121,9 +121,14 @@ public:
     // A frame while a command holds the game: what lives on while it is held (the windows that
     // hold it count down, the others keep their place). Finished objects go with the next frame.
     void AdvanceHeld();
-    // Sub-step operations, in their order.
+    // Sub-step operations, in their order. The first tests which objects take part and counts the
+    // lives and timers down; UpdateActiveObjects alone tests which take part (at set-up), in three
+    // steps: before, for each character, after.
+    void UpdateActiveObjectsAndCountDown();
     void UpdateActiveObjects();
-    void CountDownLivesAndTimers(bool bLives);
+    void BeginActivity();
+    void UpdateCharaActivity(cComChara& chara);
+    void FinishActivity();
     PlayResult RunBlockCharas();
     PlayResult RunPlayer();
     PlayResult RunComCharas();
@@ -238,6 +243,7 @@ public:
     cVector<cChara*>        m_vBlockCharas;             // the active, living block characters
     cVector<cComChara*>     m_vGrouped;                 // active characters of an activity group
     cVector<cChara*>        m_vMoving;                  // the block characters moving now
+    cVector<cList<cComChara>::iterator> m_vExpired;     // the characters whose life ran out in this sub-step
     cChara*                 m_lpCurChara = nullptr;     // the interpreter's context, valid during
     cFlow*                  m_lpCurFlow = nullptr;      // one character's update
     cCommand*               m_lpCurCommand = nullptr;

@@ -145,9 +145,8 @@ PlayResult cStagePlay::RunSubStep(int j)
 {
     m_nSubStep = j + 1;
     ++m_nSubStepTotal;
-    UpdateActiveObjects();
+    UpdateActiveObjectsAndCountDown();
     cPlayer& player = Player();
-    CountDownLivesAndTimers(!player.m_bDead);
     m_ScrollX.Advance();
     m_ScrollY.Advance();
     PlayResult result = PLAY_CONTINUE;
@@ -181,11 +180,29 @@ bool OnScreen(const cGameObject& o, const cScroll& x, const cScroll& y)
     return o.m_dRight >= x.m_dPos && x.m_dPos + SCREEN_WIDTH > o.m_dX && o.m_dBottom >= y.m_dPos &&
            y.m_dPos + SCREEN_HEIGHT > o.m_dY;
 }
+
+// What every character and then the player clear, count down and keep at a sub-step's start.
+void BeginCharaSubStep(cChara& c)
+{
+    c.CountDownTimers();
+    c.ClearContactFlags();
+    c.SavePosition();
+}
 } // namespace
 
 // Which objects take part in this sub-step. A character in an activity group acts by the group
 // table, which is complete only after every character's range test.
 void cStagePlay::UpdateActiveObjects()
+{
+    BeginActivity();
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
+        PrefetchAhead(it, m_lCharas.end());
+        UpdateCharaActivity(*it);
+    }
+    FinishActivity();
+}
+
+void cStagePlay::BeginActivity()
 {
     if (!m_vPlayers.empty()) {
         Player().m_bActive = 1;
@@ -194,21 +211,25 @@ void cStagePlay::UpdateActiveObjects()
     std::fill(m_vGroupTable.begin(), m_vGroupTable.end(), 0);
     m_vBlockCharas.clear();
     m_vGrouped.clear();
-    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
-        PrefetchAhead(it, m_lCharas.end());
-        cComChara& chara = *it;
-        chara.m_bActive = CheckCharaAppearance(chara);
-        if (chara.m_bActive) {
-            chara.m_bOnScreen = chara.IsOnScreen();
-            chara.InActionRange(m_vGroupTable);
-            if (chara.IsBlockChara() && !chara.m_bDead) m_vBlockCharas.push_back(&chara);
-            if (chara.m_Def.m_bGroup) m_vGrouped.push_back(&chara);
-            else chara.m_bActing = chara.CanAct(m_vGroupTable);
-        } else {
-            chara.m_bOnScreen = chara.m_bInRange = 0;
-            chara.m_bActing = 0;
-        }
+}
+
+void cStagePlay::UpdateCharaActivity(cComChara& chara)
+{
+    chara.m_bActive = CheckCharaAppearance(chara);
+    if (chara.m_bActive) {
+        chara.m_bOnScreen = chara.IsOnScreen();
+        chara.InActionRange(m_vGroupTable);
+        if (chara.IsBlockChara() && !chara.m_bDead) m_vBlockCharas.push_back(&chara);
+        if (chara.m_Def.m_bGroup) m_vGrouped.push_back(&chara);
+        else chara.m_bActing = chara.CanAct(m_vGroupTable);
+    } else {
+        chara.m_bOnScreen = chara.m_bInRange = 0;
+        chara.m_bActing = 0;
     }
+}
+
+void cStagePlay::FinishActivity()
+{
     for (cComChara* lpChara : m_vGrouped) lpChara->m_bActing = lpChara->CanAct(m_vGroupTable);
     for (cItem& item : m_lItems) {
         item.m_bActive = CheckItemAppearance(item);
@@ -220,35 +241,34 @@ void cStagePlay::UpdateActiveObjects()
     }
 }
 
-// Characters and items with a life count it down (while the player lives); below 0 they go. Then
-// invulnerability and immunities count down, contacts are cleared and the position is kept, for
-// every character and then the player. Both concern each character alone, so one pass over the
-// characters does both: with thousands of them every pass waits on memory.
-void cStagePlay::CountDownLivesAndTimers(bool bLives)
+// Which objects take part, then (while the player lives) the characters and items with a life
+// count it down, and those below 0 go; invulnerability and immunities count down, contacts are
+// cleared and the position is kept, for every character and then the player. With thousands of
+// characters every pass over them waits on memory, so one pass does both for each character:
+// no appearance or activity test reads what the countdown changes, and the characters whose life
+// ran out go only after every object's test, as if the countdown came after them all.
+void cStagePlay::UpdateActiveObjectsAndCountDown()
 {
-    auto begin = [](cChara& c) {
-        c.CountDownTimers();
-        c.ClearContactFlags();
-        c.SavePosition();
-    };
-    for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
+    bool lives = !Player().m_bDead;
+    BeginActivity();
+    m_vExpired.clear();
+    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
         PrefetchAhead(it, m_lCharas.end());
         cComChara& chara = *it;
-        if (bLives && !chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) {
-            it = DeleteCharaObject(it);
-            continue;
-        }
-        begin(chara);
-        ++it;
+        UpdateCharaActivity(chara);
+        if (lives && !chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) m_vExpired.push_back(it);
+        else BeginCharaSubStep(chara);
     }
-    if (bLives) {
+    FinishActivity();
+    for (cList<cComChara>::iterator it : m_vExpired) DeleteCharaObject(it);
+    if (lives) {
         for (auto it = m_lItems.begin(); it != m_lItems.end();) {
             if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = m_lItems.erase(it);
             else ++it;
         }
     }
     cPlayer& player = Player();
-    begin(player);
+    BeginCharaSubStep(player);
     player.SaveFacing();
     player.KeepCellUnderFeet();
 }
