@@ -3,10 +3,35 @@
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
+#include <process.h>
 
 namespace {
 
 DDFRAMELIMITER s_lpFrameLimiter;
+
+// Direct3D's root object, made on a thread of its own from the program's start: making it probes
+// the driver and takes a good part of the start-up, which then runs beside the window and the
+// data being prepared.
+HANDLE      s_hObjectThread;
+IDirect3D9* s_lpEarlyObject;
+
+unsigned __stdcall MakeDirect3DObject(void*)
+{
+    s_lpEarlyObject = Direct3DCreate9(D3D_SDK_VERSION);
+    return 0;
+}
+
+// Waits for the object made at the start; nullptr when none was started.
+IDirect3D9* TakeEarlyObject()
+{
+    if (!s_hObjectThread) return nullptr;
+    WaitForSingleObject(s_hObjectThread, INFINITE);
+    CloseHandle(s_hObjectThread);
+    s_hObjectThread = nullptr;
+    IDirect3D9* lpObject = s_lpEarlyObject;
+    s_lpEarlyObject = nullptr;
+    return lpObject;
+}
 
 const DDCOLORMASKS MASKS_A1R5G5B5 = { 10, 5, 0, 15, 31, 31, 31, 1 };
 const DDCOLORMASKS MASKS_A8R8G8B8 = { 16, 8, 0, 24, 255, 255, 255, 255 };
@@ -62,11 +87,23 @@ void SetUpBackBuffer(int nWidth, int nHeight)
 
 void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter) { s_lpFrameLimiter = lpLimiter; }
 
+void DDBeginDirect3DObject()
+{
+    if (s_hObjectThread || s_lpEarlyObject) return;
+    s_hObjectThread = (HANDLE)_beginthreadex(nullptr, 0, MakeDirect3DObject, nullptr, 0, nullptr);
+}
+
+void DDReleaseDirect3DObject()
+{
+    if (IDirect3D9* lpObject = TakeEarlyObject()) lpObject->Release();
+}
+
 int DDInitDirect3D(HWND hWnd, int nWidth, int nHeight, int nBpp, int)
 {
     // While the diagnostics are still being read the level is confirmed later (DDConfirmDirectXLevel).
     if (!DiagnosticsPending() && !DDConfirmDirectXLevel()) return 0;
-    g_lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    g_lpD3D = TakeEarlyObject();
+    if (!g_lpD3D) g_lpD3D = Direct3DCreate9(D3D_SDK_VERSION);
     if (!g_lpD3D) {
         WriteReportAndEC("ビデオカードがDirectX9をサポートしていません！");
         return 0;
