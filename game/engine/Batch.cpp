@@ -32,6 +32,10 @@ struct RectBatch {
     std::vector<RectEntry> vEntries;
 } s_RectBatch;
 
+// The vertices and clear rectangles of the group being drawn, kept from frame to frame.
+std::vector<DDVERTEX> s_vVertices;
+std::vector<D3DRECT>  s_vClearRects;
+
 struct DrawBatch {
     BOOL                                        bOpen;
     BOOL                                        bSort;
@@ -64,20 +68,20 @@ bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
 {
     const DDBATCHENTRY& head = *lpFirst;
     if (!DDBeginScene()) return false;
-    std::vector<DDVERTEX> vVertices(n * 4);
+    s_vVertices.resize(n * 4);
     for (size_t j = 0; j < n; ++j) {
         const DDBATCHENTRY& e = lpFirst[j];
-        MakeCopyQuad(&vVertices[j * 4], e.dx, e.dy, e.dw, e.dh, e.lpSrcSD, e.sx, e.sy, e.sw, e.sh, e.dwDrawColor);
+        MakeCopyQuad(&s_vVertices[j * 4], e.dx, e.dy, e.dw, e.dh, e.lpSrcSD, e.sx, e.sy, e.sw, e.sh, e.dwDrawColor);
     }
-    int nFirst = AppendQuads(vVertices.data(), n);
+    int nFirst = AppendQuads(s_vVertices.data(), n);
     if (nFirst < 0 || !DDSetRenderTarget(head.lpDstSD)) return false;
     if (head.nMode == DDBLT_OPAQUE && head.lpSrcSD->lpDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32)) {
-        std::vector<D3DRECT> vRects(n);
+        s_vClearRects.resize(n);
         for (size_t j = 0; j < n; ++j) {
             const DDBATCHENTRY& e = lpFirst[j];
-            vRects[j] = { e.dx, e.dy, e.dx + e.dw, e.dy + e.dh };
+            s_vClearRects[j] = { e.dx, e.dy, e.dx + e.dw, e.dy + e.dh };
         }
-        g_lpDevice->Clear((DWORD)n, vRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
+        g_lpDevice->Clear((DWORD)n, s_vClearRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
     }
     SetQuadStage(CopyStage(head.dwColorOp, head.dwAlphaOp));
     g_lpDevice->SetTexture(0, head.lpSrcSD->lpDT->lpTexture);
@@ -117,18 +121,17 @@ void DDFlushRectBatch()
     std::vector<RectEntry> vEntries;
     vEntries.swap(s_RectBatch.vEntries);
     s_RectBatch.bOpen = FALSE;
-    if (!IsDirect3D() || vEntries.empty()) return;
     size_t i = 0;
     while (i < vEntries.size()) {
         size_t n = 1;
         while (i + n < vEntries.size() && n < MAX_STREAM_QUADS && vEntries[i + n].lpTarget == vEntries[i].lpTarget) ++n;
-        std::vector<DDVERTEX> vVertices(n * 4);
+        s_vVertices.resize(n * 4);
         for (size_t j = 0; j < n; ++j) {
             const RectEntry& e = vEntries[i + j];
-            MakeQuad(&vVertices[j * 4], (float)e.x, (float)e.y, (float)(e.x + e.nWidth), (float)(e.y + e.nHeight), 0, 0,
-                     0, 0, e.dwColor);
+            MakeQuad(&s_vVertices[j * 4], (float)e.x, (float)e.y, (float)(e.x + e.nWidth), (float)(e.y + e.nHeight), 0,
+                     0, 0, 0, e.dwColor);
         }
-        int nFirst = DDBeginScene() ? AppendQuads(vVertices.data(), n) : -1;
+        int nFirst = DDBeginScene() ? AppendQuads(s_vVertices.data(), n) : -1;
         if (nFirst >= 0 && DDSetRenderTarget(vEntries[i].lpTarget)) {
             SetQuadStage({ D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
                            false, 0 });
@@ -137,6 +140,9 @@ void DDFlushRectBatch()
         }
         i += n;
     }
+    // The list goes back empty with its room, for the next batch.
+    vEntries.clear();
+    s_RectBatch.vEntries.swap(vEntries);
 }
 
 void DDBeginBatch(BOOL bSort)
@@ -165,7 +171,6 @@ void DDFlushBatch()
     s_DrawBatch.vKeys.clear();
     s_DrawBatch.nCount = 0;
     s_DrawBatch.bOpen = FALSE;
-    if (!IsDirect3D() || vEntries.empty()) return;
     if (bSort) {
         std::sort(vEntries.begin(), vEntries.end(),
                   [](const DDBATCHENTRY& a, const DDBATCHENTRY& b) { return a.nKey < b.nKey; });
@@ -177,4 +182,6 @@ void DDFlushBatch()
         DrawEntryGroup(&vEntries[i], n);
         i += n;
     }
+    vEntries.clear();
+    s_DrawBatch.vEntries.swap(vEntries);
 }
