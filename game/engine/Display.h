@@ -139,9 +139,9 @@ void DDSimulateDisplayLossForTest();
 int  WriteDisplayReport(int bFull);
 int  WriteDxDiagReport(std::string& out, int bFull);
 int  GetDirectXVersion();
-// Starts making Direct3D's root object on a thread of its own (the program does it at its start);
-// the first Direct3D display takes it. DDReleaseDirect3DObject waits for it and lets an object no
-// display took go (the program does it at its end).
+// Starts making Direct3D's root object on a thread of its own (the game does it once it knows it
+// starts Direct3D); the first Direct3D display takes it. DDReleaseDirect3DObject waits for it and
+// lets an object no display took go (the program does it at its end).
 void DDBeginDirect3DObject();
 void DDReleaseDirect3DObject();
 // Starts reading the DirectX diagnostics on a thread of their own (the program does it at its

@@ -9,9 +9,9 @@ namespace {
 
 DDFRAMELIMITER s_lpFrameLimiter;
 
-// Direct3D's root object, made on a thread of its own from the program's start: making it probes
-// the driver and takes a good part of the start-up, which then runs beside the window and the
-// data being prepared.
+// Direct3D's root object, made on a thread of its own ahead of the display: making it probes the
+// driver and takes a good part of the start-up, which then runs beside the program's own. (Made
+// beside a DirectDraw start-up it would hold that up: both probe the driver.)
 HANDLE      s_hObjectThread;
 IDirect3D9* s_lpEarlyObject;
 
