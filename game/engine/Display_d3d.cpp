@@ -21,7 +21,7 @@ unsigned __stdcall MakeDirect3DObject(void*)
     return 0;
 }
 
-// Waits for the object made at the start; nullptr when none was started.
+// Waits for the object made ahead and takes it; nullptr when none was started.
 IDirect3D9* TakeEarlyObject()
 {
     if (!s_hObjectThread) return nullptr;

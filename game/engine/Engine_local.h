@@ -44,10 +44,9 @@ void MakeCopyQuad(DDVERTEX v[4], int dx, int dy, int dw, int dh, const DDSURFACE
 
 // The stream every quad's vertices go through (one dynamic vertex buffer and the index buffer of
 // its triangle pairs). AppendQuads draws the quads DrawQuad holds back, then writes quads behind
-// those drawn before and gives the index of
-// the first vertex, or -1 (with the code in *lpHr when the lock failed); DrawStreamQuads draws
-// quads appended together as one triangle list. The stream goes before a device reset and when
-// the display closes.
+// those drawn before and gives the index of the first vertex, or -1 (with the code in *lpHr when
+// the lock failed); DrawStreamQuads draws quads appended together as one triangle list. The
+// stream and the quads held back go before a device reset and when the display closes.
 const size_t MAX_STREAM_QUADS = 16384;     // 16-bit indices reach 4 x 16384 - 1
 int  AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr = nullptr);
 void DrawStreamQuads(int nFirstVertex, size_t nQuads);
