@@ -48,13 +48,79 @@ bool MakeBackup(const char* target, const char* backup)
     return false;
 }
 
+// Opens a file to be read whole and takes its size; INVALID_HANDLE_VALUE with the reason in
+// status (MISSING or UNREADABLE) when it cannot be opened or is over the size limit.
+HANDLE OpenWholeFile(const char* path, size_t& size, FileLoad& status)
+{
+    status = FileLoad::UNREADABLE;
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            status = FileLoad::MISSING;
+        return h;
+    }
+    LARGE_INTEGER fileSize;
+    if (!GetFileSizeEx(h, &fileSize) || fileSize.QuadPart < 0 || (unsigned long long)fileSize.QuadPart > MAX_DATA_FILE_SIZE) {
+        CloseHandle(h);
+        return INVALID_HANDLE_VALUE;
+    }
+    size = (size_t)fileSize.QuadPart;
+    status = FileLoad::OK;
+    return h;
+}
+
+// Reads size bytes, fewer only when the file fails or ends early.
+size_t ReadFromHandle(HANDLE h, uint8_t* lpDest, size_t size)
+{
+    size_t at = 0;
+    DWORD read = 1;
+    while (at < size && read) {
+        DWORD chunk = (DWORD)std::min<size_t>(size - at, WRITE_CHUNK);
+        if (!ReadFile(h, lpDest + at, chunk, &read, nullptr)) break;
+        at += read;
+    }
+    return at;
+}
+
 } // namespace
 
-cDataStream::cDataStream(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+cDataStream::cDataStream(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)), m_nEnd(m_Bytes.size()) {}
 
 cDataStream::~cDataStream()
 {
     DropTemp();                         // an abandoned write: the old file stays
+    if (m_hSource) CloseHandle((HANDLE)m_hSource);
+}
+
+bool cDataStream::OpenForReading(const char* path, FileLoad* lpStatus)
+{
+    FileLoad status;
+    size_t size = 0;
+    HANDLE h = OpenWholeFile(path, size, status);
+    if (lpStatus) *lpStatus = status;
+    if (h == INVALID_HANDLE_VALUE) return false;
+    m_hSource = h;
+    m_nUnread = size;
+    m_Bytes.resize(std::min(size, READ_BLOCK_SIZE));
+    m_nPos = m_nEnd = 0;
+    return true;
+}
+
+bool cDataStream::Refill(size_t size)
+{
+    memmove(m_Bytes.data(), m_Bytes.data() + m_nPos, Buffered());
+    m_nEnd -= m_nPos;
+    m_nPos = 0;
+    if (m_Bytes.size() < size) m_Bytes.resize(size);
+    size_t want = std::min(m_Bytes.size() - m_nEnd, m_nUnread);
+    size_t got = ReadFromHandle((HANDLE)m_hSource, m_Bytes.data() + m_nEnd, want);
+    m_nEnd += got;
+    m_nUnread -= got;
+    if (got == want) return true;
+    m_bReadFailed = m_bDamaged = true;
+    return false;
 }
 
 void cDataStream::DropTemp()
@@ -65,16 +131,32 @@ void cDataStream::DropTemp()
     DeleteFileA(m_strTemp.c_str());
 }
 
-bool cDataStream::Read(void* lpDest, size_t size)
+bool cDataStream::ReadAcrossBlocks(void* lpDest, size_t size)
 {
-    if (m_bDamaged || size > Remaining()) {
-        m_bDamaged = true;
-        memset(lpDest, 0, size);
-        return false;
+    uint8_t* out = static_cast<uint8_t*>(lpDest);
+    if (!m_bDamaged && size <= Remaining()) {
+        for (;;) {
+            size_t part = std::min(size, Buffered());
+            if (part) memcpy(out, m_Bytes.data() + m_nPos, part);
+            m_nPos += part;
+            out += part;
+            size -= part;
+            if (!size) return true;
+            if (!Refill(0)) break;
+        }
     }
-    if (size) memcpy(lpDest, m_Bytes.data() + m_nPos, size);
-    m_nPos += size;
-    return true;
+    m_bDamaged = true;
+    memset(out, 0, size);
+    return false;
+}
+
+const uint8_t* cDataStream::TakeAcrossBlocks(size_t size)
+{
+    if (m_bDamaged || size > Remaining() || !Refill(size)) {
+        m_bDamaged = true;
+        return nullptr;
+    }
+    return Take(size);
 }
 
 bool cDataStream::ReadCount(uint32_t& count, size_t minElementSize)
@@ -117,6 +199,7 @@ void cDataStream::WriteOut()
         at += chunk;
     }
     m_Bytes.clear();
+    m_nEnd = 0;
 }
 
 bool cDataStream::Commit(const char* lpBackupPath)
@@ -138,26 +221,12 @@ bool cDataStream::Commit(const char* lpBackupPath)
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, FileLoad* lpStatus)
 {
     bytes.clear();
-    FileLoad status = FileLoad::UNREADABLE;
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
-            status = FileLoad::MISSING;
-    } else {
-        LARGE_INTEGER size;
-        if (GetFileSizeEx(h, &size) && size.QuadPart >= 0 && (unsigned long long)size.QuadPart <= MAX_DATA_FILE_SIZE) {
-            bytes.resize((size_t)size.QuadPart);
-            size_t at = 0;
-            DWORD read = 1;
-            while (at < bytes.size() && read) {
-                DWORD chunk = (DWORD)std::min<size_t>(bytes.size() - at, WRITE_CHUNK);
-                if (!ReadFile(h, bytes.data() + at, chunk, &read, nullptr)) break;
-                at += read;
-            }
-            if (at == bytes.size()) status = FileLoad::OK;
-        }
+    FileLoad status;
+    size_t size = 0;
+    HANDLE h = OpenWholeFile(path, size, status);
+    if (h != INVALID_HANDLE_VALUE) {
+        bytes.resize(size);
+        if (ReadFromHandle(h, bytes.data(), size) != size) status = FileLoad::UNREADABLE;
         CloseHandle(h);
     }
     if (status != FileLoad::OK) bytes.clear();

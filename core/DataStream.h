@@ -1,13 +1,15 @@
-// Byte streams of the project's data files. A file is read whole into memory, so every read
-// knows how many bytes remain; a written file goes to a temporary file in the same folder (in
-// pieces of a buffer's size as it is written, so that a large file is never held whole) and
-// replaces the old one only when it is complete. Integers are little-endian, as stored.
+// Byte streams of the project's data files. A file is read through a buffer of a block's size
+// (the file's size taken when it is opened, so every read knows how many bytes remain); a
+// written file goes to a temporary file in the same folder (in pieces of a buffer's size as it
+// is written) and replaces the old one only when it is complete. Neither is ever held whole, nor
+// copied as it grows. Integers are little-endian, as stored.
 //
 // Reads are sticky: after one read runs past the end (or a reader marks the data damaged),
 // every later read fails and yields zero bytes, and Good() stays false.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,11 +30,32 @@ public:
     cDataStream(const cDataStream&) = delete;
     cDataStream& operator=(const cDataStream&) = delete;
 
-    bool Read(void* lpDest, size_t size);
+    // File side of reading: the file stays open (shared, so that it can still be replaced) until
+    // the stream goes; false with the reason in lpStatus (MISSING or UNREADABLE) when it cannot be
+    // opened or is over the size limit.
+    bool OpenForReading(const char* path, FileLoad* lpStatus = nullptr);
+
+    bool Read(void* lpDest, size_t size)
+    {
+        if (m_bDamaged || size > Buffered()) return ReadAcrossBlocks(lpDest, size);
+        if (size) memcpy(lpDest, m_Bytes.data() + m_nPos, size);
+        m_nPos += size;
+        return true;
+    }
+    // The next size bytes in one piece, now passed; nullptr (and the stream damaged) when fewer
+    // remain. The bytes stay valid until the next read.
+    const uint8_t* Take(size_t size)
+    {
+        if (m_bDamaged || size > Buffered()) return TakeAcrossBlocks(size);
+        const uint8_t* p = m_Bytes.data() + m_nPos;
+        m_nPos += size;
+        return p;
+    }
     void Write(const void* lpSrc, size_t size)
     {
         const uint8_t* p = static_cast<const uint8_t*>(lpSrc);
         m_Bytes.insert(m_Bytes.end(), p, p + size);
+        m_nEnd = m_Bytes.size();
         if (m_hTemp && m_Bytes.size() >= WRITE_BUFFER_SIZE) WriteOut();
     }
     bool ReadU32(uint32_t& value)       { return Read(&value, 4); }
@@ -51,8 +74,10 @@ public:
     // remaining bytes cannot hold marks the stream damaged.
     bool ReadCount(uint32_t& count, size_t minElementSize);
 
-    size_t Remaining() const            { return m_Bytes.size() - m_nPos; }
+    size_t Remaining() const            { return Buffered() + m_nUnread; }
     bool Good() const                   { return !m_bDamaged; }
+    // The file ended or failed before the size it had when it was opened.
+    bool ReadFailed() const             { return m_bReadFailed; }
     void SetDamaged()                   { m_bDamaged = true; }
     int  GetVersion() const             { return m_nVersion; }    // data version of the file
     void SetVersion(int version)        { m_nVersion = version; }
@@ -71,13 +96,24 @@ public:
 
 private:
     static const size_t WRITE_BUFFER_SIZE = 1u << 20;
+    static const size_t READ_BLOCK_SIZE = 1u << 20;
+    size_t Buffered() const             { return m_nEnd - m_nPos; }
+    bool ReadAcrossBlocks(void* lpDest, size_t size);
+    const uint8_t* TakeAcrossBlocks(size_t size);
+    // Moves the unread bytes to the front of the buffer and fills it from the file, growing it
+    // to hold at least size bytes; false (the stream damaged) when the file fails.
+    bool Refill(size_t size);
     // Appends the buffered bytes to the temporary file and empties the buffer.
     void WriteOut();
     void DropTemp();
 
-    std::vector<uint8_t> m_Bytes;
+    std::vector<uint8_t> m_Bytes;       // written bytes not yet out; read: the buffered block
     size_t               m_nPos     = 0;
+    size_t               m_nEnd     = 0;        // end of the bytes to read in m_Bytes
+    size_t               m_nUnread  = 0;        // bytes of the source file not yet in m_Bytes
+    void*                m_hSource  = nullptr;
     bool                 m_bDamaged = false;
+    bool                 m_bReadFailed = false;
     bool                 m_bWriteFailed = false;
     int                  m_nVersion = 0;
     std::string          m_strPath;     // target of a write

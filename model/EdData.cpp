@@ -17,6 +17,22 @@ namespace {
 // A record larger than this is not expected; a registered address beyond it is not a member.
 const uintptr_t MAX_RECORD_BYTES = 1 << 16;
 
+// Reads the version word of an opened stream; a file newer than this program gives no stream.
+std::unique_ptr<cDataStream> TakeDataVersion(std::unique_ptr<cDataStream> stream, const char* name, FileLoad* lpStatus)
+{
+    uint32_t version = 0;
+    stream->ReadU32(version);
+    stream->SetVersion((int)version);
+    FileLoad status = FileLoad::OK;
+    if (IsNewerVersion((int)version)) {
+        status = FileLoad::NEWER;
+        WriteReport("%s : data version %d is newer than this program (%d)", name, (int)version, DATA_VERSION);
+        stream.reset();
+    }
+    if (lpStatus) *lpStatus = status;
+    return stream;
+}
+
 } // namespace
 
 void cEdData::ClearFields()
@@ -130,15 +146,16 @@ bool cEdData::Load(cDataStream& stream)
         stream.SetDamaged();
         return false;
     }
+    // The numbers are taken in one piece: none is touched unless the file holds them all.
+    size_t total = 0;
+    for (uint32_t i = 0; i < n; ++i) total += (size_t)fields[i].nCount * fields[i].nSize;
+    const uint8_t* in = nullptr;
+    if (total && !(in = stream.Take(total))) return false;
     for (uint32_t i = 0; i < n; ++i) {
         const NumericField& f = fields[i];
         size_t size = (size_t)f.nCount * f.nSize;
-        // A field the file cannot hold whole is not touched.
-        if (size > stream.Remaining()) {
-            stream.SetDamaged();
-            return false;
-        }
-        stream.Read(FieldAt(f), size);
+        memcpy(FieldAt(f), in, size);
+        in += size;
     }
     bool ok = LoadStrings(stream);
     if (version != DATA_VERSION) Register(DATA_VERSION);
@@ -222,25 +239,14 @@ std::unique_ptr<cDataStream> OpenDataFileRead(const char* path, FileLoad* lpStat
     status = FileLoad::MISSING;
     if (!path || !path[0]) path = "err";
     if (strlen(path) >= MAX_PATH) return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes, &status)) return nullptr;
-    return OpenDataBytes(std::move(bytes), path, &status);
+    std::unique_ptr<cDataStream> stream(new cDataStream);
+    if (!stream->OpenForReading(path, &status)) return nullptr;
+    return TakeDataVersion(std::move(stream), path, &status);
 }
 
 std::unique_ptr<cDataStream> OpenDataBytes(std::vector<uint8_t> bytes, const char* name, FileLoad* lpStatus)
 {
-    std::unique_ptr<cDataStream> stream(new cDataStream(std::move(bytes)));
-    uint32_t version = 0;
-    stream->ReadU32(version);
-    stream->SetVersion((int)version);
-    FileLoad status = FileLoad::OK;
-    if (IsNewerVersion((int)version)) {
-        status = FileLoad::NEWER;
-        WriteReport("%s : data version %d is newer than this program (%d)", name, (int)version, DATA_VERSION);
-        stream.reset();
-    }
-    if (lpStatus) *lpStatus = status;
-    return stream;
+    return TakeDataVersion(std::unique_ptr<cDataStream>(new cDataStream(std::move(bytes))), name, lpStatus);
 }
 
 std::unique_ptr<cDataStream> OpenDataFileWrite(const char* path)

@@ -117,7 +117,7 @@ private:
     int                       m_nRegisteredVersion = NOT_REGISTERED;
 };
 
-// Data files: the first u32 is the data version. A read stream holds the whole file (none when
+// Data files: the first u32 is the data version. A read stream reads the whole file (none when
 // it is missing, cannot be read or is newer than this program; lpStatus says which); a write
 // stream holds the new content until CloseDataFile puts it in place of the old file. A file of a
 // newer version is never written over: opening it for writing fails.
@@ -146,7 +146,7 @@ FileLoad ReadOpenedData(cDataStream* lpStream, FileLoad status, const char* name
 {
     if (lpStream) {
         bool whole = read(*lpStream) && lpStream->Good() && lpStream->Remaining() == 0;
-        status = whole ? FileLoad::OK : FileLoad::DAMAGED;
+        status = whole ? FileLoad::OK : lpStream->ReadFailed() ? FileLoad::UNREADABLE : FileLoad::DAMAGED;
     }
     if (status != FileLoad::OK && status != FileLoad::MISSING) ReportFileLoad(name, status, lpStream ? lpStream->GetVersion() : 0);
     return status;

@@ -1,5 +1,6 @@
 #include "core/DataStream.h"
 #include "tests/support/TestFolder.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +99,56 @@ TEST(DataStream, ReadWholeFileRefusesWhatIsNotThere)
     WriteFileText("empty.dat", "");
     EXPECT_TRUE(ReadWholeFile("empty.dat", bytes));
     EXPECT_TRUE(bytes.empty());
+}
+
+// A file is read through a buffer of one block: pieces of every size, read or taken in one
+// piece, give the file's bytes in order wherever they cross the end of a block (a piece longer
+// than a block too), and a read past the end fails and stays failed.
+TEST(DataStream, AFileReadsThroughItsBlocksAcrossEveryBoundary)
+{
+    TestFolder folder;
+    const size_t BLOCK = 1u << 20;
+    std::vector<uint8_t> bytes(3 * BLOCK + 12345);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = (uint8_t)(i * 7 + i / 251);
+    ASSERT_TRUE(WriteFileReplacing("x.dat", bytes.data(), bytes.size()));
+
+    cDataStream s;
+    ASSERT_TRUE(s.OpenForReading("x.dat"));
+    EXPECT_EQ(s.Remaining(), bytes.size());
+    const size_t pieces[] = { 1, 3, 4, 7, 13, 100, 4093 };
+    size_t at = 0;
+    for (int k = 0; at < 2 * BLOCK; ++k) {
+        size_t size = pieces[k % 7];
+        std::vector<uint8_t> piece(size);
+        if (k % 2) {
+            const uint8_t* p = s.Take(size);
+            ASSERT_NE(p, nullptr) << "at " << at;
+            piece.assign(p, p + size);
+        } else {
+            ASSERT_TRUE(s.Read(piece.data(), size)) << "at " << at;
+        }
+        ASSERT_TRUE(std::equal(piece.begin(), piece.end(), bytes.begin() + at)) << "at " << at;
+        at += size;
+        ASSERT_EQ(s.Remaining(), bytes.size() - at);
+    }
+    const uint8_t* longer = s.Take(BLOCK + 5);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_TRUE(std::equal(longer, longer + BLOCK + 5, bytes.begin() + at));
+    at += BLOCK + 5;
+    std::vector<uint8_t> rest(bytes.size() - at);
+    ASSERT_TRUE(s.Read(rest.data(), rest.size()));
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), bytes.begin() + at));
+    EXPECT_EQ(s.Remaining(), 0u);
+    EXPECT_TRUE(s.Good());
+
+    uint8_t past = 9;
+    EXPECT_FALSE(s.ReadValue(past));
+    EXPECT_EQ(past, 0);
+    EXPECT_EQ(s.Take(0), nullptr);              // failed for good
+    EXPECT_FALSE(s.ReadFailed());               // the file itself was whole
+
+    cDataStream missing;
+    FileLoad status = FileLoad::OK;
+    EXPECT_FALSE(missing.OpenForReading("none.dat", &status));
+    EXPECT_EQ(status, FileLoad::MISSING);
 }
