@@ -33,6 +33,18 @@ std::unique_ptr<cDataStream> TakeDataVersion(std::unique_ptr<cDataStream> stream
     return stream;
 }
 
+// Copies a field's bytes; single numbers, nearly every field, are copied without a call.
+inline void CopyField(void* lpTo, const void* lpFrom, size_t size)
+{
+    switch (size) {
+    case 1: memcpy(lpTo, lpFrom, 1); return;
+    case 2: memcpy(lpTo, lpFrom, 2); return;
+    case 4: memcpy(lpTo, lpFrom, 4); return;
+    case 8: memcpy(lpTo, lpFrom, 8); return;
+    default: memcpy(lpTo, lpFrom, size); return;
+    }
+}
+
 } // namespace
 
 void cEdData::ClearFields()
@@ -151,10 +163,11 @@ bool cEdData::Load(cDataStream& stream)
     for (uint32_t i = 0; i < n; ++i) total += (size_t)fields[i].nCount * fields[i].nSize;
     const uint8_t* in = nullptr;
     if (total && !(in = stream.Take(total))) return false;
+    uintptr_t base = Base();
     for (uint32_t i = 0; i < n; ++i) {
         const NumericField& f = fields[i];
         size_t size = (size_t)f.nCount * f.nSize;
-        memcpy(FieldAt(f), in, size);
+        CopyField((void*)(base + f.nAddress), in, size);
         in += size;
     }
     bool ok = LoadStrings(stream);
@@ -189,9 +202,10 @@ bool cEdData::Save(cDataStream& stream)
     uint32_t count = (uint32_t)fields.size();
     memcpy(out, &count, 4);
     size_t at = 4;
+    uintptr_t base = Base();
     for (const NumericField& f : fields) {
         size_t size = (size_t)f.nCount * f.nSize;
-        memcpy(out + at, FieldAt(f), size);
+        CopyField(out + at, (const void*)(base + f.nAddress), size);
         at += size;
     }
     stream.Write(out, total);
@@ -298,11 +312,10 @@ bool ReadDataString(std::string& text, cDataStream& stream)
         text.clear();
         return true;
     }
-    std::string read(length, '\0');
-    stream.Read(&read[0], length);
-    read.resize(strnlen(read.c_str(), length));
-    text = read;
-    return stream.Good();
+    const char* read = (const char*)stream.Take(length);
+    if (!read) return false;
+    text.assign(read, strnlen(read, length));
+    return true;
 }
 
 void WriteDataString(std::string& text, cDataStream& stream)
