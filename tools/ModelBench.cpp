@@ -113,6 +113,18 @@ bool WritePlainFile(const char* path, const std::vector<uint8_t>& bytes)
     return ok;
 }
 
+// The floor of the load: the file read back whole into a buffer of its size made beforehand, so
+// that only the read is timed.
+bool ReadPlainFile(const char* path, std::vector<uint8_t>& buffer)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD read = 0;
+    bool ok = file != INVALID_HANDLE_VALUE && ReadFile(file, buffer.data(), (DWORD)buffer.size(), &read, nullptr) &&
+              read == buffer.size();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return ok;
+}
+
 // The time of what f does, added to total; false when it failed.
 template<class F>
 bool Timed(double& total, F&& f)
@@ -180,7 +192,8 @@ int main()
         stageOk = Timed(counted(overwriteMs), [&] { return SaveStageOverwriting(Stage, path); }) && stageOk;
         FileLoad result;
         stageOk = Timed(counted(stageLoadMs), [&] { return Stage.LoadFromFile(path, &result); }) && stageOk;
-        stageOk = Timed(counted(plainReadMs), [&] { return ReadWholeFile(plain, readBack) && readBack == bytes; }) && stageOk;
+        readBack.assign(bytes.size(), 0);
+        stageOk = Timed(counted(plainReadMs), [&] { return ReadPlainFile(plain, readBack); }) && readBack == bytes && stageOk;
         stageOk = Timed(counted(threadedMs), [&] { return LoadStageThreaded(path, 0, nullptr) == 1; }) && stageOk;
         DeleteFileA(plain);
     }
