@@ -262,5 +262,9 @@ void cStageWnd::TestPlay(int bWholeGame)
         ErrorBoxOwnedF(g_hMainWnd, "ゲームプログラムが呼び出せません！");
         return;
     }
+    // One F5 comes twice, as the accelerator's command and as the keyboard hook's copy, which
+    // waits in the queue until this start is over: on a slow machine the save and the start take
+    // longer than the repeat time, so it counts from here.
+    g_dwTestPlayStart = timeGetTime();
     g_bAppActive = 0;
 }

@@ -1,4 +1,4 @@
-// The Windows side of the end-to-end run of the editor (editor_test.sh), run with wine:
+// The Windows side of the end-to-end runs of the editor (editor_test.sh, flow_test.sh), run with wine:
 //   editor_fixture point <window> <x> <y>   screen position of a point of a window's view (the
 //                                           stage editor window "stage" or a palette window by title)
 //   editor_fixture player <stage file>      the player's cell and the view origin the editor opens with
@@ -9,9 +9,17 @@
 //                                           as in the old stage
 //   editor_fixture item <window> <id>        screen position of the middle of an item of a window by
 //                                           title (of its property sheet's page shown, else its own)
+//   editor_fixture row <window> <id> <row>   the same of a row of a list box (the trailing row too)
+//   editor_fixture rows <window> <id>        the number of rows of a list box
 //   editor_fixture entry <stage> <index> <x> <y>
 //                                           HP and 止まりやすさ of a stage palette character entry
 //                                           and of the character placed at a cell
+//   editor_fixture flows <stage> <entry> <x> <y>
+//                                           the flows of a common palette character entry and of the
+//                                           character placed at a cell, one line each: its trigger,
+//                                           its conditions (kind, value, axis, comparison) and the
+//                                           kinds of its commands, each with its text if it has one
+//   editor_fixture game-ended <seconds>     waits until no game.exe runs in this Wine session
 //   editor_fixture close                    asks the stage editor window to close
 //   editor_fixture save-kill <stage file>   sends the stage editor window the save command and kills
 //                                           the editor as soon as the save's temporary file shows in
@@ -21,6 +29,7 @@
 #include "model/ProjectPaths.h"
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -66,18 +75,68 @@ int Point(const char* name, int x, int y)
     return 0;
 }
 
-int Item(const char* name, int id)
+HWND FindItem(const char* name, int id)
 {
     HWND hWnd = FindWindowA(nullptr, name);
     HWND hPage = hWnd ? (HWND)SendMessageA(hWnd, PSM_GETCURRENTPAGEHWND, 0, 0) : nullptr;
     HWND hItem = hPage ? GetDlgItem(hPage, id) : nullptr;
     if (!hItem && hWnd) hItem = GetDlgItem(hWnd, id);
+    if (!hItem) fprintf(stderr, "editor_fixture: no item %d in %s\n", id, name);
+    return hItem;
+}
+
+int Item(const char* name, int id)
+{
+    HWND hItem = FindItem(name, id);
     RECT rc;
-    if (!hItem || !GetWindowRect(hItem, &rc)) {
-        fprintf(stderr, "editor_fixture: no item %d in %s\n", id, name);
-        return 1;
-    }
+    if (!hItem || !GetWindowRect(hItem, &rc)) return 1;
     printf("%ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return 0;
+}
+
+int Row(const char* name, int id, int row)
+{
+    HWND hList = FindItem(name, id);
+    RECT rc;
+    if (!hList || SendMessageA(hList, LB_GETITEMRECT, row, (LPARAM)&rc) == LB_ERR) return 1;
+    POINT pt = { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+    ClientToScreen(hList, &pt);
+    printf("%ld %ld\n", pt.x, pt.y);
+    return 0;
+}
+
+int Rows(const char* name, int id)
+{
+    HWND hList = FindItem(name, id);
+    if (!hList) return 1;
+    printf("%d\n", (int)SendMessageA(hList, LB_GETCOUNT, 0, 0));
+    return 0;
+}
+
+void PrintFlows(const char* who, const cEdChara& chara)
+{
+    for (const cEdFlow& flow : chara.m_vFlow) {
+        printf("%s: trigger %d; conditions", who, (int)flow.m_nTrigger);
+        for (const cEdCondition& cond : flow.m_vCondition)
+            printf(" %d (value %d, axis %d, compare %d)", (int)cond.m_cKind, (int)cond.m_nValue, (int)cond.m_cAxis,
+                   (int)cond.m_cCompare);
+        printf("; commands");
+        for (const cEdCommand& command : flow.m_vCommand) {
+            printf(" %d", (int)command.m_nKind);
+            if (!command.m_strText.empty()) printf(" \"%s\"", command.m_strText.c_str());
+        }
+        printf("\n");
+    }
+}
+
+int Flows(const char* path, int index, int x, int y)
+{
+    cEdCommonPalette common;
+    if (!Stage.LoadFromFile(path) || !common.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE]) || index <= 0 ||
+        index >= common.m_vChara.Count() || x < 0 || y < 0 || x >= Stage.m_nWidth || y >= Stage.m_nHeight)
+        return 1;
+    PrintFlows("entry", common.m_vChara.At(index));
+    PrintFlows("placed", Stage.m_vChara[Stage.CellIndex(x, y)]);
     return 0;
 }
 
@@ -187,6 +246,24 @@ int SaveAndKill(const char* stage)
     return 0;
 }
 
+// A test play's game sends the editor its end notice before its window goes, but the process ends
+// later: a test play started before that would meet the running one.
+int GameEnded(int seconds)
+{
+    for (ULONGLONG start = GetTickCount64(); GetTickCount64() - start < (ULONGLONG)seconds * 1000; Sleep(100)) {
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return 1;
+        PROCESSENTRY32 entry = { sizeof(entry) };
+        bool running = false;
+        for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry))
+            running = _stricmp(entry.szExeFile, "game.exe") == 0;
+        CloseHandle(snapshot);
+        if (!running) return 0;
+    }
+    fprintf(stderr, "editor_fixture: game.exe still runs after %d s\n", seconds);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,6 +271,9 @@ int main(int argc, char** argv)
     if (argc >= 5 && strcmp(argv[1], "point") == 0) return Point(argv[2], atoi(argv[3]), atoi(argv[4]));
     if (argc >= 3 && strcmp(argv[1], "player") == 0) return Player(argv[2]);
     if (argc >= 4 && strcmp(argv[1], "item") == 0) return Item(argv[2], atoi(argv[3]));
+    if (argc >= 5 && strcmp(argv[1], "row") == 0) return Row(argv[2], atoi(argv[3]), atoi(argv[4]));
+    if (argc >= 4 && strcmp(argv[1], "rows") == 0) return Rows(argv[2], atoi(argv[3]));
+    if (argc >= 6 && strcmp(argv[1], "flows") == 0) return Flows(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     if (argc >= 6 && strcmp(argv[1], "entry") == 0) return Entry(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     if (argc >= 4 && strcmp(argv[1], "verify") == 0) return Verify(argv[2], argv[3], argc - 4, argv + 4);
     if (argc >= 2 && strcmp(argv[1], "close") == 0) {
@@ -201,6 +281,7 @@ int main(int argc, char** argv)
         return hWnd && PostMessageA(hWnd, WM_CLOSE, 0, 0) ? 0 : 1;
     }
     if (argc >= 3 && strcmp(argv[1], "save-kill") == 0) return SaveAndKill(argv[2]);
-    fprintf(stderr, "usage: editor_fixture point|player|verify|close|save-kill ...\n");
+    if (argc >= 3 && strcmp(argv[1], "game-ended") == 0) return GameEnded(atoi(argv[2]));
+    fprintf(stderr, "usage: editor_fixture point|player|item|row|rows|entry|flows|verify|close|save-kill|game-ended ...\n");
     return 2;
 }

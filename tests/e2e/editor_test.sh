@@ -9,81 +9,10 @@
 # Screenshots of the editor with its palettes and of the game stay in the output folder.
 # Usage: editor_test.sh editor.exe game.exe game_fixture.exe editor_fixture.exe projcheck.exe sample-folder output-folder
 set -u -o pipefail
-EDITOR=$1 GAME=$2 GAME_FIXTURE=$3 FIXTURE=$4 PROJCHECK=$5 SAMPLE=$6 OUT=$7
-editor_pid=
-. "$(dirname "$0")/session.sh"
-[ -n "${DISPLAY:-}" ] || fail "no display"
-make_project "$GAME_FIXTURE" "$SAMPLE" "$GAME" "$EDITOR"
-cd "$PROJECT" || fail "no project folder"
-STAGE='data\stg4\Stage1.stg4_616'
-STAGE_FILE=data/stg4/Stage1.stg4_616
+. "$(dirname "$0")/editor_session.sh" "$@"
 cp "$STAGE_FILE" "$OUT/Stage1.before" || fail "the sample has no Stage1"
-# Message boxes are written to the report log instead of waiting for an answer; none may appear.
-export VORNELDA_BOX_ANSWER=yes
-
-fixture() { wine "$FIXTURE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
-# The top-level X window whose name matches, once it is there.
-window_named() {
-  for _ in $(seq 150); do
-    id=$(x xdotool search --name "$1" | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-# The stage editor window: the one named Vornelda that lies on the screen (the frame is off it).
-stage_window() {
-  for _ in $(seq 150); do
-    for id in $(x xdotool search --name '^Vornelda'); do
-      x xdotool getwindowgeometry "$id" | grep -q 'Position: 9999' || { echo "$id"; return 0; }
-    done
-    sleep 0.2
-  done
-  return 1
-}
-# Moves the pointer to a point of a window's view (stage cells or palette entries in pixels).
-point() { local at; at=$(fixture point "$1" "$2" "$3") || fail "no point in $1"; x xdotool mousemove $at; sleep 0.2; }
-key() { x xdotool windowfocus --sync "$1"; sleep 0.2; x xdotool key "$2"; sleep 0.5; }
-# Makes the stage editor window the active one (after a palette window was clicked): a click on its
-# status bar, below the view and its scroll bar.
-activate_stage() { point stage 100 $((480 + 24)); x xdotool click 1; sleep 0.3; }
-check_report() {
-  if grep -a -e 'err [VL]\[' -e 'MessageBox' Report_Editor.txt; then fail "$1: the editor's report log shows a fault"; fi
-}
-screenshot() { import -window root "$OUT/$1" 2>/dev/null || fail "no screenshot $1"; printf 'screenshot %s\n' "$OUT/$1"; }
-# Starts a test play of the stage with F5 and waits until the player has control of it; sets game.
-# The game writes its own report log; an earlier test play must be over, or it finds itself running.
-start_test_play() {
-  rm -f "$REPORT"
-  key "$stage" F5
-  game=$(game_window 60) || fail "$1: F5 started no game"
-  wait_report "Stage : play" 120 || fail "$1: the test play's stage did not start"
-}
-# Ends the test play with Escape, waits until its windows are gone; its report log shows no fault.
-end_test_play() {
-  focus "$game"
-  x xdotool key --window "$game" Escape
-  local until=$((SECONDS + 60))
-  while [ $SECONDS -lt $until ]; do
-    x xdotool search --classname "game.exe" >/dev/null || { expect_no_faults "$REPORT"; return 0; }
-    sleep 0.1
-  done
-  fail "$1: the test play did not end on Escape"
-}
-
 # The session ------------------------------------------------------------------------------------
-wine editor.exe >/dev/null 2>&1 </dev/null &
-editor_pid=$!
-stage=$(stage_window) || fail "the editor shows no stage editor window"
-key "$stage" ctrl+o
-dialog=$(window_named '読み込むファイルの選択') || fail "no open dialog"
-x xdotool windowfocus --sync "$dialog"
-x xdotool type --delay 50 "Stage1.stg4_616"
-x xdotool key Return
-for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
-sleep 1
-stage=$(stage_window) || fail "the stage did not open"
-x xdotool search --name 'Stage1' >/dev/null || fail "the stage editor window does not name the stage"
+open_first_stage
 screenshot editor.png
 
 # Three rows above the player, a row of five blocks (common palette entry 8) from two cells to its right.
@@ -99,12 +28,7 @@ for x in $(seq $((first + 1)) $((first + 4))); do point stage $(view $x $row); d
 x xdotool mouseup 1
 sleep 0.3
 # A character (common entry 3) on the row below, placed with the character palette.
-activate_stage
-key "$stage" space
-# Without a window manager Wine waits for each hidden window to be withdrawn: the palettes of the
-# other kind take a few seconds to go.
-for _ in $(seq 100); do x xdotool search --onlyvisible --name 'コモン\]キャラパレット' >/dev/null && break; sleep 0.2; done
-sleep 1
+show_chara_palettes 'コモン\]キャラパレット'
 point '[コモン]キャラパレット' $((3 * 32 + 16)) 16
 x xdotool click 1
 sleep 0.3
@@ -137,20 +61,14 @@ for file in "${written[@]}"; do cmp -s "$file" "$OUT/again/$file" || fail "$file
 
 # Test play from the editor: it reopens the stage, F5 starts the game on it.
 rm -f Report_Editor.txt
-wine editor.exe >/dev/null 2>&1 </dev/null &
-editor_pid=$!
-stage=$(stage_window) || fail "the editor did not start again"
-for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
-start_test_play "test play"
-photograph "$game" "$OUT/testplay.png"
-end_test_play "test play"
+start_editor "again"
+start_test_play "the first test play"
+photograph_game testplay.png
+end_test_play "the first test play"
 # The editor heard the end of the test play: a second one starts without a refusal.
-start_test_play "second test play"
-end_test_play "second test play"
-key "$stage" alt+F4
-wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the test play"
-editor_pid=
-check_report "test play"
+start_test_play "the second test play"
+end_test_play "the second test play"
+close_editor "test play"
 cp Report_Editor.txt "$OUT/Report_Editor_testplay.txt"
 
 # A character entry edited in its sheet: entry 1 of the stage palette, opened with a right click on
@@ -160,15 +78,9 @@ cp Report_Editor.txt "$OUT/Report_Editor_testplay.txt"
 # holds the new values in the entry and in the placed character (which inherits them), and a test
 # play runs with it.
 entry=1
-wine editor.exe >/dev/null 2>&1 </dev/null &
-editor_pid=$!
-stage=$(stage_window) || fail "the editor did not start for the entry edit"
-for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
+start_editor "the entry edit"
 sleep 1
-activate_stage
-key "$stage" space
-for _ in $(seq 100); do x xdotool search --onlyvisible --name 'ステージ\]キャラパレット' >/dev/null && break; sleep 0.2; done
-sleep 1
+show_chara_palettes 'ステージ\]キャラパレット'
 point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
 x xdotool click 3
 sheet=$(window_named 'キャラデータ') || fail "a right click on the palette entry opened no sheet"
@@ -177,24 +89,15 @@ sleep 1
 # turns to the third page with Ctrl+Tab.
 x xdotool windowmove "$sheet" 240 0
 sleep 0.5
-x xdotool windowfocus --sync "$sheet"
+focus "$sheet"
 x xdotool key ctrl+Tab
 sleep 0.3
 x xdotool key ctrl+Tab
 sleep 0.5
-at() { local p; p=$(fixture "$@") || fail "no $*"; x xdotool mousemove $p; sleep 0.2; }
-type_into() {
-  at item 'キャラデータ' "$1"
-  x xdotool click 1
-  sleep 0.2
-  x xdotool key End shift+Home
-  x xdotool type --delay 50 "$2"
-  sleep 0.3
-}
-type_into 1061 777                      # HP
-type_into 1259 150                      # 止まりやすさ
+type_into 'キャラデータ' 1061 777          # HP
+type_into 'キャラデータ' 1259 150          # 止まりやすさ
 screenshot entry-sheet.png
-x xdotool key Return                    # OK
+x xdotool key Return                      # OK
 for _ in $(seq 50); do x xdotool search --name '^キャラデータ$' >/dev/null || break; sleep 0.2; done
 sleep 0.5
 point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
@@ -205,10 +108,7 @@ x xdotool click 1
 sleep 0.3
 activate_stage
 key "$stage" ctrl+s
-key "$stage" alt+F4
-wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the entry edit"
-editor_pid=
-check_report "entry edit"
+close_editor "entry edit"
 read -r hp brake placed_hp placed_brake < <(fixture entry "$STAGE" "$entry" $((first + 4)) $((row + 1))) \
   || fail "the saved stage cannot be read"
 printf 'stage palette character %s: HP %s, 止まりやすさ %s; placed: HP %s, 止まりやすさ %s\n' \
@@ -216,25 +116,15 @@ printf 'stage palette character %s: HP %s, 止まりやすさ %s; placed: HP %s,
 [ "$hp" = 777 ] && [ "$brake" = 150 ] || fail "the saved entry does not hold the values typed"
 [ "$placed_hp" = 777 ] && [ "$placed_brake" = 150 ] || fail "the placed character does not take the entry's values"
 wine "$PROJCHECK" . >"$OUT/projcheck-entry.txt" 2>&1 </dev/null || { cat "$OUT/projcheck-entry.txt"; fail "projcheck finds the project damaged after the entry edit"; }
-wine editor.exe >/dev/null 2>&1 </dev/null &
-editor_pid=$!
-stage=$(stage_window) || fail "the editor did not start for the test play of the changed character"
-for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
-start_test_play "entry test play"
-x xdotool windowraise "$game"
-photograph "$game" "$OUT/testplay-entry.png"
-end_test_play "entry test play"
-key "$stage" alt+F4
-wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end after the second test play"
-editor_pid=
-check_report "entry test play"
+start_editor "the test play of the changed character"
+start_test_play "after the entry edit"
+photograph_game testplay-entry.png
+end_test_play "after the entry edit"
+close_editor "entry test play"
 
 # A kill of the editor during a save: the stage file is whole, the old one or the new one.
 cp "$STAGE_FILE" "$OUT/Stage1.saved"
-wine editor.exe >/dev/null 2>&1 </dev/null &
-editor_pid=$!
-stage=$(stage_window) || fail "the editor did not start for the save that is killed"
-for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
+start_editor "the save that is killed"
 sleep 1
 point '[コモン]ブロックパレット' 16 48
 x xdotool click 1

@@ -19,13 +19,15 @@ namespace {
 
 const char STAGE1[] = "data\\stg4\\Stage1.stg4_616";
 
-// Answers the save dialog with a name, noting the name it proposed.
-std::string SaveAs(const std::string& path, const std::function<void()>& call)
+// Answers the save dialog with a name, noting the name it proposed; a user who takes a while
+// answers after the milliseconds given.
+std::string SaveAs(const std::string& path, const std::function<void()>& call, DWORD answerAfterMs = 0)
 {
     static std::string s_strProposed;
     s_strProposed.clear();
     std::string name = FullPath(path);
-    RunWithModalAction([name](HWND hDlg) {
+    RunWithModalAction([name, answerAfterMs](HWND hDlg) {
+        Sleep(answerAfterMs);
         char proposed[MAX_PATH] = {};
         if (!GetDlgItemTextA(hDlg, cmb13, proposed, sizeof(proposed))) GetDlgItemTextA(hDlg, edt1, proposed, sizeof(proposed));
         s_strProposed = proposed;
@@ -316,6 +318,28 @@ TEST_F(StageFiles, TestPlayStartsTheGameOnTheSavedStageAndEndsWithItsNotice)
     WriteFileText("fakegame.end", "");
     ASSERT_TRUE(PumpUntil([] { return g_bTestPlay == 0; }));
     EXPECT_EQ(StageEdit.UndoDepth(), Stage.m_nUndoDepth);    // the history is sized again
+}
+
+TEST_F(StageFiles, OneF5WhoseStartTookLongStartsOneGameAndShowsNothing)
+{
+    // F5 comes as the accelerator's command and then as the keyboard hook's copy of the key, which
+    // waits in the queue until the start is over. Here the start takes longer than the repeat time
+    // of 3 s, as saving and starting do on a slow machine: the stage is of an older version, and the
+    // save dialog of the test play's save is answered late.
+    ASSERT_TRUE(CopyFileA(STAGE1, "data\\stg4\\Old.stg4_600", FALSE));
+    DeleteFileA("data\\stg4\\Old.stg4_616");
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(OpenStage("data\\stg4\\Old.stg4_600"));
+    StartFakeGame("notice");
+    std::string before = Boxes();
+    SaveAs("data\\stg4\\Old.stg4_616", [this] { Command(CMD_TEST_PLAY_F5); }, 3500);
+    ASSERT_EQ(g_bTestPlay, 1);
+    Key(VK_F5);
+    EXPECT_EQ(Boxes(), before);
+    ASSERT_TRUE(PumpUntil([] { return FileExists("fakegame.txt") != 0; }));
+    EXPECT_NE(ReadFileText("fakegame.txt").find("Old.stg4_616"), std::string::npos);
+    WriteFileText("fakegame.end", "");
+    ASSERT_TRUE(PumpUntil([] { return g_bTestPlay == 0; }));
 }
 
 TEST_F(StageFiles, AGameThatDiesWithoutItsNoticeEndsTheTestPlay)

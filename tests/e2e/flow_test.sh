@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# A character's behaviour written on its flow page, end to end with X mouse and key events on the
+# virtual display: a slime of the sample (the common palette's walking enemy) is placed beside the
+# hero of the first stage and a test play shows it walking. Then its entry is opened, and on its
+# flow page a flow is added that, while the hero is within 20 blocks (a distance condition), makes
+# it jump and turn and then shows a message that holds the game. A test play shows the slime off the
+# ground under the message window, and once more after the message is answered. The saved files
+# hold the new flow in the entry and in the placed slime, and pass the project check. The
+# screenshots stay in the output folder for people to look at.
+# Usage: flow_test.sh editor.exe game.exe game_fixture.exe editor_fixture.exe projcheck.exe sample-folder output-folder
+set -u -o pipefail
+. "$(dirname "$0")/editor_session.sh" "$@"
+SLIME=3                                 # the common palette's slime
+SHEET='キャラデータ'
+# Command kinds as the fixture prints them, and their buttons on the command picker.
+JUMP=10 TURN=9 MESSAGE=19
+button() { echo $((1266 + $1)); }
+DISTANCE_CONDITION=7
+
+# Clicks an item of a window (by title), or a row of a list box.
+click_item() { at item "$1" "$2"; x xdotool click 1; sleep 0.5; }
+click_row() { at row "$1" "$2" "$3"; x xdotool click 1; sleep 0.5; }
+# A dialog (by title) that a click opens.
+dialog() { window_named "^$1\$" >/dev/null || fail "no dialog $1"; sleep 0.5; }
+gone() { for _ in $(seq 50); do x xdotool search --name "^$1\$" >/dev/null || return 0; sleep 0.2; done; fail "$1 is still open"; }
+# 挿入 on the flow page's command list (its trailing row chosen), a kind chosen on the picker and
+# its dialog's action before OK.
+insert_command() {
+  local kind=$1 title=$2
+  shift 2
+  click_row "$SHEET" 1095 $(($(fixture rows "$SHEET" 1095) - 1))
+  click_item "$SHEET" 1068
+  dialog 'コマンド'
+  click_item 'コマンド' "$(button "$kind")"
+  dialog "$title"
+  "$@"
+  click_item "$title" 1000
+  gone "$title"
+}
+nothing() { :; }
+message_text() { type_into 'メッセージ' 1002 'JUMP!'; }
+
+# The slime placed beside the hero, and a test play of it walking --------------------------------
+open_first_stage
+read -r px py ox oy < <(fixture player "$STAGE") || fail "the sample stage has no player"
+sx=$((px + 14)) sy=$py
+show_chara_palettes 'コモン\]キャラパレット'
+point '[コモン]キャラパレット' $((SLIME % 8 * 32 + 16)) $((SLIME / 8 * 32 + 16))
+x xdotool click 1
+sleep 0.3
+point stage $(( (sx - ox) * 32 + 16 )) $(( (sy - oy) * 32 + 16 ))
+x xdotool click 1
+sleep 0.3
+start_test_play "before the flow"
+photograph_game walk.png
+end_test_play "before the flow"
+
+# The flow added on the slime's flow page -------------------------------------------------------
+point '[コモン]キャラパレット' $((SLIME % 8 * 32 + 16)) $((SLIME / 8 * 32 + 16))
+x xdotool click 3
+sheet=$(window_named "$SHEET") || fail "a right click on the palette entry opened no sheet"
+sleep 1
+x xdotool windowmove "$sheet" 240 0
+sleep 0.5
+focus "$sheet"
+for _ in 1 2 3; do x xdotool key ctrl+Tab; sleep 0.4; done
+fixture item "$SHEET" 1082 >/dev/null || fail "Ctrl+Tab did not reach the flow page"
+flows_before=$(fixture rows "$SHEET" 1082)
+click_item "$SHEET" 1066                                    # 挿入 a flow before the patrol
+[ "$(fixture rows "$SHEET" 1082)" = $((flows_before + 1)) ] || fail "no flow was inserted"
+# Its condition: the hero within 40 half blocks across (距離条件 "横 40 以内").
+click_item "$SHEET" 1083
+dialog '条件'
+click_item '条件' $((1266 + DISTANCE_CONDITION))
+dialog '距離条件'
+type_into '距離条件' 1183 40
+click_item '距離条件' 1000
+gone '距離条件'
+insert_command $JUMP 'ジャンプ' nothing
+insert_command $TURN '向き変更' nothing
+insert_command $MESSAGE 'メッセージ' message_text
+screenshot flow-page.png
+click_item "$SHEET" 1                                       # OK
+for _ in $(seq 50); do x xdotool search --name "^$SHEET\$" >/dev/null || break; sleep 0.2; done
+
+# The test play: the slime jumps, turns and holds the game with its message ----------------------
+start_test_play "with the flow"
+photograph_game jump-message.png
+focus "$game"
+x xdotool keydown z sleep 0.3 keyup z                         # the message answered
+sleep 1.5
+photograph_game jump-again.png
+end_test_play "with the flow"
+close_editor "the flow edit"
+
+# The saved files ---------------------------------------------------------------------------------
+fixture flows "$STAGE" $SLIME $sx $sy >"$OUT/flows.txt" || fail "the saved stage cannot be read"
+cat "$OUT/flows.txt"
+expected="trigger 0; conditions $DISTANCE_CONDITION (value 40, axis 0, compare 0); commands $JUMP $TURN $MESSAGE \"JUMP!\""
+grep -q "^entry: $expected\$" "$OUT/flows.txt" || fail "the slime's entry does not hold the new flow"
+grep -q "^placed: $expected\$" "$OUT/flows.txt" || fail "the placed slime does not take the new flow"
+wine "$PROJCHECK" . >"$OUT/projcheck.txt" 2>&1 </dev/null || { cat "$OUT/projcheck.txt"; fail "projcheck finds the project damaged"; }
+echo "screenshots in $OUT"
