@@ -4,7 +4,8 @@
 # hero of the first stage and a test play shows it walking. Then its entry is opened, and on its
 # flow page a flow is added that, while the hero is within 20 blocks (a distance condition), makes
 # it jump and turn and then shows a message that holds the game. A test play shows the slime off the
-# ground under the message window, and once more after the message is answered. The saved files
+# ground under the message window, and once more after the message is answered (found on the
+# screenshots by its greens, where before it walked on the ground). The saved files
 # hold the new flow in the entry and in the placed slime, and pass the project check. The
 # screenshots stay in the output folder for people to look at.
 # Usage: flow_test.sh editor.exe game.exe game_fixture.exe editor_fixture.exe projcheck.exe sample-folder output-folder
@@ -40,6 +41,16 @@ insert_command() {
 nothing() { :; }
 message_text() { type_into 'メッセージ' 1002 'JUMP!'; }
 
+# On the screenshots: the sample's ground begins at row 384; the bushes left of the first stage's
+# star and the stems of the flowers right of it (columns 288 to 319) have the slime's greens. The
+# lowest row of the slime's greens (383 where it stands on the ground), -1 when it is not there.
+slime_bottom() {
+  convert "$1" txt:- | awk -F'[,: ]+' 'BEGIN { b = -1 }
+    tolower($0) ~ /#47c556|#339e44/ && $1 >= 240 && ($1 < 288 || $1 > 319) && $2 > b { b = $2 } END { print b }'
+}
+# The message window's dark blue (the status bar above row 32 has it too) fills a part of the picture.
+message_shown() { [ "$(convert "$1" -crop 640x448+0+32 +repage txt:- | grep -c -i '#1F2E76')" -ge 300 ]; }
+
 # The slime placed beside the hero, and a test play of it walking --------------------------------
 open_first_stage
 read -r px py ox oy < <(fixture player "$STAGE") || fail "the sample stage has no player"
@@ -53,6 +64,10 @@ x xdotool click 1
 sleep 0.3
 start_test_play "before the flow"
 photograph_game walk.png
+bottom=$(slime_bottom "$OUT/walk.png")
+[ "$bottom" -ge 380 ] || fail "walk.png: the slime does not walk on the ground (its lowest row $bottom)"
+printf 'walk.png: the slime on the ground, its lowest row %s\n' "$bottom"
+message_shown "$OUT/walk.png" && fail "walk.png shows a message window before any flow has one"
 end_test_play "before the flow"
 
 # The flow added on the slime's flow page -------------------------------------------------------
@@ -85,11 +100,33 @@ for _ in $(seq 50); do x xdotool search --name "^$SHEET\$" >/dev/null || break; 
 
 # The test play: the slime jumps, turns and holds the game with its message ----------------------
 start_test_play "with the flow"
-photograph_game jump-message.png
-focus "$game"
-x xdotool keydown z sleep 0.3 keyup z                         # the message answered
-sleep 1.5
-photograph_game jump-again.png
+# The message holds the game with the slime in the air; button 1 answers it, the flow runs again
+# and the slime, still in the air, jumps again up to the next message. A press falls between two
+# readings of a slow frame sometimes: it is made again, held longer, until the picture answers.
+off_ground() {
+  bottom=$(slime_bottom "$OUT/$1")
+  [ "$bottom" -ge 0 ] && [ "$bottom" -le 375 ] || fail "$1: the slime is not in the air (its lowest row $bottom)"
+  message_shown "$OUT/$1" || fail "$1 shows no message window"
+  printf '%s: the slime in the air under the message window, its lowest row %s\n' "$1" "$bottom"
+}
+for _ in $(seq 60); do
+  photograph_game jump-message.png
+  message_shown "$OUT/jump-message.png" && break
+  sleep 1
+done
+off_ground jump-message.png
+held=$bottom
+for hold in 0.3 0.5 0.8 1.2; do
+  focus "$game"
+  x xdotool keydown z sleep $hold keyup z
+  for _ in $(seq 20); do
+    photograph_game jump-again.png
+    [ "$(slime_bottom "$OUT/jump-again.png")" != "$held" ] && message_shown "$OUT/jump-again.png" && break 2
+    sleep 0.5
+  done
+done
+off_ground jump-again.png
+[ "$bottom" != "$held" ] || fail "button 1 did not answer the message: the slime stays where it was held"
 end_test_play "with the flow"
 close_editor "the flow edit"
 
