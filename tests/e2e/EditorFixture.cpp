@@ -24,8 +24,17 @@
 //   editor_fixture save-kill <stage file>   sends the stage editor window the save command and kills
 //                                           the editor as soon as the save's temporary file shows in
 //                                           data\stg4 (at the latest when the stage file changed)
+//   editor_fixture sound                    the database's sound effects: their count, then the
+//                                           last one's name and path, on lines of their own
+//   editor_fixture system-sound <index>     the path of a system sound effect of the system settings
+//   editor_fixture map-cell <x> <y>         the world map's chip at a cell, then the event there: its
+//                                           name and its first page's type, world number, world name,
+//                                           start stage and the world it appears after, a line each
 #include "model/EdCommonPalette.h"
+#include "model/EdDatabase.h"
 #include "model/EdStage.h"
+#include "model/EdSystem.h"
+#include "model/EdWorldMap.h"
 #include "model/ProjectPaths.h"
 #include <windows.h>
 #include <commctrl.h>
@@ -206,6 +215,38 @@ int Verify(const char* path, const char* oldPath, int count, char** specs)
     return differences ? 1 : 0;
 }
 
+// What the project editors saved, read back with the project's readers: one value a line, so that
+// names and paths with blanks stay whole.
+int Sound()
+{
+    cVector<cEdSound> sounds;
+    if (!LoadList(sounds, ProjectPaths[cEdDatabase::PathOf(DB_SOUND)]) || sounds.Count() == 0) return 1;
+    const cEdSound& last = sounds.At(sounds.Count() - 1);
+    printf("%d\n%s\n%s\n", sounds.Count(), last.m_strName.c_str(), last.m_strPath.c_str());
+    return 0;
+}
+
+int SystemSound(int index)
+{
+    cEdSystem system;
+    if (!system.LoadFromFile(ProjectPaths[PATH_SYSTEM]) || index < 0 || index >= system.m_strSoundFiles.Count()) return 1;
+    printf("%s\n", system.m_strSoundFiles.At(index).c_str());
+    return 0;
+}
+
+int MapCell(int x, int y)
+{
+    cEdWorldMap map;
+    if (!map.LoadFromFile(ProjectPaths[PATH_WORLD_MAP]) || x < 0 || y < 0 || x >= map.m_nWidth || y >= map.m_nHeight) return 1;
+    printf("%d\n", map.m_Cells[map.CellIndex(x, y)]);
+    const cEdWorldEvent* event = map.FindEvent(x, y);
+    if (!event || event->m_Pages.Count() == 0) return 0;
+    const cEdWorldEventPage& page = event->m_Pages.At(0);
+    printf("%s\n%d\n%d\n%s\n%s\n%d\n", event->m_strName.c_str(), page.m_nType, page.m_nWorldNo,
+           page.m_strWorldName.c_str(), page.m_strStartStage.c_str(), page.m_nCondWorld);
+    return 0;
+}
+
 bool SaveUnderWay()
 {
     WIN32_FIND_DATAA fd;
@@ -276,6 +317,9 @@ int main(int argc, char** argv)
     if (argc >= 6 && strcmp(argv[1], "flows") == 0) return Flows(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     if (argc >= 6 && strcmp(argv[1], "entry") == 0) return Entry(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     if (argc >= 4 && strcmp(argv[1], "verify") == 0) return Verify(argv[2], argv[3], argc - 4, argv + 4);
+    if (argc >= 2 && strcmp(argv[1], "sound") == 0) return Sound();
+    if (argc >= 3 && strcmp(argv[1], "system-sound") == 0) return SystemSound(atoi(argv[2]));
+    if (argc >= 4 && strcmp(argv[1], "map-cell") == 0) return MapCell(atoi(argv[2]), atoi(argv[3]));
     if (argc >= 2 && strcmp(argv[1], "close") == 0) {
         HWND hWnd = FindStageWindow();
         return hWnd && PostMessageA(hWnd, WM_CLOSE, 0, 0) ? 0 : 1;

@@ -26,11 +26,15 @@ window_named() {
   done
   return 1
 }
-# The stage editor window: the one named Vornelda that lies on the screen (the frame is off it).
+# The stage editor window: the one named Vornelda that lies on the screen (the frame is off it,
+# beyond 9999 pixels).
 stage_window() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
   for _ in $(seq 150); do
     for id in $(x xdotool search --name '^Vornelda'); do
-      x xdotool getwindowgeometry "$id" | grep -q 'Position: 9999' || { echo "$id"; return 0; }
+      X=
+      eval "$(x xdotool getwindowgeometry --shell "$id")"
+      [ -n "$X" ] && [ "$X" -lt 9000 ] && { echo "$id"; return 0; }
     done
     sleep 0.2
   done
@@ -85,6 +89,7 @@ start_editor() {
 close_editor() {
   key "$stage" alt+F4
   wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end ($1)"
+  wait $editor_pid || fail "the editor ended with an error ($1)"
   editor_pid=
   check_report "$1"
 }
