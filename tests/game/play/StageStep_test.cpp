@@ -59,6 +59,37 @@ TEST(StageStepTest, AGroupActsInTheSubStepInWhichTheLifeOfItsMemberInRangeRunsOu
     EXPECT_FALSE(away.m_bActing);
 }
 
+// A character whose life runs out still stands for the appearance tests of that sub-step: one
+// that appears while its target faces right sees it then, and finds no target in the next.
+TEST(StageStepTest, ACharacterWhoseLifeRunsOutCountsForTheAppearanceTestsOfItsLastSubStep)
+{
+    PlayWorld world(60, 40);
+    world.AddPlayer(MakeChara(2, 2, 0));
+    cEdChara leavingDef = MakeChara(5, 5);
+    leavingDef.m_nFly = 1;
+    cComChara& leaving = world.AddChara(leavingDef);
+    cEdChara watcherDef = MakeChara(8, 5);
+    watcherDef.m_nFly = 1;
+    cEdCondition targetFacesRight = {};
+    targetFacesRight.m_cKind = COND_STATE;
+    targetFacesRight.m_cSubject = 1;
+    targetFacesRight.m_cStatus = 1;
+    watcherDef.m_vCondition.push_back(targetFacesRight);
+    cComChara& watcher = world.AddChara(watcherDef);
+    world.Finish();
+    leaving.m_nFacing = 1;
+    watcher.m_lpTarget = &leaving;
+    leaving.m_vTargetedBy.push_back(&watcher);
+    leaving.m_nLife = 0;
+    world.play.BeginFrame();
+    world.play.RunSubStep(0);
+    EXPECT_EQ(world.play.m_lCharas.size(), 1u);
+    EXPECT_TRUE(watcher.m_bActive);
+    EXPECT_EQ(watcher.m_lpTarget, nullptr);
+    world.play.RunSubStep(1);
+    EXPECT_FALSE(watcher.m_bActive);
+}
+
 TEST(StageStepTest, ItemLivesCountDownBeforeTheCharactersAct)
 {
     StandingPlayer s;
