@@ -26,6 +26,15 @@ window_named() {
   done
   return 1
 }
+# The window on the screen whose name matches, once it is there (up to 30 s).
+window_shown() {
+  for _ in $(seq 150); do
+    id=$(x xdotool search --onlyvisible --name "$1" | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
 # The stage editor window: the one named Vornelda that lies on the screen (the frame is off it,
 # beyond 9999 pixels).
 stage_window() {
@@ -57,6 +66,20 @@ type_into() {
 # Makes the stage editor window the active one (after a palette window was clicked): a click on its
 # status bar, below the view and its scroll bar.
 activate_stage() { point stage 100 $((480 + 24)); x xdotool click 1; sleep 0.3; }
+# A right click on an entry of a character palette (by its window's title) opens the entry's
+# sheet; the sheet is taller than the space left beside the stage window, so the author moves it
+# up, and turns it by the pages given with Ctrl+Tab. Its window goes into sheet.
+open_entry_sheet() {
+  local palette=$1 entry=$2 pages=$3
+  point "$palette" $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
+  x xdotool click 3
+  sheet=$(window_shown '^キャラデータ$') || fail "a right click on entry $entry of $palette opened no sheet"
+  sleep 1
+  x xdotool windowmove "$sheet" 240 0
+  sleep 0.5
+  focus "$sheet"
+  for ((page = 0; page < pages; ++page)); do x xdotool key ctrl+Tab; sleep 0.4; done
+}
 check_report() {
   if grep -a -e 'err [VL]\[' -e 'MessageBox' Report_Editor.txt; then fail "$1: the editor's report log shows a fault"; fi
 }

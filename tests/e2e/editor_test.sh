@@ -81,19 +81,7 @@ entry=1
 start_editor "the entry edit"
 sleep 1
 show_chara_palettes 'ステージ\]キャラパレット'
-point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
-x xdotool click 3
-sheet=$(window_named 'キャラデータ') || fail "a right click on the palette entry opened no sheet"
-sleep 1
-# The sheet is taller than the space left beside the stage window: the author moves it up, and
-# turns to the third page with Ctrl+Tab.
-x xdotool windowmove "$sheet" 240 0
-sleep 0.5
-focus "$sheet"
-x xdotool key ctrl+Tab
-sleep 0.3
-x xdotool key ctrl+Tab
-sleep 0.5
+open_entry_sheet '[ステージ]キャラパレット' $entry 2                # to its third page
 type_into 'キャラデータ' 1061 777          # HP
 type_into 'キャラデータ' 1259 150          # 止まりやすさ
 screenshot entry-sheet.png

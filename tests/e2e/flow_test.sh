@@ -71,14 +71,7 @@ message_shown "$OUT/walk.png" && fail "walk.png shows a message window before an
 end_test_play "before the flow"
 
 # The flow added on the slime's flow page -------------------------------------------------------
-point '[コモン]キャラパレット' $((SLIME % 8 * 32 + 16)) $((SLIME / 8 * 32 + 16))
-x xdotool click 3
-sheet=$(window_named "$SHEET") || fail "a right click on the palette entry opened no sheet"
-sleep 1
-x xdotool windowmove "$sheet" 240 0
-sleep 0.5
-focus "$sheet"
-for _ in 1 2 3; do x xdotool key ctrl+Tab; sleep 0.4; done
+open_entry_sheet '[コモン]キャラパレット' $SLIME 3
 fixture item "$SHEET" 1082 >/dev/null || fail "Ctrl+Tab did not reach the flow page"
 flows_before=$(fixture rows "$SHEET" 1082)
 click_item "$SHEET" 1066                                    # 挿入 a flow before the patrol

@@ -29,15 +29,6 @@ photograph_map() {
 }
 photograph_map "map before" game-map-before.png
 
-# The window on the screen whose name matches, once it is there (up to 30 s).
-window_shown() {
-  for _ in $(seq 150); do
-    id=$(x xdotool search --onlyvisible --name "$1" | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
 # Waits up to 10 s until no window's name matches; false when one stays.
 window_gone() {
   for _ in $(seq 50); do x xdotool search --name "$1" >/dev/null || return 0; sleep 0.2; done
@@ -156,14 +147,7 @@ activate_stage
 key "$stage" space
 window_shown 'コモン\]キャラパレット' >/dev/null || fail "Space showed no character palettes"
 sleep 1
-point '[コモン]キャラパレット' $((GATE % 8 * 32 + 16)) $((GATE / 8 * 32 + 16))
-x xdotool click 3
-sheet=$(window_shown '^キャラデータ$') || fail "a right click on the gate's entry opened no sheet"
-sleep 1
-x xdotool windowmove "$sheet" 240 0     # the sheet is taller than the space beside the stage window
-sleep 0.5
-focus "$sheet"
-for _ in 1 2 3; do x xdotool key ctrl+Tab; sleep 0.4; done
+open_entry_sheet '[コモン]キャラパレット' $GATE 3
 fixture item 'キャラデータ' 1082 >/dev/null || fail "Ctrl+Tab did not reach the flow page"
 screenshot flow-page.png
 click_item 'キャラデータ' 2            # キャンセル
