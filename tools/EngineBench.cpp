@@ -167,13 +167,13 @@ void Present()
     }
     IDirectDrawSurface7* lpPrimary = g_PrimarySD.lpDD ? g_PrimarySD.lpDD->lpSurface : nullptr;
     if (lpPrimary) lpPrimary->Blt(&g_rcClient, BackBuffer.lpDD->lpSurface, nullptr, DDBLT_WAIT, nullptr);
+    DDMovePixelsToSystemMemory(&BackBuffer);
 }
 
 // The floor frames, drawn with the device's own calls and not through the engine.
 class Floor {
 public:
     virtual ~Floor() = default;
-    virtual void Prepare() {}              // before a frame of copies
     virtual void Clear() = 0;
     virtual void DrawCopies(int frame) = 0;
     virtual void Present() = 0;
@@ -273,24 +273,14 @@ private:
     IDirect3DIndexBuffer9*  m_lpIB = nullptr;
 };
 
-// DirectDraw: one plain blit per copy (a translucent or rotated sprite is copied keyed). Wine
-// copies between surfaces whose pixels are current in system memory with the processor, and
-// carries every other blit out as an OpenGL draw of its own, many times slower on a software
-// renderer. The floor of the copies locks the screen and both sheets before each frame so that
-// they take the fast path: the plain blits at their cheapest.
+// DirectDraw: one plain blit per copy (a translucent or rotated sprite is copied keyed). Like the
+// game's frame step, the present locks the screen afterwards, so that its pixels lie in system
+// memory again and Wine copies onto it with the processor (the sheets stay there from loading).
 class DirectDrawFloor final : public Floor {
 public:
     DirectDrawFloor(DDSURFACEDATA& blocks, DDSURFACEDATA& sprites)
         : m_lpBlocks(blocks.lpDD->lpSurface), m_lpSprites(sprites.lpDD->lpSurface), m_lpBack(BackBuffer.lpDD->lpSurface)
     {}
-    void Prepare() override
-    {
-        for (IDirectDrawSurface7* lpSurface : { m_lpBack, m_lpBlocks, m_lpSprites }) {
-            DDSURFACEDESC2 desc = {};
-            desc.dwSize = sizeof(desc);
-            if (SUCCEEDED(lpSurface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) lpSurface->Unlock(nullptr);
-        }
-    }
     void Clear() override
     {
         DDBLTFX fx = {};
@@ -312,7 +302,13 @@ public:
             m_lpBack->BltFast(x, y, c.bCell ? m_lpBlocks : m_lpSprites, &rc, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
         });
     }
-    void Present() override { g_PrimarySD.lpDD->lpSurface->Blt(&g_rcClient, m_lpBack, nullptr, DDBLT_WAIT, nullptr); }
+    void Present() override
+    {
+        g_PrimarySD.lpDD->lpSurface->Blt(&g_rcClient, m_lpBack, nullptr, DDBLT_WAIT, nullptr);
+        DDSURFACEDESC2 desc = {};
+        desc.dwSize = sizeof(desc);
+        if (SUCCEEDED(m_lpBack->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr))) m_lpBack->Unlock(nullptr);
+    }
 
 private:
     IDirectDrawSurface7* m_lpBlocks;
@@ -397,7 +393,6 @@ bool Run(bool bDirect3D, int nFrames)
                          },
                           {} });
         kinds.push_back({ [&](int frame) {
-                             lpFloor->Prepare();
                              lpFloor->Clear();
                              lpFloor->DrawCopies(frame);
                              lpFloor->Present();

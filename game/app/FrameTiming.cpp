@@ -83,6 +83,7 @@ void FlipScreen()
     } else {
         lpPrimary->Flip(nullptr, DDFLIP_WAIT);
     }
+    DDMovePixelsToSystemMemory(&BackBuffer);
 }
 
 BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)

@@ -2,6 +2,7 @@
 // surfaces, surfaces kept by scenes in vectors and lists, and release.
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
+#include "game/engine/SurfaceLock.h"
 #include "core/Report.h"
 #include <d3dx9.h>
 
@@ -126,6 +127,7 @@ BOOL CreateBlankDirectDrawSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, 
     lpSD->nHeight = lpSD->nTexHeight = nHeight;
     lpSD->bSystemMemory = bSystemMemory;
     DDFillRect(lpSD, 0, 0, nWidth, nHeight, 0);
+    DDMovePixelsToSystemMemory(lpSD);
     return TRUE;
 }
 

@@ -94,6 +94,13 @@ void cSurfaceLock::Unlock()
     m_pBits = nullptr;
 }
 
+void DDMovePixelsToSystemMemory(DDSURFACEDATA* lpSD)
+{
+    if (!IsDirectDraw() || !lpSD || lpSD->bSystemMemory) return;
+    cSurfaceLock lock;
+    lock.Lock(lpSD);
+}
+
 BOOL DDIsScreenBackBuffer(const DDSURFACEDATA* lpSD)
 {
     return lpSD == &BackBuffer && g_Display.nWindowMode == 0;

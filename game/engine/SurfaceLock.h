@@ -23,6 +23,16 @@ public:
     int            m_nPitch = 0;          // row pitch in pixels
 };
 
+// DirectDraw: brings the pixels of a video-memory surface into system memory with a lock. Wine
+// keeps such a surface's pixels in system memory, on the device or both, and moves them as they
+// are used: a copy or fill onto a surface whose pixels lie in system memory alone, from a source
+// whose pixels lie there too, is done by the processor; any other becomes an OpenGL draw of its
+// own, many times slower for the small copies a frame is made of, and leaves the destination on
+// the device, so the rest of the frame follows it there. A new blank surface (whose first fill went
+// to the device) and the BackBuffer after each present (which loads it onto the device) come back
+// here. On Windows the lock only waits for the drawing queued on the surface.
+void DDMovePixelsToSystemMemory(DDSURFACEDATA* lpSD);
+
 // The screen's back buffer of a full-screen display (a format of its own on Direct3D 16-bit).
 BOOL DDIsScreenBackBuffer(const DDSURFACEDATA* lpSD);
 

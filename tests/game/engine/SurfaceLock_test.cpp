@@ -46,6 +46,30 @@ TEST(SurfaceLock, LocksFollowTheVirtualBackBufferAndRefuseEmptySurfaces)
     DDReleaseSurface(&desc);
 }
 
+// A present leaves the screen's pixels on the device; bringing them back keeps the picture, and
+// keyed copies drawn afterwards still leave the key's holes.
+TEST(SurfaceLock, ScreenBroughtBackAfterThePresentKeepsItsPicture)
+{
+    TestDisplay display(Renderer::DirectDraw);
+    ASSERT_TRUE(display.Opened());
+    auto pattern = [](int x, int y) { return (x * 0x010203 + y * 0x030201) & 0xFFFFFF; };
+    PaintSurface(&BackBuffer, pattern);
+    ASSERT_EQ(g_PrimarySD.lpDD->lpSurface->Blt(&g_rcClient, BackBuffer.lpDD->lpSurface, nullptr, DDBLT_WAIT, nullptr),
+              DD_OK);
+    DDMovePixelsToSystemMemory(&BackBuffer);
+    for (int y : { 0, 17, 479 })
+        for (int x : { 0, 301, 639 }) EXPECT_EQ(ReadRGB(&BackBuffer, x, y), (DWORD)pattern(x, y)) << x << "," << y;
+
+    DDSURFACEDATA sheet = {};
+    ASSERT_TRUE(DDCreateSurface(&sheet, 8, 8, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    EXPECT_EQ(ReadRGB(&sheet, 7, 7), KEY_RGB);   // a blank surface starts in colour 0
+    PaintSurface(&sheet, [](int x, int) { return x < 4 ? KEY_RGB : RED_RGB; });
+    DDBltFast(&BackBuffer, 100, 100, 8, 8, &sheet, 0, 0, DDBLT_KEYED);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 100, 100), (DWORD)pattern(100, 100));
+    EXPECT_EQ(ReadRGB(&BackBuffer, 104, 100), RED_RGB);
+    DDReleaseSurface(&sheet);
+}
+
 TEST(SurfaceLock, BlendTableComesFromItsFileOnDirectDrawOnly)
 {
     TestDisplay display(Renderer::DirectDraw);
