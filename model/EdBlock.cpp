@@ -45,14 +45,24 @@ void cEdBlock::RegisterFields(int nVersion)
 
 bool cEdBlock::Read(cDataStream& stream)
 {
+    if (!ReadStored(stream)) return false;
+    CompleteRead(stream.GetVersion());
+    return true;
+}
+
+bool cEdBlock::ReadStored(cDataStream& stream)
+{
     if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY)) return false;
-    if (!ReadByteList(m_bbInherit, stream) || !ReadList(m_vCondition, stream)) return false;
+    return ReadByteList(m_bbInherit, stream) && ReadList(m_vCondition, stream);
+}
+
+void cEdBlock::CompleteRead(int nVersion)
+{
     m_bbInherit.resize(BLOCK_INHERIT_COUNT);
-    UpgradeShotGraphic(*this, stream.GetVersion());
+    UpgradeShotGraphic(*this, nVersion);
     CheckChoices();
     ApplyInherit();
     Validate();
-    return stream.Good();
 }
 
 bool cEdBlock::Write(cDataStream& stream)

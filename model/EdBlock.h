@@ -15,6 +15,11 @@ public:
     bool Read(cDataStream& stream) override;
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
+    // Read in two steps: the stored bytes alone, then (after a successful ReadStored) the
+    // upgrades of older versions, the checks and the inheritance, which consult only the
+    // record, the registered palettes and the database, so records can complete in parallel.
+    bool ReadStored(cDataStream& stream);
+    void CompleteRead(int nVersion);
 
     // The defaults, which have no graphic: empties a placed cell (hides the plain record reset).
     void Clear() { SetDefault(); }

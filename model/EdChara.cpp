@@ -103,17 +103,26 @@ void cEdChara::RegisterFields(int nVersion)
 
 bool cEdChara::Read(cDataStream& stream)
 {
+    if (!ReadStored(stream)) return false;
+    CompleteRead(stream.GetVersion());
+    return true;
+}
+
+bool cEdChara::ReadStored(cDataStream& stream)
+{
     if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY) || !stream.ReadValue(m_nHoldItem))
         return false;
-    if (!ReadByteList(m_bbInherit, stream) || !ReadList(m_vCondition, stream) || !ReadList(m_vFlow, stream))
-        return false;
+    return ReadByteList(m_bbInherit, stream) && ReadList(m_vCondition, stream) && ReadList(m_vFlow, stream);
+}
+
+void cEdChara::CompleteRead(int nVersion)
+{
     if (g_bRemoveTestPlayFlows) RemoveTestPlayFlows(m_vFlow);
-    if (stream.GetVersion() < DATA_VERSION) Upgrade(stream.GetVersion());
+    if (nVersion < DATA_VERSION) Upgrade(nVersion);
     m_bbInherit.resize(CHARA_INHERIT_COUNT);
     CheckChoices();
     ApplyInherit();
     Validate();
-    return stream.Good();
 }
 
 bool cEdChara::Write(cDataStream& stream)

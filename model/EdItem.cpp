@@ -46,15 +46,24 @@ void cEdItem::RegisterFields(int nVersion)
 
 bool cEdItem::Read(cDataStream& stream)
 {
+    if (!ReadStored(stream)) return false;
+    CompleteRead(stream.GetVersion());
+    return true;
+}
+
+bool cEdItem::ReadStored(cDataStream& stream)
+{
     if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY)) return false;
-    if (!ReadByteList(m_bbInherit, stream) || !ReadList(m_vCondition, stream) || !ReadList(m_vCommand, stream))
-        return false;
+    return ReadByteList(m_bbInherit, stream) && ReadList(m_vCondition, stream) && ReadList(m_vCommand, stream);
+}
+
+void cEdItem::CompleteRead(int nVersion)
+{
     m_bbInherit.resize(ITEM_INHERIT_COUNT);
-    UpgradeShotGraphic(*this, stream.GetVersion());
+    UpgradeShotGraphic(*this, nVersion);
     CheckChoices();
     ApplyInherit();
     Validate();
-    return stream.Good();
 }
 
 bool cEdItem::Write(cDataStream& stream)

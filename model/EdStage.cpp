@@ -1,16 +1,22 @@
 // Stage document: defaults, normalisation, the copy of settings, the inheritance passes of the
 // stage and the stage palette file.
 #include "model/EdStage.h"
+#include "core/ParallelFor.h"
 #include "model/PrjOption.h"
 
 namespace {
 
+// A record's checks change only the record (the palettes' sizes they consult stay), so the
+// records of a grid are checked in parallel.
 template<class T>
 void CheckList(cVector<T>& list, bool bPaletteRefs)
 {
-    for (T& record : list) record.Validate();
-    if (bPaletteRefs)
-        for (T& record : list) record.ValidatePaletteRefs();
+    ParallelFor(list.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            list[i].Validate();
+            if (bPaletteRefs) list[i].ValidatePaletteRefs();
+        }
+    });
 }
 
 // Entry 1 of a stage palette list that was too short takes the project's "ステージ" defaults.

@@ -1,6 +1,7 @@
 // The stage file: its layout, the upgrades of older versions, and the threaded load of the
 // editor's stage document.
 #include "model/EdStage.h"
+#include "core/ParallelFor.h"
 #include "core/Path.h"
 #include "core/Report.h"
 #include "model/EditorGlobals.h"
@@ -8,12 +9,14 @@
 
 namespace {
 
-// Resolves every record of a grid that has a graphic.
+// Resolves every record of a grid that has a graphic; each takes only from the palettes.
 template<class T>
 void ResolveCells(cVector<T>& grid)
 {
-    for (T& record : grid)
-        if (record.m_nGraphic != 0) record.ApplyInherit();
+    ParallelFor(grid.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            if (grid[i].m_nGraphic != 0) grid[i].ApplyInherit();
+    });
 }
 
 template<class T>
@@ -25,23 +28,37 @@ void ResetEntry0(cVector<T>& list)
 } // namespace
 
 // A placed record is its cell index and the record; a cell outside the grid is read and dropped.
+// The records' bytes are taken in file order, so a damaged file fails where it always did; what
+// each record then does without the stream (checks, inheritance) runs afterwards over the grid on
+// every processor, and on a failure too, for the records read before it. A cell named twice is
+// completed before it is read again, as a whole read in file order would have it.
 template<class T>
 bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream)
 {
     uint32_t count;
     if (!stream.ReadCount(count, 4 + 8)) return false;
-    for (uint32_t i = 0; i < count; ++i) {
+    int version = stream.GetVersion();
+    std::vector<uint8_t> stored(grid.size(), 0);
+    bool ok = true;
+    for (uint32_t i = 0; ok && i < count; ++i) {
         uint32_t index;
-        if (!stream.ReadU32(index)) return false;
-        if (IsInside((int)index)) {
-            if (!grid[index].Read(stream)) return false;
-            continue;
+        if (!stream.ReadU32(index)) {
+            ok = false;
+        } else if (IsInside((int)index)) {
+            if (stored[index]) grid[index].CompleteRead(version);
+            stored[index] = grid[index].ReadStored(stream);
+            ok = stored[index] != 0;
+        } else {
+            T outside;
+            ok = outside.Read(stream);
+            if (ok) WriteReport("stage file: a record at cell %u outside the %d x %d stage is dropped", index, m_nWidth, m_nHeight);
         }
-        T outside;
-        if (!outside.Read(stream)) return false;
-        WriteReport("stage file: a record at cell %u outside the %d x %d stage is dropped", index, m_nWidth, m_nHeight);
     }
-    return stream.Good();
+    ParallelFor(grid.size(), [&](size_t begin, size_t end) {
+        for (size_t cell = begin; cell < end; ++cell)
+            if (stored[cell]) grid[cell].CompleteRead(version);
+    });
+    return ok && stream.Good();
 }
 
 template<class T>

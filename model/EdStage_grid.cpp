@@ -1,5 +1,6 @@
 // Stage grid: resizing with anchors, and the rules that keep exactly one player on the stage.
 #include "model/EdStage.h"
+#include "core/ParallelFor.h"
 #include "model/CellGrid.h"
 #include "model/PrjOption.h"
 
@@ -55,8 +56,9 @@ int cEdStage::SetSize(int width, int height, int anchorX, int anchorY)
     return 1;
 }
 
-// Grids of the size already are emptied in place: an empty record assigned over one keeps its
-// storage, where building the grids again would give back and take again memory for every record.
+// Grids of the size already are emptied in place, on every processor: an empty record assigned
+// over one keeps its storage, where building the grids again would give back and take again
+// memory for every record.
 void cEdStage::EmptyGrids()
 {
     size_t cells = (size_t)CellCount();
@@ -70,9 +72,13 @@ void cEdStage::EmptyGrids()
     const cEdBlock block;
     const cEdChara chara;
     const cEdItem item;
-    for (cEdBlock& cell : m_vBlock) cell = block;
-    for (cEdChara& cell : m_vChara) cell = chara;
-    for (cEdItem& cell : m_vItem) cell = item;
+    ParallelFor(cells, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            m_vBlock[i] = block;
+            m_vChara[i] = chara;
+            m_vItem[i] = item;
+        }
+    });
     ClampLimits();
 }
 

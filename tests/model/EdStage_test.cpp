@@ -444,3 +444,96 @@ TEST_F(StageTest, AStageIsLoadedOnTheWorkerAndRepairedFirst)
     EXPECT_EQ(Stage.m_vBlock[3].m_nGraphic, 4);
     EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), whole);
 }
+
+TEST_F(StageTest, EveryPlacedRecordOfALargeStageTakesItsGroupsFromThePaletteAsItIsWhenLoaded)
+{
+    // Large enough that the placed records are completed on several threads at once.
+    const int WIDTH = 160, HEIGHT = 100, ENTRIES = 40;
+    ASSERT_EQ(Stage.SetSize(WIDTH, HEIGHT, 0, 0), 1);
+    auto name = [](const char* prefix, int n) { return std::string(prefix) + std::string((size_t)n % 23, 'a'); };
+    auto fillPalette = [&](const char* prefix, int hp, size_t keys) {
+        CommonPalette.m_vBlock.resize(ENTRIES);
+        CommonPalette.m_vChara.resize(ENTRIES);
+        CommonPalette.m_vItem.resize(ENTRIES);
+        for (int n = 1; n < ENTRIES; ++n) {
+            CommonPalette.m_vBlock[n].m_strName = name(prefix, n);
+            CommonPalette.m_vItem[n].m_strName = name(prefix, n + 1);
+            cEdChara& chara = CommonPalette.m_vChara[n];
+            chara.m_strName = name(prefix, n + 2);
+            chara.m_nHP = hp + n;
+            chara.m_vFlow.resize(1);
+            chara.m_vFlow[0].m_vKeyCond.resize(keys);
+        }
+    };
+    fillPalette("前", 100, 1);
+    auto entry = [&](int x, int y) { return (x + y * 7) % (ENTRIES - 1) + 1; };
+    auto inherits = [](int x, int y, int group) { return (x * 3 + y + group) % 4 != 0; };
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            int cell = Stage.CellIndex(x, y);
+            cEdBlock block = Block(1 + x % 5);
+            block.m_strName = "自分";
+            SetDefInherit(block, PALETTE_COMMON, entry(x, y), cVector<uint8_t>(BLOCK_INHERIT_COUNT, 0));
+            block.m_bbInherit[0] = inherits(x, y, 0);
+            Stage.m_vBlock[cell] = block;
+            cEdChara chara = Chara(1 + y % 7, 1);
+            chara.m_strName = "自分";
+            chara.m_nHP = 7;
+            SetDefInherit(chara, PALETTE_COMMON, entry(x, y), cVector<uint8_t>(CHARA_INHERIT_COUNT, 0));
+            chara.m_bbInherit[0] = inherits(x, y, 0);
+            chara.m_bbInherit[23] = inherits(x, y, 23);             // hp
+            chara.m_bbInherit[CHARA_INHERIT_FLOWS] = inherits(x, y, CHARA_INHERIT_FLOWS);
+            Stage.m_vChara[cell] = chara;
+            if ((x + y) % 3 == 0) continue;                         // some cells without an item
+            cEdItem item = Item(2);
+            item.m_strName = "自分";
+            SetDefInherit(item, PALETTE_COMMON, entry(x, y), cVector<uint8_t>(ITEM_INHERIT_COUNT, 0));
+            item.m_bbInherit[0] = inherits(x, y, 0);
+            Stage.m_vItem[cell] = item;
+        }
+    std::vector<uint8_t> bytes = WriteRecordBytes(Stage);
+    fillPalette("後", 200, 2);                                       // what the load finds
+    cEdStage back;
+    ASSERT_TRUE(ReadRecordBytes(back, bytes));
+    ASSERT_EQ(back.m_nWidth, WIDTH);
+    int mismatches = 0;
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            int cell = back.CellIndex(x, y), n = entry(x, y);
+            const cEdBlock& block = back.m_vBlock[cell];
+            const cEdChara& chara = back.m_vChara[cell];
+            const cEdItem& item = back.m_vItem[cell];
+            bool ok = block.m_nGraphic == 1 + x % 5 && block.m_strName == (inherits(x, y, 0) ? name("後", n) : "自分") &&
+                      chara.m_nGraphic == 1 + y % 7 && chara.m_nParentNo == n &&
+                      chara.m_strName == (inherits(x, y, 0) ? name("後", n + 2) : "自分") &&
+                      chara.m_nHP == (inherits(x, y, 23) ? 200 + n : 7) &&
+                      chara.m_vFlow.size() == (inherits(x, y, CHARA_INHERIT_FLOWS) ? 1u : 0u) &&
+                      (chara.m_vFlow.empty() || chara.m_vFlow[0].m_vKeyCond.size() == 2) &&
+                      ((x + y) % 3 == 0 ? item.m_nGraphic == 0
+                                        : item.m_strName == (inherits(x, y, 0) ? name("後", n + 1) : "自分"));
+            if (!ok && ++mismatches <= 5) ADD_FAILURE() << "cell " << x << ", " << y;
+        }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(std::count_if(back.m_vItem.begin(), back.m_vItem.end(), [](const cEdItem& i) { return i.m_nGraphic; }),
+              std::count_if(Stage.m_vItem.begin(), Stage.m_vItem.end(), [](const cEdItem& i) { return i.m_nGraphic; }));
+}
+
+TEST_F(StageTest, ACellNamedTwiceHoldsTheLaterRecord)
+{
+    Stage.m_vBlock[Stage.CellIndex(3, 2)] = Block(5);
+    Stage.m_vBlock[Stage.CellIndex(4, 2)] = Block(6);
+    std::vector<uint8_t> bytes = WriteRecordBytes(Stage);
+    uint32_t first = (uint32_t)Stage.CellIndex(3, 2), next = first + 1;
+    ByteWriter section;
+    section.U32(2).U32(first);
+    auto at = std::search(bytes.begin(), bytes.end(), section.Bytes().begin(), section.Bytes().end());
+    ASSERT_NE(at, bytes.end());
+    size_t second = (size_t)(at - bytes.begin()) + 8 + WriteRecord(Stage.m_vBlock[first]).size();
+    ASSERT_LE(second + 4, bytes.size());
+    ASSERT_EQ(memcmp(&bytes[second], &next, 4), 0);
+    memcpy(&bytes[second], &first, 4);
+    cEdStage back;
+    ASSERT_TRUE(ReadRecordBytes(back, bytes));
+    EXPECT_EQ(back.m_vBlock[first].m_nGraphic, 6);
+    EXPECT_EQ(std::count_if(back.m_vBlock.begin(), back.m_vBlock.end(), [](const cEdBlock& b) { return b.m_nGraphic; }), 1);
+}
