@@ -162,7 +162,9 @@ const uint8_t* cDataStream::TakeAcrossBlocks(size_t size)
 bool cDataStream::ReadCount(uint32_t& count, size_t minElementSize)
 {
     if (!ReadU32(count)) return false;
-    if (minElementSize && count > Remaining() / minElementSize) {
+    // A product, not a quotient: this runs for every list of every record, and a count of 32
+    // bits times an element size cannot overflow 64 bits.
+    if ((unsigned long long)count * minElementSize > Remaining()) {
         m_bDamaged = true;
         count = 0;
         return false;

@@ -3,7 +3,6 @@
 // waking one a fraction of that.
 #include "core/ParallelFor.h"
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -17,20 +16,6 @@ namespace {
 const size_t PIECE = 2048;
 const unsigned MAX_THREADS = 8;
 
-// One call's range, taken piece by piece by every thread that works on it.
-struct Job {
-    const std::function<void(size_t, size_t)>* lpWork;
-    size_t              nCount;
-    size_t              nPieces;
-    std::atomic<size_t> nNext{ 0 };
-
-    void Run()
-    {
-        for (size_t piece; (piece = nNext.fetch_add(1)) < nPieces;)
-            (*lpWork)(piece * PIECE, std::min(nCount, (piece + 1) * PIECE));
-    }
-};
-
 class cWorkers {
 public:
     // Made on first use and never destroyed: the workers wait until the process ends.
@@ -40,23 +25,28 @@ public:
         return *s_lpWorkers;
     }
 
-    // Runs the job on this thread and every worker; false when another call has the workers
-    // (a call from a worker, or from a second thread), and then the job is left to the caller.
-    bool Share(Job& job)
+    // Sets the workers on the task; false when another task has them.
+    bool Start(cParallelTask& task)
     {
-        std::unique_lock<std::mutex> turn(m_Turn, std::try_to_lock);
-        if (!turn.owns_lock()) return false;
+        bool free = false;
+        if (!m_bTaken.compare_exchange_strong(free, true)) return false;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
-            m_lpJob = &job;
+            m_lpTask = &task;
             m_nBusy = (unsigned)m_vThreads.size();
             ++m_nRound;
         }
         m_Start.notify_all();
-        job.Run();
-        std::unique_lock<std::mutex> lock(m_Lock);
-        m_Done.wait(lock, [this] { return m_nBusy == 0; });
         return true;
+    }
+    // Waits until every worker has left the task, then lets the next one have them.
+    void Finish()
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_Lock);
+            m_Done.wait(lock, [this] { return m_nBusy == 0; });
+        }
+        m_bTaken.store(false);
     }
 
 private:
@@ -79,32 +69,49 @@ private:
         for (;;) {
             m_Start.wait(lock, [&] { return m_nRound != seen; });
             seen = m_nRound;
-            Job* job = m_lpJob;
+            cParallelTask* task = m_lpTask;
             lock.unlock();
-            job->Run();
+            while (task->RunPiece()) {}
             lock.lock();
             if (--m_nBusy == 0) m_Done.notify_one();
         }
     }
 
-    std::mutex               m_Turn;            // held by the one call the workers serve
+    std::atomic<bool>        m_bTaken{ false }; // a task has the workers
     std::mutex               m_Lock;
     std::condition_variable  m_Start;
     std::condition_variable  m_Done;
-    Job*                     m_lpJob = nullptr;
-    unsigned                 m_nBusy = 0;       // workers still on the current job
+    cParallelTask*           m_lpTask = nullptr;
+    unsigned                 m_nBusy = 0;       // workers still on the current task
     unsigned long long       m_nRound = 0;
     std::vector<std::thread> m_vThreads;
 };
 
 } // namespace
 
+cParallelTask::cParallelTask(size_t count, std::function<void(size_t begin, size_t end)> work)
+    : m_Work(std::move(work)), m_nCount(count), m_nPieces((count + PIECE - 1) / PIECE)
+{
+    if (m_nPieces > 1) m_bShared = cWorkers::Get().Start(*this);
+}
+
+bool cParallelTask::RunPiece()
+{
+    size_t piece = m_nNext.fetch_add(1);
+    if (piece >= m_nPieces) return false;
+    m_Work(piece * PIECE, std::min(m_nCount, (piece + 1) * PIECE));
+    return true;
+}
+
+void cParallelTask::Wait()
+{
+    if (m_bDone) return;
+    m_bDone = true;
+    while (RunPiece()) {}
+    if (m_bShared) cWorkers::Get().Finish();
+}
+
 void ParallelFor(size_t count, const std::function<void(size_t begin, size_t end)>& work)
 {
-    Job job;
-    job.lpWork = &work;
-    job.nCount = count;
-    job.nPieces = (count + PIECE - 1) / PIECE;
-    if (job.nPieces > 1 && cWorkers::Get().Share(job)) return;
-    job.Run();
+    cParallelTask(count, work).Wait();
 }

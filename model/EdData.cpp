@@ -71,9 +71,11 @@ const cEdData::Registry* cEdData::FindSharedRegistry()
     std::unique_ptr<Registry> shared(new Registry);
     uintptr_t base = (uintptr_t)this;
     bool inside = true;
+    shared->vBytesBefore.push_back(0);
     for (const NumericField& f : m_vNumeric) {
         inside = inside && f.nAddress >= base && f.nAddress + (uintptr_t)f.nCount * f.nSize <= base + MAX_RECORD_BYTES;
         shared->vNumeric.push_back(NumericField{ f.nAddress - base, f.nCount, f.nSize });
+        shared->vBytesBefore.push_back(shared->vBytesBefore.back() + (size_t)f.nCount * f.nSize);
     }
     for (uintptr_t address : m_vStrings) {
         inside = inside && address >= base && address + sizeof(std::string) <= base + MAX_RECORD_BYTES;
@@ -160,7 +162,9 @@ bool cEdData::Load(cDataStream& stream)
     }
     // The numbers are taken in one piece: none is touched unless the file holds them all.
     size_t total = 0;
-    for (uint32_t i = 0; i < n; ++i) total += (size_t)fields[i].nCount * fields[i].nSize;
+    if (m_lpShared) total = m_lpShared->vBytesBefore[n];
+    else
+        for (uint32_t i = 0; i < n; ++i) total += (size_t)fields[i].nCount * fields[i].nSize;
     const uint8_t* in = nullptr;
     if (total && !(in = stream.Take(total))) return false;
     uintptr_t base = Base();
@@ -195,7 +199,9 @@ bool cEdData::Save(cDataStream& stream)
     Register(DATA_VERSION);
     const std::vector<NumericField>& fields = Numeric();
     size_t total = 4;
-    for (const NumericField& f : fields) total += (size_t)f.nCount * f.nSize;
+    if (m_lpShared) total += m_lpShared->vBytesBefore.back();
+    else
+        for (const NumericField& f : fields) total += (size_t)f.nCount * f.nSize;
     uint8_t local[1024];
     std::vector<uint8_t> large;
     uint8_t* out = total <= sizeof(local) ? local : (large.resize(total), large.data());

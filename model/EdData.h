@@ -91,6 +91,7 @@ private:
     struct Registry {
         std::vector<NumericField> vNumeric;
         std::vector<uintptr_t>    vStrings;
+        std::vector<size_t>       vBytesBefore;     // stored bytes of the fields before each, and of all
     };
 
     template<class T, size_t SIZE>

@@ -10,6 +10,9 @@
 #include "model/EdStageSettings.h"
 #include "model/PaletteRange.h"
 #include <windows.h>
+#include <memory>
+
+class cParallelTask;
 
 class cEdStage final : public cEdStageSettings {
 public:
@@ -66,7 +69,7 @@ public:
 private:
     bool IsPlayerCell(int index) const;
     int FirstFreeCharaCell(int skip) const;
-    template<class T> bool ReadPlaced(cVector<T>& grid, cDataStream& stream);
+    template<class T> bool ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion);
     template<class T> void WritePlaced(cVector<T>& grid, cDataStream& stream);
 };
 

@@ -29,11 +29,12 @@ void ResetEntry0(cVector<T>& list)
 
 // A placed record is its cell index and the record; a cell outside the grid is read and dropped.
 // The records' bytes are taken in file order, so a damaged file fails where it always did; what
-// each record then does without the stream (checks, inheritance) runs afterwards over the grid on
-// every processor, and on a failure too, for the records read before it. A cell named twice is
-// completed before it is read again, as a whole read in file order would have it.
+// each record then does without the stream (checks, inheritance) is left to a task over the grid
+// on every processor, which runs while the next section is read, and on a failure too, for the
+// records read before it. A cell named twice is completed before it is read again, as a whole
+// read in file order would have it. The previous section's completion ends before this one's starts.
 template<class T>
-bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream)
+bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion)
 {
     uint32_t count;
     if (!stream.ReadCount(count, 4 + 8)) return false;
@@ -54,10 +55,11 @@ bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream)
             if (ok) WriteReport("stage file: a record at cell %u outside the %d x %d stage is dropped", index, m_nWidth, m_nHeight);
         }
     }
-    ParallelFor(grid.size(), [&](size_t begin, size_t end) {
+    completion.reset();
+    completion.reset(new cParallelTask(grid.size(), [&grid, stored = std::move(stored), version](size_t begin, size_t end) {
         for (size_t cell = begin; cell < end; ++cell)
             if (stored[cell]) grid[cell].CompleteRead(version);
-    });
+    }));
     return ok && stream.Good();
 }
 
@@ -91,7 +93,11 @@ bool cEdStage::Read(cDataStream& stream)
     ResetEntry0(m_vPalChara);
     ResetEntry0(m_vPalItem);
     EmptyGrids();
-    if (!ReadPlaced(m_vBlock, stream) || !ReadPlaced(m_vChara, stream) || !ReadPlaced(m_vItem, stream)) return false;
+    std::unique_ptr<cParallelTask> completion;
+    bool placed = ReadPlaced(m_vBlock, stream, completion) && ReadPlaced(m_vChara, stream, completion) &&
+                  ReadPlaced(m_vItem, stream, completion);
+    completion.reset();
+    if (!placed) return false;
     if (!ReadTail(stream)) return false;
     if (!ReadStageTrailer(stream, version)) return false;
     UpgradeSettings(version);
