@@ -48,11 +48,11 @@ void Type(HWND hDlg, int id, const std::string& text)
     SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), (LPARAM)hItem);
 }
 
-void Choose(HWND hDlg, int id, int pos)
+void Choose(HWND hDlg, int id, int pos, WORD code)
 {
     HWND hItem = GetDlgItem(hDlg, id);
     SendMessageA(hItem, CB_SETCURSEL, pos, 0);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)hItem);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)hItem);
 }
 
 void Click(HWND hDlg, int id) { SendMessageA(GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }

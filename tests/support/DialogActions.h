@@ -16,9 +16,10 @@ bool Visible(HWND hDlg, int id);
 std::vector<std::string> ListRows(HWND hDlg, int id);
 
 // What the user does: types a text, chooses a combo position, clicks a button or check box,
-// selects a list row (selection only) or double-clicks it.
+// selects a list row (selection only) or double-clicks it. A combo's notice is the selection's
+// change unless another is named (a click that focuses the combo or drops its list down).
 void Type(HWND hDlg, int id, const std::string& text);
-void Choose(HWND hDlg, int id, int pos);
+void Choose(HWND hDlg, int id, int pos, WORD code = CBN_SELCHANGE);
 void Click(HWND hDlg, int id);
 void SelectRow(HWND hDlg, int id, int row);
 void DoubleClick(HWND hDlg, int id, int row);

@@ -1,7 +1,8 @@
 // The two animation pages of the database window: a set's four animations and an animation's
 // patterns edited in the pattern dialog (OK stores, Cancel and Esc leave them), the sample's
 // ranges by kind and the frames it plays, and the files written read back the same.
-#include "tests/editor/project/DatabaseSession.h"
+#include "tests/editor/project/ProjectWindowSession.h"
+#include "editor/project/DatabasePages.h"
 #include "editor/project/AnimePages.h"
 #include "editor/app/AppState.h"
 #include "model/EntryChoices.h"
@@ -15,11 +16,11 @@ protected:
     cAnimeSetPage& SetsPage()            { return *static_cast<cAnimeSetPage*>(m_lpWnd->Page(0)); }
     cAnimePage& AnimePage()             { return *static_cast<cAnimePage*>(m_lpWnd->Page(1)); }
     // A new record at the end of a page's list, made current.
-    static void NewRecord(HWND hPage) { Click(hPage, IDC_DB_NEW); }
+    static void NewRecord(HWND hPage) { ::Click(hPage, IDC_DB_NEW); }
     // Runs the pattern dialog opened by a click, with the steps on it; the last one ends it.
     static void InPatternDialog(HWND hPage, int button, std::vector<std::function<void(HWND)>> steps)
     {
-        RunWithModalSteps(steps, [&] { Click(hPage, button); }, "アニメパターン");
+        RunWithModalSteps(steps, [&] { ::Click(hPage, button); }, "アニメパターン");
     }
     static std::function<void(HWND)> Typing(int id, const char* text)
     {
@@ -27,7 +28,7 @@ protected:
     }
     static std::function<void(HWND)> Pressing(int id)
     {
-        return [=](HWND hDlg) { Click(hDlg, id); };
+        return [=](HWND hDlg) { ::Click(hDlg, id); };
     }
     static void Sample(HWND hPage, int kind, const char* number, const char* frame)
     {
@@ -43,12 +44,12 @@ TEST_F(AnimePages, ASetsFourAnimationsHaveTheirPatternsEditedAndApplyWritesThem)
     ASSERT_NE(page, nullptr);
     int sets = g_Database.m_vAnimeSet.Count();
     NewRecord(page);
-    ASSERT_EQ(Rows(page, IDC_DB_SET_ANIMES), ANIME_SET_SLOT_COUNT);
+    ASSERT_EQ((int)ListRows(page, IDC_DB_SET_ANIMES).size(), ANIME_SET_SLOT_COUNT);
     const char* rows[] = { "立ち ×1", "立ち移動 ×1", "飛行 ×1", "飛行移動 ×1" };
-    for (int row = 0; row < ANIME_SET_SLOT_COUNT; ++row) EXPECT_EQ(RowText(page, IDC_DB_SET_ANIMES, row), rows[row]);
+    for (int row = 0; row < ANIME_SET_SLOT_COUNT; ++row) EXPECT_EQ(ListRows(page, IDC_DB_SET_ANIMES)[row], rows[row]);
 
     // 飛行: two patterns, the second running no command (a set's animations run none).
-    ChooseRow(page, IDC_DB_SET_ANIMES, ANIME_FLY);
+    SelectRow(page, IDC_DB_SET_ANIMES, ANIME_FLY);
     bool commandEnabled = true;
     InPatternDialog(page, IDC_DB_SET_ANIME_EDIT, {
         [&](HWND hDlg) { commandEnabled = IsWindowEnabled(GetDlgItem(hDlg, IDC_DB_PATTERN_COMMAND)) != FALSE; },
@@ -56,7 +57,7 @@ TEST_F(AnimePages, ASetsFourAnimationsHaveTheirPatternsEditedAndApplyWritesThem)
         Pressing(IDC_DB_PATTERN_INSERT), Typing(IDC_DB_PATTERN_FRAME, "400"),
         Pressing(IDC_RECORD_OK) });
     EXPECT_FALSE(commandEnabled);
-    EXPECT_EQ(RowText(page, IDC_DB_SET_ANIMES, ANIME_FLY), "飛行 ×2");
+    EXPECT_EQ(ListRows(page, IDC_DB_SET_ANIMES)[ANIME_FLY], "飛行 ×2");
     const cEdAnime& fly = SetsPage().Working().back().m_vAnime[ANIME_FLY];
     ASSERT_EQ(fly.m_vPattern.Count(), 2);
     EXPECT_EQ(fly.m_vPattern[0].m_nFrame, 299);          // the insert went before the current pattern
@@ -125,7 +126,7 @@ TEST_F(AnimePages, TheSampleShowsTheStartFramePlusTheShiftPlusThePatternsFrame)
     Sample(page, GRAPHIC_KIND_CHARA, "1", "2");
     Type(page, IDC_DB_FLY_SHIFT, "4");
     for (int slot : { ANIME_STAND, ANIME_FLY }) {
-        ChooseRow(page, IDC_DB_SET_ANIMES, slot);
+        SelectRow(page, IDC_DB_SET_ANIMES, slot);
         InPatternDialog(page, IDC_DB_SET_ANIME_EDIT, { Typing(IDC_DB_PATTERN_FRAME, "3"), Pressing(IDC_RECORD_OK) });
     }
     // Every animation of the set took the sample of the first.
@@ -136,7 +137,7 @@ TEST_F(AnimePages, TheSampleShowsTheStartFramePlusTheShiftPlusThePatternsFrame)
         { ANIME_STAND, 2 + 3 }, { ANIME_WALK, 2 + 0 }, { ANIME_FLY, 2 + 4 + 3 }, { ANIME_FLY_MOVE, 2 + 4 + 0 },
     };
     for (const auto& c : cases) {
-        ChooseRow(page, IDC_DB_SET_ANIMES, c.nRow);
+        SelectRow(page, IDC_DB_SET_ANIMES, c.nRow);
         SetsPage().DrawPage(0);
         EXPECT_EQ(SetsPage().Sample().ShownFrame(), c.nFrame) << c.nRow;
     }
@@ -178,7 +179,7 @@ TEST_F(AnimePages, TheSampleKindSetsTheRangesAndAClampedFrameIsStored)
     EXPECT_EQ(anime.m_nSampleFrame, 100);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_DB_SAMPLE_PICK)));
     Choose(page, IDC_DB_SAMPLE_KIND, GRAPHIC_KIND_CHARA);
-    EXPECT_EQ(Text(page, IDC_DB_SAMPLE_FRAME), "19");
+    EXPECT_EQ(ItemText(page, IDC_DB_SAMPLE_FRAME), "19");
     EXPECT_EQ(anime.m_nSampleFrame, 19);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_DB_SAMPLE_PICK)));
     const struct { int nKind; bool bFrame; } kinds[] = {

@@ -1,7 +1,8 @@
 // The database window opened from the stage editor window: its pages edit working copies of the
 // database lists through the messages a user's clicks and typing send; the list operations
 // renumber nothing outside their own list; applying writes the database files.
-#include "tests/editor/project/DatabaseSession.h"
+#include "tests/editor/project/ProjectWindowSession.h"
+#include "editor/project/DatabasePages.h"
 #include "editor/app/AppState.h"
 #include "model/ProjectGlobals.h"
 #include "core/ui/RecordDlg.h"
@@ -11,6 +12,13 @@
 namespace {
 
 using Database = DatabaseSession;
+
+// A list key through the page's command cycle while the list has the focus.
+void ListKey(HWND hPage, int id, WORD command)
+{
+    SetFocus(GetDlgItem(hPage, id));
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(command, 1), 0);
+}
 
 TEST_F(Database, TheWindowHasTenPagesAndEveryListKeepsItsNoneEntry)
 {
@@ -22,7 +30,7 @@ TEST_F(Database, TheWindowHasTenPagesAndEveryListKeepsItsNoneEntry)
     EXPECT_GE(g_Database.m_vPicture.Count(), 2);
     HWND page = Page(7);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(Rows(page, IDC_DB_LIST_PICTURE), g_Database.m_vPicture.Count() - 1 + 1);   // the trailing row
+    EXPECT_EQ((int)ListRows(page, IDC_DB_LIST_PICTURE).size(), g_Database.m_vPicture.Count() - 1 + 1);   // the trailing row
 }
 
 TEST_F(Database, EachControlWritesItsFieldOfTheRecordShownAndApplyStoresIt)
@@ -51,14 +59,14 @@ TEST_F(Database, EachControlWritesItsFieldOfTheRecordShownAndApplyStoresIt)
         ASSERT_NE(page, nullptr);
         SelectRow(page, c.nList, 0);
         if (c.nId != IDC_DB_NAME && IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) == BST_CHECKED)
-            Click(page, IDC_DB_SAME_AS_FILE);
+            ::Click(page, IDC_DB_SAME_AS_FILE);
         Type(page, c.nId, c.lpText);
     }
     // The huge character check and its size on the character bitmap page.
     HWND bitmaps = Page(2);
-    if (IsDlgButtonChecked(bitmaps, IDC_DB_HUGE) != BST_CHECKED) Click(bitmaps, IDC_DB_HUGE);
+    if (IsDlgButtonChecked(bitmaps, IDC_DB_HUGE) != BST_CHECKED) ::Click(bitmaps, IDC_DB_HUGE);
     Choose(bitmaps, IDC_DB_HUGE_SIZE, 1);
-    SendMessageA(m_lpWnd->GetHandle(), PSM_APPLY, 0, 0);
+    Apply();
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].field(), expected[i]) << cases[i].nId;
     EXPECT_EQ(g_Database.m_vBmpCharaExc[1].m_bHuge, 1);
     EXPECT_EQ(g_Database.m_vBmpCharaExc[1].m_nHugeSize, 3);
@@ -71,9 +79,9 @@ TEST_F(Database, EachControlWritesItsFieldOfTheRecordShownAndApplyStoresIt)
         SetDlgItemTextA(hDlg, 1003, "5");
         SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1003, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, 1003));
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
-    }, [&] { Click(sounds, IDC_DB_COUNT); }, "データ数");
+    }, [&] { ::Click(sounds, IDC_DB_COUNT); }, "データ数");
     EXPECT_EQ(offered, g_Database.m_vSound.Count() - 1);
-    SendMessageA(m_lpWnd->GetHandle(), PSM_APPLY, 0, 0);
+    Apply();
     EXPECT_EQ(g_Database.m_vSound.Count(), 6);
 }
 
@@ -83,14 +91,14 @@ TEST_F(Database, ListOperationsRenumberNothingOutsideTheirList)
     HWND page = Page(8);
     ASSERT_NE(page, nullptr);
     int sounds = g_Database.m_vSound.Count();
-    Click(page, IDC_DB_NEW);
+    ::Click(page, IDC_DB_NEW);
     Type(page, IDC_DB_NAME, "hit");
     SelectRow(page, IDC_DB_LIST_SOUND, 0);
     ListKey(page, IDC_DB_LIST_SOUND, ID_LIST1_COPY);
     SelectRow(page, IDC_DB_LIST_SOUND, sounds - 1);                 // the new record's row
     ListKey(page, IDC_DB_LIST_SOUND, ID_LIST1_PASTE);                // record 1 pasted before it
     ListKey(page, IDC_DB_LIST_SOUND, ID_LIST1_CUT);                  // and cut again
-    SendMessageA(m_lpWnd->GetHandle(), PSM_APPLY, 0, 0);
+    Apply();
 
     ASSERT_EQ(g_Database.m_vSound.Count(), sounds + 1);
     EXPECT_EQ(g_Database.m_vSound.back().m_strName, "hit");
@@ -111,7 +119,7 @@ TEST_F(Database, TheNameFollowsTheFileNameWhileAsked)
     HWND page = Page(7);
     ASSERT_NE(page, nullptr);
     Type(page, IDC_DB_NAME, "old");
-    if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) Click(page, IDC_DB_SAME_AS_FILE);
+    if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) ::Click(page, IDC_DB_SAME_AS_FILE);
     const struct { const char* path; const char* name; } cases[] = {
         { "bmp\\picture\\title.bmp", "title" },
         { "bmp\\picture\\noext", "title" },         // a file name without a dot leaves the name
@@ -119,7 +127,7 @@ TEST_F(Database, TheNameFollowsTheFileNameWhileAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         Type(page, IDC_DB_PATH, c.path);
-        EXPECT_EQ(Text(page, IDC_DB_NAME), c.name);
+        EXPECT_EQ(ItemText(page, IDC_DB_NAME), c.name);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_DB_NAME)));
     }
 }
@@ -146,18 +154,18 @@ TEST_F(Database, AFileChosenThroughTheFilePickerNamesANewRecordAndIsSaved)
         CloseHandle(file);
         HWND page = Page(c.nPage);
         ASSERT_NE(page, nullptr);
-        Click(page, IDC_DB_NEW);
-        int rows = Rows(page, c.nList);
-        if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) Click(page, IDC_DB_SAME_AS_FILE);
+        ::Click(page, IDC_DB_NEW);
+        int rows = (int)ListRows(page, c.nList).size();
+        if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) ::Click(page, IDC_DB_SAME_AS_FILE);
         std::string chosen = FullPath(relative);
         RunWithModalAction([chosen](HWND hDlg) {
             SetDlgItemTextA(hDlg, cmb13, chosen.c_str());
             SetDlgItemTextA(hDlg, edt1, chosen.c_str());
             PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-        }, [&] { Click(page, c.nBrowse); }, c.lpTitle);
-        EXPECT_EQ(Text(page, c.nPath), relative);
-        EXPECT_EQ(Text(page, IDC_DB_NAME), "hit");
-        std::string row = RowText(page, c.nList, rows - 2);         // the new record's, above the trailing row
+        }, [&] { ::Click(page, c.nBrowse); }, c.lpTitle);
+        EXPECT_EQ(ItemText(page, c.nPath), relative);
+        EXPECT_EQ(ItemText(page, IDC_DB_NAME), "hit");
+        std::string row = ListRows(page, c.nList).at(rows - 2);         // the new record's, above the trailing row
         EXPECT_EQ(row.substr(row.find(' ') + 1), "hit") << row;
         Apply();
         EXPECT_EQ(c.saved(), std::make_pair(std::string("hit"), relative));
@@ -178,7 +186,7 @@ TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
     EXPECT_EQ(current.m_nParam[0], 10);
     EXPECT_EQ(current.m_nParam[1], 2);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1162)));
-    EXPECT_EQ(Text(page, 1166), "点滅間隔(1/60s)");
+    EXPECT_EQ(ItemText(page, 1166), "点滅間隔(1/60s)");
     Type(page, 1161, "30");
     // Another notice of the combo (a click on it) and the same kind again change no parameter.
     Choose(page, IDC_DB_KIND, 5, CBN_SETFOCUS);
@@ -186,7 +194,7 @@ TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
     EXPECT_EQ(current.m_nParam[1], 30);
     // A record of another kind loaded and the combo clicked: its parameters stay (the kind
     // remembered is the loaded record's, so nothing is preset over the author's values).
-    Click(page, IDC_DB_NEW);
+    ::Click(page, IDC_DB_NEW);
     Choose(page, IDC_DB_KIND, 0, CBN_DROPDOWN);
     cDataStream shown, fresh;
     effects.back().Write(shown);
@@ -211,27 +219,27 @@ TEST_F(Database, FrameAndPositionDialogsStoreOnOkAndLeaveTheRecordOnCancelOrEsc)
         ASSERT_NE(page, nullptr);
         SelectRow(page, c.nList, 0);
         SelectRow(page, c.nSubList, 0);
-        int rows = Rows(page, c.nSubList);
+        int rows = (int)ListRows(page, c.nSubList).size();
         auto typing = [&](const char* text, WPARAM end) {
             return std::vector<std::function<void(HWND)>>{
                 [=](HWND hDlg) { Type(hDlg, c.nField, text); },
                 [=](HWND hDlg) {
                     if (end == VK_ESCAPE) PostMessageA(GetDlgItem(hDlg, c.nField), WM_KEYDOWN, VK_ESCAPE, 0);
-                    else Click(hDlg, (int)end);
+                    else ::Click(hDlg, (int)end);
                 } };
         };
-        RunWithModalSteps(typing("12", IDC_RECORD_OK), [&] { Click(page, c.nInsert); }, c.lpTitle);
-        EXPECT_EQ(Rows(page, c.nSubList), rows + 1);
+        RunWithModalSteps(typing("12", IDC_RECORD_OK), [&] { ::Click(page, c.nInsert); }, c.lpTitle);
+        EXPECT_EQ((int)ListRows(page, c.nSubList).size(), rows + 1);
         EXPECT_EQ(c.field(0), 12);
         SelectRow(page, c.nSubList, 0);
-        RunWithModalSteps(typing("30", VK_ESCAPE), [&] { Click(page, c.nEdit); }, c.lpTitle);
-        RunWithModalSteps(typing("31", IDC_RECORD_CANCEL), [&] { Click(page, c.nEdit); }, c.lpTitle);
+        RunWithModalSteps(typing("30", VK_ESCAPE), [&] { ::Click(page, c.nEdit); }, c.lpTitle);
+        RunWithModalSteps(typing("31", IDC_RECORD_CANCEL), [&] { ::Click(page, c.nEdit); }, c.lpTitle);
         EXPECT_EQ(c.field(0), 12);
-        RunWithModalSteps(typing("33", IDC_RECORD_OK), [&] { Click(page, c.nEdit); }, c.lpTitle);
+        RunWithModalSteps(typing("33", IDC_RECORD_OK), [&] { ::Click(page, c.nEdit); }, c.lpTitle);
         EXPECT_EQ(c.field(0), 33);
         // A cancelled insert takes its record out again.
-        RunWithModalSteps(typing("40", IDC_RECORD_CANCEL), [&] { Click(page, c.nInsert); }, c.lpTitle);
-        EXPECT_EQ(Rows(page, c.nSubList), rows + 1);
+        RunWithModalSteps(typing("40", IDC_RECORD_CANCEL), [&] { ::Click(page, c.nInsert); }, c.lpTitle);
+        EXPECT_EQ((int)ListRows(page, c.nSubList).size(), rows + 1);
     }
 }
 
@@ -249,24 +257,24 @@ TEST_F(Database, ANewRecordShowsItsDefaultsAndTheRowsTheirFields)
 {
     // A new character bitmap is no huge character: its size shows "×4" and waits for the check.
     HWND bitmaps = Page(2);
-    Click(bitmaps, IDC_DB_NEW);
+    ::Click(bitmaps, IDC_DB_NEW);
     EXPECT_NE(IsDlgButtonChecked(bitmaps, IDC_DB_HUGE), BST_CHECKED);
-    EXPECT_EQ(Text(bitmaps, IDC_DB_HUGE_SIZE), "×4");
+    EXPECT_EQ(ItemText(bitmaps, IDC_DB_HUGE_SIZE), "×4");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bitmaps, IDC_DB_HUGE_SIZE)));
-    Click(bitmaps, IDC_DB_HUGE);
+    ::Click(bitmaps, IDC_DB_HUGE);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bitmaps, IDC_DB_HUGE_SIZE)));
 
     // A new effect is 32 x 32 without enlargement and frames; a frame's row is its cell and time.
     HWND effects = Page(4);
-    Click(effects, IDC_DB_NEW);
-    EXPECT_EQ(Text(effects, IDC_DB_EFFECT_WIDTH), "32");
-    EXPECT_EQ(Text(effects, IDC_DB_EFFECT_HEIGHT), "32");
+    ::Click(effects, IDC_DB_NEW);
+    EXPECT_EQ(ItemText(effects, IDC_DB_EFFECT_WIDTH), "32");
+    EXPECT_EQ(ItemText(effects, IDC_DB_EFFECT_HEIGHT), "32");
     EXPECT_NE(IsDlgButtonChecked(effects, IDC_DB_ALLOW_HUGE), BST_CHECKED);
     RunWithModalSteps({ [](HWND hDlg) { Type(hDlg, IDC_DB_FRAME_CELL, "3"); },
                         [](HWND hDlg) { Type(hDlg, IDC_DB_FRAME_TIME, "5"); },
-                        [](HWND hDlg) { Click(hDlg, IDC_RECORD_OK); } },
-                      [&] { Click(effects, IDC_DB_FRAME_INSERT); }, "アニメ");
-    EXPECT_EQ(RowText(effects, IDC_DB_FRAMES, 0), "3-5");
+                        [](HWND hDlg) { ::Click(hDlg, IDC_RECORD_OK); } },
+                      [&] { ::Click(effects, IDC_DB_FRAME_INSERT); }, "アニメ");
+    EXPECT_EQ(ListRows(effects, IDC_DB_FRAMES).at(0), "3-5");
 }
 
 TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
@@ -287,7 +295,7 @@ TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
         ASSERT_NE(page, nullptr);
         size_t before = Boxes().size();
         Type(page, IDC_DB_PATH, c.lpPath);
-        Click(page, IDC_DB_PLAY);
+        ::Click(page, IDC_DB_PLAY);
         EXPECT_EQ(Boxes().find("読み込み失敗！", before) != std::string::npos, c.bMessage) << Boxes();
     }
     _putenv_s("VORNELDA_BOX_ANSWER", "");

@@ -2,76 +2,31 @@
 // the messages a user's clicks and typing send, write the record's fields; the enable rules; the
 // previews fail with a message; applying writes data\System.dat, which reads back the same and
 // passes the project check.
-#include "editor/project/ProjectWindows.h"
-#include "editor/project/SystemSheet.h"
-#include "editor/app/EditorIds.h"
+#include "tests/editor/project/ProjectWindowSession.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
-#include "tests/editor/app/EditorTest.h"
 #include "tools/ProjectCheck.h"
 
 namespace {
 
-const struct RegisterWindows : ::testing::Environment {
-    void SetUp() override { RegisterProjectWindows(); }
-}* s_lpRegister = static_cast<RegisterWindows*>(::testing::AddGlobalTestEnvironment(new RegisterWindows));
-
-class SystemSheet : public EditorSession {
-protected:
-    void SetUp() override
-    {
-        EditorSession::SetUp();
-        ASSERT_TRUE(Start());
-        Command(CMD_SYSTEM_SETTINGS);
-        m_lpSheet = OpenSystemSheet();
-        ASSERT_NE(m_lpSheet, nullptr);
-        ASSERT_NE(m_lpSheet->GetHandle(), nullptr);
-    }
-    // The page's window, made when it is first shown.
-    HWND Page(int index)
-    {
-        m_lpSheet->SetPage(index);
-        return m_lpSheet->GetPageObject(index)->GetHandle();
-    }
-    static void Click(HWND hPage, int id) { SendMessageA(GetDlgItem(hPage, id), BM_CLICK, 0, 0); }
-    static void Type(HWND hPage, int id, const char* text)
-    {
-        SetDlgItemTextA(hPage, id, text);
-        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, EN_UPDATE), (LPARAM)GetDlgItem(hPage, id));
-    }
-    static void Choose(HWND hPage, int id, int position)
-    {
-        SendDlgItemMessageA(hPage, id, CB_SETCURSEL, position, 0);
-        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)GetDlgItem(hPage, id));
-    }
-    static bool Enabled(HWND hPage, int id) { return IsWindowEnabled(GetDlgItem(hPage, id)) != 0; }
-    static bool Checked(HWND hPage, int id) { return IsDlgButtonChecked(hPage, id) == BST_CHECKED; }
-    static std::string Text(HWND hPage, int id)
-    {
-        char text[512] = {};
-        GetDlgItemTextA(hPage, id, text, sizeof(text));
-        return text;
-    }
-
-    cSystemSheet* m_lpSheet = nullptr;
-};
+using SystemSheet = SystemSheetSession;
 
 TEST_F(SystemSheet, GeneralPageWritesItsFieldsAndFollowsItsEnableRules)
 {
     HWND page = Page(0);
     ASSERT_NE(page, nullptr);
     char caption[64] = {};
-    GetWindowTextA(m_lpSheet->GetHandle(), caption, sizeof(caption));
+    GetWindowTextA(m_lpWnd->GetHandle(), caption, sizeof(caption));
     EXPECT_STREQ(caption, "システムの設定");
 
     std::string title;
     for (int i = 0; i < 32; ++i) title += "あ";
     Type(page, 1317, title.c_str());
     EXPECT_EQ(g_System.m_strTitle, title.substr(0, 60));                        // 30 characters at most
-    Click(page, 1357);
+    ::Click(page, 1357);
     EXPECT_EQ(g_System.m_bClear1UP, Checked(page, 1357) ? 1 : 0);
     EXPECT_EQ(Enabled(page, 1327), Checked(page, 1357));
-    if (!Checked(page, 1357)) Click(page, 1357);
+    if (!Checked(page, 1357)) ::Click(page, 1357);
     EXPECT_TRUE(Enabled(page, 1327));
     Type(page, 1327, "2500");
     EXPECT_EQ(g_System.m_nScorePer1UP, 2500);
@@ -81,12 +36,12 @@ TEST_F(SystemSheet, GeneralPageWritesItsFieldsAndFollowsItsEnableRules)
     EXPECT_EQ(g_System.m_nFont, 59);
     for (int id : { 1318, 1319, 1349, 1360, 1344, 1356, 1362, 1358, 1359, 1364, 1365 }) {
         int before = Checked(page, id);
-        Click(page, id);
+        ::Click(page, id);
         EXPECT_NE(Checked(page, id), before) << id;
     }
     EXPECT_EQ(g_System.m_bCompat554, Checked(page, 1365) ? 1 : 0);
     // Every change enables the sheet's apply button.
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_lpSheet->GetHandle(), 0x3021)));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_lpWnd->GetHandle(), 0x3021)));
 }
 
 TEST_F(SystemSheet, ModePageClearsTheSharedLivesOptionsOnScreenOnly)
@@ -95,7 +50,7 @@ TEST_F(SystemSheet, ModePageClearsTheSharedLivesOptionsOnScreenOnly)
     ASSERT_NE(page, nullptr);
     g_System.m_bMapOnDeath = g_System.m_bLivesOnMap = 1;
     ASSERT_TRUE(Checked(page, 1320));
-    Click(page, 1320);                                                           // 人数を共有 off
+    ::Click(page, 1320);                                                           // 人数を共有 off
     EXPECT_FALSE(Checked(page, 1356));
     EXPECT_FALSE(Checked(page, 1358));
     EXPECT_FALSE(Enabled(page, 1356));
@@ -104,12 +59,12 @@ TEST_F(SystemSheet, ModePageClearsTheSharedLivesOptionsOnScreenOnly)
 
     // ∞ disables the lives of its mode; ランキングON its five items.
     bool infinite = Checked(page, 1328);
-    Click(page, 1328);
+    ::Click(page, 1328);
     EXPECT_EQ(Enabled(page, 1330), infinite);
-    Click(page, 1335);
+    ::Click(page, 1335);
     EXPECT_EQ(g_System.m_Rankings.At(1).m_bOn, 0);
     for (int id : { 1332, 1333, 1334, 1352, 1353 }) EXPECT_FALSE(Enabled(page, id)) << id;
-    Click(page, 1341);                                                           // free mode, クリア時間
+    ::Click(page, 1341);                                                           // free mode, クリア時間
     EXPECT_EQ(g_System.m_Rankings.At(2).m_bbItems.At(2), 0);
     Type(page, 1336, "120");
     EXPECT_EQ(g_System.m_nWorldCount, 99);
@@ -122,13 +77,13 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     ASSERT_NE(page, nullptr);
     // Unchecking a stock box disables its reset box, which keeps its state.
     g_System.m_bbStockReset.At(11) = 1;
-    if (!Checked(page, 1338)) Click(page, 1338);
+    if (!Checked(page, 1338)) ::Click(page, 1338);
     EXPECT_TRUE(Enabled(page, 1468));
-    Click(page, 1338);
+    ::Click(page, 1338);
     EXPECT_FALSE(Enabled(page, 1468));
     EXPECT_EQ(g_System.m_bbStock.At(11), 0);
     EXPECT_EQ(g_System.m_bbStockReset.At(11), 1);
-    Click(page, 1481);                                                           // BGM's reset box
+    ::Click(page, 1481);                                                           // BGM's reset box
     EXPECT_EQ(g_System.m_bbStockReset.At(24), Checked(page, 1481) ? 1 : 0);
 
     // 256 colours disable the transparent colour, which keeps its values.
@@ -146,15 +101,15 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     EXPECT_EQ(SendDlgItemMessageA(page, 1352, CB_GETCOUNT, 0, 0), g_Database.m_vBgm.Count());
     Choose(page, 1352, 1);
     EXPECT_EQ(g_System.m_nnBgm.At(1), 1);
-    Click(page, 1454);
+    ::Click(page, 1454);
     EXPECT_EQ(g_System.m_bbBgmLoop.At(1), Checked(page, 1454) ? 1 : 0);
     // The preview of "なし" does nothing; a sound typed by hand that cannot be played says so
     // (without a sound device the previews' player is closed and plays nothing).
     Choose(page, 1349, 0);
-    Click(page, 1350);
+    ::Click(page, 1350);
     Type(page, 1358, "wave\\NoSuchSound.wav");
     EXPECT_EQ(g_System.m_strSoundFiles.At(1), "wave\\NoSuchSound.wav");
-    Click(page, 1360);
+    ::Click(page, 1360);
     EXPECT_EQ(Boxes().find("読み込み失敗！") != std::string::npos, g_MciPlayer.IsOpen()) << Boxes();
 }
 
@@ -163,10 +118,10 @@ TEST_F(SystemSheet, MenuTermAndIniPages)
     HWND page = Page(3);
     ASSERT_NE(page, nullptr);
     // Unchecking 表示 of the score disables its symbol box, label and digits, keeping their values.
-    if (!Checked(page, 1361)) Click(page, 1361);
-    Click(page, 1362);
+    if (!Checked(page, 1361)) ::Click(page, 1361);
+    ::Click(page, 1362);
     EXPECT_EQ(Enabled(page, 1003), !Checked(page, 1362));
-    Click(page, 1361);
+    ::Click(page, 1361);
     for (int id : { 1362, 1003, 1363 }) EXPECT_FALSE(Enabled(page, id)) << id;
     EXPECT_EQ(g_System.m_StatusItems.At(1).m_bShow, 0);
     Type(page, 1392, "25");
@@ -175,14 +130,14 @@ TEST_F(SystemSheet, MenuTermAndIniPages)
     EXPECT_EQ(g_System.m_StatusItems.At(2).m_nBarUnit, 0);
     // A menu entry unchecked keeps its text, disabled.
     Type(page, 1013, "きろく");
-    Click(page, 1380);
+    ::Click(page, 1380);
     EXPECT_FALSE(Enabled(page, 1013));
     EXPECT_EQ(g_System.m_MapMenu.At(0).m_bEnabled, 0);
     EXPECT_EQ(g_System.m_MapMenu.At(0).m_strText, "きろく");
 
     page = Page(4);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(Text(page, 1391), "保存先が不明です！一度は「セーブ」して下さい！");
+    EXPECT_EQ(ItemText(page, 1391), "保存先が不明です！一度は「セーブ」して下さい！");
     Type(page, 1375, "せかいせかいせかいせかい");
     EXPECT_EQ(g_System.m_strTerms.At(0), "せかいせかいせか");                     // 8 characters
     Type(page, 1402, "F3キーで登録");
@@ -191,8 +146,8 @@ TEST_F(SystemSheet, MenuTermAndIniPages)
     page = Page(5);
     ASSERT_NE(page, nullptr);
     // Rows 0-7 are numbers with their up-downs; row 8 a text.
-    EXPECT_EQ(Text(page, 1418), "Direct3D");
-    EXPECT_EQ(Text(page, 1442), "");
+    EXPECT_EQ(ItemText(page, 1418), "Direct3D");
+    EXPECT_EQ(ItemText(page, 1442), "");
     Type(page, 1423, "150");
     EXPECT_EQ(g_System.m_IniEntries.At(0).m_nValue, 99);
     Type(page, 1442, "data\\stg4\\Stage1.stg4_616");
@@ -207,7 +162,7 @@ TEST_F(SystemSheet, ApplyWritesTheFileThatReadsBackTheSame)
     Type(page, 1317, "題名");
     page = Page(4);
     Type(page, 1380, "ランク");
-    SendMessageA(m_lpSheet->GetHandle(), PSM_APPLY, 0, 0);
+    Apply();
 
     cEdSystem back;
     ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
@@ -222,7 +177,7 @@ TEST_F(SystemSheet, ApplyWritesTheFileThatReadsBackTheSame)
     EXPECT_FALSE(check.HasDamage()) << check.FormatReport();
 
     // OK closes the sheet; the stage editor window gets its palettes back.
-    SendMessageA(m_lpSheet->GetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0);
+    SendMessageA(m_lpWnd->GetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_TRUE(PumpUntil([] { return OpenSystemSheet() == nullptr; }));
 }
 
