@@ -52,7 +52,7 @@ TEST_F(AnimePages, ASetsFourAnimationsHaveTheirPatternsEditedAndApplyWritesThem)
     SelectRow(page, IDC_DB_SET_ANIMES, ANIME_FLY);
     bool commandEnabled = true;
     InPatternDialog(page, IDC_DB_SET_ANIME_EDIT, {
-        [&](HWND hDlg) { commandEnabled = IsWindowEnabled(GetDlgItem(hDlg, IDC_DB_PATTERN_COMMAND)) != FALSE; },
+        [&](HWND hDlg) { commandEnabled = Enabled(hDlg, IDC_DB_PATTERN_COMMAND); },
         Typing(IDC_DB_PATTERN_FRAME, "3"), Typing(IDC_DB_PATTERN_TIME, "10"),
         Pressing(IDC_DB_PATTERN_INSERT), Typing(IDC_DB_PATTERN_FRAME, "400"),
         Pressing(IDC_RECORD_OK) });
@@ -96,7 +96,7 @@ TEST_F(AnimePages, AnAnimationsPatternsRunCommandsAndCancelLeavesThem)
     Type(page, IDC_DB_NAME, "回転");
     bool commandEnabled = false;
     InPatternDialog(page, IDC_DB_ANIME_PATTERNS_EDIT, {
-        [&](HWND hDlg) { commandEnabled = IsWindowEnabled(GetDlgItem(hDlg, IDC_DB_PATTERN_COMMAND)) != FALSE; },
+        [&](HWND hDlg) { commandEnabled = Enabled(hDlg, IDC_DB_PATTERN_COMMAND); },
         Pressing(IDC_DB_PATTERN_COMMAND), Typing(IDC_DB_PATTERN_FRAME, "2"),
         [](HWND hDlg) {
             char row[64] = {};
@@ -177,18 +177,18 @@ TEST_F(AnimePages, TheSampleKindSetsTheRangesAndAClampedFrameIsStored)
     Sample(page, GRAPHIC_KIND_BITMAP, "500", "100");
     EXPECT_EQ(anime.m_nSampleNo, bitmaps);
     EXPECT_EQ(anime.m_nSampleFrame, 100);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_DB_SAMPLE_PICK)));
+    EXPECT_FALSE(Enabled(page, IDC_DB_SAMPLE_PICK));
     Choose(page, IDC_DB_SAMPLE_KIND, GRAPHIC_KIND_CHARA);
     EXPECT_EQ(ItemText(page, IDC_DB_SAMPLE_FRAME), "19");
     EXPECT_EQ(anime.m_nSampleFrame, 19);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, IDC_DB_SAMPLE_PICK)));
+    EXPECT_TRUE(Enabled(page, IDC_DB_SAMPLE_PICK));
     const struct { int nKind; bool bFrame; } kinds[] = {
         { GRAPHIC_KIND_BLOCK, false }, { GRAPHIC_KIND_CHARA, true }, { GRAPHIC_KIND_ITEM, false },
         { GRAPHIC_KIND_SHOT, false }, { GRAPHIC_KIND_BITMAP, true },
     };
     for (const auto& k : kinds) {
         Choose(page, IDC_DB_SAMPLE_KIND, k.nKind);
-        EXPECT_EQ(IsWindowEnabled(GetDlgItem(page, IDC_DB_SAMPLE_FRAME)) != FALSE, k.bFrame) << k.nKind;
+        EXPECT_EQ(Enabled(page, IDC_DB_SAMPLE_FRAME), k.bFrame) << k.nKind;
         EXPECT_EQ(anime.m_nSampleKind, k.nKind);
     }
 }

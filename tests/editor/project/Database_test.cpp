@@ -58,13 +58,13 @@ TEST_F(Database, EachControlWritesItsFieldOfTheRecordShownAndApplyStoresIt)
         HWND page = Page(c.nPage);
         ASSERT_NE(page, nullptr);
         SelectRow(page, c.nList, 0);
-        if (c.nId != IDC_DB_NAME && IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) == BST_CHECKED)
+        if (c.nId != IDC_DB_NAME && Checked(page, IDC_DB_SAME_AS_FILE))
             ::Click(page, IDC_DB_SAME_AS_FILE);
         Type(page, c.nId, c.lpText);
     }
     // The huge character check and its size on the character bitmap page.
     HWND bitmaps = Page(2);
-    if (IsDlgButtonChecked(bitmaps, IDC_DB_HUGE) != BST_CHECKED) ::Click(bitmaps, IDC_DB_HUGE);
+    if (!Checked(bitmaps, IDC_DB_HUGE)) ::Click(bitmaps, IDC_DB_HUGE);
     Choose(bitmaps, IDC_DB_HUGE_SIZE, 1);
     Apply();
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].field(), expected[i]) << cases[i].nId;
@@ -76,8 +76,7 @@ TEST_F(Database, EachControlWritesItsFieldOfTheRecordShownAndApplyStoresIt)
     int offered = -1;
     RunWithModalAction([&](HWND hDlg) {
         offered = (int)GetDlgItemInt(hDlg, 1003, nullptr, TRUE);
-        SetDlgItemTextA(hDlg, 1003, "5");
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1003, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, 1003));
+        Type(hDlg, 1003, "5");
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
     }, [&] { ::Click(sounds, IDC_DB_COUNT); }, "データ数");
     EXPECT_EQ(offered, g_Database.m_vSound.Count() - 1);
@@ -119,7 +118,7 @@ TEST_F(Database, TheNameFollowsTheFileNameWhileAsked)
     HWND page = Page(7);
     ASSERT_NE(page, nullptr);
     Type(page, IDC_DB_NAME, "old");
-    if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) ::Click(page, IDC_DB_SAME_AS_FILE);
+    if (!Checked(page, IDC_DB_SAME_AS_FILE)) ::Click(page, IDC_DB_SAME_AS_FILE);
     const struct { const char* path; const char* name; } cases[] = {
         { "bmp\\picture\\title.bmp", "title" },
         { "bmp\\picture\\noext", "title" },         // a file name without a dot leaves the name
@@ -128,7 +127,7 @@ TEST_F(Database, TheNameFollowsTheFileNameWhileAsked)
         SCOPED_TRACE(c.path);
         Type(page, IDC_DB_PATH, c.path);
         EXPECT_EQ(ItemText(page, IDC_DB_NAME), c.name);
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_DB_NAME)));
+        EXPECT_FALSE(Enabled(page, IDC_DB_NAME));
     }
 }
 
@@ -156,7 +155,7 @@ TEST_F(Database, AFileChosenThroughTheFilePickerNamesANewRecordAndIsSaved)
         ASSERT_NE(page, nullptr);
         ::Click(page, IDC_DB_NEW);
         int rows = (int)ListRows(page, c.nList).size();
-        if (IsDlgButtonChecked(page, IDC_DB_SAME_AS_FILE) != BST_CHECKED) ::Click(page, IDC_DB_SAME_AS_FILE);
+        if (!Checked(page, IDC_DB_SAME_AS_FILE)) ::Click(page, IDC_DB_SAME_AS_FILE);
         std::string chosen = FullPath(relative);
         RunWithModalAction([chosen](HWND hDlg) {
             SetDlgItemTextA(hDlg, cmb13, chosen.c_str());
@@ -185,7 +184,7 @@ TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
     EXPECT_EQ(current.m_nKind, 6);
     EXPECT_EQ(current.m_nParam[0], 10);
     EXPECT_EQ(current.m_nParam[1], 2);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 1162)));
+    EXPECT_FALSE(Enabled(page, 1162));
     EXPECT_EQ(ItemText(page, 1166), "点滅間隔(1/60s)");
     Type(page, 1161, "30");
     // Another notice of the combo (a click on it) and the same kind again change no parameter.
@@ -258,18 +257,18 @@ TEST_F(Database, ANewRecordShowsItsDefaultsAndTheRowsTheirFields)
     // A new character bitmap is no huge character: its size shows "×4" and waits for the check.
     HWND bitmaps = Page(2);
     ::Click(bitmaps, IDC_DB_NEW);
-    EXPECT_NE(IsDlgButtonChecked(bitmaps, IDC_DB_HUGE), BST_CHECKED);
+    EXPECT_FALSE(Checked(bitmaps, IDC_DB_HUGE));
     EXPECT_EQ(ItemText(bitmaps, IDC_DB_HUGE_SIZE), "×4");
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bitmaps, IDC_DB_HUGE_SIZE)));
+    EXPECT_FALSE(Enabled(bitmaps, IDC_DB_HUGE_SIZE));
     ::Click(bitmaps, IDC_DB_HUGE);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(bitmaps, IDC_DB_HUGE_SIZE)));
+    EXPECT_TRUE(Enabled(bitmaps, IDC_DB_HUGE_SIZE));
 
     // A new effect is 32 x 32 without enlargement and frames; a frame's row is its cell and time.
     HWND effects = Page(4);
     ::Click(effects, IDC_DB_NEW);
     EXPECT_EQ(ItemText(effects, IDC_DB_EFFECT_WIDTH), "32");
     EXPECT_EQ(ItemText(effects, IDC_DB_EFFECT_HEIGHT), "32");
-    EXPECT_NE(IsDlgButtonChecked(effects, IDC_DB_ALLOW_HUGE), BST_CHECKED);
+    EXPECT_FALSE(Checked(effects, IDC_DB_ALLOW_HUGE));
     RunWithModalSteps({ [](HWND hDlg) { Type(hDlg, IDC_DB_FRAME_CELL, "3"); },
                         [](HWND hDlg) { Type(hDlg, IDC_DB_FRAME_TIME, "5"); },
                         [](HWND hDlg) { ::Click(hDlg, IDC_RECORD_OK); } },

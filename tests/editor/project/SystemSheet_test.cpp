@@ -41,7 +41,7 @@ TEST_F(SystemSheet, GeneralPageWritesItsFieldsAndFollowsItsEnableRules)
     }
     EXPECT_EQ(g_System.m_bCompat554, Checked(page, 1365) ? 1 : 0);
     // Every change enables the sheet's apply button.
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_lpWnd->GetHandle(), 0x3021)));
+    EXPECT_TRUE(Enabled(m_lpWnd->GetHandle(), 0x3021));
 }
 
 TEST_F(SystemSheet, ModePageClearsTheSharedLivesOptionsOnScreenOnly)
@@ -98,7 +98,7 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
 
     // Music: the choices are "なし" and the music database by number.
     ASSERT_GT(g_Database.m_vBgm.Count(), 1);
-    EXPECT_EQ(SendDlgItemMessageA(page, 1352, CB_GETCOUNT, 0, 0), g_Database.m_vBgm.Count());
+    EXPECT_EQ(ComboCount(page, 1352), g_Database.m_vBgm.Count());
     Choose(page, 1352, 1);
     EXPECT_EQ(g_System.m_nnBgm.At(1), 1);
     ::Click(page, 1454);

@@ -2,38 +2,25 @@
 // clicks send: chips chosen in the palette and stamped, a block picked with the right button,
 // events placed from the event palette, the three-step undo, the settings dialog, saving and the
 // close prompt; every saved file reads back the same and passes the project check.
-#include "editor/project/ProjectWindows.h"
+#include "tests/editor/project/ProjectWindowSession.h"
 #include "editor/project/WorldMapDialogs.h"
-#include "editor/project/WorldMapWnd.h"
 #include "editor/project/WorldPalettes.h"
 #include "editor/app/DialogIds.h"
-#include "editor/app/EditorIds.h"
 #include "editor/project/ProjectIds.h"
 #include "model/EditConfig.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
-#include "tests/editor/app/EditorTest.h"
 #include "tools/ProjectCheck.h"
 
 namespace {
 
-class WorldMap : public EditorSession {
+class WorldMap : public WorldMapSession {
 protected:
-    void SetUp() override
-    {
-        EditorSession::SetUp();
-        ASSERT_TRUE(Start());
-        RegisterProjectWindows();
-        Command(CMD_WORLD_MAP);
-        m_lpMap = OpenWorldMapWindow();
-        ASSERT_NE(m_lpMap, nullptr);
-        ASSERT_NE(m_lpMap->GetHandle(), nullptr);
-    }
-    HWND Map() { return m_lpMap->GetHandle(); }
+    HWND Map() { return m_lpWnd->GetHandle(); }
     void MapMouse(UINT msg, int x, int y, WPARAM keys)
     {
-        cWorldMapWnd::Cell origin = m_lpMap->GetViewOrigin();
-        int px = (x - origin.x) * 32 + 16 + m_lpMap->GetPageX(), py = (y - origin.y) * 32 + 16 + m_lpMap->GetPageY();
+        cWorldMapWnd::Cell origin = m_lpWnd->GetViewOrigin();
+        int px = (x - origin.x) * 32 + 16 + m_lpWnd->GetPageX(), py = (y - origin.y) * 32 + 16 + m_lpWnd->GetPageY();
         SendMessageA(Map(), msg, keys, MAKELPARAM(px, py));
     }
     void MapClick(int x, int y)
@@ -44,7 +31,7 @@ protected:
     void MapCommand(int id) { SendMessageA(Map(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     void PickChip(int px, int py)
     {
-        cMapChipPaletteWnd* lpPalette = m_lpMap->ChipPalette();
+        cMapChipPaletteWnd* lpPalette = m_lpWnd->ChipPalette();
         ASSERT_NE(lpPalette, nullptr);
         LPARAM at = MAKELPARAM(px + lpPalette->GetPageX(), py + lpPalette->GetPageY());
         SendMessageA(lpPalette->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -54,8 +41,6 @@ protected:
     {
         return !(GetMenuState(GetMenu(Map()), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
     }
-
-    cWorldMapWnd* m_lpMap = nullptr;
 };
 
 TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
@@ -66,7 +51,7 @@ TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
     ASSERT_EQ(WorldMapStamp.size(), 1u);
     EXPECT_EQ(WorldMapStamp[0], 7);
     char status[128] = {};
-    SendMessageA(GetDlgItem(m_lpMap->ChipPalette()->GetHandle(), IDC_STATUS_BAR), SB_GETTEXTA, 0, (LPARAM)status);
+    SendMessageA(GetDlgItem(m_lpWnd->ChipPalette()->GetHandle(), IDC_STATUS_BAR), SB_GETTEXTA, 0, (LPARAM)status);
     EXPECT_EQ(std::string(status), "7 : " + g_WorldMap.m_Chips.At(7).m_strName);
 
     g_bWorldMapChanged = 0;
@@ -104,7 +89,7 @@ TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
     EXPECT_EQ(WorldMapStamp[11], (5 + 7) % 10);
     // Stamped at the last columns, only the columns inside the map are written.
     int last = g_WorldMap.m_nWidth - 1;
-    m_lpMap->GetViewOrigin();
+    m_lpWnd->GetViewOrigin();
     SendMessageA(Map(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, last - 2), 0);
     g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(last, 10)) = 0;
     MapClick(last, 10);
@@ -115,9 +100,9 @@ TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
 TEST_F(WorldMap, EventsArePlacedFromTemplatesWithWorldNumbersAndThroughThePopupMenu)
 {
     MapCommand(CMD_WM_EVENT);
-    cEventPaletteWnd* lpPalette = m_lpMap->EventPalette();
+    cEventPaletteWnd* lpPalette = m_lpWnd->EventPalette();
     ASSERT_NE(lpPalette, nullptr);
-    EXPECT_EQ(m_lpMap->ChipPalette(), nullptr);
+    EXPECT_EQ(m_lpWnd->ChipPalette(), nullptr);
     ASSERT_GE(g_WorldMap.m_Templates.Count(), 1);
     // Row 0 made current: the pen places copies of template 0.
     HWND hList = GetDlgItem(lpPalette->GetHandle(), IDC_TEMPLATES);
@@ -159,7 +144,7 @@ TEST_F(WorldMap, EventsArePlacedFromTemplatesWithWorldNumbersAndThroughThePopupM
     // Space switches back to the chip palette.
     SendMessageA(Map(), WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(WorldMapEdit.m_nKind, 0);
-    EXPECT_NE(m_lpMap->ChipPalette(), nullptr);
+    EXPECT_NE(m_lpWnd->ChipPalette(), nullptr);
 }
 
 TEST_F(WorldMap, TheEventDialogWritesBackOnlyOnOK)
@@ -171,25 +156,22 @@ TEST_F(WorldMap, TheEventDialogWritesBackOnlyOnOK)
     int steps = WorldMapEdit.UndoSide().Count();
     // Cancel after editing: nothing changes and no step is recorded.
     RunWithModalAction([](HWND hDlg) {
-        SetDlgItemTextA(hDlg, IDC_EVENT_NAME, "町");
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_EVENT_NAME, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_EVENT_NAME));
+        Type(hDlg, IDC_EVENT_NAME, "町");
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1001));
-    }, [&] { EXPECT_EQ(m_lpMap->EditEvent(event), 0); }, "イベント");
+    }, [&] { EXPECT_EQ(m_lpWnd->EditEvent(event), 0); }, "イベント");
     EXPECT_EQ(event.m_strName, "村");
     EXPECT_EQ(WorldMapEdit.UndoSide().Count(), steps);
 
     // A road has no world number: the type change sets it to 0 and disables it; OK writes back.
     RunWithModalAction([](HWND hDlg) {
-        SetDlgItemTextA(hDlg, IDC_EVENT_NAME, "町");
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_EVENT_NAME, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_EVENT_NAME));
-        SendDlgItemMessageA(hDlg, IDC_EVENT_TYPE, CB_SETCURSEL, WORLD_EVENT_ROAD, 0);
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_EVENT_TYPE, CBN_SELCHANGE), (LPARAM)GetDlgItem(hDlg, IDC_EVENT_TYPE));
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_WORLD_NO)));
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDlg, IDC_START_STAGE)));
+        Type(hDlg, IDC_EVENT_NAME, "町");
+        Choose(hDlg, IDC_EVENT_TYPE, WORLD_EVENT_ROAD);
+        EXPECT_FALSE(Enabled(hDlg, IDC_WORLD_NO));
+        EXPECT_FALSE(Enabled(hDlg, IDC_START_STAGE));
         // A second page inserted before the first.
         SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_INSERT, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_INSERT));
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
-    }, [&] { EXPECT_EQ(m_lpMap->EditEvent(event), 1); }, "イベント");
+    }, [&] { EXPECT_EQ(m_lpWnd->EditEvent(event), 1); }, "イベント");
     EXPECT_EQ(event.m_strName, "町");
     ASSERT_EQ(event.m_Pages.Count(), 2);
     EXPECT_EQ(event.m_Pages.At(1).m_nType, WORLD_EVENT_ROAD);
@@ -200,15 +182,14 @@ TEST_F(WorldMap, TheEventDialogWritesBackOnlyOnOK)
 // The value input typed into and confirmed, as the user does.
 void EnterInput(HWND hDlg, const char* lpText)
 {
-    SetDlgItemTextA(hDlg, IDC_INPUT_EDIT, lpText);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_INPUT_EDIT, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_INPUT_EDIT));
+    Type(hDlg, IDC_INPUT_EDIT, lpText);
     PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DLG_OK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_DLG_OK));
 }
 
 TEST_F(WorldMap, TheTemplateCountIsAskedWithinItsRangeAndNewTemplatesAreDefaultEvents)
 {
     MapCommand(CMD_WM_EVENT);
-    cEventPaletteWnd* lpPalette = m_lpMap->EventPalette();
+    cEventPaletteWnd* lpPalette = m_lpWnd->EventPalette();
     ASSERT_NE(lpPalette, nullptr);
     HWND hPalette = lpPalette->GetHandle();
     g_WorldMap.m_Templates.resize(3);
@@ -254,8 +235,7 @@ TEST_F(WorldMap, RenamingACommonVariableFromTheEventDialogSavesTheNames)
     // Without a variable the button only beeps; with variable 3 the name is asked and saved.
     RunWithModalAction([](HWND hDlg) {
         SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_RENAME_VAR, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_RENAME_VAR));
-        SendDlgItemMessageA(hDlg, IDC_COND_VAR, CB_SETCURSEL, 3, 0);
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_COND_VAR, CBN_SELCHANGE), (LPARAM)GetDlgItem(hDlg, IDC_COND_VAR));
+        Choose(hDlg, IDC_COND_VAR, 3);
         RunWithModalAction([](HWND hInput) { EnterInput(hInput, "鍵の数"); }, [&] {
             SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_RENAME_VAR, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_RENAME_VAR));
         }, "変数名の入力");
@@ -263,7 +243,7 @@ TEST_F(WorldMap, RenamingACommonVariableFromTheEventDialogSavesTheNames)
         SendDlgItemMessageA(hDlg, IDC_COND_VAR, CB_GETLBTEXT, 3, (LPARAM)text);
         EXPECT_STREQ(text, "003 鍵の数");
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1001));
-    }, [&] { m_lpMap->EditEvent(event); }, "イベント");
+    }, [&] { m_lpWnd->EditEvent(event); }, "イベント");
     EXPECT_NE(oldName, "鍵の数");
     EXPECT_EQ(GValInfo[3].m_strName, "鍵の数");
     cVector<cEdValInfo> saved;
@@ -280,10 +260,8 @@ TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithou
     EXPECT_GT(WorldMapEdit.UndoSide().Count(), 0);
     RunWithModalAction([](HWND hDlg) {
         for (auto field : { std::make_pair(IDC_MAP_WIDTH, "20"), std::make_pair(IDC_MAP_HEIGHT, "15"),
-                        std::make_pair(IDC_START_X, "3"), std::make_pair(IDC_MAP_BG_COLOUR, "40") }) {
-        SetDlgItemTextA(hDlg, field.first, field.second);
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(field.first, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, field.first));
-        }
+                        std::make_pair(IDC_START_X, "3"), std::make_pair(IDC_MAP_BG_COLOUR, "40") })
+            Type(hDlg, field.first, field.second);
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
     }, [&] { MapCommand(CMD_WM_SETTINGS); }, "ワールドマップの設定");
     EXPECT_EQ(g_WorldMap.m_nWidth, 20);
@@ -294,8 +272,7 @@ TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithou
     EXPECT_FALSE(MenuEnabled(CMD_WM_UNDO));
     // Cancel changes nothing.
     RunWithModalAction([](HWND hDlg) {
-        SetDlgItemTextA(hDlg, IDC_START_Y, "9");
-        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_START_Y, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_START_Y));
+        Type(hDlg, IDC_START_Y, "9");
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1001, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1001));
     }, [&] { MapCommand(CMD_WM_SETTINGS); }, "ワールドマップの設定");
     EXPECT_NE(g_WorldMap.m_nStartY, 9);
