@@ -3,21 +3,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace {
-
-int CountFiles(const char* pattern)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA(pattern, &fd);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    int n = 0;
-    do { ++n; } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    return n;
-}
-
-} // namespace
-
 TEST(DataStream, ReadsPastTheEndFailAndStayFailed)
 {
     cDataStream s(std::vector<uint8_t>{ 1, 0, 0, 0, 2 });

@@ -33,17 +33,6 @@ int Generation(const char* path)
     return graphic == 1 || graphic == 2 ? graphic : 0;
 }
 
-int CountTempFiles(const char* folder)
-{
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((std::string(folder) + "\\~vn*.tmp").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    int n = 0;
-    do { ++n; } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    return n;
-}
-
 } // namespace
 
 // The child's side: run by the test below in its project folder; saves the stage until killed
@@ -112,8 +101,8 @@ TEST(StageSaveKill, EveryFileIsWholeOldOrNewWhereverTheSaveIsKilled)
             EXPECT_NE(Generation(BACKUP), 0) << "the backup is not whole";
         }
         EXPECT_EQ(RecoverStageFileState(STAGE), StageRecovery::NOT_NEEDED);
-        EXPECT_EQ(CountTempFiles("data\\stg4"), 0);
-        EXPECT_EQ(CountTempFiles("data\\work"), 0);
+        EXPECT_EQ(CountFiles("data\\stg4\\~vn*.tmp"), 0);
+        EXPECT_EQ(CountFiles("data\\work\\~vn*.tmp"), 0);
     }
     SetEnvironmentVariableA("VORNELDA_SAVE_FOLDER", nullptr);
     SetEnvironmentVariableA("VORNELDA_SAVE_EVENT", nullptr);

@@ -71,6 +71,17 @@ void RemoveTree(const std::string& path)
     SHFileOperationA(&op);
 }
 
+int CountFiles(const std::string& pattern)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    int n = 0;
+    do { ++n; } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return n;
+}
+
 std::string ToWindowsPath(const std::string& path)
 {
     if (path.empty() || path[0] != '/') return path;

@@ -23,6 +23,8 @@ std::string ReadFileText(const char* path);
 bool WriteFileText(const char* path, const std::string& text);
 void MakeFolders(const char* path);          // every folder of a relative path
 void RemoveTree(const std::string& path);
+// How many files and folders a pattern with wildcards matches.
+int CountFiles(const std::string& pattern);
 // Copies every file of a folder tree into another folder.
 bool CopyTree(const std::string& from, const std::string& to);
 // A Linux path given on the command line, as Wine sees it.
