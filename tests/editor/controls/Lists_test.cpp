@@ -3,6 +3,7 @@
 // stored list are checked after each.
 #include "tests/editor/controls/ListDialog.h"
 #include "editor/controls/NameList.h"
+#include "tests/support/DialogActions.h"
 #include "tests/support/ModalAction.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -40,23 +41,8 @@ protected:
     void TearDown() override            { SafeDelete(m_lpDialog); }
 
     HWND List(int id) const             { return GetDlgItem(m_hDlg, id); }
-    Names Rows(int id) const
-    {
-        Names rows;
-        int count = (int)SendMessageA(List(id), LB_GETCOUNT, 0, 0);
-        for (int i = 0; i < count; ++i) {
-            char text[256] = {};
-            SendMessageA(List(id), LB_GETTEXT, i, (LPARAM)text);
-            rows.push_back(text);
-        }
-        return rows;
-    }
-    std::string NameShown() const
-    {
-        char text[64] = {};
-        GetDlgItemTextA(m_hDlg, IDC_LIST_NAME, text, sizeof(text));
-        return text;
-    }
+    Names Rows(int id) const            { return ListRows(m_hDlg, id); }
+    std::string NameShown() const       { return ItemText(m_hDlg, IDC_LIST_NAME); }
     // A click on a row: the list box selects it and tells the dialog.
     void Click(int id, int row)
     {

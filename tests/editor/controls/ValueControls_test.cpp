@@ -4,6 +4,7 @@
 #include "editor/controls/EditVal.h"
 #include "editor/controls/Slider.h"
 #include "tests/editor/controls/ControlsTest.h"
+#include "tests/support/DialogActions.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -82,12 +83,7 @@ protected:
     void TearDown() override            { SafeDelete(m_lpDialog); }
 
     HWND Item(int id) const             { return GetDlgItem(m_hDlg, id); }
-    std::string Text(int id) const
-    {
-        char text[128] = {};
-        GetDlgItemTextA(m_hDlg, id, text, sizeof(text));
-        return text;
-    }
+    std::string Text(int id) const      { return ItemText(m_hDlg, id); }
     // The user selects the whole text and types the characters, one key at a time.
     void Type(int id, const char* text)
     {
@@ -110,12 +106,8 @@ protected:
         notify.iDelta = delta;
         SendMessageA(m_hDlg, WM_NOTIFY, spinId, (LPARAM)&notify);
     }
-    void Choose(int id, int row)
-    {
-        SendMessageA(Item(id), CB_SETCURSEL, row, 0);
-        SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), (LPARAM)Item(id));
-    }
-    int Row(int id) const               { return (int)SendMessageA(Item(id), CB_GETCURSEL, 0, 0); }
+    void Choose(int id, int row)        { ::Choose(m_hDlg, id, row); }
+    int Row(int id) const               { return ComboPos(m_hDlg, id); }
 
     Values     m_Values;
     cValueDlg* m_lpDialog = nullptr;

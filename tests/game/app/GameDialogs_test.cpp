@@ -1,24 +1,12 @@
 #include "game/app/GameDialogs.h"
 #include "model/ProjectPaths.h"
 #include "tests/game/app/AppTest.h"
+#include "tests/support/DialogActions.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <functional>
 
 namespace {
-
-void Type(HWND hDlg, const char* text)
-{
-    SetDlgItemTextA(hDlg, IDC_NAME_EDIT, text);
-    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_NAME_EDIT, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_NAME_EDIT));
-}
-
-std::string ItemText(HWND hDlg, int id)
-{
-    char text[64] = {};
-    GetDlgItemTextA(hDlg, id, text, sizeof(text));
-    return text;
-}
 
 TEST(NameDialog, ThreeDoubleByteCharactersFitAndAFourthIsTakenBack)
 {
@@ -28,11 +16,11 @@ TEST(NameDialog, ThreeDoubleByteCharactersFitAndAFourthIsTakenBack)
     HWND hDlg = dialog.GetHandle();
     ASSERT_NE(hDlg, nullptr);
     EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "aaa");
-    Type(hDlg, "あいう");
+    Type(hDlg, IDC_NAME_EDIT, "あいう");
     EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "あいう");
-    Type(hDlg, "あいうえ");
+    Type(hDlg, IDC_NAME_EDIT, "あいうえ");
     EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "あいう");
-    Type(hDlg, "abcd");
+    Type(hDlg, IDC_NAME_EDIT, "abcd");
     EXPECT_EQ(ItemText(hDlg, IDC_NAME_EDIT), "あいう");
     EXPECT_EQ(name, "aaa");                  // only OK stores
     SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_NAME_OK, BN_CLICKED), 0);
@@ -46,7 +34,7 @@ TEST(NameDialog, EnterConfirmsAModalDialogAndClosingKeepsTheName)
     std::string name = "xyz";
     cNameDialog* lpDialog = new cNameDialog(nullptr, &name, 1);
     INT_PTR result = WithModalAction([](HWND hDlg) {
-        Type(hDlg, "ab");
+        Type(hDlg, IDC_NAME_EDIT, "ab");
         SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_NAME_OK, BN_CLICKED), 0);   // what Enter sends
     }, [&] { return lpDialog->DoModal(0); });
     SafeDelete(lpDialog);
@@ -55,7 +43,7 @@ TEST(NameDialog, EnterConfirmsAModalDialogAndClosingKeepsTheName)
 
     lpDialog = new cNameDialog(nullptr, &name, 1);
     result = WithModalAction([](HWND hDlg) {
-        Type(hDlg, "zz");
+        Type(hDlg, IDC_NAME_EDIT, "zz");
         PostMessageA(hDlg, WM_CLOSE, 0, 0);
     }, [&] { return lpDialog->DoModal(0); });
     SafeDelete(lpDialog);
@@ -91,8 +79,8 @@ TEST(BootDialog, TheChoiceIsRememberedAndCancelStopsTheStart)
         char caption[64];
         GetWindowTextA(hDlg, caption, sizeof(caption));
         EXPECT_STREQ(caption, "テストゲーム");
-        SendMessageA(GetDlgItem(hDlg, IDC_BOOT_DDRAW), BM_CLICK, 0, 0);
-        SendMessageA(GetDlgItem(hDlg, IDC_BOOT_NO_DIALOG), BM_CLICK, 0, 0);
+        Click(hDlg, IDC_BOOT_DDRAW);
+        Click(hDlg, IDC_BOOT_NO_DIALOG);
         SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_BOOT_START, BN_CLICKED), 0);
     }, [&] { return RunBootDialog(nullptr, ini, "テストゲーム"); });
     EXPECT_TRUE(started);

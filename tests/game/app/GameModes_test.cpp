@@ -11,6 +11,7 @@
 #include "core/Cursor.h"
 #include "core/Path.h"
 #include "core/Report.h"
+#include "tests/support/DialogActions.h"
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
 
@@ -92,9 +93,7 @@ TEST_F(GameRun, EachOptionDoesWhatItSaysAndIsSavedOnLeaving)
     while (Options()->GetItemId(g_CursorStack.Top()->nRow) != OPTION_NAME) Tap(VK_DOWN);
     static std::string s_strShown;
     RunWithModalAction([](HWND hDlg) {
-        char text[16] = {};
-        GetDlgItemTextA(hDlg, 1003, text, sizeof(text));
-        s_strShown = text;
+        s_strShown = ItemText(hDlg, 1003);
         SetDlgItemTextA(hDlg, 1003, "ＡＢ");
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
     }, [] { Tap('Z'); });

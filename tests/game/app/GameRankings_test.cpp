@@ -9,6 +9,7 @@
 #include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 #include "core/Report.h"
+#include "tests/support/DialogActions.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
@@ -36,9 +37,7 @@ void RegisterAsTheGameThread(const char* lpName)
     }, nullptr, 0, nullptr);
     ASSERT_NE(hThread, nullptr);
     RunWithModalAction([](HWND hDlg) {
-        char text[16] = {};
-        GetDlgItemTextA(hDlg, 1003, text, sizeof(text));
-        s_strOffered = text;
+        s_strOffered = ItemText(hDlg, 1003);
         SetDlgItemTextA(hDlg, 1003, s_strName.c_str());
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
     }, [hThread] {
