@@ -16,10 +16,7 @@ protected:
     void SetUp() override
     {
         FlowTest::SetUp();
-        GValInfo.Reset(256);
-        GValInfo[5].m_strName = "coins";
-        Stage.m_vValInfo.Reset(255);
-        Stage.m_vValInfo[2].m_strName = "door";
+        NameVariables(5, "coins", 2, "door");
     }
 
     // Types the text and presses OK; the message boxes shown, and whether the dialog took it.

@@ -13,10 +13,7 @@ protected:
     void SetUp() override
     {
         FlowTest::SetUp();
-        GValInfo.Reset(256);
-        GValInfo[5].m_strName = "coins";
-        Stage.m_vValInfo.Reset(255);
-        Stage.m_vValInfo[2].m_strName = "door";
+        NameVariables(5, "coins", 2, "door");
         Named(g_Database.m_vAnimeSet, 2, "walker");
         Named(g_Database.m_vAnime, 2, "wave");
         g_Database.m_vAnime[1].m_vPattern.resize(3);

@@ -14,10 +14,7 @@ protected:
     void SetUp() override
     {
         PaletteTest::SetUp();
-        GValInfo.Reset(256);
-        GValInfo[5].m_strName = "flag";
-        Stage.m_vValInfo.Reset(255);
-        Stage.m_vValInfo[12].m_strName = "door";
+        NameVariables(5, "flag", 12, "door");
     }
 
     // Presses a button of the page that opens the chooser ("挿入"); for a kind the chooser shows its

@@ -114,3 +114,11 @@ void PaletteTest::PressCancel()
     SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     Pump();
 }
+
+void PaletteTest::NameVariables(int nCommon, const char* lpCommon, int nStage, const char* lpStage)
+{
+    GValInfo.Reset(256);
+    GValInfo[nCommon].m_strName = lpCommon;
+    Stage.m_vValInfo.Reset(255);
+    Stage.m_vValInfo[nStage].m_strName = lpStage;
+}

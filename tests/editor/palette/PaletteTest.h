@@ -31,6 +31,8 @@ protected:
     void Apply();
     void PressOK();
     void PressCancel();
+    // One common variable (of 256) and one stage variable (of 255) named, the rest nameless.
+    static void NameVariables(int nCommon, const char* lpCommon, int nStage, const char* lpStage);
 
     // Three entries besides entry 0 in each common list, two in each stage list; common entry 1 is
     // the parent of stage entry 1 with the given groups inherited.
