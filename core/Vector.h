@@ -105,11 +105,11 @@ private:
     static size_t MinStoredSize() { return std::is_arithmetic<T>::value ? sizeof(T) : 8; }
 };
 
-template<class T>
-class cList : public std::list<T> {
+template<class T, class Allocator = std::allocator<T>>
+class cList : public std::list<T, Allocator> {
 public:
-    using std::list<T>::list;
-    using std::list<T>::size;
+    using std::list<T, Allocator>::list;
+    using std::list<T, Allocator>::size;
 
     T& At(int index)
     {

@@ -4,6 +4,7 @@
 #pragma once
 #include "game/play/Chara.h"
 #include "game/play/Item.h"
+#include "core/SlotPool.h"
 
 // 行動条件 範囲: on screen, x only, y only, anywhere.
 enum ActRange { ACT_ON_SCREEN, ACT_X_ON_SCREEN, ACT_Y_ON_SCREEN, ACT_ANYWHERE };
@@ -36,3 +37,7 @@ public:
     int32_t m_bRangeIgnoreY = 0;
     int32_t m_bActedOnce = 0;
 };
+
+// The computer characters of a running stage in their order. Their objects lie side by side in
+// slots apart from what each one allocates, so a pass over them all reads few pages.
+using cCharaList = cList<cComChara, cSlotAllocator<cComChara>>;

@@ -136,7 +136,7 @@ public:
     void RemoveVanished();
     cList<cShot>::iterator RemoveShot(cList<cShot>::iterator it);
     // Removes a computer character from the stage; the next node.
-    cList<cComChara>::iterator DeleteCharaObject(cList<cComChara>::iterator it);
+    cCharaList::iterator DeleteCharaObject(cCharaList::iterator it);
     void DeleteChara(cComChara& chara);
     // A character killed by a block or a crush.
     void KillChara(cChara& chara);
@@ -238,12 +238,12 @@ public:
     cVector<cMapCell>       m_vMap;
     cVector<const cEdBlock*> m_vCellBlocks;             // beside the grid: the block of each cell
     cVector<cPlayer>        m_vPlayers;                 // element 0 is the player; sized at set-up only
-    cList<cComChara>        m_lCharas;                  // every other character, block characters too
+    cCharaList              m_lCharas;                  // every other character, block characters too
     cVector<cVector<cChara*>> m_vFactionCharas;         // FACTION_COUNT lists, the player included
     cVector<cChara*>        m_vBlockCharas;             // the active, living block characters
     cVector<cComChara*>     m_vGrouped;                 // active characters of an activity group
     cVector<cChara*>        m_vMoving;                  // the block characters moving now
-    cVector<cList<cComChara>::iterator> m_vExpired;     // the characters whose life ran out in this sub-step
+    cVector<cCharaList::iterator> m_vExpired;           // the characters whose life ran out in this sub-step
     cChara*                 m_lpCurChara = nullptr;     // the interpreter's context, valid during
     cFlow*                  m_lpCurFlow = nullptr;      // one character's update
     cCommand*               m_lpCurCommand = nullptr;

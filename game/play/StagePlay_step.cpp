@@ -12,16 +12,16 @@
 #include <algorithm>
 
 namespace {
-// The characters lie apart in memory, each behind a chain of pointers (its flows, their
-// commands). With thousands of them a pass over the list would wait for memory at each one, so
-// the passes fetch ahead: the object three ahead, the flows of the one two ahead, the commands
-// of the next one.
+// The character objects lie side by side (cCharaList), but each one's flows and their commands
+// lie elsewhere, behind a chain of pointers. With thousands of characters a pass over the list
+// would wait for memory at each one, so the passes fetch ahead: the object three ahead, the flows
+// of the one two ahead, the commands of the next one.
 void PrefetchLines(const void* p, size_t bytes)
 {
     const char* c = static_cast<const char*>(p);
     for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(c + off);
 }
-void PrefetchAhead(cList<cComChara>::iterator it, cList<cComChara>::iterator end)
+void PrefetchAhead(cCharaList::iterator it, cCharaList::iterator end)
 {
     if (++it == end) return;
     const cComChara& n1 = *it;
@@ -260,7 +260,7 @@ void cStagePlay::UpdateActiveObjectsAndCountDown()
         else BeginCharaSubStep(chara);
     }
     FinishActivity();
-    for (cList<cComChara>::iterator it : m_vExpired) DeleteCharaObject(it);
+    for (cCharaList::iterator it : m_vExpired) DeleteCharaObject(it);
     if (lives) {
         for (auto it = m_lItems.begin(); it != m_lItems.end();) {
             if (it->m_nLife != LIFE_UNLIMITED && --it->m_nLife < 0) it = m_lItems.erase(it);
@@ -486,7 +486,7 @@ void cStagePlay::Unlink(cChara& chara)
     chara.m_vAimedShots.clear();
 }
 
-cList<cComChara>::iterator cStagePlay::DeleteCharaObject(cList<cComChara>::iterator it)
+cCharaList::iterator cStagePlay::DeleteCharaObject(cCharaList::iterator it)
 {
     cComChara& chara = *it;
     Unlink(chara);
