@@ -1,14 +1,17 @@
-// cSlotAllocator: a list allocator that keeps its elements side by side in chunks of slots
-// instead of each in a heap block of its own among the allocations made around it. A pass over a
-// list of large objects (the characters of a stage, with their flows and commands allocated as
-// they are built) then walks a few adjacent pages in order, and memory beyond the elements it
-// reads stays out of the caches and the address translation cache. A freed slot is given to the
-// next element; the chunks stay for the program's run, sized by the most elements ever alive.
-// One pool per element type, shared by every list of that type; play runs on one thread.
+// cSlotAllocator: an allocator that keeps the blocks of a container side by side in chunks of
+// slots instead of each in a heap block of its own among the allocations made around it. A pass
+// over many objects (the characters of a stage, the flows of each and their commands) then walks
+// a few adjacent pages in order, and memory beyond what it reads stays out of the caches and the
+// address translation cache. A list's node takes a slot of its own size; a vector's elements take
+// one slot of their bytes rounded up to SLOT_CLASS_BYTES, up to SLOT_CLASS_LIMIT bytes (larger
+// ones stay on the heap). A freed slot is given to the next block of its size; the chunks stay
+// for the program's run, sized by the most blocks ever alive. One pool per slot size, shared by
+// every container whose blocks round to that size; play runs on one thread.
 #pragma once
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 template<size_t SlotBytes>
@@ -55,6 +58,30 @@ private:
     std::vector<std::unique_ptr<unsigned char[]>> m_vChunks;
 };
 
+const size_t SLOT_CLASS_BYTES = 64;
+const size_t SLOT_CLASS_LIMIT = 16 * SLOT_CLASS_BYTES;
+
+namespace SlotClasses {
+template<size_t Bytes> void* Allocate()        { return cSlotPool<Bytes>::Instance().Allocate(); }
+template<size_t Bytes> void  Release(void* p)  { cSlotPool<Bytes>::Instance().Release(p); }
+
+// The pool of a size class (0: up to SLOT_CLASS_BYTES), chosen at run time from a table.
+template<size_t... Classes>
+void* AllocateIn(size_t sizeClass, std::index_sequence<Classes...>)
+{
+    static void* (*const s_Allocate[])() = {&Allocate<(Classes + 1) * SLOT_CLASS_BYTES>...};
+    return s_Allocate[sizeClass]();
+}
+template<size_t... Classes>
+void ReleaseIn(size_t sizeClass, void* p, std::index_sequence<Classes...>)
+{
+    static void (*const s_Release[])(void*) = {&Release<(Classes + 1) * SLOT_CLASS_BYTES>...};
+    s_Release[sizeClass](p);
+}
+using AllClasses = std::make_index_sequence<SLOT_CLASS_LIMIT / SLOT_CLASS_BYTES>;
+inline size_t ClassOf(size_t bytes) { return (bytes - 1) / SLOT_CLASS_BYTES; }
+} // namespace SlotClasses
+
 template<class T>
 class cSlotAllocator {
 public:
@@ -65,14 +92,16 @@ public:
 
     T* allocate(size_t n)
     {
-        if (n != 1) return std::allocator<T>().allocate(n);
         static_assert(alignof(T) <= alignof(std::max_align_t), "slots hold ordinarily aligned objects");
-        return static_cast<T*>(cSlotPool<sizeof(T)>::Instance().Allocate());
+        if (n == 1) return static_cast<T*>(cSlotPool<sizeof(T)>::Instance().Allocate());
+        if (n > SLOT_CLASS_LIMIT / sizeof(T)) return std::allocator<T>().allocate(n);
+        return static_cast<T*>(SlotClasses::AllocateIn(SlotClasses::ClassOf(n * sizeof(T)), SlotClasses::AllClasses()));
     }
     void deallocate(T* p, size_t n)
     {
-        if (n != 1) return std::allocator<T>().deallocate(p, n);
-        cSlotPool<sizeof(T)>::Instance().Release(p);
+        if (n == 1) return cSlotPool<sizeof(T)>::Instance().Release(p);
+        if (n > SLOT_CLASS_LIMIT / sizeof(T)) return std::allocator<T>().deallocate(p, n);
+        SlotClasses::ReleaseIn(SlotClasses::ClassOf(n * sizeof(T)), p, SlotClasses::AllClasses());
     }
     template<class U> bool operator==(const cSlotAllocator<U>&) const { return true; }
     template<class U> bool operator!=(const cSlotAllocator<U>&) const { return false; }

@@ -16,12 +16,12 @@ T& SharedDefaultElement()
     return s_Default;
 }
 
-template<class T>
-class cVector : public std::vector<T> {
+template<class T, class Allocator = std::allocator<T>>
+class cVector : public std::vector<T, Allocator> {
 public:
-    using std::vector<T>::vector;
-    using std::vector<T>::size;
-    using std::vector<T>::begin;
+    using std::vector<T, Allocator>::vector;
+    using std::vector<T, Allocator>::size;
+    using std::vector<T, Allocator>::begin;
 
     T& At(int index)
     {
@@ -74,7 +74,7 @@ public:
         this->erase(begin() + index, begin() + index + n);
         return n;
     }
-    typename std::vector<T>::iterator IterAt(size_t n) { return begin() + n; }
+    typename std::vector<T, Allocator>::iterator IterAt(size_t n) { return begin() + n; }
 
     // A whole list in a data file: u32 count, then the elements (records by their own Read
     // and Write, numbers raw). Reading keeps the existing first elements.

@@ -81,7 +81,7 @@ struct cCharaState {
     int32_t               m_bDead = 0;
     int32_t               m_bActing = 0;        // acts this frame
     int32_t               m_bVanish = 0;        // the next update reports the character as gone
-    cVector<cFlow>        m_vFlows;
+    cFlowVector           m_vFlows;
     uint32_t              m_nTriggerMask = 0;   // a bit for each trigger some flow has
     uint32_t              m_nEvaluatedMask = 0; // triggers whose every flow was evaluated this frame
     int32_t               m_bLeadIns = 0;       // some flow schedules lead-in animations

@@ -3,6 +3,7 @@
 // command. The records stay in the character's definition; the run-time objects point at them.
 #pragma once
 #include "model/EdFlow.h"
+#include "core/SlotPool.h"
 
 // A lead-in animation of a command, started when the flow has run startStep steps, so that the
 // pattern that runs the command is on screen when the command begins.
@@ -56,6 +57,11 @@ public:
     int32_t           m_bJumped     = 0;    // jump: this command made the character jump
 };
 
+// The commands of a flow and the flows of a character lie in slots beside those of the other
+// characters (core/SlotPool.h), apart from the allocations made around them: every sub-step reads
+// them for each character.
+using cCommandVector = cVector<cCommand, cSlotAllocator<cCommand>>;
+
 class cFlow {
 public:
     int NumCommands() const                 { return (int)m_vCommands.size(); }
@@ -65,7 +71,7 @@ public:
     void Link(const cEdFlow& def);
 
     const cEdFlow*        m_lpDef         = nullptr;
-    cVector<cCommand>     m_vCommands;
+    cCommandVector        m_vCommands;
     uint8_t               m_nTrigger      = 0;  // of the record
     uint8_t               m_nGroup        = 0;  // of the record
     uint8_t               m_bCondLatch    = 0;
@@ -86,6 +92,8 @@ public:
     int32_t               m_nInputAtStart = 0;  // direction slot pressed when the flow started
     cVector<cAnimeLeadIn> m_vLeadIns;
 };
+
+using cFlowVector = cVector<cFlow, cSlotAllocator<cFlow>>;
 
 const int FLOW_GROUP_COUNT = 27;            // 0 none, 1 .. 26 "a" .. "z"
 
