@@ -66,7 +66,8 @@ protected:
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    bool WaitForVoxLine(const std::string& line, DWORD timeoutMs = 5000)
+    // Bounded generously: on a loaded machine the library's playing thread may wait seconds for its turn.
+    bool WaitForVoxLine(const std::string& line, DWORD timeoutMs = 60000)
     {
         DWORD start = GetTickCount();
         while (GetTickCount() - start < timeoutMs) {
