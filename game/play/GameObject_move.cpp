@@ -6,6 +6,8 @@
 #include "game/play/StagePlay.h"
 #include "model/ProjectGlobals.h"
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 double PerSecondToPerSubStep(double value)
 {
@@ -48,6 +50,24 @@ bool InRange(int a, int size, int otherStart, int otherEnd, int margin, int back
 namespace {
 const double PI = 3.14159265358979323846;
 
+// The cosine of an oscillation's phase. Characters that move alike (a row of circling enemies
+// started together) pass the same phases in step, and the library's cosine costs as much as the
+// rest of their move: the last cosines are kept by the phase's bits, a slot for each hash, so a
+// phase asked again gives the very value it gave before. The play runs on one thread.
+double PhaseCos(double theta)
+{
+    struct Slot {
+        uint64_t nBits = 0x7FF4000000000001ull;    // a signalling NaN, which no phase is
+        double   dCos = 0;
+    };
+    static Slot s_Slots[256];
+    uint64_t bits;
+    memcpy(&bits, &theta, sizeof bits);
+    Slot& slot = s_Slots[(bits ^ bits >> 32) * 0x9E3779B97F4A7C15ull >> 56];
+    if (slot.nBits != bits) slot = Slot{ bits, std::cos(theta) };
+    return slot.dCos;
+}
+
 // Moves the phase on by step, once around at 360 x b.
 void AdvancePhase(double& accumulator, double step)
 {
@@ -62,7 +82,7 @@ double OscillationVelocity(int amplitude, int rate, double& accumulator, double 
     double b = CurrentStage().TimeBase();
     double k = rate * PI / 180.0;
     double theta = k * (accumulator / b + offset);
-    double v = k * std::cos(theta) * amplitude / b;
+    double v = k * PhaseCos(theta) * amplitude / b;
     AdvancePhase(accumulator, step);
     return v;
 }
