@@ -11,30 +11,6 @@
 #include "core/Report.h"
 #include <algorithm>
 
-namespace {
-// The character objects lie side by side (cCharaList), but each one's flows and their commands
-// lie elsewhere, behind a chain of pointers. With thousands of characters a pass over the list
-// would wait for memory at each one, so the passes fetch ahead: the object three ahead, the flows
-// of the one two ahead, the commands of the next one.
-void PrefetchLines(const void* p, size_t bytes)
-{
-    const char* c = static_cast<const char*>(p);
-    for (size_t off = 0; off < bytes; off += 64) __builtin_prefetch(c + off);
-}
-void PrefetchAhead(cCharaList::iterator it, cCharaList::iterator end)
-{
-    if (++it == end) return;
-    const cComChara& n1 = *it;
-    for (const cFlow& flow : n1.m_vFlows)
-        PrefetchLines(flow.m_vCommands.data(), flow.m_vCommands.size() * sizeof(cCommand));
-    if (++it == end) return;
-    const cComChara& n2 = *it;
-    PrefetchLines(n2.m_vFlows.data(), n2.m_vFlows.size() * sizeof(cFlow));
-    if (++it == end) return;
-    PrefetchLines(&*it, sizeof(cChara));
-}
-} // namespace
-
 // --- The frame ---
 
 FrameResult cStagePlay::PlayFrame(uint16_t wDirections, uint16_t wButtons)
@@ -195,10 +171,7 @@ void BeginCharaSubStep(cChara& c)
 void cStagePlay::UpdateActiveObjects()
 {
     BeginActivity();
-    for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
-        PrefetchAhead(it, m_lCharas.end());
-        UpdateCharaActivity(*it);
-    }
+    for (cComChara& chara : m_lCharas) UpdateCharaActivity(chara);
     FinishActivity();
 }
 
@@ -253,7 +226,6 @@ void cStagePlay::UpdateActiveObjectsAndCountDown()
     BeginActivity();
     m_vExpired.clear();
     for (auto it = m_lCharas.begin(); it != m_lCharas.end(); ++it) {
-        PrefetchAhead(it, m_lCharas.end());
         cComChara& chara = *it;
         UpdateCharaActivity(chara);
         if (lives && !chara.m_bDead && chara.m_nLife != LIFE_UNLIMITED && --chara.m_nLife < 0) m_vExpired.push_back(it);
@@ -384,7 +356,6 @@ PlayResult cStagePlay::MovePlayer()
 PlayResult cStagePlay::RunComCharas()
 {
     for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
-        PrefetchAhead(it, m_lCharas.end());
         cComChara& c = *it;
         if (c.IsBlockChara() || !c.m_bActive || !c.m_bActing || c.m_bDead) {
             ++it;
