@@ -10,7 +10,7 @@ namespace {
 // Temporary files of the writers are named "~vnXXXX.tmp" in the folder of their target.
 const char TEMP_PREFIX[] = "~vn";
 const char TEMP_PATTERN[] = "~vn*.tmp";
-const DWORD WRITE_CHUNK = 16u << 20;
+const DWORD READ_CHUNK = 16u << 20;
 
 std::string FolderOf(const char* path)
 {
@@ -77,7 +77,7 @@ size_t ReadFromHandle(HANDLE h, uint8_t* lpDest, size_t size)
     size_t at = 0;
     DWORD read = 1;
     while (at < size && read) {
-        DWORD chunk = (DWORD)std::min<size_t>(size - at, WRITE_CHUNK);
+        DWORD chunk = (DWORD)std::min<size_t>(size - at, READ_CHUNK);
         if (!ReadFile(h, lpDest + at, chunk, &read, nullptr)) break;
         at += read;
     }
@@ -126,6 +126,7 @@ bool cDataStream::Refill(size_t size)
 void cDataStream::DropTemp()
 {
     if (!m_hTemp) return;
+    m_lpWriter.reset();                 // waits for the buffers handed over
     CloseHandle((HANDLE)m_hTemp);
     m_hTemp = nullptr;
     DeleteFileA(m_strTemp.c_str());
@@ -194,22 +195,28 @@ bool cDataStream::OpenForWriting(const char* path)
 
 void cDataStream::WriteOut()
 {
-    HANDLE h = (HANDLE)m_hTemp;
-    for (size_t at = 0; !m_bWriteFailed && at < m_Bytes.size();) {
-        DWORD chunk = (DWORD)std::min<size_t>(m_Bytes.size() - at, WRITE_CHUNK), written = 0;
-        m_bWriteFailed = !WriteFile(h, m_Bytes.data() + at, chunk, &written, nullptr) || written != chunk;
-        at += chunk;
-    }
-    m_Bytes.clear();
+    if (!m_lpWriter) m_lpWriter.reset(new cFileWriter(m_hTemp));
+    m_lpWriter->Hand(m_Bytes);
+    m_Bytes.reserve(WRITE_BUFFER_SIZE + 4096);
     m_nEnd = 0;
 }
 
+// A file that never filled a buffer is written here in one piece; a larger one hands its last
+// bytes to the writer and waits for them.
 bool cDataStream::Commit(const char* lpBackupPath)
 {
     if (!m_hTemp) return false;
-    WriteOut();
     HANDLE h = (HANDLE)m_hTemp;
-    bool ok = !m_bWriteFailed;
+    bool ok;
+    if (m_lpWriter) {
+        WriteOut();
+        ok = m_lpWriter->Finish();
+        m_lpWriter.reset();
+    } else {
+        ok = WriteToHandle(h, m_Bytes.data(), m_Bytes.size());
+        m_Bytes.clear();
+        m_nEnd = 0;
+    }
     ok = ok && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
     m_hTemp = nullptr;

@@ -1,7 +1,8 @@
 // Byte streams of the project's data files. A file is read through a buffer of a block's size
 // (the file's size taken when it is opened, so every read knows how many bytes remain); a
 // written file goes to a temporary file in the same folder (in pieces of a buffer's size as it
-// is written) and replaces the old one only when it is complete. Neither is ever held whole, nor
+// is written, by the file writer's thread while the next piece is filled) and replaces the old
+// one only when it is complete. Neither is ever held whole, nor
 // copied as it grows. Integers are little-endian, as stored.
 //
 // Reads are sticky: after one read runs past the end (or a reader marks the data damaged),
@@ -14,6 +15,7 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "core/FileWriter.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "data files are little-endian");
 
@@ -103,7 +105,7 @@ private:
     // Moves the unread bytes to the front of the buffer and fills it from the file, growing it
     // to hold at least size bytes; false (the stream damaged) when the file fails.
     bool Refill(size_t size);
-    // Appends the buffered bytes to the temporary file and empties the buffer.
+    // Hands the buffered bytes over to be appended to the temporary file and empties the buffer.
     void WriteOut();
     void DropTemp();
 
@@ -114,11 +116,11 @@ private:
     void*                m_hSource  = nullptr;
     bool                 m_bDamaged = false;
     bool                 m_bReadFailed = false;
-    bool                 m_bWriteFailed = false;
     int                  m_nVersion = 0;
     std::string          m_strPath;     // target of a write
     std::string          m_strTemp;     // temporary file beside it
     void*                m_hTemp    = nullptr;
+    std::unique_ptr<cFileWriter> m_lpWriter;    // from the first full buffer on
 };
 
 // Largest file the readers accept; bigger files cannot be read.

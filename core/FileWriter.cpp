@@ -1,0 +1,134 @@
+// The writer thread and the queue of buffers it writes.
+#include "core/FileWriter.h"
+#include <windows.h>
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+const DWORD WRITE_CHUNK = 16u << 20;
+// Flushing as the file grows costs no more in all than one flush at the end (measured under
+// Wine), and leaves the last flush at most this much to write.
+const size_t FLUSH_EVERY = 8u << 20;
+// Buffers handed over and not yet written, per file: room for what a writer fills while a flush runs.
+const unsigned MAX_IN_FLIGHT = 8;
+
+} // namespace
+
+bool WriteToHandle(void* hFile, const uint8_t* lpData, size_t size)
+{
+    for (size_t at = 0; at < size;) {
+        DWORD chunk = (DWORD)std::min<size_t>(size - at, WRITE_CHUNK), written = 0;
+        if (!WriteFile((HANDLE)hFile, lpData + at, chunk, &written, nullptr) || written != chunk) return false;
+        at += chunk;
+    }
+    return true;
+}
+
+class cWriterThread {
+public:
+    // Made on first use and never destroyed: the thread waits for buffers until the process ends.
+    static cWriterThread& Get()
+    {
+        static cWriterThread* s_lpThread = new cWriterThread;
+        return *s_lpThread;
+    }
+
+    void Hand(cFileWriter& writer, std::vector<uint8_t>& bytes)
+    {
+        if (!m_bRunning) {                  // no thread could be started: written here
+            bool ok = Write(writer, bytes);
+            bytes.clear();
+            std::lock_guard<std::mutex> lock(m_Lock);
+            writer.m_bFailed = writer.m_bFailed || !ok;
+            return;
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_Lock);
+            m_Written.wait(lock, [&] { return writer.m_nInFlight < MAX_IN_FLIGHT; });
+            m_Queue.push_back(Job{ &writer, std::move(bytes) });
+            ++writer.m_nInFlight;
+            bytes.clear();
+            if (!writer.m_vSpare.empty()) {
+                bytes.swap(writer.m_vSpare.back());
+                writer.m_vSpare.pop_back();
+            }
+        }
+        m_Queued.notify_one();
+    }
+
+    bool Finish(cFileWriter& writer)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Written.wait(lock, [&] { return writer.m_nInFlight == 0; });
+        writer.m_vSpare.clear();
+        return !writer.m_bFailed;
+    }
+
+private:
+    struct Job {
+        cFileWriter*         lpWriter;
+        std::vector<uint8_t> bytes;
+    };
+
+    cWriterThread()
+    {
+        try {
+            std::thread([this] { Serve(); }).detach();
+            m_bRunning = true;
+        } catch (const std::system_error&) {
+        }
+    }
+
+    // Appends the bytes (unless an earlier buffer failed) and flushes when enough went out since
+    // the last flush. m_bFailed is set only under the lock, by the thread that writes.
+    static bool Write(cFileWriter& writer, const std::vector<uint8_t>& bytes)
+    {
+        bool ok = !writer.m_bFailed && WriteToHandle(writer.m_hFile, bytes.data(), bytes.size());
+        writer.m_nUnflushed += bytes.size();
+        if (ok && writer.m_nUnflushed >= FLUSH_EVERY) {
+            ok = FlushFileBuffers((HANDLE)writer.m_hFile) != 0;
+            writer.m_nUnflushed = 0;
+        }
+        return ok;
+    }
+
+    void Serve()
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        for (;;) {
+            m_Queued.wait(lock, [this] { return !m_Queue.empty(); });
+            Job job = std::move(m_Queue.front());
+            m_Queue.pop_front();
+            cFileWriter& writer = *job.lpWriter;
+            lock.unlock();
+            bool ok = Write(writer, job.bytes);
+            job.bytes.clear();
+            lock.lock();
+            writer.m_bFailed = writer.m_bFailed || !ok;
+            writer.m_vSpare.push_back(std::move(job.bytes));
+            --writer.m_nInFlight;
+            m_Written.notify_all();
+        }
+    }
+
+    std::mutex              m_Lock;
+    std::condition_variable m_Queued;
+    std::condition_variable m_Written;
+    std::deque<Job>         m_Queue;
+    bool                    m_bRunning = false;
+};
+
+void cFileWriter::Hand(std::vector<uint8_t>& bytes)
+{
+    cWriterThread::Get().Hand(*this, bytes);
+}
+
+bool cFileWriter::Finish()
+{
+    return cWriterThread::Get().Finish(*this);
+}

@@ -1,0 +1,37 @@
+// Appends a large file's buffers on a thread of its own, so that whoever fills the next buffer
+// does not wait for the disk, and flushes what it wrote to the disk every few megabytes, so that
+// the flush that completes the file finds little left to write. One thread, started on first use
+// (starting a thread costs milliseconds under Wine) and never stopped, serves every file of the
+// process, each file's buffers in the order they were handed over.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Writes size bytes to an open file handle; false when the file takes fewer.
+bool WriteToHandle(void* hFile, const uint8_t* lpData, size_t size);
+
+class cFileWriter {
+public:
+    explicit cFileWriter(void* hFile) : m_hFile(hFile) {}
+    ~cFileWriter()                      { Finish(); }   // the handle stays the caller's
+    cFileWriter(const cFileWriter&) = delete;
+    cFileWriter& operator=(const cFileWriter&) = delete;
+
+    // Hands the bytes over to be appended to the file and gives back an empty buffer (one that
+    // went out before, when there is one); waits while too many buffers are still to be written.
+    void Hand(std::vector<uint8_t>& bytes);
+    // Waits until every buffer handed over is written; false when a write or a flush failed
+    // (the buffers after a failure are dropped).
+    bool Finish();
+
+private:
+    friend class cWriterThread;
+    void*                             m_hFile;
+    // Guarded by the writer thread's lock.
+    unsigned                          m_nInFlight = 0;
+    bool                              m_bFailed = false;
+    std::vector<std::vector<uint8_t>> m_vSpare;
+    // The writer thread's own.
+    size_t                            m_nUnflushed = 0;
+};
