@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -11,6 +12,11 @@ namespace {
 const char TEMP_PREFIX[] = "~vn";
 const char TEMP_PATTERN[] = "~vn*.tmp";
 const DWORD READ_CHUNK = 16u << 20;
+
+// The read block of a closed stream, kept for the next one: the first touch of fresh memory costs
+// more than reading a file into it (under Wine about 7 ms a megabyte).
+std::mutex           s_SpareBlockLock;
+std::vector<uint8_t> s_SpareBlock;
 
 std::string FolderOf(const char* path)
 {
@@ -91,7 +97,10 @@ cDataStream::cDataStream(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes))
 cDataStream::~cDataStream()
 {
     DropTemp();                         // an abandoned write: the old file stays
-    if (m_hSource) CloseHandle((HANDLE)m_hSource);
+    if (!m_hSource) return;
+    CloseHandle((HANDLE)m_hSource);
+    std::lock_guard<std::mutex> lock(s_SpareBlockLock);
+    if (m_Bytes.capacity() > s_SpareBlock.capacity()) m_Bytes.swap(s_SpareBlock);
 }
 
 bool cDataStream::OpenForReading(const char* path, FileLoad* lpStatus)
@@ -103,6 +112,10 @@ bool cDataStream::OpenForReading(const char* path, FileLoad* lpStatus)
     if (h == INVALID_HANDLE_VALUE) return false;
     m_hSource = h;
     m_nUnread = size;
+    {
+        std::lock_guard<std::mutex> lock(s_SpareBlockLock);
+        m_Bytes.swap(s_SpareBlock);
+    }
     m_Bytes.resize(std::min(size, READ_BLOCK_SIZE));
     m_nPos = m_nEnd = 0;
     return true;

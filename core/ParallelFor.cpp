@@ -33,17 +33,19 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             m_lpTask = &task;
-            m_nBusy = (unsigned)m_vThreads.size();
             ++m_nRound;
         }
         m_Start.notify_all();
         return true;
     }
-    // Waits until every worker has left the task, then lets the next one have them.
+    // Closes the task to the workers that have not come to it yet and waits until those that did
+    // have left it, then lets the next task have them. A worker the system has not woken yet (on
+    // a busy machine that can take milliseconds) is not waited for: it finds no task when it wakes.
     void Finish()
     {
         {
             std::unique_lock<std::mutex> lock(m_Lock);
+            m_lpTask = nullptr;
             m_Done.wait(lock, [this] { return m_nBusy == 0; });
         }
         m_bTaken.store(false);
@@ -70,6 +72,8 @@ private:
             m_Start.wait(lock, [&] { return m_nRound != seen; });
             seen = m_nRound;
             cParallelTask* task = m_lpTask;
+            if (!task) continue;
+            ++m_nBusy;
             lock.unlock();
             while (task->RunPiece()) {}
             lock.lock();
@@ -81,8 +85,8 @@ private:
     std::mutex               m_Lock;
     std::condition_variable  m_Start;
     std::condition_variable  m_Done;
-    cParallelTask*           m_lpTask = nullptr;
-    unsigned                 m_nBusy = 0;       // workers still on the current task
+    cParallelTask*           m_lpTask = nullptr; // the task open to the workers
+    unsigned                 m_nBusy = 0;       // workers on the current task
     unsigned long long       m_nRound = 0;
     std::vector<std::thread> m_vThreads;
 };
