@@ -12,10 +12,7 @@ template<class T>
 void CheckList(cVector<T>& list, bool bPaletteRefs)
 {
     ParallelFor(list.size(), [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            list[i].Validate();
-            if (bPaletteRefs) list[i].ValidatePaletteRefs();
-        }
+        for (size_t i = begin; i < end; ++i) CheckRecord(list[i], bPaletteRefs);
     });
 }
 
@@ -52,7 +49,7 @@ void cEdStage::SetDefault()
     SetSize(STAGE_MIN_WIDTH, STAGE_MIN_HEIGHT, 0, 0);
 }
 
-void cEdStage::Normalize()
+void cEdStage::Normalize(bool bCheckCells)
 {
     ClampLimits();
     SetHitLevel(m_nHitLevel);
@@ -60,14 +57,15 @@ void cEdStage::Normalize()
     PadStagePaletteList(m_vPalBlock, ENTRY_BLOCK);
     PadStagePaletteList(m_vPalChara, ENTRY_CHARA);
     PadStagePaletteList(m_vPalItem, ENTRY_ITEM);
-    ValidateAll(true);
+    ValidateAll(true, bCheckCells);
 }
 
-void cEdStage::ValidateAll(bool bPaletteRefs)
+void cEdStage::ValidateAll(bool bPaletteRefs, bool bCells)
 {
     CheckList(m_vPalBlock, bPaletteRefs);
     CheckList(m_vPalChara, bPaletteRefs);
     CheckList(m_vPalItem, bPaletteRefs);
+    if (!bCells) return;
     CheckList(m_vBlock, bPaletteRefs);
     CheckList(m_vChara, bPaletteRefs);
     CheckList(m_vItem, bPaletteRefs);

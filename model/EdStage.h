@@ -14,6 +14,14 @@
 
 class cParallelTask;
 
+// A record's checks: its own and, with bPaletteRefs, those of its references into the palettes.
+template<class T>
+void CheckRecord(T& record, bool bPaletteRefs)
+{
+    record.Validate();
+    if (bPaletteRefs) record.ValidatePaletteRefs();
+}
+
 class cEdStage final : public cEdStageSettings {
 public:
     cEdStage();
@@ -22,9 +30,11 @@ public:
     void SetDefault() override;
 
     // Before saving and after loading: limits, physics, music, palette lists of two entries at
-    // least (entry 1 with the project's defaults), every record checked.
-    void Normalize();
-    void ValidateAll(bool bPaletteRefs);
+    // least (entry 1 with the project's defaults), every record checked (with bCheckCells false,
+    // every record but the grids' cells, which a stage read checks as it completes them).
+    void Normalize(bool bCheckCells = true);
+    // Checks the palettes' records and, with bCells, the grids' cells.
+    void ValidateAll(bool bPaletteRefs, bool bCells = true);
     // The settings of another stage; with bClear the palette lists are emptied and every cell too.
     void CopySettings(const cEdStage& source, bool bClear);
     cPaletteLists PaletteLists()        { return cPaletteLists{ &m_vPalBlock, &m_vPalChara, &m_vPalItem }; }
@@ -55,8 +65,8 @@ public:
     bool HasPlayer() const;
     void PlaceChara(int index, const cEdChara& record);
     void SetCharaAt(int x, int y, const cEdChara& record);
-    // All players but the last one in row-major order are removed.
-    void KeepOnePlayer();
+    // All players but the last one in row-major order are removed; returns their cells.
+    std::vector<int> KeepOnePlayer();
     void EnsurePlayer(const cEdChara& record, int nParentNo);
 
     cVector<cEdBlock> m_vPalBlock;      // the stage palette
@@ -69,7 +79,8 @@ public:
 private:
     bool IsPlayerCell(int index) const;
     int FirstFreeCharaCell(int skip) const;
-    template<class T> bool ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion);
+    template<class T>
+    bool ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion, bool bCheckCells);
     template<class T> void WritePlaced(cVector<T>& grid, cDataStream& stream);
 };
 

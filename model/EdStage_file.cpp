@@ -33,8 +33,10 @@ void ResetEntry0(cVector<T>& list)
 // on every processor, which runs while the next section is read, and on a failure too, for the
 // records read before it. A cell named twice is completed before it is read again, as a whole
 // read in file order would have it. The previous section's completion ends before this one's starts.
+// With bCheckCells every cell is also checked there as the stage's normalisation would check it.
 template<class T>
-bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion)
+bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion,
+                          bool bCheckCells)
 {
     uint32_t count;
     if (!stream.ReadCount(count, 4 + 8)) return false;
@@ -56,9 +58,11 @@ bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr
         }
     }
     completion.reset();
-    completion.reset(new cParallelTask(grid.size(), [&grid, stored = std::move(stored), version](size_t begin, size_t end) {
-        for (size_t cell = begin; cell < end; ++cell)
+    completion.reset(new cParallelTask(grid.size(), [&grid, stored = std::move(stored), version, bCheckCells](size_t begin, size_t end) {
+        for (size_t cell = begin; cell < end; ++cell) {
             if (stored[cell]) grid[cell].CompleteRead(version);
+            if (bCheckCells) CheckRecord(grid[cell], true);
+        }
     }));
     return ok && stream.Good();
 }
@@ -93,16 +97,20 @@ bool cEdStage::Read(cDataStream& stream)
     ResetEntry0(m_vPalChara);
     ResetEntry0(m_vPalItem);
     EmptyGrids();
+    // The cells are checked as they complete, on the workers, unless the normalisation will pad a
+    // palette list: the checks consult the lists' lengths.
+    bool checkCells = m_vPalBlock.size() >= 2 && m_vPalChara.size() >= 2 && m_vPalItem.size() >= 2;
     std::unique_ptr<cParallelTask> completion;
-    bool placed = ReadPlaced(m_vBlock, stream, completion) && ReadPlaced(m_vChara, stream, completion) &&
-                  ReadPlaced(m_vItem, stream, completion);
+    bool placed = ReadPlaced(m_vBlock, stream, completion, checkCells) &&
+                  ReadPlaced(m_vChara, stream, completion, checkCells) && ReadPlaced(m_vItem, stream, completion, checkCells);
     completion.reset();
     if (!placed) return false;
     if (!ReadTail(stream)) return false;
     if (!ReadStageTrailer(stream, version)) return false;
     UpgradeSettings(version);
-    KeepOnePlayer();
-    Normalize();
+    for (int cell : KeepOnePlayer())
+        if (checkCells) CheckRecord(m_vChara[cell], true);
+    Normalize(!checkCells);
     return stream.Good();
 }
 

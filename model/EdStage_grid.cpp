@@ -131,13 +131,15 @@ void cEdStage::SetCharaAt(int x, int y, const cEdChara& record)
     PlaceChara(CellIndex(x, y), record);
 }
 
-void cEdStage::KeepOnePlayer()
+std::vector<int> cEdStage::KeepOnePlayer()
 {
     std::vector<int> players;
     for (int y = 0; y < m_nHeight; ++y)
         for (int x = 0; x < m_nWidth; ++x)
             if (IsPlayerCell(CellIndex(x, y))) players.push_back(CellIndex(x, y));
-    for (size_t i = 0; i + 1 < players.size(); ++i) m_vChara[players[i]].Clear();
+    if (!players.empty()) players.pop_back();
+    for (int cell : players) m_vChara[cell].Clear();
+    return players;
 }
 
 void cEdStage::EnsurePlayer(const cEdChara& record, int nParentNo)
