@@ -59,8 +59,10 @@ public:
     bool IsInside(int index) const      { return index >= 0 && index < CellCount() && (index & (m_nPitch - 1)) < m_nWidth; }
     // Resizes the grids keeping the overlap (anchor 1: change at the left / top); 0 for a zero size.
     int SetSize(int width, int height, int anchorX, int anchorY);
-    // Every cell empty, at the size the settings give.
-    void EmptyGrids();
+    // Every cell empty, at the size the settings give. With lpLater, grids of that size already
+    // have their blocks emptied at once and their characters and items by the task lpLater
+    // receives, which runs on the workers while the caller goes on (a stage read reads its blocks).
+    void EmptyGrids(std::unique_ptr<cParallelTask>* lpLater = nullptr);
     POINT FindPlayer() const;           // (-1, -1) when no player is placed
     bool HasPlayer() const;
     void PlaceChara(int index, const cEdChara& record);

@@ -32,8 +32,9 @@ void ResetEntry0(cVector<T>& list)
 // each record then does without the stream (checks, inheritance) is left to a task over the grid
 // on every processor, which runs while the next section is read, and on a failure too, for the
 // records read before it. A cell named twice is completed before it is read again, as a whole
-// read in file order would have it. The previous section's completion ends before this one's starts.
-// With bCheckCells every cell is also checked there as the stage's normalisation would check it.
+// read in file order would have it. The task before (the previous section's completion, or the
+// emptying of the later grids) ends before this one's starts. With bCheckCells the task also
+// checks every cell as the stage's normalisation would.
 template<class T>
 bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion,
                           bool bCheckCells)
@@ -96,11 +97,12 @@ bool cEdStage::Read(cDataStream& stream)
     ResetEntry0(m_vPalBlock);
     ResetEntry0(m_vPalChara);
     ResetEntry0(m_vPalItem);
-    EmptyGrids();
+    // The characters and items are emptied on the workers while the blocks are read.
+    std::unique_ptr<cParallelTask> completion;
+    EmptyGrids(&completion);
     // The cells are checked as they complete, on the workers, unless the normalisation will pad a
     // palette list: the checks consult the lists' lengths.
     bool checkCells = m_vPalBlock.size() >= 2 && m_vPalChara.size() >= 2 && m_vPalItem.size() >= 2;
-    std::unique_ptr<cParallelTask> completion;
     bool placed = ReadPlaced(m_vBlock, stream, completion, checkCells) &&
                   ReadPlaced(m_vChara, stream, completion, checkCells) && ReadPlaced(m_vItem, stream, completion, checkCells);
     completion.reset();

@@ -59,7 +59,7 @@ int cEdStage::SetSize(int width, int height, int anchorX, int anchorY)
 // Grids of the size already are emptied in place, on every processor: an empty record assigned
 // over one keeps its storage, where building the grids again would give back and take again
 // memory for every record.
-void cEdStage::EmptyGrids()
+void cEdStage::EmptyGrids(std::unique_ptr<cParallelTask>* lpLater)
 {
     size_t cells = (size_t)CellCount();
     if (m_vBlock.size() != cells || m_vChara.size() != cells || m_vItem.size() != cells) {
@@ -69,16 +69,18 @@ void cEdStage::EmptyGrids()
         SetSize(m_nWidth, m_nHeight, 0, 0);
         return;
     }
-    const cEdBlock block;
-    const cEdChara chara;
-    const cEdItem item;
-    ParallelFor(cells, [&](size_t begin, size_t end) {
+    auto emptyCharasAndItems = [this, chara = cEdChara(), item = cEdItem()](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
-            m_vBlock[i] = block;
             m_vChara[i] = chara;
             m_vItem[i] = item;
         }
+    };
+    const cEdBlock block;
+    ParallelFor(cells, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) m_vBlock[i] = block;
+        if (!lpLater) emptyCharasAndItems(begin, end);
     });
+    if (lpLater) lpLater->reset(new cParallelTask(cells, emptyCharasAndItems));
     ClampLimits();
 }
 

@@ -537,3 +537,40 @@ TEST_F(StageTest, ACellNamedTwiceHoldsTheLaterRecord)
     EXPECT_EQ(back.m_vBlock[first].m_nGraphic, 6);
     EXPECT_EQ(std::count_if(back.m_vBlock.begin(), back.m_vBlock.end(), [](const cEdBlock& b) { return b.m_nGraphic; }), 1);
 }
+
+// A stage read over one of its size keeps none of the cells the file does not name, and every
+// cell is checked as the normalisation checks it, against the palettes as they are at the read.
+TEST_F(StageTest, AStageReadOverOneOfItsSizeHoldsOnlyItsCellsEachChecked)
+{
+    const int WIDTH = 64, HEIGHT = 40;
+    ASSERT_EQ(Stage.SetSize(WIDTH, HEIGHT, 0, 0), 1);
+    Stage.m_vPalItem.resize(10);
+    cEdBlock giver = Block(4);
+    giver.m_nItemPalette = PALETTE_STAGE;
+    giver.m_nItemIndex = 8;
+    Stage.m_vBlock[Stage.CellIndex(3, 2)] = giver;
+    Stage.m_vChara[Stage.CellIndex(5, 5)] = Chara(2, 0);
+    std::vector<uint8_t> one = WriteRecordBytes(Stage);
+    for (int x = 0; x < WIDTH; ++x) {
+        Stage.m_vBlock[Stage.CellIndex(x, 7)] = Block(1);
+        Stage.m_vChara[Stage.CellIndex(x, 8)] = Chara(3, 1);
+        Stage.m_vItem[Stage.CellIndex(x, 9)] = Item(2);
+    }
+    std::vector<uint8_t> many = WriteRecordBytes(Stage);
+    Stage.m_vPalItem.resize(5);                                 // the item the block gives is gone
+    cEdStage back;
+    ASSERT_TRUE(ReadRecordBytes(back, many));
+    ASSERT_TRUE(ReadRecordBytes(back, one));
+    auto placed = [](const auto& grid) {
+        return std::count_if(grid.begin(), grid.end(), [](const auto& record) { return record.m_nGraphic != 0; });
+    };
+    EXPECT_EQ(placed(back.m_vBlock), 1);
+    EXPECT_EQ(placed(back.m_vChara), 1);
+    EXPECT_EQ(placed(back.m_vItem), 0);
+    const cEdBlock& block = back.m_vBlock[back.CellIndex(3, 2)];
+    EXPECT_EQ(block.m_nGraphic, 4);
+    EXPECT_EQ(block.m_nItemPalette, PALETTE_NONE);
+    EXPECT_EQ(block.m_nItemIndex, 0);
+    EXPECT_EQ(back.m_vBlock[back.CellIndex(0, 7)].m_nBlockType, 0);    // an emptied cell, checked
+    EXPECT_TRUE(back.HasPlayer());
+}
