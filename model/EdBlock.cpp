@@ -43,13 +43,6 @@ void cEdBlock::RegisterFields(int nVersion)
     RegisterChar(&m_bNoSummonChange);
 }
 
-bool cEdBlock::Read(cDataStream& stream)
-{
-    if (!ReadStored(stream)) return false;
-    CompleteRead(stream.GetVersion());
-    return true;
-}
-
 bool cEdBlock::ReadStored(cDataStream& stream)
 {
     if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY)) return false;

@@ -7,17 +7,14 @@
 
 const int BLOCK_INHERIT_COUNT = 11;
 
-class cEdBlock final : public cEdData {
+class cEdBlock final : public cEdPlacedData<cEdBlock> {
 public:
     cEdBlock();
 
     void RegisterFields(int nVersion) override;
-    bool Read(cDataStream& stream) override;
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
-    // Read in two steps: the stored bytes alone, then (after a successful ReadStored) the
-    // upgrades of older versions, the checks and the inheritance, which consult only the
-    // record, the registered palettes and the database, so records can complete in parallel.
+    // The two steps of a read (cEdPlacedData).
     bool ReadStored(cDataStream& stream);
     void CompleteRead(int nVersion);
 

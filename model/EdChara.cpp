@@ -101,13 +101,6 @@ void cEdChara::RegisterFields(int nVersion)
     RegisterChar(&m_nActMode);
 }
 
-bool cEdChara::Read(cDataStream& stream)
-{
-    if (!ReadStored(stream)) return false;
-    CompleteRead(stream.GetVersion());
-    return true;
-}
-
 bool cEdChara::ReadStored(cDataStream& stream)
 {
     if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY) || !stream.ReadValue(m_nHoldItem))

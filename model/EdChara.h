@@ -10,17 +10,14 @@
 const int CHARA_INHERIT_COUNT = 37;
 const int CHARA_INHERIT_FLOWS = 36;
 
-class cEdChara final : public cEdData {
+class cEdChara final : public cEdPlacedData<cEdChara> {
 public:
     cEdChara();
 
     void RegisterFields(int nVersion) override;
-    bool Read(cDataStream& stream) override;
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
-    // Read in two steps: the stored bytes alone, then (after a successful ReadStored) the
-    // upgrades of older versions, the checks and the inheritance, which consult only the
-    // record, the registered palettes and the database, so records can complete in parallel.
+    // The two steps of a read (cEdPlacedData).
     bool ReadStored(cDataStream& stream);
     void CompleteRead(int nVersion);
 

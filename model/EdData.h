@@ -118,6 +118,22 @@ private:
     int                       m_nRegisteredVersion = NOT_REGISTERED;
 };
 
+// A placed record (block, character, item) is read in two steps: ReadStored takes the stored
+// bytes alone; after it succeeded, CompleteRead does the upgrades of older versions, the checks
+// and the inheritance, which consult only the record, the registered palettes and the database,
+// so that a stage's records can complete in parallel. A whole read is both.
+template<class T>
+class cEdPlacedData : public cEdData {
+public:
+    bool Read(cDataStream& stream) override
+    {
+        T& record = static_cast<T&>(*this);
+        if (!record.ReadStored(stream)) return false;
+        record.CompleteRead(stream.GetVersion());
+        return true;
+    }
+};
+
 // Data files: the first u32 is the data version. A read stream reads the whole file (none when
 // it is missing, cannot be read or is newer than this program; lpStatus says which); a write
 // stream holds the new content until CloseDataFile puts it in place of the old file. A file of a

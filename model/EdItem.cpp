@@ -44,13 +44,6 @@ void cEdItem::RegisterFields(int nVersion)
     RegisterShort(&m_nSound);
 }
 
-bool cEdItem::Read(cDataStream& stream)
-{
-    if (!ReadStored(stream)) return false;
-    CompleteRead(stream.GetVersion());
-    return true;
-}
-
 bool cEdItem::ReadStored(cDataStream& stream)
 {
     if (!Load(stream) || !stream.ReadValue(m_nX) || !stream.ReadValue(m_nY)) return false;

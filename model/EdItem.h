@@ -8,17 +8,14 @@
 
 const int ITEM_INHERIT_COUNT = 13;
 
-class cEdItem final : public cEdData {
+class cEdItem final : public cEdPlacedData<cEdItem> {
 public:
     cEdItem();
 
     void RegisterFields(int nVersion) override;
-    bool Read(cDataStream& stream) override;
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
-    // Read in two steps: the stored bytes alone, then (after a successful ReadStored) the
-    // upgrades of older versions, the checks and the inheritance, which consult only the
-    // record, the registered palettes and the database, so records can complete in parallel.
+    // The two steps of a read (cEdPlacedData).
     bool ReadStored(cDataStream& stream);
     void CompleteRead(int nVersion);
 
