@@ -2,12 +2,13 @@
 // (the file's size taken when it is opened, so every read knows how many bytes remain); a
 // written file goes to a temporary file in the same folder (in pieces of a buffer's size as it
 // is written, by the file writer's thread while the next piece is filled) and replaces the old
-// one only when it is complete. Neither is ever held whole, nor
-// copied as it grows. Integers are little-endian, as stored.
+// one only when it is complete. Neither is ever held whole, nor copied as it grows. Integers are
+// little-endian, as stored.
 //
 // Reads are sticky: after one read runs past the end (or a reader marks the data damaged),
 // every later read fails and yields zero bytes, and Good() stays false.
 #pragma once
+#include "core/FileWriter.h"
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,6 @@
 #include <string>
 #include <type_traits>
 #include <vector>
-#include "core/FileWriter.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "data files are little-endian");
 
