@@ -1,5 +1,6 @@
 // Memory-backed data streams and the safe file replacement they are written with.
 #include "core/DataStream.h"
+#include "core/FileHandle.h"
 #include "core/Path.h"
 #include <windows.h>
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 // Temporary files of the writers are named "~vnXXXX.tmp" in the folder of their target.
 const char TEMP_PREFIX[] = "~vn";
 const char TEMP_PATTERN[] = "~vn*.tmp";
-const DWORD READ_CHUNK = 16u << 20;
 
 // The read block of a closed stream, kept for the next one: the first touch of fresh memory costs
 // more than reading a file into it (under Wine about 7 ms a megabyte).
@@ -75,19 +75,6 @@ HANDLE OpenWholeFile(const char* path, size_t& size, FileLoad& status)
     size = (size_t)fileSize.QuadPart;
     status = FileLoad::OK;
     return h;
-}
-
-// Reads size bytes, fewer only when the file fails or ends early.
-size_t ReadFromHandle(HANDLE h, uint8_t* lpDest, size_t size)
-{
-    size_t at = 0;
-    DWORD read = 1;
-    while (at < size && read) {
-        DWORD chunk = (DWORD)std::min<size_t>(size - at, READ_CHUNK);
-        if (!ReadFile(h, lpDest + at, chunk, &read, nullptr)) break;
-        at += read;
-    }
-    return at;
 }
 
 } // namespace

@@ -1,16 +1,14 @@
 // The writer thread and the queue of buffers it writes.
 #include "core/FileWriter.h"
+#include "core/FileHandle.h"
+#include "core/Thread.h"
 #include <windows.h>
-#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace {
 
-const DWORD WRITE_CHUNK = 16u << 20;
 // Flushing as the file grows costs no more in all than one flush at the end (measured under
 // Wine), and leaves the last flush at most this much to write.
 const size_t FLUSH_EVERY = 8u << 20;
@@ -18,16 +16,6 @@ const size_t FLUSH_EVERY = 8u << 20;
 const unsigned MAX_IN_FLIGHT = 8;
 
 } // namespace
-
-bool WriteToHandle(void* hFile, const uint8_t* lpData, size_t size)
-{
-    for (size_t at = 0; at < size;) {
-        DWORD chunk = (DWORD)std::min<size_t>(size - at, WRITE_CHUNK), written = 0;
-        if (!WriteFile((HANDLE)hFile, lpData + at, chunk, &written, nullptr) || written != chunk) return false;
-        at += chunk;
-    }
-    return true;
-}
 
 class cWriterThread {
 public:
@@ -75,14 +63,7 @@ private:
         std::vector<uint8_t> bytes;
     };
 
-    cWriterThread()
-    {
-        try {
-            std::thread([this] { Serve(); }).detach();
-            m_bRunning = true;
-        } catch (const std::system_error&) {
-        }
-    }
+    cWriterThread() { m_bRunning = StartLastingThreads(1, [this] { Serve(); }) == 1; }
 
     // Appends the bytes (unless an earlier buffer failed) and flushes when enough went out since
     // the last flush. m_bFailed is set only under the lock, by the thread that writes.

@@ -1,15 +1,11 @@
 // Appends a large file's buffers on a thread of its own, so that whoever fills the next buffer
 // does not wait for the disk, and flushes what it wrote to the disk every few megabytes, so that
-// the flush that completes the file finds little left to write. One thread, started on first use
-// (starting a thread costs milliseconds under Wine) and never stopped, serves every file of the
-// process, each file's buffers in the order they were handed over.
+// the flush that completes the file finds little left to write. One lasting thread serves every
+// file of the process, each file's buffers in the order they were handed over.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// Writes size bytes to an open file handle; false when the file takes fewer.
-bool WriteToHandle(void* hFile, const uint8_t* lpData, size_t size);
 
 class cFileWriter {
 public:

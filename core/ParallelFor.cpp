@@ -1,13 +1,11 @@
-// Pieces of a range handed out to the calling thread and a set of workers that are started once
-// and then wait for work until the process ends: starting a thread costs milliseconds under Wine,
-// waking one a fraction of that.
+// Pieces of a range handed out to the calling thread and a set of lasting workers, woken for
+// each task.
 #include "core/ParallelFor.h"
+#include "core/Thread.h"
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace {
 
@@ -52,16 +50,11 @@ public:
     }
 
 private:
+    // When fewer workers start, the threads there are take every piece.
     cWorkers()
     {
         unsigned threads = std::min(std::max(1u, std::thread::hardware_concurrency()), MAX_THREADS);
-        for (unsigned i = 1; i < threads; ++i) {
-            try {
-                m_vThreads.emplace_back([this] { Serve(); });
-            } catch (const std::system_error&) {
-                break;                  // the threads there are take every piece
-            }
-        }
+        StartLastingThreads(threads - 1, [this] { Serve(); });
     }
 
     void Serve()
@@ -88,7 +81,6 @@ private:
     cParallelTask*           m_lpTask = nullptr; // the task open to the workers
     unsigned                 m_nBusy = 0;       // workers on the current task
     unsigned long long       m_nRound = 0;
-    std::vector<std::thread> m_vThreads;
 };
 
 } // namespace

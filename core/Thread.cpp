@@ -2,6 +2,8 @@
 #include "core/Thread.h"
 #include "core/Report.h"
 #include <process.h>
+#include <system_error>
+#include <thread>
 
 cThread::~cThread() { Exit(); }
 
@@ -65,4 +67,14 @@ void cThread::Join()
     CloseHandle(m_hThread);
     m_hThread = nullptr;
     m_dwId = 0;
+}
+
+unsigned StartLastingThreads(unsigned count, const std::function<void()>& serve)
+{
+    unsigned started = 0;
+    try {
+        for (; started < count; ++started) std::thread(serve).detach();
+    } catch (const std::system_error&) {
+    }
+    return started;
 }

@@ -3,6 +3,7 @@
 // terminates it. The destructor calls Exit, so an object going out of scope stops its thread.
 #pragma once
 #include <windows.h>
+#include <functional>
 
 class cThread {
 public:
@@ -30,3 +31,9 @@ private:
     DWORD  m_dwId    = 0;
     HANDLE m_hThread = nullptr;
 };
+
+// Starts up to count threads that run serve and are never stopped: for the process-wide workers
+// that wait for work until the process ends, started once because starting a thread costs
+// milliseconds under Wine and waking one a fraction of that. Returns how many the system started;
+// with none, the caller does the work on its own thread.
+unsigned StartLastingThreads(unsigned count, const std::function<void()>& serve);
