@@ -144,20 +144,8 @@ void cStageWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
 // The view fills the page up to 640 x 480; the scroll bars cover the stage in cells.
 void cStageWnd::LayoutView()
 {
-    HWND hView = GetDlgItem(m_hWnd, IDC_VIEW);
-    if (!hView) return;
-    int width = std::max(1, std::min(m_nPageWidth, VIEW_MAX_WIDTH));
-    int height = std::max(1, std::min(m_nPageHeight, VIEW_MAX_HEIGHT));
-    SetWindowPos(hView, nullptr, m_nPageX, m_nPageY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_cgView.SetParam(IDC_VIEW, width, height);
-    m_cgView.Attach(this);
-    cCtrlScroll& barH = m_cgScrollH.m_Ctrl;
-    cCtrlScroll& barV = m_cgScrollV.m_Ctrl;
-    barH.SetRange(0, Stage.m_nWidth - 1);
-    barH.SetPage(width / CELL);
-    barV.SetRange(0, Stage.m_nHeight - 1);
-    barV.SetPage(height / CELL);
-    m_ptOrigin = { barH.GetPos(), barV.GetPos() };
+    if (LayoutPageView(m_cgView, IDC_VIEW, VIEW_MAX_WIDTH, VIEW_MAX_HEIGHT, Stage.m_nWidth, Stage.m_nHeight, CELL))
+        m_ptOrigin = { m_cgScrollH.m_Ctrl.GetPos(), m_cgScrollV.m_Ctrl.GetPos() };
 }
 
 void cStageWnd::ScrollTo(int x, int y)

@@ -98,20 +98,8 @@ void cWorldMapWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
 // The page shows the map from the scroll bars' positions; the bars cover the map in cells.
 void cWorldMapWnd::Layout()
 {
-    HWND hView = GetDlgItem(m_hWnd, IDC_VIEW);
-    if (!hView) return;
-    int width = std::max(1, std::min(m_nPageWidth, PAGE_WIDTH));
-    int height = std::max(1, std::min(m_nPageHeight, PAGE_HEIGHT));
-    SetWindowPos(hView, nullptr, m_nPageX, m_nPageY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_cgView.SetParam(IDC_VIEW, width, height);
-    m_cgView.Attach(this);
-    cCtrlScroll& barH = m_cgScrollH.m_Ctrl;
-    cCtrlScroll& barV = m_cgScrollV.m_Ctrl;
-    barH.SetRange(0, g_WorldMap.m_nWidth - 1);
-    barH.SetPage(width / CELL);
-    barV.SetRange(0, g_WorldMap.m_nHeight - 1);
-    barV.SetPage(height / CELL);
-    m_ptOrigin = { barH.GetPos(), barV.GetPos() };
+    if (LayoutPageView(m_cgView, IDC_VIEW, PAGE_WIDTH, PAGE_HEIGHT, g_WorldMap.m_nWidth, g_WorldMap.m_nHeight, CELL))
+        m_ptOrigin = { m_cgScrollH.m_Ctrl.GetPos(), m_cgScrollV.m_Ctrl.GetPos() };
 }
 
 void cWorldMapWnd::SetKindControls(int kind)
