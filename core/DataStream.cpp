@@ -189,16 +189,42 @@ bool cDataStream::OpenForWriting(const char* path)
     m_hTemp = h;
     m_strPath = path;
     m_strTemp = temp;
-    m_Bytes.reserve(WRITE_BUFFER_SIZE + 4096);
+    m_Bytes.resize(WRITE_BUFFER_SIZE);
+    m_nEnd = 0;
+    m_nRoom = WRITE_BUFFER_SIZE;
     return true;
+}
+
+void cDataStream::WriteAcross(const void* lpSrc, size_t size)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(lpSrc);
+    if (!m_hTemp) {
+        m_Bytes.insert(m_Bytes.end(), p, p + size);
+        m_nEnd = m_Bytes.size();
+        return;
+    }
+    for (;;) {
+        size_t part = std::min(size, m_nRoom);
+        memcpy(m_Bytes.data() + m_nEnd, p, part);
+        m_nEnd += part;
+        m_nRoom -= part;
+        p += part;
+        size -= part;
+        if (!size) return;
+        WriteOut();
+        // A buffer back from the writer still has its size (and the bytes it held): sizing it
+        // again costs nothing.
+        m_Bytes.resize(WRITE_BUFFER_SIZE);
+        m_nRoom = WRITE_BUFFER_SIZE;
+    }
 }
 
 void cDataStream::WriteOut()
 {
     if (!m_lpWriter) m_lpWriter.reset(new cFileWriter(m_hTemp));
+    m_Bytes.resize(m_nEnd);
     m_lpWriter->Hand(m_Bytes);
-    m_Bytes.reserve(WRITE_BUFFER_SIZE + 4096);
-    m_nEnd = 0;
+    m_nEnd = m_nRoom = 0;
 }
 
 // A file that never filled a buffer is written here in one piece; a larger one hands its last
@@ -213,10 +239,10 @@ bool cDataStream::Commit(const char* lpBackupPath)
         ok = m_lpWriter->Finish();
         m_lpWriter.reset();
     } else {
-        ok = WriteToHandle(h, m_Bytes.data(), m_Bytes.size());
-        m_Bytes.clear();
-        m_nEnd = 0;
+        ok = WriteToHandle(h, m_Bytes.data(), m_nEnd);
     }
+    m_Bytes.clear();
+    m_nEnd = m_nRoom = 0;
     ok = ok && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
     m_hTemp = nullptr;

@@ -53,12 +53,14 @@ public:
         m_nPos += size;
         return p;
     }
+    // A file's writer fills its buffer in place: most writes are a few bytes, and a copy of a
+    // known size costs less than growing a vector.
     void Write(const void* lpSrc, size_t size)
     {
-        const uint8_t* p = static_cast<const uint8_t*>(lpSrc);
-        m_Bytes.insert(m_Bytes.end(), p, p + size);
-        m_nEnd = m_Bytes.size();
-        if (m_hTemp && m_Bytes.size() >= WRITE_BUFFER_SIZE) WriteOut();
+        if (size >= m_nRoom) return WriteAcross(lpSrc, size);
+        memcpy(m_Bytes.data() + m_nEnd, lpSrc, size);
+        m_nEnd += size;
+        m_nRoom -= size;
     }
     bool ReadU32(uint32_t& value)       { return Read(&value, 4); }
     void WriteU32(uint32_t value)       { Write(&value, 4); }
@@ -83,7 +85,7 @@ public:
     void SetDamaged()                   { m_bDamaged = true; }
     int  GetVersion() const             { return m_nVersion; }    // data version of the file
     void SetVersion(int version)        { m_nVersion = version; }
-    // The bytes of a stream in memory (a file's writer holds only those not yet written out).
+    // The bytes of a stream in memory.
     const std::vector<uint8_t>& Bytes() const { return m_Bytes; }
     const std::string& Path() const     { return m_strPath; }
 
@@ -105,13 +107,18 @@ private:
     // Moves the unread bytes to the front of the buffer and fills it from the file, growing it
     // to hold at least size bytes; false (the stream damaged) when the file fails.
     bool Refill(size_t size);
-    // Hands the buffered bytes over to be appended to the temporary file and empties the buffer.
+    // Appends what does not fit the room left: a stream in memory grows; a file's writer fills
+    // its buffer, hands it over and goes on in the next.
+    void WriteAcross(const void* lpSrc, size_t size);
+    // Hands the buffered bytes over to be appended to the temporary file; m_Bytes is then the
+    // writer's spare buffer, no room taken yet.
     void WriteOut();
     void DropTemp();
 
     std::vector<uint8_t> m_Bytes;       // written bytes not yet out; read: the buffered block
     size_t               m_nPos     = 0;
-    size_t               m_nEnd     = 0;        // end of the bytes to read in m_Bytes
+    size_t               m_nEnd     = 0;        // end of the bytes written, or to read, in m_Bytes
+    size_t               m_nRoom    = 0;        // a file's writer: bytes of m_Bytes after m_nEnd
     size_t               m_nUnread  = 0;        // bytes of the source file not yet in m_Bytes
     void*                m_hSource  = nullptr;
     bool                 m_bDamaged = false;

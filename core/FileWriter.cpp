@@ -88,7 +88,6 @@ private:
             cFileWriter& writer = *job.lpWriter;
             lock.unlock();
             bool ok = Write(writer, job.bytes);
-            job.bytes.clear();
             lock.lock();
             writer.m_bFailed = writer.m_bFailed || !ok;
             writer.m_vSpare.push_back(std::move(job.bytes));

@@ -14,8 +14,10 @@ public:
     cFileWriter(const cFileWriter&) = delete;
     cFileWriter& operator=(const cFileWriter&) = delete;
 
-    // Hands the bytes over to be appended to the file and gives back an empty buffer (one that
-    // went out before, when there is one); waits while too many buffers are still to be written.
+    // Hands the bytes over to be appended to the file and gives back a buffer to fill next: one
+    // that went out before, as it was written (its size and bytes kept, so that it is not
+    // cleared again), when there is one, else an empty one; waits while too many buffers are
+    // still to be written.
     void Hand(std::vector<uint8_t>& bytes);
     // Waits until every buffer handed over is written; false when a write or a flush failed
     // (the buffers after a failure are dropped).

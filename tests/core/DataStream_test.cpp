@@ -46,7 +46,8 @@ TEST(DataStream, AFailedOrAbandonedWriteKeepsTheOldFile)
 }
 
 // A file larger than the writer's buffer goes out in pieces: committed, it holds every byte in
-// order; abandoned after some pieces went out, the old file stays and no piece is left behind.
+// order (small writes that straddle a piece's end, and one write larger than several pieces);
+// abandoned after some pieces went out, the old file stays and no piece is left behind.
 TEST(DataStream, ALargeWriteGoesOutInPiecesAndReplacesTheFileWhole)
 {
     TestFolder folder;
@@ -66,6 +67,12 @@ TEST(DataStream, ALargeWriteGoesOutInPiecesAndReplacesTheFileWhole)
                 expected.push_back((uint8_t)i);
             }
         }
+        std::vector<uint8_t> block(2500000 + copy);
+        for (size_t i = 0; i < block.size(); ++i) block[i] = (uint8_t)(i * 7 + i / 251);
+        s.Write(block.data(), block.size());
+        expected.insert(expected.end(), block.begin(), block.end());
+        s.WriteU32(0xFEEDC0DE);
+        expected.insert(expected.end(), { 0xDE, 0xC0, 0xED, 0xFE });
         EXPECT_LT(s.Bytes().size(), expected.size());
         if (copy == 0) continue;                    // abandoned
         ASSERT_TRUE(s.Commit());
