@@ -58,15 +58,13 @@ void cEdBlock::CompleteRead(int nVersion)
     Validate();
 }
 
-bool cEdBlock::Write(cDataStream& stream)
+void cEdBlock::WriteStored(cDataStream& stream)
 {
-    Validate();
     Save(stream);
     stream.WriteValue(m_nX);
     stream.WriteValue(m_nY);
     WriteByteList(m_bbInherit, stream);
     WriteList(m_vCondition, stream);
-    return true;
 }
 
 void cEdBlock::Validate()

@@ -118,9 +118,8 @@ void cEdChara::CompleteRead(int nVersion)
     Validate();
 }
 
-bool cEdChara::Write(cDataStream& stream)
+void cEdChara::WriteStored(cDataStream& stream)
 {
-    Validate();
     Save(stream);
     stream.WriteValue(m_nX);
     stream.WriteValue(m_nY);
@@ -128,7 +127,6 @@ bool cEdChara::Write(cDataStream& stream)
     WriteByteList(m_bbInherit, stream);
     WriteList(m_vCondition, stream);
     WriteList(m_vFlow, stream);
-    return true;
 }
 
 // Members and inherit groups that later versions added, in the order of the versions.

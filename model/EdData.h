@@ -121,7 +121,9 @@ private:
 // A placed record (block, character, item) is read in two steps: ReadStored takes the stored
 // bytes alone; after it succeeded, CompleteRead does the upgrades of older versions, the checks
 // and the inheritance, which consult only the record, the registered palettes and the database,
-// so that a stage's records can complete in parallel. A whole read is both.
+// so that a stage's records can complete in parallel. A whole read is both. A write checks the
+// record and writes its stored form (WriteStored); a stage that checked its cells on every
+// processor writes their stored forms alone.
 template<class T>
 class cEdPlacedData : public cEdData {
 public:
@@ -130,6 +132,13 @@ public:
         T& record = static_cast<T&>(*this);
         if (!record.ReadStored(stream)) return false;
         record.CompleteRead(stream.GetVersion());
+        return true;
+    }
+    bool Write(cDataStream& stream) override
+    {
+        T& record = static_cast<T&>(*this);
+        record.Validate();
+        record.WriteStored(stream);
         return true;
     }
 };

@@ -59,16 +59,14 @@ void cEdItem::CompleteRead(int nVersion)
     Validate();
 }
 
-bool cEdItem::Write(cDataStream& stream)
+void cEdItem::WriteStored(cDataStream& stream)
 {
-    Validate();
     Save(stream);
     stream.WriteValue(m_nX);
     stream.WriteValue(m_nY);
     WriteByteList(m_bbInherit, stream);
     WriteList(m_vCondition, stream);
     WriteList(m_vCommand, stream);
-    return true;
 }
 
 void cEdItem::Validate()

@@ -13,11 +13,11 @@ public:
     cEdItem();
 
     void RegisterFields(int nVersion) override;
-    bool Write(cDataStream& stream) override;
     void SetDefault() override;
-    // The two steps of a read (cEdPlacedData).
+    // The two steps of a read and the stored form a write follows the checks with (cEdPlacedData).
     bool ReadStored(cDataStream& stream);
     void CompleteRead(int nVersion);
+    void WriteStored(cDataStream& stream);
 
     // The defaults, which have no graphic: empties a placed cell (hides the plain record reset).
     void Clear() { SetDefault(); }

@@ -83,7 +83,9 @@ private:
     int FirstFreeCharaCell(int skip) const;
     template<class T>
     bool ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion, bool bCheckCells);
-    template<class T> void WritePlaced(cVector<T>& grid, cDataStream& stream);
+    template<class T> uint32_t PrepareCells(cVector<T>& grid, size_t begin, size_t end);
+    void SetHeldItems();
+    template<class T> void WritePlaced(cVector<T>& grid, uint32_t count, cDataStream& stream);
 };
 
 // The editor's stage document.

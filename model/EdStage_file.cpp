@@ -6,18 +6,10 @@
 #include "core/Report.h"
 #include "model/EditorGlobals.h"
 #include "model/StageFile.h"
+#include <algorithm>
+#include <atomic>
 
 namespace {
-
-// Resolves every record of a grid that has a graphic; each takes only from the palettes.
-template<class T>
-void ResolveCells(cVector<T>& grid)
-{
-    ParallelFor(grid.size(), [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            if (grid[i].m_nGraphic != 0) grid[i].ApplyInherit();
-    });
-}
 
 template<class T>
 void ResetEntry0(cVector<T>& list)
@@ -68,12 +60,44 @@ bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr
     return ok && stream.Good();
 }
 
+// Before a write, every cell is checked as the normalisation checks the palettes' records; a cell
+// with a graphic is then resolved from the palettes and checked once more, as the groups it takes
+// may not suit what it kept. A cell changes only itself, so the grid is done on every processor.
+// Returns the cells of [begin, end) with a graphic inside the stage.
 template<class T>
-void cEdStage::WritePlaced(cVector<T>& grid, cDataStream& stream)
+uint32_t cEdStage::PrepareCells(cVector<T>& grid, size_t begin, size_t end)
 {
-    uint32_t count = 0;
+    uint32_t placed = 0;
+    for (size_t cell = begin; cell < std::min(end, grid.size()); ++cell) {
+        T& record = grid[cell];
+        CheckRecord(record, true);
+        if (record.m_nGraphic == 0) continue;
+        record.ApplyInherit();
+        record.Validate();
+        placed += IsInside((int)cell);
+    }
+    return placed;
+}
+
+// A computer character that takes the item of its cell names that item by its place in the item
+// section, which lists the items in row-major order.
+void cEdStage::SetHeldItems()
+{
+    int32_t items = 0;
     for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x) count += grid[CellIndex(x, y)].m_nGraphic != 0;
+        for (int x = 0; x < m_nWidth; ++x) {
+            int cell = CellIndex(x, y);
+            cEdChara& chara = m_vChara[cell];
+            bool item = m_vItem[cell].m_nGraphic != 0;
+            chara.m_nHoldItem = item && chara.m_nControl == 1 && chara.m_bTakeItem != 0 ? items : -1;
+            items += item;
+        }
+}
+
+// The cells were checked by PrepareCells: their stored forms alone are written.
+template<class T>
+void cEdStage::WritePlaced(cVector<T>& grid, uint32_t count, cDataStream& stream)
+{
     stream.WriteU32(count);
     for (int y = 0; y < m_nHeight; ++y)
         for (int x = 0; x < m_nWidth; ++x) {
@@ -83,7 +107,7 @@ void cEdStage::WritePlaced(cVector<T>& grid, cDataStream& stream)
             record.m_nX = (int16_t)x;
             record.m_nY = (int16_t)y;
             stream.WriteU32((uint32_t)index);
-            record.Write(stream);
+            record.WriteStored(stream);
         }
 }
 
@@ -119,29 +143,24 @@ bool cEdStage::Read(cDataStream& stream)
 bool cEdStage::Write(cDataStream& stream)
 {
     KeepOnePlayer();
-    Normalize();
+    Normalize(false);                   // the cells are checked as they are prepared
     WriteHead(stream);
     WriteList(m_vPalBlock, stream);
     WriteList(m_vPalChara, stream);
     WriteList(m_vPalItem, stream);
-    ResolveCells(m_vBlock);
-    ResolveCells(m_vChara);
-    ResolveCells(m_vItem);
-    // A computer character that takes the item of its cell names that item by its place in the
-    // item section.
-    std::vector<int32_t> itemOrdinal(m_vItem.size(), -1);
-    int32_t items = 0;
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x)
-            if (m_vItem[CellIndex(x, y)].m_nGraphic != 0) itemOrdinal[CellIndex(x, y)] = items++;
-    for (size_t i = 0; i < m_vChara.size(); ++i) {
-        cEdChara& chara = m_vChara[i];
-        bool holds = chara.m_nControl == 1 && chara.m_bTakeItem != 0 && itemOrdinal[i] >= 0;
-        chara.m_nHoldItem = holds ? itemOrdinal[i] : -1;
+    std::atomic<uint32_t> blocks{ 0 }, charas{ 0 }, items{ 0 };
+    ParallelFor(m_vBlock.size(), [&](size_t begin, size_t end) { blocks += PrepareCells(m_vBlock, begin, end); });
+    {
+        // The characters and items are prepared on the workers while the blocks are written.
+        cParallelTask later(m_vChara.size(), [&](size_t begin, size_t end) {
+            charas += PrepareCells(m_vChara, begin, end);
+            items += PrepareCells(m_vItem, begin, end);
+        });
+        WritePlaced(m_vBlock, blocks, stream);
     }
-    WritePlaced(m_vBlock, stream);
-    WritePlaced(m_vChara, stream);
-    WritePlaced(m_vItem, stream);
+    SetHeldItems();
+    WritePlaced(m_vChara, charas, stream);
+    WritePlaced(m_vItem, items, stream);
     WriteTail(stream);
     stream.WriteU32(STAGE_TRAILER);
     return true;
