@@ -40,17 +40,30 @@ bool IsExistingFile(const char* path)
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A second name for a file, made under a new temporary name in the folder; false when the file
+// system does not allow it (or there is no such file).
+bool LinkUnderTempName(const std::string& folder, const char* file, std::string& temp)
+{
+    if (!MakeTempName(folder, temp)) return false;
+    DeleteFileA(temp.c_str());
+    return CreateHardLinkA(temp.c_str(), file, nullptr) != 0;
+}
+
 // The old target under the backup's name, whole: a second link to the same file when the file
-// system allows it, else a copy; either goes to a temporary name first.
-bool MakeBackup(const char* target, const char* backup)
+// system allows it, else a copy; either goes to a temporary name first. The backup it replaces
+// keeps a temporary name of its own (former, empty when it could not) for the caller to delete
+// once the new file is in place: freeing a large file in the replacing step would hold the save
+// up for tens of milliseconds.
+bool MakeBackup(const char* target, const char* backup, std::string& former)
 {
     std::string folder = FolderOf(backup), temp;
     RemoveLeftoverTempFiles(folder.c_str());
-    if (!MakeTempName(folder, temp)) return false;
-    DeleteFileA(temp.c_str());
-    bool made = CreateHardLinkA(temp.c_str(), target, nullptr) || CopyFileA(target, temp.c_str(), FALSE);
+    bool made = LinkUnderTempName(folder, target, temp) || (!temp.empty() && CopyFileA(target, temp.c_str(), FALSE));
+    if (!made || !IsExistingFile(backup) || !LinkUnderTempName(folder, backup, former)) former.clear();
     if (made && MoveFileExA(temp.c_str(), backup, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    DeleteFileA(temp.c_str());
+    if (!former.empty()) DeleteFileA(former.c_str());
+    former.clear();
+    if (!temp.empty()) DeleteFileA(temp.c_str());
     return false;
 }
 
@@ -246,10 +259,12 @@ bool cDataStream::Commit(const char* lpBackupPath)
     ok = ok && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
     m_hTemp = nullptr;
-    if (ok && lpBackupPath && IsExistingFile(m_strPath.c_str())) ok = MakeBackup(m_strPath.c_str(), lpBackupPath);
+    std::string former;                 // the backup replaced, deleted once the new file is in place
+    if (ok && lpBackupPath && IsExistingFile(m_strPath.c_str())) ok = MakeBackup(m_strPath.c_str(), lpBackupPath, former);
     if (ok)
         ok = MoveFileExA(m_strTemp.c_str(), m_strPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok) DeleteFileA(m_strTemp.c_str());
+    if (!former.empty()) DeleteFileLater(former);
     return ok;
 }
 

@@ -26,6 +26,19 @@ public:
         return *s_lpThread;
     }
 
+    void Delete(const std::string& path)
+    {
+        if (!m_bRunning) {
+            DeleteFileA(path.c_str());
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            m_Queue.push_back(Job{ nullptr, {}, path });
+        }
+        m_Queued.notify_one();
+    }
+
     void Hand(cFileWriter& writer, std::vector<uint8_t>& bytes)
     {
         if (!m_bRunning) {                  // no thread could be started: written here
@@ -38,7 +51,7 @@ public:
         {
             std::unique_lock<std::mutex> lock(m_Lock);
             m_Written.wait(lock, [&] { return writer.m_nInFlight < MAX_IN_FLIGHT; });
-            m_Queue.push_back(Job{ &writer, std::move(bytes) });
+            m_Queue.push_back(Job{ &writer, std::move(bytes), {} });
             ++writer.m_nInFlight;
             bytes.clear();
             if (!writer.m_vSpare.empty()) {
@@ -58,9 +71,11 @@ public:
     }
 
 private:
+    // Bytes to append to a writer's file, or (no writer) a file to delete.
     struct Job {
         cFileWriter*         lpWriter;
         std::vector<uint8_t> bytes;
+        std::string          strDelete;
     };
 
     cWriterThread() { m_bRunning = StartLastingThreads(1, [this] { Serve(); }) == 1; }
@@ -85,8 +100,13 @@ private:
             m_Queued.wait(lock, [this] { return !m_Queue.empty(); });
             Job job = std::move(m_Queue.front());
             m_Queue.pop_front();
-            cFileWriter& writer = *job.lpWriter;
             lock.unlock();
+            if (!job.lpWriter) {
+                DeleteFileA(job.strDelete.c_str());
+                lock.lock();
+                continue;
+            }
+            cFileWriter& writer = *job.lpWriter;
             bool ok = Write(writer, job.bytes);
             lock.lock();
             writer.m_bFailed = writer.m_bFailed || !ok;
@@ -106,6 +126,11 @@ private:
 void cFileWriter::Hand(std::vector<uint8_t>& bytes)
 {
     cWriterThread::Get().Hand(*this, bytes);
+}
+
+void DeleteFileLater(const std::string& path)
+{
+    cWriterThread::Get().Delete(path);
 }
 
 bool cFileWriter::Finish()

@@ -5,7 +5,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// Deletes a file on the writer thread (here when it could not be started): freeing a large file
+// costs tens of milliseconds, which whoever gave it up need not wait for.
+void DeleteFileLater(const std::string& path);
 
 class cFileWriter {
 public:
