@@ -20,12 +20,21 @@ struct cPointD {
     double dX, dY;
 };
 
+// The words of a movement record that its command reads at every step, kept beside the command:
+// the record lies in a heap block of its own, and with thousands of characters reaching it costs
+// a wait on memory per step.
+struct cMoveWords {
+    double  dTurnRate;
+    uint8_t bInertia, bKeepDir, bNoMoveAnime, bReverseOnTurn, bNoMoveX, bNoMoveY, bNoShake;
+};
+
 // The members that every step reads come first, so that a step touches as little memory as it can.
 class cCommand {
 public:
     // Before the first step of a run: the countdown starts from the time; the per-kind words stay.
     void Reset();
-    // Points at the record again and keeps the words of it that every step reads.
+    // Points at the record again and keeps the words of it and of its movement record that every
+    // step reads.
     void Link(const cEdCommand& def);
 
     const cEdCommand* m_lpDef       = nullptr;
@@ -40,6 +49,7 @@ public:
     int32_t           m_bStarted    = 0;    // the first-step set-up was made
     int32_t           m_nStep       = 0;    // sub-steps executed since the start (some kinds wrap it)
     int32_t           m_nFacingRequest = 0; // 0 none, 1 face left, 2 face right
+    cMoveWords        m_Move        = {};   // of the movement record
     double            m_dSpeed      = 0;    // pixels (circle: degrees) per sub-step
     double            m_dVX         = 0;    // this command's movement velocity
     double            m_dVY         = 0;

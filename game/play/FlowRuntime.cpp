@@ -8,6 +8,9 @@ void cCommand::Link(const cEdCommand& def)
 {
     m_lpDef = &def;
     m_lpMove = &MoveOf(def);
+    const cEdMove& move = *m_lpMove;
+    m_Move = { move.m_dTurnRate, move.m_bInertia, move.m_bKeepDir, move.m_bNoMoveAnime, move.m_bReverseOnTurn,
+               move.m_bNoMoveX, move.m_bNoMoveY, move.m_bNoShake };
     m_nKind = def.m_nKind;
     m_bParallel = def.m_bParallel != 0;
     // A message that waits for a key and is not erased at once: consecutive ones chain.

@@ -20,8 +20,7 @@ void DirectionAngleVelocity(const cChara& chara, double& vx, double& vy, int& re
                             int angle);
 void TargetPointVelocity(const cChara& chara, double& vx, double& vy, int& request, double speed, int tx, int ty,
                          const cEdMove& move, int32_t& countdown);
-int  ApplyMoveVelocity(cChara& chara, double vx, double vy, int request, cCommand& command, const cEdMove& move,
-                       int bForce);
+int  ApplyMoveVelocity(cChara& chara, double vx, double vy, int request, cCommand& command, int bForce);
 // Time and speed of a movement record given as distance: the missing one from the other two.
 void ConvertMoveTime(cCommand& command, const cEdMove& move, int cloneValue);
 // Homing and approach of the running command toward a screen point (the mover's centre frame).
@@ -29,7 +28,7 @@ void HomeTo(cChara& chara, cCommand& command, double toX, double toY, int bRelat
 void ApproachX(cChara& chara, cCommand& command, double toX, int bRelative, int bStopAtTarget);
 void ApproachY(cChara& chara, cCommand& command, double toY, int bRelative, int bStopAtTarget);
 // The point a target-based move heads for: the target's screen centre plus the command's offset.
-void GetMoveTarget(const cChara& target, const cCommand& command, const cEdMove& move, double& outX, double& outY);
+void GetMoveTarget(const cChara& target, const cCommand& command, double& outX, double& outY);
 // The movement record of a command; a default record when it has none.
 const cEdMove& MoveOf(const cEdCommand& def);
 // The command's sound effect, unless it is silent while the character is off screen.

@@ -36,12 +36,13 @@ void SetupTargetOffset(cCommand& command, const cEdMove& move, int bPlacedRight)
 }
 
 // The horizontal and vertical velocity toward a target, by the axes the move allows.
-void ChaseTarget(cChara& chara, cCommand& command, const cEdMove& move, double x, double y)
+void ChaseTarget(cChara& chara, cCommand& command, double x, double y)
 {
+    const cMoveWords& move = command.m_Move;
     int relative = chara.m_bScrollSync;
-    if (!move.m_bNoMoveX && !move.m_bNoMoveY) HomeTo(chara, command, x, y, relative, move.m_bNoShake);
-    else if (move.m_bNoMoveX && !move.m_bNoMoveY) ApproachY(chara, command, y, relative, move.m_bNoShake);
-    else ApproachX(chara, command, x, relative, move.m_bNoShake);
+    if (!move.bNoMoveX && !move.bNoMoveY) HomeTo(chara, command, x, y, relative, move.bNoShake);
+    else if (move.bNoMoveX && !move.bNoMoveY) ApproachY(chara, command, y, relative, move.bNoShake);
+    else ApproachX(chara, command, x, relative, move.bNoShake);
 }
 
 // The velocity half of an approach toward x.
@@ -176,18 +177,18 @@ void TargetPointVelocity(const cChara& chara, double& vx, double& vy, int& reque
     }
 }
 
-int ApplyMoveVelocity(cChara& chara, double vx, double vy, int request, cCommand& command, const cEdMove& move,
-                      int bForce)
+int ApplyMoveVelocity(cChara& chara, double vx, double vy, int request, cCommand& command, int bForce)
 {
-    if (!move.m_bKeepDir && (!chara.FacingFixed() || bForce)) {
+    const cMoveWords& move = command.m_Move;
+    if (!move.bKeepDir && (!chara.FacingFixed() || bForce)) {
         if (request == 1) chara.m_nFacing = 0;
         else if (request == 2) chara.m_nFacing = 1;
     }
-    if (move.m_bInertia) {
+    if (move.bInertia) {
         double per = 1.0 / CurrentStage().TimeBase() / 60.0;
         auto push = [&](double& inertia, double v, int32_t& friction) {
             if ((inertia < 0 && v > 0) || (inertia > 0 && v < 0)) {
-                inertia += v * per * move.m_dTurnRate;
+                inertia += v * per * move.dTurnRate;
             } else {
                 friction = 0;
                 inertia += v * per;
@@ -201,7 +202,7 @@ int ApplyMoveVelocity(cChara& chara, double vx, double vy, int request, cCommand
         chara.m_dVX += vx;
         chara.m_dVY += vy;
     }
-    if (move.m_bNoMoveAnime) return move.m_bNoMoveAnime;
+    if (move.bNoMoveAnime) return move.bNoMoveAnime;
     chara.m_bAnimeChosen = 1;
     return chara.m_Anime.ChangeIfNew(chara.IsFlying() ? ANIME_FLY_MOVE : ANIME_WALK, 1);
 }
@@ -252,11 +253,11 @@ void ApproachY(cChara& chara, cCommand& command, double toY, int bRelative, int 
         chara.SnapCentreY(toY, command);
 }
 
-void GetMoveTarget(const cChara& target, const cCommand& command, const cEdMove& move, double& outX, double& outY)
+void GetMoveTarget(const cChara& target, const cCommand& command, double& outX, double& outY)
 {
     double x = target.ScreenCentreX() + command.m_nTargetX;
     double y = target.ScreenCentreY() + command.m_nTargetY;
-    bool onlyX = move.m_bNoMoveY, onlyY = move.m_bNoMoveX;
+    bool onlyX = command.m_Move.bNoMoveY, onlyY = command.m_Move.bNoMoveX;
     if (!onlyX && !onlyY) {
         outX = x;
         outY = y;
@@ -330,10 +331,10 @@ void SetupJump(cChara& chara, cCommand& command, const cEdCommand& def, int bPla
 
 void CmdStraightMove(cChara& chara, cCommand& command)
 {
-    const cEdMove& move = *command.m_lpMove;
     ReleaseScreenLock(chara);
     if (!command.m_bStarted) {
         command.m_bStarted = 1;
+        const cEdMove& move = *command.m_lpMove;
         if (move.m_nDirType == 0) {
             if (command.m_nAngle != 0)
                 DirectionAngleVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command.m_dSpeed,
@@ -348,19 +349,18 @@ void CmdStraightMove(cChara& chara, cCommand& command)
         if (!chara.IsFlying()) command.m_dVY = 0;
     } else {
         if (!chara.IsFlying()) command.m_dVY = 0;
-        if (move.m_bReverseOnTurn && chara.FacingFixed() && chara.m_nFacing != command.m_nLastFacing) {
+        if (command.m_Move.bReverseOnTurn && chara.FacingFixed() && chara.m_nFacing != command.m_nLastFacing) {
             command.m_dVX = -command.m_dVX;
             command.m_dVY = -command.m_dVY;
         }
     }
-    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command, move, 0);
+    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command, 0);
     command.m_nLastFacing = chara.m_nFacing;
 }
 
 void CmdGroundTurnMove(cChara& chara, cCommand& command)
 {
     if (chara.IsFlying()) return;
-    const cEdMove& move = *command.m_lpMove;
     cStagePlay& stage = CurrentStage();
     ReleaseScreenLock(chara);
     double oldVx = chara.FacingSign() * command.m_dSpeed;
@@ -389,13 +389,13 @@ void CmdGroundTurnMove(cChara& chara, cCommand& command)
     command.m_dVY = 0;
     command.m_nFacingRequest = request;
     // The turn at a ledge or a push happens even when the facing is fixed.
-    ApplyMoveVelocity(chara, vx, 0, request, command, move, 1);
+    ApplyMoveVelocity(chara, vx, 0, request, command, 1);
 }
 
 void CmdCircleMove(cChara& chara, cCommand& command)
 {
     if (command.m_nRadius == 0) return;
-    const cEdMove& move = *command.m_lpMove;
+    const cMoveWords& move = command.m_Move;
     ReleaseScreenLock(chara);
     if (!command.m_bStarted) {
         command.m_bStarted = 1;
@@ -405,17 +405,16 @@ void CmdCircleMove(cChara& chara, cCommand& command)
     if (rotation == 2) rotation = chara.m_nFacing == 1 ? 1 : 0;
     else if (rotation == 3) rotation = chara.m_nFacing == 0 ? 1 : 0;
     double step = CurrentStage().TimeBase() * command.m_dSpeed;
-    if (!move.m_bNoMoveX)
+    if (!move.bNoMoveX)
         command.m_dVX = -OscillationVelocity(command.m_nRadius, 1, command.m_dPhase1, step, 0) * command.m_dSpeed;
-    if (chara.IsFlying() && !move.m_bNoMoveY)
+    if (chara.IsFlying() && !move.bNoMoveY)
         command.m_dVY = -OscillationVelocity(command.m_nRadius, 1, command.m_dPhase2, step, rotation == 1 ? 90 : 270) *
                         command.m_dSpeed;
-    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, 0, command, move, 0);
+    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, 0, command, 0);
 }
 
 void CmdChargeMove(cChara& chara, cCommand& command)
 {
-    const cEdMove& move = *command.m_lpMove;
     ReleaseScreenLock(chara);
     if (!command.m_bStarted) {
         command.m_bStarted = 1;
@@ -428,9 +427,9 @@ void CmdChargeMove(cChara& chara, cCommand& command)
         if (lpTarget->m_bDead) return;
         if (chara.IsFlying()) {
             double x = 0, y = 0;
-            GetMoveTarget(*lpTarget, command, move, x, y);
-            ChaseTarget(chara, command, move, x, y);
-        } else if (move.m_bNoMoveX) {
+            GetMoveTarget(*lpTarget, command, x, y);
+            ChaseTarget(chara, command, x, y);
+        } else if (command.m_Move.bNoMoveX) {
             command.m_dVX = 0;
             command.m_nFacingRequest = 0;
         } else {
@@ -447,22 +446,21 @@ void CmdChargeMove(cChara& chara, cCommand& command)
     } else if (!chara.IsFlying()) {
         command.m_dVY = 0;
     }
-    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command, move, 0);
+    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command, 0);
 }
 
 void CmdHomingMove(cChara& chara, cCommand& command)
 {
     cChara* lpTarget = chara.m_lpTarget;
     if (!lpTarget || lpTarget->m_bDead) return;
-    const cEdMove& move = *command.m_lpMove;
     ReleaseScreenLock(chara);
     bool flying = chara.IsFlying();
-    if (!flying && move.m_bNoMoveX) return;
+    if (!flying && command.m_Move.bNoMoveX) return;
     cPointD now = { lpTarget->ScreenCentreX() + (double)command.m_nTargetX, 0 };
-    if (flying) GetMoveTarget(*lpTarget, command, move, now.dX, now.dY);
+    if (flying) GetMoveTarget(*lpTarget, command, now.dX, now.dY);
     auto chase = [&](const cPointD& point) {
-        if (flying) ChaseTarget(chara, command, move, point.dX, point.dY);
-        else ApproachX(chara, command, point.dX, chara.m_bScrollSync, move.m_bNoShake);
+        if (flying) ChaseTarget(chara, command, point.dX, point.dY);
+        else ApproachX(chara, command, point.dX, chara.m_bScrollSync, command.m_Move.bNoShake);
     };
     int delay = command.m_nRadius;
     if (!flying) command.m_dVY = 0;
@@ -478,13 +476,12 @@ void CmdHomingMove(cChara& chara, cCommand& command)
         command.m_Homing = now;
     }
     if (!flying) command.m_dVY = 0;
-    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command, move, 0);
+    ApplyMoveVelocity(chara, command.m_dVX, command.m_dVY, command.m_nFacingRequest, command, 0);
     ++command.m_nStep;
 }
 
 void CmdAvoidOffscreenMove(cChara& chara, cCommand& command)
 {
-    const cEdMove& move = *command.m_lpMove;
     const cStagePlay& stage = CurrentStage();
     ReleaseScreenLock(chara);
     int code = ResolveMoveDirection(chara, command.m_nDirection);
@@ -522,7 +519,7 @@ void CmdAvoidOffscreenMove(cChara& chara, cCommand& command)
     if (!chara.IsFlying()) vy = 0;
     command.m_dVX = vx;
     command.m_dVY = vy;
-    ApplyMoveVelocity(chara, vx, vy, 0, command, move, 0);
+    ApplyMoveVelocity(chara, vx, vy, 0, command, 0);
     ++command.m_nStep;
 }
 

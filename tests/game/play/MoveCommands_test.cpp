@@ -131,7 +131,7 @@ TEST(MoveCommandsTest, InertiaBuildsUpToTheMaximumAndTurnsWithTheCorrection)
     EXPECT_DOUBLE_EQ(c.m_dInertiaX, 2.0);
     cCommand& command = FirstCommand(c);
     int request = 0;
-    ApplyMoveVelocity(c, -6, 0, request, command, *command.m_lpDef->m_spMove, 0);
+    ApplyMoveVelocity(c, -6, 0, request, command, 0);
     EXPECT_NEAR(c.m_dInertiaX, 2.0 - 2 * 6.0 / 60, 1e-12);
 }
 
