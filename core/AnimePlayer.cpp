@@ -5,12 +5,14 @@ void cAnimePlayer::SetAnimes(const cVector<cAnime>& animes)
 {
     m_vAnimes.Assign(animes);
     m_nAnime = m_nStep = m_nCount = 0;
+    TakeCurrentStep();
 }
 
 void cAnimePlayer::ReplaceAnimes(const cVector<cAnime>& animes)
 {
     m_vAnimes.Assign(animes);
     m_nStep = m_nCount = 0;
+    TakeCurrentStep();
 }
 
 void cAnimePlayer::SetAnimesFromTable(const cAnimeStep* const* table)
@@ -25,14 +27,17 @@ void cAnimePlayer::SetAnimesFromTable(const cAnimeStep* const* table)
         }
     }
     m_nAnime = m_nStep = m_nCount = 0;
+    TakeCurrentStep();
 }
 
-const cAnimeStep* cAnimePlayer::CurrentStep() const
+void cAnimePlayer::TakeCurrentStep()
 {
-    if (m_nAnime < 0 || m_nAnime >= m_vAnimes.Count()) return nullptr;
+    m_bOnStep = 0;
+    if (m_nAnime < 0 || m_nAnime >= m_vAnimes.Count()) return;
     const cAnime& anime = m_vAnimes[m_nAnime];
-    if (m_nStep < 0 || m_nStep >= anime.Count()) return nullptr;
-    return &anime[m_nStep];
+    if (m_nStep < 0 || m_nStep >= anime.Count()) return;
+    m_Current = anime[m_nStep];
+    m_bOnStep = 1;
 }
 
 int cAnimePlayer::Change(int index, int bForce)
@@ -42,6 +47,7 @@ int cAnimePlayer::Change(int index, int bForce)
     if (index < 0 || index >= m_vAnimes.Count()) return 0;
     m_nAnime = index;
     m_nStep = m_nCount = 0;
+    TakeCurrentStep();
     return 1;
 }
 
@@ -76,6 +82,7 @@ int cAnimePlayer::Step()
     default:
         break;
     }
+    TakeCurrentStep();
     return GetFrame();
 }
 

@@ -44,10 +44,16 @@ public:
     const cVector<cAnime>& GetAnimes() const { return m_vAnimes; }
 
 private:
-    const cAnimeStep* CurrentStep() const;
+    const cAnimeStep* CurrentStep() const   { return m_bOnStep ? &m_Current : nullptr; }
+    // Copies the step the numbers name, after every change of the lists or the numbers.
+    void TakeCurrentStep();
 
     cVector<cAnime> m_vAnimes;
     int             m_nAnime = 0;
     int             m_nStep  = 0;
     int             m_nCount = 0;
+    // The current step, kept beside the numbers: every object on a stage steps its animation each
+    // frame, and its lists lie in heap blocks of their own, two waits on memory away.
+    int             m_bOnStep = 0;          // the numbers name a step of the lists
+    cAnimeStep      m_Current = {};
 };
