@@ -40,8 +40,9 @@ void DrawSightMask(cPlayer& player, DDSURFACEDATA* lpTarget, DDSURFACEDATA* lpMa
 
 void DrawHeldItemIcon(cComChara& chara, DDSURFACEDATA* lpTarget)
 {
-    const cEdItem& item = chara.m_HeldItem.m_Def;
-    if (!chara.HoldsItem() || !chara.m_bOnScreen || chara.m_Def.m_bTransparent || item.m_bTransparent) return;
+    if (!chara.HoldsItem()) return;
+    const cEdItem& item = chara.GetHeldItem()->m_Def;
+    if (!chara.m_bOnScreen || chara.m_Def.m_bTransparent || item.m_bTransparent) return;
     // Shown for 33 of every 96 frames, centred over the character.
     if (++chara.m_nItemIcon < 64) return;
     int itemSide = 32 * std::max<int>(item.m_nSize, 1);

@@ -50,8 +50,8 @@ void cComChara::SetupComChara(int id, const cEdChara& def, const cItem* lpItem, 
     }
     SetScale(SizeFactor(), 1);
     m_nItemIcon = 0;
-    if (lpItem) m_HeldItem = *lpItem;
-    else m_HeldItem = cItem();
+    m_vHeldItem.clear();
+    if (lpItem) m_vHeldItem.push_back(*lpItem);
     m_bRangeIgnoreX = placed.m_nActRange == ACT_Y_ON_SCREEN || placed.m_nActRange == ACT_ANYWHERE;
     m_bRangeIgnoreY = placed.m_nActRange == ACT_X_ON_SCREEN || placed.m_nActRange == ACT_ANYWHERE;
     m_bActedOnce = 0;

@@ -14,7 +14,7 @@ public:
     void ScaleHitRects(int factor) override;
     void UpdateHitRectsX() override;
     void UpdateHitRectsY() override;
-    cItem* GetHeldItem() override           { return HoldsItem() ? &m_HeldItem : nullptr; }
+    cItem* GetHeldItem() override           { return HoldsItem() ? &m_vHeldItem[0] : nullptr; }
     int  KeepInFieldX() override            { return ClampX(2); }
     int  KeepInFieldY() override            { return ClampY(2); }
     int  StepX() override;
@@ -24,18 +24,20 @@ public:
 
     void SetupComChara(int id, const cEdChara& def, const cItem* lpItem, double initX, double initY,
                        int cloneValue);
-    bool HoldsItem() const                  { return m_HeldItem.m_bCarried != 0; }
+    bool HoldsItem() const                  { return !m_vHeldItem.empty() && m_vHeldItem[0].m_bCarried; }
     // Once per sub-step: the range test sets the group's flag; CanAct reads the flags.
     bool InActionRange(cVector<uint8_t>& groupFlags);
     bool CanAct(cVector<uint8_t>& groupFlags);
     bool OverlapsRect(double left, double top, double right, double bottom) const;
 
     int32_t m_bInRange = 0;
-    cItem   m_HeldItem;                     // キャラと同位置のアイテムを所持: carried when set
-    int32_t m_nItemIcon = 0;                // 0 .. 96, the blinking icon of the held item
     int32_t m_bRangeIgnoreX = 0;
     int32_t m_bRangeIgnoreY = 0;
     int32_t m_bActedOnce = 0;
+    int32_t m_nItemIcon = 0;                // 0 .. 96, the blinking icon of the held item
+    // キャラと同位置のアイテムを所持, none or one (carried while its flag is set): in a block of its
+    // own, which only the item rules read, so that the objects a sub-step passes over stay small.
+    cVector<cItem> m_vHeldItem;
 };
 
 // The computer characters of a running stage in their order. Their objects lie side by side in
