@@ -82,6 +82,7 @@ void cChara::ResetChara(const cEdChara* lpDef, double initX, double initY, int c
         m_nHP = m_Def.m_nHP;
         m_nSP = m_Def.m_nSP;
     }
+    m_bBlockChara = m_Def.m_nBlock != 0;
     m_bScrollSync = m_Def.m_bAutoScrollSync;
     m_nSightRange = m_Def.m_nSightRange * 16;
     m_dFriction = m_Def.m_nBrake * 0.01 / stage.m_lpStage->m_dSubSteps2;

@@ -81,6 +81,7 @@ struct cCharaState {
     int32_t               m_bDead = 0;
     int32_t               m_bActing = 0;        // acts this frame
     int32_t               m_bVanish = 0;        // the next update reports the character as gone
+    int32_t               m_bBlockChara = 0;    // ブロック of the definition, which play never changes
     cFlowVector           m_vFlows;
     uint32_t              m_nTriggerMask = 0;   // a bit for each trigger some flow has
     uint32_t              m_nEvaluatedMask = 0; // triggers whose every flow was evaluated this frame
@@ -173,7 +174,7 @@ public:
 
     bool IsPlayer() const                   { return m_bIsPlayer != 0; }
     bool IsFlying() const                   { return m_bNoGravity != 0; }
-    bool IsBlockChara() const               { return m_Def.m_nBlock != 0; }
+    bool IsBlockChara() const               { return m_bBlockChara != 0; }
     int  SizeFactor() const                 { return (int8_t)m_Def.m_nGiant; }
     bool FacingFixed() const                { return m_Def.m_bFixDir != 0; }
 

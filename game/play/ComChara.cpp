@@ -55,6 +55,9 @@ void cComChara::SetupComChara(int id, const cEdChara& def, const cItem* lpItem, 
     m_bRangeIgnoreX = placed.m_nActRange == ACT_Y_ON_SCREEN || placed.m_nActRange == ACT_ANYWHERE;
     m_bRangeIgnoreY = placed.m_nActRange == ACT_X_ON_SCREEN || placed.m_nActRange == ACT_ANYWHERE;
     m_bActedOnce = 0;
+    m_bActGrouped = placed.m_bGroup;
+    m_nActGroup = placed.m_nGroup;
+    m_bActAnywhereOnce = placed.m_nActMode == 1;
     BuildFlows(m_Def.m_vFlow, m_nFacing, 0, 0);
 }
 
@@ -88,18 +91,18 @@ bool cComChara::InActionRange(cVector<uint8_t>& groupFlags)
         return false;
     }
     m_bInRange = 1;
-    if (m_Def.m_bGroup) groupFlags.At(m_Def.m_nGroup) = 1;
+    if (m_bActGrouped) groupFlags.At(m_nActGroup) = 1;
     return true;
 }
 
 bool cComChara::CanAct(cVector<uint8_t>& groupFlags)
 {
-    bool acts = m_bInRange || (m_Def.m_bGroup && groupFlags.At(m_Def.m_nGroup));
+    bool acts = m_bInRange || (m_bActGrouped && groupFlags.At(m_nActGroup));
     // A walking character out of range finishes its jump or fall first.
     if (!acts && !IsFlying()) acts = m_bJumped || (m_bInAir && m_bActedOnce);
     if (!acts) return false;
     m_bActedOnce = 1;
-    if (m_Def.m_nActMode == 1) m_bRangeIgnoreX = m_bRangeIgnoreY = 1;
+    if (m_bActAnywhereOnce) m_bRangeIgnoreX = m_bRangeIgnoreY = 1;
     UpdateScreenRect();
     return true;
 }

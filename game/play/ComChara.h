@@ -34,6 +34,11 @@ public:
     int32_t m_bRangeIgnoreX = 0;
     int32_t m_bRangeIgnoreY = 0;
     int32_t m_bActedOnce = 0;
+    // 行動条件 of the definition, which play never changes, kept here beside the range flags
+    // that every sub-step reads with them.
+    uint8_t m_bActGrouped = 0;
+    uint8_t m_bActAnywhereOnce = 0;         // acts anywhere once it acted
+    int16_t m_nActGroup = 0;
     int32_t m_nItemIcon = 0;                // 0 .. 96, the blinking icon of the held item
     // キャラと同位置のアイテムを所持, none or one (carried while its flag is set): in a block of its
     // own, which only the item rules read, so that the objects a sub-step passes over stay small.

@@ -193,7 +193,7 @@ void cStagePlay::UpdateCharaActivity(cComChara& chara)
         chara.m_bOnScreen = chara.IsOnScreen();
         chara.InActionRange(m_vGroupTable);
         if (chara.IsBlockChara() && !chara.m_bDead) m_vBlockCharas.push_back(&chara);
-        if (chara.m_Def.m_bGroup) m_vGrouped.push_back(&chara);
+        if (chara.m_bActGrouped) m_vGrouped.push_back(&chara);
         else chara.m_bActing = chara.CanAct(m_vGroupTable);
     } else {
         chara.m_bOnScreen = chara.m_bInRange = 0;
