@@ -76,12 +76,24 @@ struct SpriteSource {
 // The data of a character, apart from its operations, so that a copy can take every field and
 // then point its flows at its own definition.
 struct cCharaState {
-    // What every sub-step reads and writes comes first.
+    // What every sub-step reads and writes comes first, and first of it what the pass that starts
+    // a sub-step touches (the activity test, the timers, the contacts and the saved position), so
+    // that this pass over thousands of characters reads few lines of each.
     int32_t               m_bIsPlayer = 0;
     int32_t               m_bDead = 0;
     int32_t               m_bActing = 0;        // acts this frame
     int32_t               m_bVanish = 0;        // the next update reports the character as gone
     int32_t               m_bBlockChara = 0;    // ブロック of the definition, which play never changes
+    int32_t               m_bContactLeft = 0;
+    int32_t               m_bContactRight = 0;
+    int32_t               m_bContactTop = 0;
+    int32_t               m_bContactBottom = 0;
+    int32_t               m_nInvincible = 0;    // sub-steps of invulnerability left
+    double                m_dSavedX = 0;        // position at the start of the sub-step
+    double                m_dSavedY = 0;
+    double                m_dSavedRight = 0;
+    double                m_dSavedBottom = 0;
+    cList<cImmunity>      m_lImmunities;
     cFlowVector           m_vFlows;
     uint32_t              m_nTriggerMask = 0;   // a bit for each trigger some flow has
     uint32_t              m_nEvaluatedMask = 0; // triggers whose every flow was evaluated this frame
@@ -90,10 +102,6 @@ struct cCharaState {
     int32_t               m_bFlowRemovalPending = 0;
     int32_t               m_bAnimeChosen = 0;   // a command chose the animation this sub-step
     int32_t               m_bCarried = 0;       // moved by a block character or held still this sub-step
-    int32_t               m_bContactLeft = 0;
-    int32_t               m_bContactRight = 0;
-    int32_t               m_bContactTop = 0;
-    int32_t               m_bContactBottom = 0;
     int32_t               m_bInAir = 1;
     int32_t               m_bJumpCut = 0;
     int32_t               m_bJumped = 0;
@@ -103,7 +111,6 @@ struct cCharaState {
     int32_t               m_bRiding = 0;        // stands on a block character
     int32_t               m_bImpactActive = 0;
     int32_t               m_nHP = 0;
-    int32_t               m_nInvincible = 0;    // sub-steps of invulnerability left
     int32_t               m_nFlightChange = 0;  // sub-steps the crush deaths stay off after a change
     int32_t               m_nLastWall = -1;     // 0 left, 1 right, -1 none
     double                m_dImpactX = 0;       // knock-back, worn down by 1 / b per sub-step
@@ -112,13 +119,8 @@ struct cCharaState {
     cMapCell*             m_lpGroundCell = nullptr;
     cMapCell*             m_lpLastGroundCell = nullptr;
     cMapCell*             m_lpGroundCellBefore = nullptr;
-    double                m_dSavedX = 0;        // position at the start of the sub-step
-    double                m_dSavedY = 0;
-    double                m_dSavedRight = 0;
-    double                m_dSavedBottom = 0;
     cHitRect              m_Body = {};          // touches other characters
     cHitRect              m_ShotRect = {};      // shots hit it
-    cList<cImmunity>      m_lImmunities;
     int32_t               m_bScreenLockX = 0;   // held on the screen by a warp
     int32_t               m_bScreenLockY = 0;
     uint8_t               m_bbGroupRunning[FLOW_GROUP_COUNT] = {};
