@@ -272,8 +272,13 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         WriteReport("Start-up : the start-up dialog was cancelled");
         return false;
     }
-    // Direct3D's root object is made while the window and the display mode are prepared.
-    if (g_SystemIni.Direct3D()) DDBeginDirect3DObject();
+    // Direct3D's root object is made, and the DirectX diagnostics that its start checks are read,
+    // while the window and the display mode are prepared. A DirectDraw start needs neither; read
+    // beside it, the diagnostics held it up about as long as they take.
+    if (g_SystemIni.Direct3D()) {
+        DDBeginDirect3DObject();
+        DDBeginDiagnostics();
+    }
     std::string stage;
     if (TakeCommandLineStage(lpCommandLine, stage)) g_SystemIni.strFreeStage = stage;
     else if (lpCommandLine && lpCommandLine[0]) WriteReport("「%s」の読み込みに失敗しました！", lpCommandLine);

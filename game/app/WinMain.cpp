@@ -101,10 +101,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR lpCommandLine, int nSho
     if (!GetFullPathNameA("Report_Game.txt", sizeof(reportPath), reportPath, nullptr)) return 0;
     if (!CreateReport(reportPath)) return 0;
     WriteReport("App : ver %s", DATA_VERSION_TEXT);
-    // The system report's clock measurement and the DirectX diagnostics that a Direct3D display
-    // asks for are read while the program starts.
+    // The system report's clock measurement runs while the program starts.
     BeginSystemReport();
-    DDBeginDiagnostics();
 
     g_bTestPlay = nShowCmd == SW_SHOW;
     HWND hWnd = TakeInstanceMutex() ? CreateMainWindow(hInstance) : nullptr;

@@ -144,9 +144,9 @@ int  GetDirectXVersion();
 // lets an object no display took go (the program does it at its end).
 void DDBeginDirect3DObject();
 void DDReleaseDirect3DObject();
-// Starts reading the DirectX diagnostics on a thread of their own (the program does it at its
-// start, long before Direct3D asks for them); GetDirectXVersion and the display report wait for
-// it. DDReleaseDiagnostics waits for it and lets the result go (the report and DDUnInit do it).
+// Starts reading the DirectX diagnostics on a thread of their own (the game does it beside the
+// root object, long before Direct3D asks for them); GetDirectXVersion and the display report wait
+// for it. DDReleaseDiagnostics waits for it and lets the result go (the report and DDUnInit do it).
 void DDBeginDiagnostics();
 void DDReleaseDiagnostics();
 // True while that thread still reads. A Direct3D display started meanwhile does not wait for the
