@@ -1,9 +1,11 @@
 // Memory-backed data streams and the safe file replacement they are written with.
 #include "core/DataStream.h"
 #include "core/FileHandle.h"
+#include "core/ParallelFor.h"
 #include "core/Path.h"
 #include <windows.h>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -17,6 +19,15 @@ const char TEMP_PATTERN[] = "~vn*.tmp";
 // more than reading a file into it (under Wine about 7 ms a megabyte).
 std::mutex           s_SpareBlockLock;
 std::vector<uint8_t> s_SpareBlock;
+
+// Pieces encoded ahead of the one a file takes next: enough that no processor waits for a free
+// buffer while the pieces before go out in order.
+const size_t PIECES_AHEAD = 16;
+// The pieces' buffers, kept for the next file (unless a piece made one larger than this); one
+// file at a time is written in pieces.
+const size_t PIECE_BUFFER_KEPT = 4u << 20;
+std::mutex           s_PiecesLock;
+std::vector<uint8_t> s_PieceBuffers[PIECES_AHEAD];
 
 std::string FolderOf(const char* path)
 {
@@ -202,6 +213,7 @@ bool cDataStream::OpenForWriting(const char* path)
     m_hTemp = h;
     m_strPath = path;
     m_strTemp = temp;
+    m_Bytes = cFileWriter::TakeSpare();
     m_Bytes.resize(WRITE_BUFFER_SIZE);
     m_nEnd = 0;
     m_nRoom = WRITE_BUFFER_SIZE;
@@ -211,6 +223,11 @@ bool cDataStream::OpenForWriting(const char* path)
 void cDataStream::WriteAcross(const void* lpSrc, size_t size)
 {
     const uint8_t* p = static_cast<const uint8_t*>(lpSrc);
+    if (m_bPiece) {
+        m_Bytes.resize(std::max(2 * m_Bytes.size(), m_nEnd + size));
+        m_nRoom = m_Bytes.size() - m_nEnd;
+        return Write(lpSrc, size);
+    }
     if (!m_hTemp) {
         m_Bytes.insert(m_Bytes.end(), p, p + size);
         m_nEnd = m_Bytes.size();
@@ -240,6 +257,59 @@ void cDataStream::WriteOut()
     m_nEnd = m_nRoom = 0;
 }
 
+void cDataStream::StartPiece(int version)
+{
+    m_bPiece = true;
+    m_nVersion = version;
+    if (m_Bytes.empty()) m_Bytes.resize(WRITE_BUFFER_SIZE / 4);
+    m_nEnd = 0;
+    m_nRoom = m_Bytes.size();
+}
+
+// Piece p is encoded in buffer p % PIECES_AHEAD once piece p - PIECES_AHEAD was copied out of
+// it. Each piece done is appended to the file's buffers by the thread that finds it next in
+// order: the one that finished the piece before it, or else its own, so that no thread waits for
+// another to take its piece. The copy costs far less than the writes it feeds. The threads meet
+// through atomics alone: under Wine a lock or an event that makes a thread wait is a call to the
+// Wine server, which would cost more than a piece.
+void cDataStream::WriteInPieces(size_t count, const std::function<void(size_t, size_t, cDataStream&)>& encode)
+{
+    std::unique_lock<std::mutex> only(s_PiecesLock, std::defer_lock);
+    if (!m_hTemp || count <= PARALLEL_PIECE || !only.try_lock()) return encode(0, count, *this);
+    size_t pieces = (count + PARALLEL_PIECE - 1) / PARALLEL_PIECE;
+    std::unique_ptr<cDataStream[]> buffers(new cDataStream[PIECES_AHEAD]);
+    for (size_t i = 0; i < PIECES_AHEAD; ++i) buffers[i].m_Bytes.swap(s_PieceBuffers[i]);
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[pieces]);
+    for (size_t i = 0; i < pieces; ++i) done[i] = false;
+    std::atomic<size_t> next{ 0 };                      // the piece the file takes next
+    std::atomic<bool> copying{ false };                 // a thread takes the pieces done from next on
+    ParallelFor(count, [&](size_t begin, size_t end) {
+        size_t piece = begin / PARALLEL_PIECE;
+        for (unsigned tries = 0; piece >= next + PIECES_AHEAD; ++tries) {
+            if (tries < 64) SwitchToThread();
+            else Sleep(1);
+        }
+        cDataStream& out = buffers[piece % PIECES_AHEAD];
+        out.StartPiece(m_nVersion);
+        encode(begin, end, out);
+        done[piece] = true;
+        // Whoever finds the next piece done takes it; a piece marked done while the thread that
+        // copies gives up is found by its second look.
+        while (next < pieces && done[next] && !copying.exchange(true)) {
+            for (size_t at = next; at < pieces && done[at]; at = ++next) {
+                cDataStream& bytes = buffers[at % PIECES_AHEAD];
+                Write(bytes.m_Bytes.data(), bytes.m_nEnd);
+            }
+            copying = false;
+        }
+    });
+    for (size_t i = 0; i < PIECES_AHEAD; ++i) {
+        std::vector<uint8_t>& kept = s_PieceBuffers[i];
+        kept.swap(buffers[i].m_Bytes);
+        if (kept.size() > PIECE_BUFFER_KEPT) std::vector<uint8_t>().swap(kept);
+    }
+}
+
 // A file that never filled a buffer is written here in one piece; a larger one hands its last
 // bytes to the writer and waits for them.
 bool cDataStream::Commit(const char* lpBackupPath)
@@ -254,7 +324,7 @@ bool cDataStream::Commit(const char* lpBackupPath)
     } else {
         ok = WriteToHandle(h, m_Bytes.data(), m_nEnd);
     }
-    m_Bytes.clear();
+    cFileWriter::KeepSpare(m_Bytes);
     m_nEnd = m_nRoom = 0;
     ok = ok && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -62,6 +63,13 @@ public:
         m_nEnd += size;
         m_nRoom -= size;
     }
+    // Appends what encode(begin, end, piece) writes to piece for pieces of the elements [0, count)
+    // that cover them in order: the bytes of encode(0, count, *this). A file's writer encodes the
+    // pieces on every processor, each into a buffer of its own (a few, kept for the next file),
+    // and appends them in order, a few pieces ahead of the one that goes next; encode may then
+    // touch only what belongs to its own elements. A stream in memory, and a writer while another
+    // file is written in pieces, encode the whole on the calling thread.
+    void WriteInPieces(size_t count, const std::function<void(size_t begin, size_t end, cDataStream& piece)>& encode);
     bool ReadU32(uint32_t& value)       { return Read(&value, 4); }
     void WriteU32(uint32_t value)       { Write(&value, 4); }
     template<class T> bool ReadValue(T& value)
@@ -99,7 +107,6 @@ public:
     bool Commit(const char* lpBackupPath = nullptr);
 
 private:
-    static const size_t WRITE_BUFFER_SIZE = 1u << 20;
     static const size_t READ_BLOCK_SIZE = 1u << 20;
     size_t Buffered() const             { return m_nEnd - m_nPos; }
     bool ReadAcrossBlocks(void* lpDest, size_t size);
@@ -107,12 +114,14 @@ private:
     // Moves the unread bytes to the front of the buffer and fills it from the file, growing it
     // to hold at least size bytes; false (the stream damaged) when the file fails.
     bool Refill(size_t size);
-    // Appends what does not fit the room left: a stream in memory grows; a file's writer fills
-    // its buffer, hands it over and goes on in the next.
+    // Appends what does not fit the room left: a stream in memory grows (a piece doubles its
+    // buffer); a file's writer fills its buffer, hands it over and goes on in the next.
     void WriteAcross(const void* lpSrc, size_t size);
     // Hands the buffered bytes over to be appended to the temporary file; m_Bytes is then the
-    // writer's spare buffer, no room taken yet.
+    // writer's spare buffer (or empty), no room taken yet.
     void WriteOut();
+    // Starts a piece of WriteInPieces in the buffer the stream holds.
+    void StartPiece(int version);
     void DropTemp();
 
     std::vector<uint8_t> m_Bytes;       // written bytes not yet out; read: the buffered block
@@ -123,6 +132,7 @@ private:
     void*                m_hSource  = nullptr;
     bool                 m_bDamaged = false;
     bool                 m_bReadFailed = false;
+    bool                 m_bPiece   = false;    // fills its buffer in place, growing it when full
     int                  m_nVersion = 0;
     std::string          m_strPath;     // target of a write
     std::string          m_strTemp;     // temporary file beside it

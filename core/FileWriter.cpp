@@ -14,6 +14,8 @@ namespace {
 const size_t FLUSH_EVERY = 8u << 20;
 // Buffers handed over and not yet written, per file: room for what a writer fills while a flush runs.
 const unsigned MAX_IN_FLIGHT = 8;
+// Buffers kept for the next files: those of one file's in flight, and the one it fills.
+const size_t MAX_SPARE = MAX_IN_FLIGHT + 1;
 
 } // namespace
 
@@ -53,11 +55,7 @@ public:
             m_Written.wait(lock, [&] { return writer.m_nInFlight < MAX_IN_FLIGHT; });
             m_Queue.push_back(Job{ &writer, std::move(bytes), {} });
             ++writer.m_nInFlight;
-            bytes.clear();
-            if (!writer.m_vSpare.empty()) {
-                bytes.swap(writer.m_vSpare.back());
-                writer.m_vSpare.pop_back();
-            }
+            bytes = TakeSpareLocked();
         }
         m_Queued.notify_one();
     }
@@ -66,8 +64,24 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_Lock);
         m_Written.wait(lock, [&] { return writer.m_nInFlight == 0; });
-        writer.m_vSpare.clear();
         return !writer.m_bFailed;
+    }
+
+    std::vector<uint8_t> TakeSpare()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        return TakeSpareLocked();
+    }
+
+    void KeepSpare(std::vector<uint8_t>& bytes)
+    {
+        std::vector<uint8_t> freed;             // freed outside the lock
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            if (m_vSpare.size() < MAX_SPARE && bytes.capacity() == WRITE_BUFFER_SIZE) m_vSpare.push_back(std::move(bytes));
+            else freed.swap(bytes);
+        }
+        bytes.clear();
     }
 
 private:
@@ -77,6 +91,16 @@ private:
         std::vector<uint8_t> bytes;
         std::string          strDelete;
     };
+
+    std::vector<uint8_t> TakeSpareLocked()
+    {
+        std::vector<uint8_t> bytes;
+        if (!m_vSpare.empty()) {
+            bytes.swap(m_vSpare.back());
+            m_vSpare.pop_back();
+        }
+        return bytes;
+    }
 
     cWriterThread() { m_bRunning = StartLastingThreads(1, [this] { Serve(); }) == 1; }
 
@@ -108,9 +132,9 @@ private:
             }
             cFileWriter& writer = *job.lpWriter;
             bool ok = Write(writer, job.bytes);
+            KeepSpare(job.bytes);
             lock.lock();
             writer.m_bFailed = writer.m_bFailed || !ok;
-            writer.m_vSpare.push_back(std::move(job.bytes));
             --writer.m_nInFlight;
             m_Written.notify_all();
         }
@@ -120,6 +144,7 @@ private:
     std::condition_variable m_Queued;
     std::condition_variable m_Written;
     std::deque<Job>         m_Queue;
+    std::vector<std::vector<uint8_t>> m_vSpare;     // buffers kept for the next to fill
     bool                    m_bRunning = false;
 };
 
@@ -131,6 +156,16 @@ void cFileWriter::Hand(std::vector<uint8_t>& bytes)
 void DeleteFileLater(const std::string& path)
 {
     cWriterThread::Get().Delete(path);
+}
+
+std::vector<uint8_t> cFileWriter::TakeSpare()
+{
+    return cWriterThread::Get().TakeSpare();
+}
+
+void cFileWriter::KeepSpare(std::vector<uint8_t>& bytes)
+{
+    cWriterThread::Get().KeepSpare(bytes);
 }
 
 bool cFileWriter::Finish()

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Small enough that a thread slowed by other programs holds up the rest for little, large
-// enough that handing out a piece costs nothing beside its work.
-const size_t PIECE = 2048;
 const unsigned MAX_THREADS = 8;
 
 class cWorkers {
@@ -86,7 +83,7 @@ private:
 } // namespace
 
 cParallelTask::cParallelTask(size_t count, std::function<void(size_t begin, size_t end)> work)
-    : m_Work(std::move(work)), m_nCount(count), m_nPieces((count + PIECE - 1) / PIECE)
+    : m_Work(std::move(work)), m_nCount(count), m_nPieces((count + PARALLEL_PIECE - 1) / PARALLEL_PIECE)
 {
     if (m_nPieces > 1) m_bShared = cWorkers::Get().Start(*this);
 }
@@ -95,7 +92,7 @@ bool cParallelTask::RunPiece()
 {
     size_t piece = m_nNext.fetch_add(1);
     if (piece >= m_nPieces) return false;
-    m_Work(piece * PIECE, std::min(m_nCount, (piece + 1) * PIECE));
+    m_Work(piece * PARALLEL_PIECE, std::min(m_nCount, (piece + 1) * PARALLEL_PIECE));
     return true;
 }
 

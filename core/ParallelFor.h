@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <functional>
 
+// The pieces begin at multiples of this and are taken in increasing order. Small enough that a
+// thread slowed by other programs holds up the rest for little, large enough that handing out a
+// piece costs nothing beside its work.
+const size_t PARALLEL_PIECE = 2048;
+
 // Runs work(begin, end) on pieces of [0, count) that together cover it once, on the calling
 // thread and up to one worker per further processor; returns when every piece is done. The
 // pieces run in no fixed order, so work may touch only what belongs to its own elements.

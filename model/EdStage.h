@@ -10,6 +10,7 @@
 #include "model/EdStageSettings.h"
 #include "model/PaletteRange.h"
 #include <windows.h>
+#include <functional>
 #include <memory>
 
 class cParallelTask;
@@ -85,7 +86,9 @@ private:
     bool ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr<cParallelTask>& completion, bool bCheckCells);
     template<class T> uint32_t PrepareCells(cVector<T>& grid, size_t begin, size_t end);
     void SetHeldItems();
-    template<class T> void WritePlaced(cVector<T>& grid, uint32_t count, cDataStream& stream);
+    template<class T>
+    void WritePlaced(cVector<T>& grid, uint32_t count, cDataStream& stream,
+                     const std::function<void(size_t begin, size_t end)>* lpAlongside = nullptr);
 };
 
 // The editor's stage document.

@@ -8,6 +8,7 @@
 #include "model/StageFile.h"
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -94,21 +95,25 @@ void cEdStage::SetHeldItems()
         }
 }
 
-// The cells were checked by PrepareCells: their stored forms alone are written.
+// The cells were checked by PrepareCells: their stored forms alone are written, in cell order,
+// encoded on every processor (the cells of a piece change only themselves). With lpAlongside,
+// each piece of cells also runs it on those cells, as the next sections' preparation.
 template<class T>
-void cEdStage::WritePlaced(cVector<T>& grid, uint32_t count, cDataStream& stream)
+void cEdStage::WritePlaced(cVector<T>& grid, uint32_t count, cDataStream& stream,
+                           const std::function<void(size_t begin, size_t end)>* lpAlongside)
 {
     stream.WriteU32(count);
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x) {
-            int index = CellIndex(x, y);
+    stream.WriteInPieces(grid.size(), [&](size_t begin, size_t end, cDataStream& piece) {
+        if (lpAlongside) (*lpAlongside)(begin, end);
+        for (size_t index = begin; index < end; ++index) {
             T& record = grid[index];
-            if (record.m_nGraphic == 0) continue;
-            record.m_nX = (int16_t)x;
-            record.m_nY = (int16_t)y;
-            stream.WriteU32((uint32_t)index);
-            record.WriteStored(stream);
+            if (record.m_nGraphic == 0 || !IsInside((int)index)) continue;
+            record.m_nX = (int16_t)(index & (m_nPitch - 1));
+            record.m_nY = (int16_t)(index >> m_nShift);
+            piece.WriteU32((uint32_t)index);
+            record.WriteStored(piece);
         }
+    });
 }
 
 bool cEdStage::Read(cDataStream& stream)
@@ -150,14 +155,12 @@ bool cEdStage::Write(cDataStream& stream)
     WriteList(m_vPalItem, stream);
     std::atomic<uint32_t> blocks{ 0 }, charas{ 0 }, items{ 0 };
     ParallelFor(m_vBlock.size(), [&](size_t begin, size_t end) { blocks += PrepareCells(m_vBlock, begin, end); });
-    {
-        // The characters and items are prepared on the workers while the blocks are written.
-        cParallelTask later(m_vChara.size(), [&](size_t begin, size_t end) {
-            charas += PrepareCells(m_vChara, begin, end);
-            items += PrepareCells(m_vItem, begin, end);
-        });
-        WritePlaced(m_vBlock, blocks, stream);
-    }
+    // The characters and items are prepared with the blocks they share cells with, as these are written.
+    std::function<void(size_t, size_t)> prepareLater = [&](size_t begin, size_t end) {
+        charas += PrepareCells(m_vChara, begin, end);
+        items += PrepareCells(m_vItem, begin, end);
+    };
+    WritePlaced(m_vBlock, blocks, stream, &prepareLater);
     SetHeldItems();
     WritePlaced(m_vChara, charas, stream);
     WritePlaced(m_vItem, items, stream);

@@ -1,4 +1,5 @@
 #include "core/DataStream.h"
+#include "core/ParallelFor.h"
 #include "tests/support/TestFolder.h"
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -81,6 +82,43 @@ TEST(DataStream, ALargeWriteGoesOutInPiecesAndReplacesTheFileWhole)
     ASSERT_TRUE(ReadWholeFile("x.dat", back));
     EXPECT_TRUE(back == expected);
     EXPECT_EQ(CountFiles("*.tmp"), 0);
+}
+
+// Pieces encoded on every processor go to the file in order as the bytes of one encoding of the
+// whole: empty pieces, pieces that outgrow their buffer, more pieces than are held at once; a
+// stream in memory encodes the whole at once.
+TEST(DataStream, ElementsWrittenInPiecesGiveTheBytesOfOneWriteInOrder)
+{
+    TestFolder folder;
+    const size_t COUNT = 150 * PARALLEL_PIECE + 77;
+    auto encode = [](size_t begin, size_t end, cDataStream& out) {
+        for (size_t i = begin; i < end; ++i) {
+            size_t piece = i / PARALLEL_PIECE;
+            if (piece % 5 == 1) continue;                           // an empty piece
+            out.WriteU32((uint32_t)i);
+            if (piece % 7 == 3) out.Write(std::string(300, (char)i).data(), 300);  // 600 KB and more
+        }
+    };
+    cDataStream whole;
+    encode(0, COUNT, whole);
+    cDataStream memory;
+    memory.WriteU32(7);
+    memory.WriteInPieces(COUNT, encode);
+    ASSERT_EQ(memory.Bytes().size(), whole.Bytes().size() + 4);
+    EXPECT_TRUE(std::equal(whole.Bytes().begin(), whole.Bytes().end(), memory.Bytes().begin() + 4));
+    for (int copy = 0; copy < 2; ++copy) {                          // the second in the buffers the first kept
+        cDataStream file;
+        ASSERT_TRUE(file.OpenForWriting("x.dat"));
+        file.WriteU32(7);
+        file.WriteInPieces(COUNT, encode);
+        file.WriteU32(9);
+        ASSERT_TRUE(file.Commit());
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(ReadWholeFile("x.dat", back));
+        ASSERT_EQ(back.size(), whole.Bytes().size() + 8);
+        EXPECT_TRUE(std::equal(whole.Bytes().begin(), whole.Bytes().end(), back.begin() + 4));
+        EXPECT_EQ(back[back.size() - 4], 9);
+    }
 }
 
 TEST(DataStream, ReadWholeFileRefusesWhatIsNotThere)

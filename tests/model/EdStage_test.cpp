@@ -445,9 +445,10 @@ TEST_F(StageTest, AStageIsLoadedOnTheWorkerAndRepairedFirst)
     EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), whole);
 }
 
-TEST_F(StageTest, EveryPlacedRecordOfALargeStageTakesItsGroupsFromThePaletteAsItIsWhenLoaded)
+TEST_F(StageTest, ALargeStageIsSavedAsItsBytesInCellOrderAndEachRecordTakesItsGroupsFromThePaletteWhenLoaded)
 {
-    // Large enough that the placed records are completed on several threads at once.
+    // Large enough that the placed records are encoded and completed on several threads at once,
+    // in pieces of cells that fill several of the file writer's buffers.
     const int WIDTH = 160, HEIGHT = 100, ENTRIES = 40;
     ASSERT_EQ(Stage.SetSize(WIDTH, HEIGHT, 0, 0), 1);
     auto name = [](const char* prefix, int n) { return std::string(prefix) + std::string((size_t)n % 23, 'a'); };
@@ -491,7 +492,10 @@ TEST_F(StageTest, EveryPlacedRecordOfALargeStageTakesItsGroupsFromThePaletteAsIt
             item.m_bbInherit[0] = inherits(x, y, 0);
             Stage.m_vItem[cell] = item;
         }
-    std::vector<uint8_t> bytes = WriteRecordBytes(Stage);
+    ASSERT_TRUE(Stage.SaveToFile("data\\stg4\\large.stg4_616"));
+    std::vector<uint8_t> bytes = WriteRecordBytes(Stage);           // one record at a time
+    EXPECT_GT(bytes.size(), 2u << 20);
+    EXPECT_TRUE(ReadFileBytes("data\\stg4\\large.stg4_616") == bytes);
     fillPalette("後", 200, 2);                                       // what the load finds
     cEdStage back;
     ASSERT_TRUE(ReadRecordBytes(back, bytes));
