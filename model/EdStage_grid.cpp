@@ -133,12 +133,17 @@ void cEdStage::SetCharaAt(int x, int y, const cEdChara& record)
     PlaceChara(CellIndex(x, y), record);
 }
 
+// The grid is searched on every processor, each piece of cells into a list of its own, and the
+// lists are joined in cell order.
 std::vector<int> cEdStage::KeepOnePlayer()
 {
+    std::vector<std::vector<int>> found((m_vChara.size() + PARALLEL_PIECE - 1) / PARALLEL_PIECE);
+    ParallelFor(m_vChara.size(), [&](size_t begin, size_t end) {
+        for (size_t cell = begin; cell < end; ++cell)
+            if (IsInside((int)cell) && IsPlayerCell((int)cell)) found[begin / PARALLEL_PIECE].push_back((int)cell);
+    });
     std::vector<int> players;
-    for (int y = 0; y < m_nHeight; ++y)
-        for (int x = 0; x < m_nWidth; ++x)
-            if (IsPlayerCell(CellIndex(x, y))) players.push_back(CellIndex(x, y));
+    for (const std::vector<int>& piece : found) players.insert(players.end(), piece.begin(), piece.end());
     if (!players.empty()) players.pop_back();
     for (int cell : players) m_vChara[cell].Clear();
     return players;
