@@ -14,8 +14,19 @@ namespace {
 const size_t FLUSH_EVERY = 8u << 20;
 // Buffers handed over and not yet written, per file: room for what a writer fills while a flush runs.
 const unsigned MAX_IN_FLIGHT = 8;
-// Buffers kept for the next files: those of one file's in flight, and the one it fills.
+// Buffers kept for the next files: those of one file's in flight, and the one it fills. They
+// are kept apart from the thread, which a file that never fills a buffer does not start, and
+// never destroyed, as the thread may still give one back while the process ends.
 const size_t MAX_SPARE = MAX_IN_FLIGHT + 1;
+struct SpareBuffers {
+    std::mutex                        lock;
+    std::vector<std::vector<uint8_t>> buffers;
+};
+SpareBuffers& Spares()
+{
+    static SpareBuffers* s_lpSpares = new SpareBuffers;
+    return *s_lpSpares;
+}
 
 } // namespace
 
@@ -55,7 +66,7 @@ public:
             m_Written.wait(lock, [&] { return writer.m_nInFlight < MAX_IN_FLIGHT; });
             m_Queue.push_back(Job{ &writer, std::move(bytes), {} });
             ++writer.m_nInFlight;
-            bytes = TakeSpareLocked();
+            bytes = cFileWriter::TakeSpare();
         }
         m_Queued.notify_one();
     }
@@ -67,23 +78,6 @@ public:
         return !writer.m_bFailed;
     }
 
-    std::vector<uint8_t> TakeSpare()
-    {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        return TakeSpareLocked();
-    }
-
-    void KeepSpare(std::vector<uint8_t>& bytes)
-    {
-        std::vector<uint8_t> freed;             // freed outside the lock
-        {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            if (m_vSpare.size() < MAX_SPARE && bytes.capacity() == WRITE_BUFFER_SIZE) m_vSpare.push_back(std::move(bytes));
-            else freed.swap(bytes);
-        }
-        bytes.clear();
-    }
-
 private:
     // Bytes to append to a writer's file, or (no writer) a file to delete.
     struct Job {
@@ -91,16 +85,6 @@ private:
         std::vector<uint8_t> bytes;
         std::string          strDelete;
     };
-
-    std::vector<uint8_t> TakeSpareLocked()
-    {
-        std::vector<uint8_t> bytes;
-        if (!m_vSpare.empty()) {
-            bytes.swap(m_vSpare.back());
-            m_vSpare.pop_back();
-        }
-        return bytes;
-    }
 
     cWriterThread() { m_bRunning = StartLastingThreads(1, [this] { Serve(); }) == 1; }
 
@@ -132,7 +116,7 @@ private:
             }
             cFileWriter& writer = *job.lpWriter;
             bool ok = Write(writer, job.bytes);
-            KeepSpare(job.bytes);
+            cFileWriter::KeepSpare(job.bytes);
             lock.lock();
             writer.m_bFailed = writer.m_bFailed || !ok;
             --writer.m_nInFlight;
@@ -144,7 +128,6 @@ private:
     std::condition_variable m_Queued;
     std::condition_variable m_Written;
     std::deque<Job>         m_Queue;
-    std::vector<std::vector<uint8_t>> m_vSpare;     // buffers kept for the next to fill
     bool                    m_bRunning = false;
 };
 
@@ -160,12 +143,28 @@ void DeleteFileLater(const std::string& path)
 
 std::vector<uint8_t> cFileWriter::TakeSpare()
 {
-    return cWriterThread::Get().TakeSpare();
+    SpareBuffers& spares = Spares();
+    std::vector<uint8_t> bytes;
+    std::lock_guard<std::mutex> lock(spares.lock);
+    if (!spares.buffers.empty()) {
+        bytes.swap(spares.buffers.back());
+        spares.buffers.pop_back();
+    }
+    return bytes;
 }
 
 void cFileWriter::KeepSpare(std::vector<uint8_t>& bytes)
 {
-    cWriterThread::Get().KeepSpare(bytes);
+    SpareBuffers& spares = Spares();
+    std::vector<uint8_t> freed;                 // freed outside the lock
+    {
+        std::lock_guard<std::mutex> lock(spares.lock);
+        if (spares.buffers.size() < MAX_SPARE && bytes.capacity() == WRITE_BUFFER_SIZE)
+            spares.buffers.push_back(std::move(bytes));
+        else
+            freed.swap(bytes);
+    }
+    bytes.clear();
 }
 
 bool cFileWriter::Finish()
