@@ -12,6 +12,8 @@ export WINEARCH=win64
 { export LC_ALL=ja_JP.UTF-8; } 2>/dev/null
 export ALSA_CONFIG_PATH="$VORNELDA_ROOT/scripts/asound-null.conf"
 BUILD_DIR=${BUILD_DIR:-$VORNELDA_ROOT/build}
+# Parallel jobs of the build and the test runner; work trees built side by side set fewer.
+JOBS=${VORNELDA_JOBS:-$(nproc)}
 # Paths under the root are hashed relative to it, so work trees share the compiler cache.
 export CCACHE_BASEDIR="$VORNELDA_ROOT"
 # Debug information then names the directory of whichever tree compiled first: a fair price.
@@ -65,6 +67,6 @@ build_project() {
   cmake -S "$VORNELDA_ROOT" -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$VORNELDA_ROOT/cmake/mingw-w64.cmake" \
         -G "Unix Makefiles" >"$BUILD_DIR/configure.log" 2>&1 \
     || { cat "$BUILD_DIR/configure.log"; fail "configuring failed"; }
-  make -C "$BUILD_DIR" -j"$(nproc)" --no-print-directory "$@" >"$BUILD_DIR/build.log" 2>&1 \
+  make -C "$BUILD_DIR" -j"$JOBS" --no-print-directory "$@" >"$BUILD_DIR/build.log" 2>&1 \
     || { grep -E -B2 -A6 "error|Error" "$BUILD_DIR/build.log" | head -80; fail "the build failed (log: $BUILD_DIR/build.log)"; }
 }
