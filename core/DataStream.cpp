@@ -1,5 +1,6 @@
 // Memory-backed data streams and the safe file replacement they are written with.
 #include "core/DataStream.h"
+#include "core/BufferPool.h"
 #include "core/FileHandle.h"
 #include "core/ParallelFor.h"
 #include "core/Path.h"
@@ -15,19 +16,25 @@ namespace {
 const char TEMP_PREFIX[] = "~vn";
 const char TEMP_PATTERN[] = "~vn*.tmp";
 
-// The read block of a closed stream, kept for the next one: the first touch of fresh memory costs
-// more than reading a file into it (under Wine about 7 ms a megabyte).
-std::mutex           s_SpareBlockLock;
-std::vector<uint8_t> s_SpareBlock;
+// The read block of a closed stream, kept for the next one whatever its size. The pools are
+// never destroyed: a stream may close while the process ends.
+cBufferPool& ReadBlocks()
+{
+    static cBufferPool* s_lpPool = new cBufferPool(1, SIZE_MAX);
+    return *s_lpPool;
+}
 
 // Pieces encoded ahead of the one a file takes next: enough that no processor waits for a free
 // buffer while the pieces before go out in order.
 const size_t PIECES_AHEAD = 16;
-// The pieces' buffers, kept for the next file (unless a piece made one larger than this); one
+// The pieces' buffers, kept for the next file (unless a piece made one larger than 4 MB); one
 // file at a time is written in pieces.
-const size_t PIECE_BUFFER_KEPT = 4u << 20;
-std::mutex           s_PiecesLock;
-std::vector<uint8_t> s_PieceBuffers[PIECES_AHEAD];
+cBufferPool& PieceBuffers()
+{
+    static cBufferPool* s_lpPool = new cBufferPool(PIECES_AHEAD, 4u << 20);
+    return *s_lpPool;
+}
+std::mutex s_PiecesLock;
 
 std::string FolderOf(const char* path)
 {
@@ -110,8 +117,7 @@ cDataStream::~cDataStream()
     DropTemp();                         // an abandoned write: the old file stays
     if (!m_hSource) return;
     CloseHandle((HANDLE)m_hSource);
-    std::lock_guard<std::mutex> lock(s_SpareBlockLock);
-    if (m_Bytes.capacity() > s_SpareBlock.capacity()) m_Bytes.swap(s_SpareBlock);
+    ReadBlocks().Keep(m_Bytes);
 }
 
 bool cDataStream::OpenForReading(const char* path, FileLoad* lpStatus)
@@ -123,10 +129,7 @@ bool cDataStream::OpenForReading(const char* path, FileLoad* lpStatus)
     if (h == INVALID_HANDLE_VALUE) return false;
     m_hSource = h;
     m_nUnread = size;
-    {
-        std::lock_guard<std::mutex> lock(s_SpareBlockLock);
-        m_Bytes.swap(s_SpareBlock);
-    }
+    m_Bytes = ReadBlocks().Take();
     m_Bytes.resize(std::min(size, READ_BLOCK_SIZE));
     m_nPos = m_nEnd = 0;
     return true;
@@ -278,7 +281,7 @@ void cDataStream::WriteInPieces(size_t count, const std::function<void(size_t, s
     if (!m_hTemp || count <= PARALLEL_PIECE || !only.try_lock()) return encode(0, count, *this);
     size_t pieces = (count + PARALLEL_PIECE - 1) / PARALLEL_PIECE;
     std::unique_ptr<cDataStream[]> buffers(new cDataStream[PIECES_AHEAD]);
-    for (size_t i = 0; i < PIECES_AHEAD; ++i) buffers[i].m_Bytes.swap(s_PieceBuffers[i]);
+    for (size_t i = 0; i < PIECES_AHEAD; ++i) buffers[i].m_Bytes = PieceBuffers().Take();
     std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[pieces]);
     for (size_t i = 0; i < pieces; ++i) done[i] = false;
     std::atomic<size_t> next{ 0 };                      // the piece the file takes next
@@ -303,11 +306,7 @@ void cDataStream::WriteInPieces(size_t count, const std::function<void(size_t, s
             copying = false;
         }
     });
-    for (size_t i = 0; i < PIECES_AHEAD; ++i) {
-        std::vector<uint8_t>& kept = s_PieceBuffers[i];
-        kept.swap(buffers[i].m_Bytes);
-        if (kept.size() > PIECE_BUFFER_KEPT) std::vector<uint8_t>().swap(kept);
-    }
+    for (size_t i = 0; i < PIECES_AHEAD; ++i) PieceBuffers().Keep(buffers[i].m_Bytes);
 }
 
 // A file that never filled a buffer is written here in one piece; a larger one hands its last

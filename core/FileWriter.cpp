@@ -1,5 +1,6 @@
 // The writer thread and the queue of buffers it writes.
 #include "core/FileWriter.h"
+#include "core/BufferPool.h"
 #include "core/FileHandle.h"
 #include "core/Thread.h"
 #include <windows.h>
@@ -17,14 +18,9 @@ const unsigned MAX_IN_FLIGHT = 8;
 // Buffers kept for the next files: those of one file's in flight, and the one it fills. They
 // are kept apart from the thread, which a file that never fills a buffer does not start, and
 // never destroyed, as the thread may still give one back while the process ends.
-const size_t MAX_SPARE = MAX_IN_FLIGHT + 1;
-struct SpareBuffers {
-    std::mutex                        lock;
-    std::vector<std::vector<uint8_t>> buffers;
-};
-SpareBuffers& Spares()
+cBufferPool& Spares()
 {
-    static SpareBuffers* s_lpSpares = new SpareBuffers;
+    static cBufferPool* s_lpSpares = new cBufferPool(MAX_IN_FLIGHT + 1, WRITE_BUFFER_SIZE);
     return *s_lpSpares;
 }
 
@@ -143,28 +139,12 @@ void DeleteFileLater(const std::string& path)
 
 std::vector<uint8_t> cFileWriter::TakeSpare()
 {
-    SpareBuffers& spares = Spares();
-    std::vector<uint8_t> bytes;
-    std::lock_guard<std::mutex> lock(spares.lock);
-    if (!spares.buffers.empty()) {
-        bytes.swap(spares.buffers.back());
-        spares.buffers.pop_back();
-    }
-    return bytes;
+    return Spares().Take();
 }
 
 void cFileWriter::KeepSpare(std::vector<uint8_t>& bytes)
 {
-    SpareBuffers& spares = Spares();
-    std::vector<uint8_t> freed;                 // freed outside the lock
-    {
-        std::lock_guard<std::mutex> lock(spares.lock);
-        if (spares.buffers.size() < MAX_SPARE && bytes.capacity() == WRITE_BUFFER_SIZE)
-            spares.buffers.push_back(std::move(bytes));
-        else
-            freed.swap(bytes);
-    }
-    bytes.clear();
+    Spares().Keep(bytes);
 }
 
 bool cFileWriter::Finish()
