@@ -394,6 +394,29 @@ TEST(StageEndTest, CommandDeathsGoAtOnceOrShowTheirDeathEffect)
     g_System.m_bDeathEffectByStatus = 0;
 }
 
+// A character whose death clears the stage goes with the death, with or without the death effect:
+// it does not stay on the stage's last screen.
+TEST(StageEndTest, ACommandDeathThatClearsTheStageTakesTheCharacterAway)
+{
+    for (int option = 0; option <= 1; ++option) {
+        SCOPED_TRACE(option);
+        PlayWorld world;
+        world.AddFloor(8, 0, 19);
+        world.AddPlayer(MakeChara(2, 7, 0));
+        cEdChara def = MakeChara(8, 7);
+        def.m_vFlow.push_back(MakeFlow(TRIG_DEATH, { MakeCommand(CMD_STAGE_CLEAR) }));
+        cComChara& chara = world.AddChara(def);
+        world.Finish();
+        Ready(world.play);
+        g_System.m_bDeathEffectByStatus = option;
+        chara.m_nHP = 0;
+        world.play.m_bCommandDeath = 1;
+        EXPECT_EQ(CheckCommandDeaths(world.play), PLAY_CLEAR);
+        EXPECT_TRUE(world.play.m_lCharas.empty());
+    }
+    g_System.m_bDeathEffectByStatus = 0;
+}
+
 namespace {
 uint32_t s_nCrowdState = 1;
 int CrowdRandom(int n)

@@ -162,13 +162,13 @@ TEST(StageCommandsTest, StageClearLeadsToItsAreaAndPlacesTheWalker)
     struct Case {
         const char* name;
         std::vector<int32_t> params;
-        int nextArea, mapX, mapY;
+        int nextArea, mapX, mapY, facing;   // the walker faced left (2) before
     } cases[] = {
-        { "次のステージへ", { 0, 0, 0, 0, 0 }, 3, 5, 6 },
-        { "番号で指定 3", { 1, 3, 0, 0, 0 }, 3, 5, 6 },
-        { "ワールドクリア", { 2, 7, 0, 0, 0 }, 0, 5, 6 },
-        { "a warp on the world map kept on the map", { 2, 0, 1, 999, 999 }, 0, 39, 29 },
-        { "a warp to a place on the map", { 0, 0, 1, 4, 2 }, 3, 4, 2 },
+        { "次のステージへ", { 0, 0, 0, 0, 0 }, 3, 5, 6, 2 },
+        { "番号で指定 3", { 1, 3, 0, 0, 0 }, 3, 5, 6, 2 },
+        { "ワールドクリア", { 2, 7, 0, 0, 0 }, 0, 5, 6, 2 },
+        { "a warp on the world map kept on the map", { 2, 0, 1, 999, 999 }, 0, 39, 29, 0 },
+        { "a warp to a place on the map, facing down", { 0, 0, 1, 4, 2 }, 3, 4, 2, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,11 +176,14 @@ TEST(StageCommandsTest, StageClearLeadsToItsAreaAndPlacesTheWalker)
         g_PlayData.m_nArea = 2;
         g_PlayData.m_nMapX = 5;
         g_PlayData.m_nMapY = 6;
+        g_PlayData.m_nMapFacing = 2;
         EXPECT_EQ(stage.world.Frames(3), FRAME_CLEARED);
         EXPECT_EQ(stage.world.play.m_nNextArea, c.nextArea);
         EXPECT_EQ(g_PlayData.m_nMapX, c.mapX);
         EXPECT_EQ(g_PlayData.m_nMapY, c.mapY);
+        EXPECT_EQ(g_PlayData.m_nMapFacing, c.facing);
     }
+    g_PlayData.m_nMapFacing = 0;
 }
 
 TEST(StageCommandsTest, AGameWaitHoldsTheGameForItsTimeBehindABlankWindow)
