@@ -1,8 +1,9 @@
 // The expression language of the code command (コードの実行): integer arithmetic with assignment
 // on variables, character statuses and system values, written as tokens separated by spaces,
 // with parentheses and the one function rand. The game evaluates a text against a running stage;
-// the editor checks texts with this same code against a host that reads zeros and stores nothing,
-// so the editor accepts exactly what the game evaluates.
+// the editor checks texts with this same code on placeholder values, so the editor accepts exactly
+// what the game evaluates without error; the check also refuses what the game would read in a way
+// no author means (a word it cannot read, a variable it does not have).
 //
 // Tokens: numbers (leading digits with an optional sign; none reads 0), operators "=" "+" "-"
 // "*" "/" "%", variables C<n> (common) and S<n> (stage), character statuses written after an
@@ -43,11 +44,17 @@ public:
 struct cCodeResult {
     bool        bOk = true;
     int         nValue = 0;                 // the last value computed (0 for an empty text)
+    bool        bKnown = true;              // the value holds whatever the variables and statuses hold
     std::string strError;                   // the message of a failed evaluation; empty: none shown
 };
 
 // Evaluates the text; what was stored before an error stays stored.
 cCodeResult EvalCode(const std::string& text, cCodeHost& host);
+// Checks the text without a stage: variables and statuses are values not known here, so only a
+// divisor that is 0 whatever they hold fails. Words the game would read in a way no author means
+// (tokens not cut by spaces, such as hp=1, which reads as the number 0), variables the game does
+// not have and assignments without a place to store fail too, with where they stand.
+cCodeResult CheckCodeText(const std::string& text);
 
 // Nesting of parentheses and function calls deeper than this is refused like an unmatched "(".
 const int CODE_MAX_NESTING = 256;

@@ -6,28 +6,9 @@
 #include "editor/palette/ConditionText.h"
 #include "model/CodeExpression.h"
 
-namespace {
-
-// Variables and statuses read 0 and keep nothing: the check sees only the words and the
-// arithmetic on constants.
-class cPlaceholderHost final : public cCodeHost {
-public:
-    int  Variable(char, int) override                  { return 0; }
-    void SetVariable(char, int, int) override          {}
-    bool Status(int, int, int, int& value) override    { value = 0; return true; }
-    void SetStatus(int, int, int, int) override        {}
-    int  System(int) override                          { return 0; }
-    void SetSystem(int, int) override                  {}
-    // A fixed draw, nonzero where the range allows, so a check never passes or fails by chance.
-    int  Random(int low, int high) override            { return high != 0 ? high : low; }
-};
-
-} // namespace
-
 bool CheckCode(const std::string& text)
 {
-    cPlaceholderHost host;
-    cCodeResult result = EvalCode(text, host);
+    cCodeResult result = CheckCodeText(text);
     if (!result.bOk && !result.strError.empty()) ErrorBoxF("%s", result.strError.c_str());
     return result.bOk;
 }

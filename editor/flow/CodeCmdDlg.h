@@ -4,8 +4,8 @@
 #pragma once
 #include "editor/flow/CommandDlg.h"
 
-// Checks an expression as the game will evaluate it, against placeholder values (variables and
-// statuses read 0, nothing is stored); what fails is told in an error box. True when it passes.
+// Checks an expression as the game will evaluate it, on values not known before play (nothing is
+// stored); what fails is told in an error box. True when it passes.
 bool CheckCode(const std::string& text);
 
 class cRunCodeCmdDlg final : public cCommandDlg {

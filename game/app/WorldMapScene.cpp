@@ -30,7 +30,6 @@ const int RANKING_X = 367, RANKING_Y = 64;
 
 // What the map keeps between its scene objects.
 struct MapMemory {
-    int nFacing = FACING_DOWN;
     int nPreviousX = 0, nPreviousY = 0;     // the cell before the last move
     int nDrawnViewX = INT32_MIN, nDrawnViewY = INT32_MIN;
     int nWalker = 0;
@@ -172,7 +171,7 @@ void cWorldMapScene::Enter()
         s_Memory.nPreviousX = g_PlayData.m_nMapX;
         s_Memory.nPreviousY = g_PlayData.m_nMapY;
     }
-    m_nFacing = s_Memory.nFacing;
+    m_nFacing = g_PlayData.m_nMapFacing;
     SetCursor(g_PlayData.m_nMapX, g_PlayData.m_nMapY);
     LookAtCursor();
     DrawRankingSurface();
@@ -227,7 +226,7 @@ void cWorldMapScene::MoveMapCursor(int directions)
     const cEdWorldEventPage* lpPage = ActivePage(g_WorldMap.FindEvent(x, y), g_PlayData);
     if ((!lpPage && IsImpassableChip(x, y)) || (lpPage && lpPage->m_nType == WORLD_EVENT_WALL)) return;  // the walker only turns
     SetCursor(x, y);
-    s_Memory.nFacing = m_nFacing;
+    g_PlayData.m_nMapFacing = m_nFacing;
     if (m_nViewX != s_Memory.nDrawnViewX || m_nViewY != s_Memory.nDrawnViewY) {
         DrawMap(MapSurface());
         s_Memory.nDrawnViewX = m_nViewX;
@@ -359,7 +358,7 @@ void cWorldMapScene::StageConfirm()
     if (input.m_wButton & 1) {
         PlaySE(1);
         if (lpCursor->nRow == 0 && s_bStageLoaded) {
-            s_Memory.nFacing = m_nFacing;
+            g_PlayData.m_nMapFacing = m_nFacing;
             StartStage();
             return;
         }

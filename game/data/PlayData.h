@@ -132,6 +132,10 @@ public:
     cVector<int32_t>       m_vClearFlags;       // STAGE_CLEAR_COUNT
     cVector<int32_t>       m_vVariables;        // COMMON_VARIABLE_COUNT
 
+    // The walker's facing on the world map (0 down, 1 up, 2 left, 3 right), kept between the map's
+    // scenes and turned down by a stage clear that moves the walker; never stored.
+    int32_t                m_nMapFacing = 0;
+
     // Taken at each stage start, never stored.
     cVector<int32_t>       m_vVariableSnapshot;
     int32_t                m_nLivesSnapshot = 0;

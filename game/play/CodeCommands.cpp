@@ -51,9 +51,16 @@ public:
     int Random(int low, int high) override { return RandomBetween(low, high); }
 
 private:
+    // A variable the game does not have (a text the editor's check did not see) is element 0,
+    // told in the report log.
     int32_t& Slot(char scope, int index)
     {
-        return scope == 'C' ? m_Stage.CommonVariable(index) : m_Stage.m_vStageVariables.At(index);
+        cVector<int32_t>& variables = scope == 'C' ? g_PlayData.m_vVariables : m_Stage.m_vStageVariables;
+        if (index < 0 || index >= variables.Count()) {
+            WriteReport("コードの実行 : 変数 %c%d はありません。%c0 を使います", scope, index, scope);
+            index = 0;
+        }
+        return variables.At(index);
     }
     cChara* Who(int object)
     {
@@ -69,17 +76,14 @@ private:
 };
 } // namespace
 
-bool RunCode(cChara& chara, const std::string& text)
+cCodeResult RunCode(cChara& chara, const std::string& text)
 {
     int hp = chara.m_nHP, sp = chara.m_nSP;
     cStageCodeHost host(chara);
     cCodeResult result = EvalCode(text, host);
-    if (!result.bOk) {
-        if (!result.strError.empty()) ErrorBox(result.strError.c_str());
-        return false;
-    }
-    chara.AnimateGauges(chara.m_nHP - hp, chara.m_nSP - sp);
-    return true;
+    if (result.bOk) chara.AnimateGauges(chara.m_nHP - hp, chara.m_nSP - sp);
+    else if (!result.strError.empty()) ErrorBox(result.strError.c_str());
+    return result;
 }
 
 void CmdCode(cChara& chara, const cEdCommand& def, int)

@@ -3,6 +3,7 @@
 // (Interpreter.cpp) holds the two tables and says which file holds which kinds.
 #pragma once
 #include "game/play/StagePlay.h"
+#include "model/CodeExpression.h"
 
 // A step of a running command of a character.
 typedef void (*CommandHandler)(cChara& chara, cCommand& command);
@@ -99,6 +100,6 @@ void CmdBgm(cChara& chara, const cEdCommand& def, int nMessageChain);
 
 // --- Code (CodeCommands.cpp): kind 36 ---
 void CmdCode(cChara& chara, const cEdCommand& def, int nMessageChain);
-// Runs a line of code on the character; false after an error (shown unless the evaluation only
+// Runs a line of code on the character: its value, or an error (shown unless the evaluation only
 // stopped for a missing target). The HP and SP gauges show what the line changed.
-bool RunCode(cChara& chara, const std::string& text);
+cCodeResult RunCode(cChara& chara, const std::string& text);

@@ -11,15 +11,17 @@ enum { TARGET_THIS_FLOW, TARGET_OTHER_FLOWS, TARGET_BY_ID };
 void OperateFlow(cChara& chara, cFlow& flow, int operation)
 {
     switch (operation) {
-    case OP_START:
+    case OP_START: {
+        // A flow of the time before the start runs its commands there and then: started again
+        // while it runs them (by itself, or by a flow it started) it would never end.
+        bool bRunningBeforeStart = flow.Trigger() == TRIG_BEFORE_START && flow.m_bRunning;
         chara.StopFlow(flow);
         chara.DropFlowAnimations(flow.m_nSerial);
-        // A flow of the time before the start runs its commands once, there and then: started
-        // again by one of them it would never end.
-        if (flow.Trigger() == TRIG_BEFORE_START) break;
+        if (bRunningBeforeStart) break;
         chara.StartFlow(flow);
         flow.m_bRestarted = &flow == CurrentStage().m_lpCurFlow;
         break;
+    }
     case OP_END:
         chara.StopFlow(flow);
         chara.DropFlowAnimations(flow.m_nSerial);

@@ -45,6 +45,8 @@ void cChara::StartFlow(cFlow& flow)
     if (flow.m_vCommands.empty() || flow.Trigger() != TRIG_BEFORE_START) return;
     // Before the stage starts only the instant commands marked parallel run, once each.
     cStagePlay& stage = CurrentStage();
+    // Started by a command of another flow, which goes on as the current flow afterwards.
+    cFlow* lpCaller = stage.m_lpCurFlow;
     stage.m_lpCurFlow = &flow;
     flow.m_bInterrupted = 0;
     flow.m_nCurrent = 0;
@@ -56,6 +58,7 @@ void cChara::StartFlow(cFlow& flow)
         command.m_bDone = 1;
     }
     StopFlow(flow);
+    stage.m_lpCurFlow = lpCaller;
 }
 
 // A run of the flow ends: its commands stop, its group ends with the character's update.

@@ -97,29 +97,31 @@ PlayResult cStagePlay::HitShotOnChara(cShot& shot, cChara& k)
     return PLAY_CONTINUE;
 }
 
+// Character faction by character faction for each shot faction, every shot of the list against
+// the characters of the one list; a shot flagged after a list leaves before the next one.
 PlayResult cStagePlay::HitShotsOnCharas()
 {
     bool onScreenOnly = m_lpStage->m_bNoDamageOffScreen != 0;
     bool filled = false;
     for (int c = 0; c < FACTION_COUNT; ++c) {
         cVector<cShot*>& shots = m_vShotFactions[c];
-        for (size_t si = 0; si < shots.size();) {
-            cShot* lpShot = shots[si];
-            if (onScreenOnly && !lpShot->m_bOnScreen) {
-                ++si;
-                continue;
-            }
-            if (!filled || m_bHitGridsStale) FillCharaGrid(m_ShotTargets, &cChara::m_ShotRect, false);
-            filled = true;
-            m_ShotTargets.Query(lpShot->m_HitRect.rc, m_vCandidates);
-            bool removed = false;
-            size_t ci = 0;
-            for (int d = 0; d < FACTION_COUNT && !removed; ++d) {
-                if (d == c) continue;
-                cVector<cChara*>& charas = m_vHittable[d];
+        for (int d = 0; d < FACTION_COUNT; ++d) {
+            cVector<cChara*>& charas = m_vHittable[d];
+            if (d == c || charas.empty()) continue;
+            for (size_t si = 0; si < shots.size();) {
+                cShot* lpShot = shots[si];
+                if (onScreenOnly && !lpShot->m_bOnScreen) {
+                    ++si;
+                    continue;
+                }
+                if (!filled || m_bHitGridsStale) FillCharaGrid(m_ShotTargets, &cChara::m_ShotRect, false);
+                filled = true;
+                m_ShotTargets.Query(lpShot->m_HitRect.rc, m_vCandidates);
+                size_t ci = std::lower_bound(m_vCandidates.begin(), m_vCandidates.end(), m_vHittableStart[d]) -
+                            m_vCandidates.begin();
                 while (ci < m_vCandidates.size() && m_vCandidates[ci] < m_vHittableStart[d + 1]) {
                     int n = m_vCandidates[ci];
-                    if (n < m_vHittableStart[d] || !charas[n - m_vHittableStart[d]]) {
+                    if (!charas[n - m_vHittableStart[d]]) {
                         ++ci;
                         continue;
                     }
@@ -127,12 +129,9 @@ PlayResult cStagePlay::HitShotsOnCharas()
                     if (result != PLAY_CONTINUE) return result;
                     ci = NextCandidate(ci, n, m_ShotTargets, &cChara::m_ShotRect, false, lpShot->m_HitRect.rc);
                 }
-                if (lpShot->m_bRemove) {
-                    RemoveShotObject(lpShot);
-                    removed = true;
-                }
+                if (lpShot->m_bRemove) RemoveShotObject(lpShot);
+                else ++si;
             }
-            if (!removed) ++si;
         }
     }
     return PLAY_CONTINUE;

@@ -45,8 +45,13 @@ bool ReadDirective(const std::string& text, size_t p, size_t& end, std::string& 
     if ((!common && !stage) || digits.empty() || digits.size() > 3) return false;
     int n = atoi(digits.c_str());
     if (n < 1 || n > 255) return false;
-    cStagePlay& play = CurrentStage();
-    long long v = common ? play.CommonVariable(n) : play.m_vStageVariables.At(n);
+    const cVector<int32_t>& variables = common ? g_PlayData.m_vVariables : CurrentStage().m_vStageVariables;
+    // The stage has no variable 255: such a directive stays as written, told in the report log.
+    if (n >= variables.Count()) {
+        WriteReport("メッセージ : 変数 #%c%d. はありません", common ? 'C' : 'S', n);
+        return false;
+    }
+    long long v = variables[n];
     std::string magnitude = std::to_string(v < 0 ? -v : v);
     if (width != 0 && (size_t)width > magnitude.size()) magnitude.insert(0, width - magnitude.size(), '0');
     if (!zeros)

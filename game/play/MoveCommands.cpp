@@ -493,9 +493,12 @@ void CmdAvoidOffscreenMove(cChara& chara, cCommand& command)
     double vx = 0, vy = 0;
     const cScroll& ax = stage.m_ScrollX;
     const cScroll& ay = stage.m_ScrollY;
+    // The horizontal scroll decides for both axes whether the edges are watched still or moving.
     if (ax.MovingSpeed() == 0) {
         if (left && chara.m_nScrLeft > SCREEN_WIDTH - CELL_SIZE) vx = -speed;
         else if (right && chara.m_nScrRight < CELL_SIZE) vx = speed;
+        if (up && chara.m_nScrTop > SCREEN_HEIGHT - CELL_SIZE) vy = -speed;
+        else if (down && chara.m_nScrBottom < CELL_SIZE) vy = speed;
     } else {
         double S = ax.MovingSpeed(), e = std::fabs(S + 1);
         if (left && chara.m_nScrLeft > SCREEN_WIDTH - CELL_SIZE - e && ax.m_dPos > 0 &&
@@ -503,16 +506,11 @@ void CmdAvoidOffscreenMove(cChara& chara, cCommand& command)
             vx = S - speed;
         else if (right && chara.m_nScrRight < e + CELL_SIZE && S + ax.m_dPos > 0 && ax.m_dPos < ax.m_nOuter - SCREEN_WIDTH)
             vx = S + speed;
-    }
-    if (ay.MovingSpeed() == 0) {
-        if (up && chara.m_nScrTop > SCREEN_HEIGHT - CELL_SIZE) vy = -speed;
-        else if (down && chara.m_nScrBottom < CELL_SIZE) vy = speed;
-    } else {
-        double T = ay.MovingSpeed(), e = std::fabs(T + 1);
-        if (up && chara.m_nScrTop > SCREEN_HEIGHT - CELL_SIZE - e && ay.m_dPos > 0 &&
+        double T = ay.MovingSpeed(), f = std::fabs(T + 1);
+        if (up && chara.m_nScrTop > SCREEN_HEIGHT - CELL_SIZE - f && ay.m_dPos > 0 &&
             T + ay.m_dPos <= ay.m_nOuter - SCREEN_HEIGHT)
             vy = T - speed;
-        else if (down && chara.m_nScrBottom < e + CELL_SIZE && T + ay.m_dPos > 0 &&
+        else if (down && chara.m_nScrBottom < f + CELL_SIZE && T + ay.m_dPos > 0 &&
                  ay.m_dPos < ay.m_nOuter - SCREEN_HEIGHT)
             vy = T + speed;
     }

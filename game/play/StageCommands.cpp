@@ -5,7 +5,7 @@
 #include <algorithm>
 
 // ステージの移行: the next area, one by number, or the world's clear (0); optionally a new place of
-// the walker on the world map, kept on the map.
+// the walker on the world map, kept on the map, where it faces down.
 void CmdStageClear(cChara&, const cEdCommand& def, int)
 {
     enum { NEXT_AREA, AREA_BY_NUMBER, WORLD_CLEAR };
@@ -20,6 +20,7 @@ void CmdStageClear(cChara&, const cEdCommand& def, int)
     if (p.At(2)) {
         g_PlayData.m_nMapX = std::max(0, std::min(p.At(3), g_WorldMap.m_nWidth - 1));
         g_PlayData.m_nMapY = std::max(0, std::min(p.At(4), g_WorldMap.m_nHeight - 1));
+        g_PlayData.m_nMapFacing = 0;
     }
 }
 

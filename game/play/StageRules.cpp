@@ -39,7 +39,8 @@ PlayResult CheckCommandDeaths(cStagePlay& stage)
         }
         PlayResult result = stage.KillOnHit(chara);
         if (result == PLAY_CLEAR) {
-            if (withEffect) stage.DeleteCharaObject(it);
+            // The stage ends now: no death effect is shown, so the character goes with it.
+            stage.DeleteCharaObject(it);
             return result;
         }
         // With the project's option the character shows its death effect, else it goes at once.

@@ -20,10 +20,16 @@ void cStagePlay::SummonCharaAt(int x, int y, int faction, int facing, const cEdS
         double dy = y + chara.m_nBoxOffY + GetOriginY(copy, i, facing);
         chara.m_dX = dx;
         chara.m_dY = dy;
-        chara.ClampX(2);
-        chara.ClampY(2);
-        chara.UpdateScreenRect();
-        if (!chara.IsInside(1) || OverlapsBlock(chara)) {
+        chara.m_dRight = dx + chara.m_nBoxW - 1;
+        chara.m_dBottom = dy + chara.m_nBoxH - 1;
+        // A place beyond the field is no place: the character is not pulled back into it.
+        bool inside = chara.IsInside(1);
+        if (inside) {
+            chara.ClampX(2);
+            chara.ClampY(2);
+            chara.UpdateScreenRect();
+        }
+        if (!inside || OverlapsBlock(chara)) {
             DeleteCharaObject(it);
             continue;
         }

@@ -88,8 +88,7 @@ TEST(CodeExpression, ValuesAndStores)
         { "S3 = -2147483648 / -1", -999999, "S3", -999999 }, // INT_MIN / -1 is INT_MIN
         { "S4 = -2147483648 % -1", 0, "S4", 0 },
         { "S1 = 99999999999999", 999999, "S1", 999999 },    // a number beyond 32 bits holds at the limit
-        { "S1 = 1 +", 1, "S1", 1 },                         // a missing operand reads 0
-        { "= 5", 5, nullptr, 0 },                           // nowhere to store
+        { "1 + 2 = 5", 5, nullptr, 0 },                     // nowhere to store
         { "S1 = rand(3, 1)", 1, "S1", 1 },                  // the generator's first number: the low end
         { "S1 = rand((1 + 1), 2 * 3)", 2, "S1", 2 },
         { "S1 = 1(2)", 1, "S1", 1 },                        // a name that is no function keeps its parentheses
@@ -165,6 +164,14 @@ TEST(CodeExpression, Errors)
         { "1.5", "オブジェクト \"1.\" が認識できません！" },
         { "sys.hp = 1", "オブジェクト \"sys.\" が認識できません！" },
         { "S1 = 2 S2 = 3 / 0", "0除算が行われました！(S1 = 2 S2 = 3 / 0)" },
+        // An operator stands between two values.
+        { "hp = = 10", "4文字目の演算子 \"=\" の右に値がありません！" },
+        { "S1 = 1 +", "8文字目の演算子 \"+\" の右に値がありません！" },
+        { "= 5", "1文字目の演算子 \"=\" の左に値がありません！" },
+        { "S1 = * 2", "4文字目の演算子 \"=\" の右に値がありません！" },  // the first operator tells
+        { "S1 = (2 -) * 3", "9文字目の演算子 \"-\" の右に値がありません！" },
+        { "\x82\xa0 S1 = rand(1, 2 /)", "18文字目の演算子 \"/\" の右に値がありません！" },
+        { "-", "1文字目の演算子 \"-\" の左に値がありません！" },
     };
     for (const Case& c : cases) {
         cTestHost host;
@@ -176,9 +183,68 @@ TEST(CodeExpression, Errors)
     cTestHost host;
     EXPECT_FALSE(EvalCode("S1 = 2 S2 = 3 / 0", host).bOk);
     EXPECT_EQ(host.stores.size(), 0u);
+    // An operator without its values stores nothing, not a 0 read from the other operator.
+    EXPECT_FALSE(EvalCode("S1 = 2 hp = = 10", host).bOk);
+    EXPECT_EQ(host.stores.size(), 0u);
+    EXPECT_EQ(host.statuses[CODE_MY][CODE_HP], 20);
     // A long text is echoed cut.
     std::string longText = "S1 = 1 / 0 " + std::string(5000, '1');
     EXPECT_LT(EvalCode(longText, host).strError.size(), 300u);
+}
+
+// The editor's check: values of variables and statuses are not known, so only a divisor that is 0
+// whatever they hold fails; words the game would read in a way no author means fail too, and where.
+TEST(CodeExpression, TheCheckRefusesWhatTheGameCannotRunOrReadsAgainstTheAuthor)
+{
+    struct Case {
+        const char* text;
+        const char* error;                  // null: taken
+        int value;                          // when taken and known
+        bool known;
+    } cases[] = {
+        { "v1 = 100 * hp / mhp", nullptr, 0, false },
+        { "C3 = C1 % C2", nullptr, 0, false },
+        { "S1 = 10 / rand(-1, 1)", nullptr, 0, false },
+        { "S1 = 10 / (hp = 5)", nullptr, 0, false },        // HP's maximum is the character's
+        { "S1 = 7 / (C1 * 0 + 2)", nullptr, 3, true },      // a product with 0 is 0 whatever C1 holds
+        { "S1 = (2 + 3) * 4", nullptr, 20, true },
+        { "S1 = rand(4, 4) * 2", nullptr, 8, true },
+        { "S1 = 5000000", nullptr, 999999, true },
+        { "hp = -3", nullptr, 0, true },
+        { "C0 = C255 + S0 + S254", nullptr, 0, false },
+        { "my.tg.hp", nullptr, 0, false },
+        { "", nullptr, 0, true },
+        { "+5", nullptr, 5, true },
+        { "S1 = 1 / 0", "0除算が行われました！(S1 = 1 / 0)" },
+        { "S1 = C1 / (C2 * 0)", "0除算が行われました！(S1 = C1 / 0)" },
+        { "S1 = 1 % rand(0, 0)", "0除算が行われました！(S1 = 1 % 0)" },
+        { "hp = 10 / (hp = -1)", "0除算が行われました！(hp = 10 / 0)" },
+        { "hp = = 10", "4文字目の演算子 \"=\" の右に値がありません！" },
+        { "hp=1", "1文字目の\"hp=1\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "S1 = 12abc", "6文字目の\"12abc\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "C5=rand(0,5)", "1文字目の\"C5=rand(0,5)\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "S1 = (1)5", "6文字目の\"15\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "S1 = v9", "6文字目の\"v9\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "S1 = C", "6文字目の\"C\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "C999 = 1", "1文字目の変数 \"C999\" はありません！（C0～255、S0～254）" },
+        { "C256 = 1", "1文字目の変数 \"C256\" はありません！（C0～255、S0～254）" },
+        { "S255 = 1", "1文字目の変数 \"S255\" はありません！（C0～255、S0～254）" },
+        { "S1 = S-1", "6文字目の変数 \"S-1\" はありません！（C0～255、S0～254）" },
+        { "S1 = 99999999999", "6文字目の数値 \"99999999999\" が大きすぎます！" },
+        { "S1 = 1 pk.hp = 2", "オブジェクト \"pk.\" が認識できません！" },
+        { "1 + 2 = 5", "7文字目の演算子 \"=\" の左に代入できる変数やステータスがありません！" },
+    };
+    for (const Case& c : cases) {
+        cCodeResult result = CheckCodeText(c.text);
+        EXPECT_EQ(result.bOk, c.error == nullptr) << c.text;
+        EXPECT_EQ(result.strError, c.error ? c.error : "") << c.text;
+        if (!c.error) {
+            EXPECT_EQ(result.bKnown, c.known) << c.text;
+            if (c.known) {
+                EXPECT_EQ(result.nValue, c.value) << c.text;
+            }
+        }
+    }
 }
 
 // Generated and mutated texts, long and deeply nested ones among them: every one gives a value or

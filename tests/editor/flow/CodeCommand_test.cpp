@@ -47,20 +47,29 @@ TEST_F(CodeCommand, TakesWhatTheGameEvaluatesAndTellsWhyItRefusesTheRest)
         { "C5 = rand(0,5)", nullptr },
         { "", nullptr },
         { "5", nullptr },
-        { "C999", nullptr },
-        { "C5=rand(0,5)", nullptr },
         { "C1 = 1 / (2 * 3 - 3)", nullptr },
         { "C1 = 10 / (C2 = -1)", nullptr },
         { "my.tg.hp", nullptr },
-        { "hp=hp+10", nullptr },        // one word, which the game reads as the number 0
+        { "v1 = 100 * hp / mhp", nullptr },                 // what variables and statuses hold is not known here
+        { "C3 = C1 % C2", nullptr },
+        { "C255 = S254", nullptr },
         { "rand(1)", "関数 rand の引数が不正です！" },
         { "rand(1,2,3)", "関数 rand の引数が不正です！" },
         { "hp = 5 / (3 - 3)", "0除算が行われました！(hp = 5 / 0)" },
         { "C1 = 10 / (2 * 5 - 10)", "0除算が行われました！(C1 = 10 / 0)" },
         { "hp = 10 / (hp = -1)", "0除算が行われました！(hp = 10 / 0)" },
+        { "C1 = C2 / (C3 * 0)", "0除算が行われました！(C1 = C2 / 0)" },
         { "((1)", "\")\"が見つかりません！" },
         { "ab.hp", "オブジェクト \"ab.\" が認識できません！" },
         { "1.5", "オブジェクト \"1.\" が認識できません！" },
+        { "hp = = 10", "4文字目の演算子 \"=\" の右に値がありません！" },
+        { "hp = 10 +", "9文字目の演算子 \"+\" の右に値がありません！" },
+        // One word each, which the game reads as the number 0 or as C5 alone.
+        { "hp=hp+10", "1文字目の\"hp=hp+10\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "C5=rand(0,5)", "1文字目の\"C5=rand(0,5)\" が認識できません！（語と語の間は空白で区切ります）" },
+        { "C999", "1文字目の変数 \"C999\" はありません！（C0～255、S0～254）" },
+        { "S255 = 1", "1文字目の変数 \"S255\" はありません！（C0～255、S0～254）" },
+        { "hp = S-3", "6文字目の変数 \"S-3\" はありません！（C0～255、S0～254）" },
     };
     for (const CodeCase& c : cases) {
         cEdCommand command;
@@ -92,6 +101,34 @@ TEST_F(CodeCommand, ShowsTheVariablesAndRenamesTheChosenOne)
         Click(hDlg, IDC_CANCEL);
     });
     EXPECT_EQ(Stage.m_vValInfo[2].m_strName, "gate");
+}
+
+// The help of the code and of the message name the variables the game has: the stage has 254
+// named ones.
+TEST_F(CodeCommand, TheHintsNameTheVariablesTheGameHas)
+{
+    auto texts = [](HWND hDlg) {
+        std::string all;
+        EnumChildWindows(hDlg, [](HWND hChild, LPARAM lParam) {
+            char text[512];
+            GetWindowTextA(hChild, text, sizeof(text));
+            *(std::string*)lParam += std::string(text) + "\n";
+            return TRUE;
+        }, (LPARAM)&all);
+        return all;
+    };
+    cEdCommand code;
+    code.m_nKind = CMD_CODE;
+    EditCommand(code, false, [&](HWND hDlg) {
+        EXPECT_NE(texts(hDlg).find("C1～255 S1～254 v1～8"), std::string::npos) << texts(hDlg);
+        Click(hDlg, IDC_CANCEL);
+    });
+    cEdCommand message;
+    NewCommand(message, CMD_MESSAGE, [&](HWND hDlg) {
+        EXPECT_NE(texts(hDlg).find("#C1～255. でコモン変数、 #S1～254. でステージ変数を表示"), std::string::npos)
+            << texts(hDlg);
+        Click(hDlg, IDC_CANCEL);
+    });
 }
 
 } // namespace

@@ -249,6 +249,32 @@ TEST(CombatCommandsTest, ASummonedCharacterAppearsAndActs)
     EXPECT_LT(child.m_dX, x) << "its own flows move it";
 }
 
+// A character summoned to a place beyond the field does not appear: it is not pulled back onto the
+// field's edge.
+TEST(CombatCommandsTest, ACharacterSummonedBeyondTheFieldDoesNotAppear)
+{
+    Field field({});
+    cStagePlay& play = field.world.play;
+    int width = play.m_ScrollX.FieldSize(), height = play.m_ScrollY.FieldSize();
+    struct Case {
+        const char* name;
+        int x, y;
+        bool appears;
+    } cases[] = {
+        { "in the field's margin", 100, 100, true },
+        { "left of the field", -100, 100, false },
+        { "right of the field", width + 50, 100, false },
+        { "above the field", 100, -200, false },
+        { "below the field", 100, height + 10, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t before = play.m_lCharas.size();
+        play.SummonCharaAt(c.x, c.y, 1, 0, cEdShot(), MakeChara(0, 0));
+        EXPECT_EQ(play.m_lCharas.size(), before + (c.appears ? 1 : 0));
+    }
+}
+
 TEST(CombatCommandsTest, AnItemGotByACommandClearsTheStage)
 {
     cPlayStage stage;

@@ -261,6 +261,32 @@ TEST(HitsTest, APlayerKilledByAHitEndsTheCheckAtOnce)
     EXPECT_EQ(arena.vCharas[1]->m_nHP, 1);
 }
 
+// Shots meet the characters list by list of the characters' factions: every shot of a faction
+// meets the first list before any meets the next, so a hit that ends the stage in a later list
+// comes after the hits in the earlier ones.
+TEST(HitsTest, ShotsMeetTheCharactersFactionByFaction)
+{
+    PlayWorld world;
+    world.AddFloor(8, 0, 19);
+    world.AddPlayer(MakeChara(2, 7, 0));
+    cEdChara first = MakeChara(6, 7);
+    first.m_nSide = 1;
+    first.m_nHP = 10;
+    cComChara& x = world.AddChara(first);
+    cEdChara last = MakeChara(12, 7);
+    last.m_nSide = 2;
+    last.m_nHP = 1;
+    last.m_vFlow.push_back(MakeFlow(TRIG_DEATH, { MakeCommand(CMD_STAGE_CLEAR) }));
+    cComChara& y = world.AddChara(last);
+    world.Finish();
+    Ready(world.play);
+    // The faction's first shot stands on the character of the later list, its second on the other.
+    AddShotOn(world, world.play.Player(), y, 3, 5);
+    AddShotOn(world, world.play.Player(), x, 3, 5);
+    EXPECT_EQ(world.play.CheckHits(), PLAY_CLEAR);
+    EXPECT_EQ(x.m_nHP, 5);
+}
+
 TEST(HitsTest, AComputerCharacterKilledByAShotDiesWithItsScore)
 {
     Arena arena({ 1 }, 3);
@@ -390,6 +416,29 @@ TEST(StageEndTest, CommandDeathsGoAtOnceOrShowTheirDeathEffect)
         // The player's HP at 0 is a miss.
         arena.lpPlayer->m_nHP = 0;
         EXPECT_EQ(CheckCommandDeaths(arena.world.play), PLAY_MISS);
+    }
+    g_System.m_bDeathEffectByStatus = 0;
+}
+
+// A character whose death clears the stage goes with the death, with or without the death effect:
+// it does not stay on the stage's last screen.
+TEST(StageEndTest, ACommandDeathThatClearsTheStageTakesTheCharacterAway)
+{
+    for (int option = 0; option <= 1; ++option) {
+        SCOPED_TRACE(option);
+        PlayWorld world;
+        world.AddFloor(8, 0, 19);
+        world.AddPlayer(MakeChara(2, 7, 0));
+        cEdChara def = MakeChara(8, 7);
+        def.m_vFlow.push_back(MakeFlow(TRIG_DEATH, { MakeCommand(CMD_STAGE_CLEAR) }));
+        cComChara& chara = world.AddChara(def);
+        world.Finish();
+        Ready(world.play);
+        g_System.m_bDeathEffectByStatus = option;
+        chara.m_nHP = 0;
+        world.play.m_bCommandDeath = 1;
+        EXPECT_EQ(CheckCommandDeaths(world.play), PLAY_CLEAR);
+        EXPECT_TRUE(world.play.m_lCharas.empty());
     }
     g_System.m_bDeathEffectByStatus = 0;
 }

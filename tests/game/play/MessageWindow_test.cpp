@@ -6,6 +6,8 @@
 #include "game/data/GameGlobals.h"
 #include "game/play/CommandKinds.h"
 #include "model/CommandTable.h"
+#include "tests/support/TestFolder.h"
+#include "core/Report.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -91,6 +93,20 @@ TEST(MessageWindowTest, VariablesArePutIntoTheText)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SubstituteVariables(c.text), c.shown);
     }
+}
+
+// The stage has no variable 255: its directive stays as written and the report log tells why; the
+// game goes on.
+TEST(MessageWindowTest, AStageVariableOutsideStaysAsWrittenAndIsReported)
+{
+    TestFolder folder;
+    ASSERT_TRUE(CreateReport((folder.Path() + "\\Report.txt").c_str()));
+    Stage stage;
+    stage.world.play.m_vStageVariables.At(254) = 8;
+    EXPECT_EQ(SubstituteVariables("#S254. #S255_3z."), "8 #S255_3z.");
+    std::string report = ReadFileText(GetReportPath());
+    EXPECT_NE(report.find("変数 #S255. はありません"), std::string::npos) << report;
+    EXPECT_EQ(report.find("err V"), std::string::npos) << report;
 }
 
 TEST(MessageWindowTest, TheSizeCountsCharactersAndLines)

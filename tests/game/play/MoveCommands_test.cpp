@@ -331,6 +331,37 @@ TEST(MoveCommandsTest, AvoidOffScreenComesBackFromTheEdgeItWatches)
     }
 }
 
+// Whether the edges are watched still or moving, the horizontal scroll decides for both axes.
+TEST(MoveCommandsTest, AvoidOffScreenTakesTheHorizontalScrollForBothAxes)
+{
+    PlayWorld world(60, 30);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdCommand avoid = MakeMove(CMD_MOVE_AVOID, 6, 30, 100);    // watches the top: comes back from below
+    cComChara& c = Mover(world, avoid, 1, true, 25, 5);
+    const struct {
+        const char* name;
+        double scrollX, scrollY;
+        double vy;
+    } cases[] = {
+        { "nothing scrolls", 0, 0, -3 },
+        { "only the vertical scroll moves", 0, 2, -3 },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        world.play.m_ScrollX.m_dSpeed = k.scrollX;
+        world.play.m_ScrollY.m_dSpeed = k.scrollY;
+        world.play.m_ScrollX.m_bAtLimit = world.play.m_ScrollY.m_bAtLimit = 0;
+        c.m_dY = world.play.m_ScrollY.m_dPos + 460 + c.m_nBoxOffY;
+        c.ClampY(2);
+        c.UpdateScreenRect();
+        c.m_dVY = 0;
+        c.ResetFlowFrameFlags();
+        c.StartFlows(TRIG_ALWAYS);
+        c.Update(0);
+        EXPECT_DOUBLE_EQ(c.m_dVY, k.vy);
+    }
+}
+
 TEST(MoveCommandsTest, HomingWithADelayChasesWhereTheTargetWas)
 {
     PlayWorld world;

@@ -106,6 +106,55 @@ TEST(StageCommandsTest, AFlowStartedAgainByItsOwnCommandRunsFromItsFirstCommand)
     EXPECT_EQ(pausing.m_vFlows[0].m_nCurrent, 1);
 }
 
+// 開始 on a flow of the time before the start runs its commands there and then, asked by another
+// flow or by ID; only a flow asking for itself again while it runs them is not started again.
+TEST(StageCommandsTest, AFlowBeforeTheStartRunsWhenAnotherFlowStartsIt)
+{
+    auto parallel = [](cEdCommand command) {
+        command.m_bParallel = 1;
+        return command;
+    };
+    auto count = [&](const char* text) {
+        cEdCommand command = parallel(MakeCommand(CMD_CODE));
+        command.m_strText = text;
+        return command;
+    };
+    enum { BY_ID = 2, OTHER_FLOWS = 1 };
+    struct Case {
+        const char* name;
+        std::vector<cEdFlow> flows;
+        int runsOfB;                        // S2: how often flow B ran its commands
+        int runsOfA;                        // S1
+    } cases[] = {
+        // B runs first, then A starts it again.
+        { "A starts B by its ID before the stage starts",
+          { FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1") }),
+            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(Command(CMD_FLOW, { 0, BY_ID, 2 })) }) },
+          2, 1 },
+        { "A starts the other flows",
+          { FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1") }),
+            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(Command(CMD_FLOW, { 0, OTHER_FLOWS, 0 })) }) },
+          2, 1 },
+        // B starts A, which starts B again while B runs: each runs once, and the start ends.
+        { "a flow asked for again while it runs",
+          { FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1"), parallel(Command(CMD_FLOW, { 0, BY_ID, 1 })) }),
+            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(Command(CMD_FLOW, { 0, BY_ID, 2 })) }) },
+          1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(c.flows);                   // the stage's setup runs the flows before the start
+        EXPECT_EQ(stage.world.play.m_vStageVariables.At(2), c.runsOfB);
+        EXPECT_EQ(stage.world.play.m_vStageVariables.At(1), c.runsOfA);
+        for (const cFlow& flow : stage.lpChara->m_vFlows) EXPECT_FALSE(flow.m_bRunning);
+    }
+    // During play a flow of the time before the start runs when a command starts it.
+    Stage playing({ FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1") }),
+                    MakeFlow(TRIG_ALWAYS, { Command(CMD_FLOW, { 0, BY_ID, 2 }), MakeCommand(CMD_WAIT, 100) }) });
+    playing.world.Frames(3);
+    EXPECT_EQ(playing.world.play.m_vStageVariables.At(2), 2);
+}
+
 TEST(StageCommandsTest, StageClearLeadsToItsAreaAndPlacesTheWalker)
 {
     g_WorldMap.m_nWidth = 40;
@@ -113,13 +162,13 @@ TEST(StageCommandsTest, StageClearLeadsToItsAreaAndPlacesTheWalker)
     struct Case {
         const char* name;
         std::vector<int32_t> params;
-        int nextArea, mapX, mapY;
+        int nextArea, mapX, mapY, facing;   // the walker faced left (2) before
     } cases[] = {
-        { "次のステージへ", { 0, 0, 0, 0, 0 }, 3, 5, 6 },
-        { "番号で指定 3", { 1, 3, 0, 0, 0 }, 3, 5, 6 },
-        { "ワールドクリア", { 2, 7, 0, 0, 0 }, 0, 5, 6 },
-        { "a warp on the world map kept on the map", { 2, 0, 1, 999, 999 }, 0, 39, 29 },
-        { "a warp to a place on the map", { 0, 0, 1, 4, 2 }, 3, 4, 2 },
+        { "次のステージへ", { 0, 0, 0, 0, 0 }, 3, 5, 6, 2 },
+        { "番号で指定 3", { 1, 3, 0, 0, 0 }, 3, 5, 6, 2 },
+        { "ワールドクリア", { 2, 7, 0, 0, 0 }, 0, 5, 6, 2 },
+        { "a warp on the world map kept on the map", { 2, 0, 1, 999, 999 }, 0, 39, 29, 0 },
+        { "a warp to a place on the map, facing down", { 0, 0, 1, 4, 2 }, 3, 4, 2, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,11 +176,14 @@ TEST(StageCommandsTest, StageClearLeadsToItsAreaAndPlacesTheWalker)
         g_PlayData.m_nArea = 2;
         g_PlayData.m_nMapX = 5;
         g_PlayData.m_nMapY = 6;
+        g_PlayData.m_nMapFacing = 2;
         EXPECT_EQ(stage.world.Frames(3), FRAME_CLEARED);
         EXPECT_EQ(stage.world.play.m_nNextArea, c.nextArea);
         EXPECT_EQ(g_PlayData.m_nMapX, c.mapX);
         EXPECT_EQ(g_PlayData.m_nMapY, c.mapY);
+        EXPECT_EQ(g_PlayData.m_nMapFacing, c.facing);
     }
+    g_PlayData.m_nMapFacing = 0;
 }
 
 TEST(StageCommandsTest, AGameWaitHoldsTheGameForItsTimeBehindABlankWindow)
