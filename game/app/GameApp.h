@@ -46,6 +46,8 @@ void CenterWindow(HWND hWnd);
 LRESULT PlaySE(int n);
 void PlayDatabaseSE(int n);
 
-// The editor's frame window: class and title "Vornelda".
+// The editor's frame window has class and title "Vornelda"; the game's window a class of its own,
+// so that neither program takes the other's window for its own.
+const char* const EDITOR_WINDOW_CLASS = "Vornelda";
 const char* const EDITOR_WINDOW_TITLE = "Vornelda";
-const char* const GAME_WINDOW_CLASS   = "Vornelda";
+const char* const GAME_WINDOW_CLASS   = "VorneldaGame";

@@ -54,7 +54,7 @@ const LONG SOUND_VOLUMES[OPTION_SE_VOLUME_MAX + 1] = { -10000, -3000, -2000, -13
 
 void SendNotice(ULONG_PTR dwData, int nValue)
 {
-    HWND hEditor = FindWindowA(GAME_WINDOW_CLASS, EDITOR_WINDOW_TITLE);
+    HWND hEditor = FindWindowA(EDITOR_WINDOW_CLASS, EDITOR_WINDOW_TITLE);
     if (!hEditor) return;
     COPYDATASTRUCT cds = { dwData, sizeof(nValue), &nValue };
     SendMessageA(hEditor, WM_COPYDATA, (WPARAM)GetMainWindow(), (LPARAM)&cds);

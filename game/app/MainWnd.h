@@ -39,7 +39,7 @@ extern volatile LONG g_bClosing;            // the window is closing: requests a
 extern int g_nStageMusicLoop;               // loop flag of the stage music the next request 1030 plays
 
 LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-// The main window of class "Vornelda" with the window procedure given, its client area 640 x 480,
+// The main window of the game's class with the window procedure given, its client area 640 x 480,
 // centred on the desktop and hidden; null after the system's message when it cannot be made.
 HWND CreateMainWindow(HINSTANCE hInstance, WNDPROC lpWndProc = WndProc);
 void SuspendGameThreads();

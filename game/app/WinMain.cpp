@@ -23,15 +23,13 @@ void ReleaseInstanceMutex()
     s_hMutex = nullptr;
 }
 
-// The running game is a top-level window of our class that is not the editor's frame window.
+// The running game is a top-level window of the game's class.
 HWND FindRunningGame()
 {
     HWND found = nullptr;
     EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
-        char cls[64], title[64];
+        char cls[64];
         if (!GetClassNameA(hWnd, cls, sizeof(cls)) || strcmp(cls, GAME_WINDOW_CLASS) != 0) return TRUE;
-        GetWindowTextA(hWnd, title, sizeof(title));
-        if (strcmp(title, EDITOR_WINDOW_TITLE) == 0) return TRUE;
         *(HWND*)lParam = hWnd;
         return FALSE;
     }, (LPARAM)&found);

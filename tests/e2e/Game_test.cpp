@@ -52,15 +52,14 @@ public:
         }
         return m_vNotices;
     }
-    // The game's main window: a window of our class that is not this one.
+    // The game's main window: the window of the game's class.
     static HWND FindGameWindow()
     {
         HWND found = nullptr;
         EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
-            char cls[32], title[32];
+            char cls[32];
             GetClassNameA(hWnd, cls, sizeof(cls));
-            GetWindowTextA(hWnd, title, sizeof(title));
-            if (strcmp(cls, "Vornelda") != 0 || strcmp(title, "Vornelda") == 0) return TRUE;
+            if (strcmp(cls, "VorneldaGame") != 0) return TRUE;
             *(HWND*)lParam = hWnd;
             return FALSE;
         }, (LPARAM)&found);

@@ -26,7 +26,7 @@ public:
     }
     bool Started() const { return m_bStarted; }
 
-    // The top-level window of class Vornelda that this process owns.
+    // The top-level window of the game's class, or the editor's frame window, that this process owns.
     HWND WaitForWindow(DWORD timeoutMs = 60000)
     {
         DWORD start = GetTickCount();
@@ -55,7 +55,9 @@ private:
             DWORD pid = 0;
             GetWindowThreadProcessId(hWnd, &pid);
             char cls[64];
-            if (pid == s->pid && GetClassNameA(hWnd, cls, sizeof(cls)) && strcmp(cls, "Vornelda") == 0) {
+            // The game's window, or the editor's frame window.
+            if (pid == s->pid && GetClassNameA(hWnd, cls, sizeof(cls)) &&
+                (strcmp(cls, "VorneldaGame") == 0 || strcmp(cls, "Vornelda") == 0)) {
                 s->found = hWnd;
                 return FALSE;
             }
