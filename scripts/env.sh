@@ -2,10 +2,13 @@
 # prefix inside the project and the settings every Wine process of ours needs.
 VORNELDA_ROOT=${VORNELDA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export VORNELDA_ROOT
-# The end-to-end tests run in a Wine session of their own (tests/support/own_session.sh), which
-# the scripts they start keep.
+# Each end-to-end test runs in a Wine session of its own, in a copy of this prefix
+# (tests/support/own_session.sh), which the scripts they start keep.
 export E2E_WINEPREFIX="$VORNELDA_ROOT/.wine-e2e"
-[ "${WINEPREFIX:-}" = "$E2E_WINEPREFIX" ] || export WINEPREFIX="$VORNELDA_ROOT/.wine"
+case ${WINEPREFIX:-} in
+  "$E2E_WINEPREFIX".*) ;;
+  *) export WINEPREFIX="$VORNELDA_ROOT/.wine" ;;
+esac
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 export WINEARCH=win64
@@ -20,6 +23,31 @@ export CCACHE_BASEDIR="$VORNELDA_ROOT"
 export CCACHE_NOHASHDIR=1
 
 say()  { printf '== %s\n' "$*"; }
+
+# Runs the command and, when VORNELDA_TEST_TIMES names a file, appends a line to it: the name, the
+# wall time and the processor time of the command and its children, in seconds. The Wine server's
+# own time is not in it: the server is no child of the command.
+run_timed() {
+  local name=$1 status=0 start cpu0
+  shift
+  [ -n "${VORNELDA_TEST_TIMES:-}" ] || { "$@"; return; }
+  start=$(date +%s.%N)
+  children_cpu; cpu0=$CHILDREN_CPU
+  "$@" || status=$?
+  children_cpu
+  printf '%s %s %s %s %s\n' "$name" "$start" "$(date +%s.%N)" "$cpu0" "$CHILDREN_CPU" |
+    awk '{ printf "%s %.1f %.1f\n", $1, $3 - $2, $5 - $4 }' >>"$VORNELDA_TEST_TIMES"
+  return $status
+}
+# Sets CHILDREN_CPU to the user and system time of this shell's ended children, in seconds. The
+# builtin runs in this shell, its output through a file: in a subshell it would count the
+# subshell's children.
+children_cpu() {
+  local file; file=$(mktemp)
+  times >"$file"
+  CHILDREN_CPU=$(tail -n 1 "$file" | tr 'ms' '  ' | awk '{ print $1 * 60 + $2 + $3 * 60 + $4 }')
+  rm -f "$file"
+}
 fail() { printf 'error: %s\n' "$*" >&2; exit 1; }
 
 # Starts a virtual display when none is set; its pid goes into XVFB_PID for stop_display.
@@ -40,6 +68,8 @@ stop_display() { if [ -n "${XVFB_PID:-}" ]; then kill "$XVFB_PID" 2>/dev/null; w
 setup_needed() {
   [ -f "$WINEPREFIX/.vornelda-ready" ] || return 0
   [ -f "$E2E_WINEPREFIX/.vornelda-ready" ] || return 0
+  [ -f "$WINEPREFIX/.vornelda-no-debugger" ] || return 0
+  [ -f "$E2E_WINEPREFIX/.vornelda-no-debugger" ] || return 0
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || return 0
   command -v wine >/dev/null || return 0
   command -v oggenc >/dev/null || return 0

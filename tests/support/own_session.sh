@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
-# Runs an end-to-end test (the command given) in a Wine session and on a virtual display of its
-# own. The game runs its frames only while it is the active application, and the windows of test
-# programs running beside it, in the same Wine session or on the same display, take the focus.
-# With --no-display first the command gets the session without any display, as on a machine that
-# has none: what it starts must find its display and start Wine's desktop itself.
-# Usage: own_session.sh [--no-display] command...
+# Runs a test (the command given) in a Wine session and on a virtual display of its own, so that
+# the tests whose windows take the focus and the mouse pointer, and the end-to-end tests, run side
+# by side: the game runs its frames only while it is the active application, and the windows of
+# programs in the same session or on the same display take the focus. The session's prefix is a copy of the end-to-end prefix made of hard links (Wine
+# replaces its registry files instead of writing into them; they are copied whole all the same),
+# so that each run has a server of its own; it is removed at the end.
+# With --no-display the command gets the session without any display, as on a machine that has
+# none: what it starts must find its display and start Wine's desktop itself. With --unmanaged
+# the windows of the program named are unmanaged (Wine's setting per program).
+# Usage: own_session.sh NAME [--no-display] [--unmanaged PROGRAM.exe] command...
 set -u
-with_display=1
+name=$1
+shift
+with_display=1 unmanaged=
 [ "${1:-}" = --no-display ] && { with_display=; shift; }
+[ "${1:-}" = --unmanaged ] && { unmanaged=$2; shift 2; }
 . "$(dirname "$0")/../../scripts/env.sh"
-export WINEPREFIX="$E2E_WINEPREFIX"
+prefix=$(mktemp -d "$E2E_WINEPREFIX.XXXXXX") || fail "no folder for the session's prefix"
+cleanup() { WINEPREFIX=$prefix wineserver -k 2>/dev/null; stop_display; rm -rf "$prefix"; }
+trap cleanup EXIT
+cp -al "$E2E_WINEPREFIX/." "$prefix/" || fail "the session's prefix could not be made"
+for file in "$prefix"/*.reg; do cp --remove-destination "$E2E_WINEPREFIX/$(basename "$file")" "$file"; done
+export WINEPREFIX=$prefix
 unset DISPLAY
 if [ -n "$with_display" ]; then
   start_display
   start_wine
 fi
+if [ -n "$unmanaged" ]; then
+  wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$unmanaged\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1 ||
+    fail "the windows of $unmanaged could not be made unmanaged"
+fi
 status=0
-"$@" || status=$?
-wineserver -k 2>/dev/null || true
-stop_display
+run_timed "$name" "$@" || status=$?
 exit $status
