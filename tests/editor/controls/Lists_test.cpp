@@ -384,6 +384,22 @@ TEST_F(Lists, TheContextMenuOpensOnTheRowAndItsChoiceActsOnIt)
     EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "c", "d" }));
 }
 
+TEST_F(Lists, ARightClickShowsTheRowsRecordSoThatAnEditAfterADismissedMenuKeepsTheOthers)
+{
+    Open({}, {}, SW_SHOW);
+    Click(IDC_LIST_SINGLE, 1);
+    RunWithMenuAction([](HWND hMenuWnd) { PostMessageA(hMenuWnd, WM_KEYDOWN, VK_ESCAPE, 0); }, [&] {
+        POINT pt = RowPoint(IDC_LIST_SINGLE, 3);
+        SendMessageA(m_hDlg, WM_CONTEXTMENU, (WPARAM)List(IDC_LIST_SINGLE), MAKELPARAM(pt.x, pt.y));
+    });
+    EXPECT_EQ(NameShown(), "d");
+    EXPECT_EQ(ItemText(m_hDlg, IDC_LIST_COUNT), "4");
+    TypeName("dog");
+    EXPECT_EQ(m_lpDialog->m_vWorking[3].m_strName, "dog");
+    EXPECT_EQ(m_lpDialog->m_vWorking[3].m_nCount, 4);
+    EXPECT_EQ(Rows(IDC_LIST_SINGLE)[1], "2 b ×2");
+}
+
 TEST_F(Lists, TheItemEditorOfARowChangesTheRecordOnlyOnOK)
 {
     Open();
