@@ -209,11 +209,12 @@ void Warp(std::string& text, const cEdCommand& c)
 
 void Target(std::string& text, const cEdCommand& c) { text += FormatText(" %s", TargetChoiceNames.Text(Param(c, 0))); }
 
-// A status of a subject (" 自分 の HP", " 時間"), or a variable (" 「005 name」").
+// A status of a subject (" 自分 の HP", " 時間"), or a character variable by its number 1..8
+// (" 自分 の 「1 キャラ変数-1」").
 std::string StatusOperand(int subject, int status, int variable, const ChoiceList& subjects)
 {
     if (subject == 0 || subject == 1) {
-        if (status == 0) return FormatText(" %s の 「%s」", subjects.Text(subject), CharaVarNames.Text(variable));
+        if (status == 0) return FormatText(" %s の 「%s」", subjects.Text(subject), CharaVarNames.Text(variable - 1));
         return FormatText(" %s の %s", subjects.Text(subject), GetStatusRow(false, status).lpName);
     }
     if (subject == 2) return FormatText(" %s", GetStatusRow(true, status).lpName);
