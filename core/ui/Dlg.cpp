@@ -214,6 +214,10 @@ void cDlg::OpenListMenu(LPARAM lParam)
             RECT rc;
             GetWindowRect(lpCtrl->GetHandle(), &rc);
             pt = { rc.left, rc.top };
+        } else {
+            // The clicked row is current now: the dialog takes it as it takes a click, so that its
+            // controls show that record before anything (an edit after a dismissed menu) stores them.
+            SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(lpCtrl->GetId(), LBN_SELCHANGE), (LPARAM)lpCtrl->GetHandle());
         }
         RedrawList();
         TrackPopupMenu(hMenu, TPM_RIGHTBUTTON, pt.x, pt.y, 0, m_hWnd, nullptr);

@@ -1,6 +1,7 @@
 // cWorldMapEdit: the editing state of the world map editor, one global object (WorldMapEdit):
-// the palette kind (map chips or events), the pen, the selection, the event the event pen places,
-// and a history of at most three steps of the map's cells and placed events.
+// the palette kind (map chips or events), the pen, the selection, the chips the chip pen stamps,
+// the event the event pen places, the event cut or copied on the map, and a history of at most
+// three steps of the map's cells and placed events. Opening the map starts it afresh (Reset).
 #pragma once
 #include "model/EdWorldMap.h"
 
@@ -31,7 +32,8 @@ public:
     // Constructed before the world map it refers to: the event pen is filled by Reset.
     cWorldMapEdit()                     { ResetState(); }
 
-    // Kind, pen and selection to their start, the event pen from the first template, an empty history.
+    // Kind, pen, selection and stamp to their start (chip 0, 1 x 1), the event pen from the first
+    // template, the map's event clipboard empty, an empty history.
     void Reset();
     void SetKind(int kind);
     void NextKind();
@@ -56,6 +58,13 @@ public:
     int           m_nPenWidth, m_nPenHeight;
     int           m_bDragging;
     KindState     m_KindState[2];
+    // The chips the chip pen stamps: a block of chip numbers, rows of m_nPenWidth; picked with
+    // the right button or chosen in the chip palette.
+    cVector<int32_t> m_vStamp;
+    // The placed event cut or copied on the map, pasted with its popup menu; full once something
+    // was cut or copied.
+    cEdWorldEvent m_Clipboard;
+    int           m_bClipboardFull;
 
 private:
     void ResetState();

@@ -1,7 +1,6 @@
 // The record list's rows, selection, editing, clipboard, keys and menu.
 #include "editor/controls/List.h"
 #include "editor/controls/NumberText.h"
-#include "model/DataVersion.h"
 #include <cstring>
 
 namespace {
@@ -40,10 +39,6 @@ const WORD DEFAULT_MENU_IDS[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PAST
 const struct { WPARAM key; int bCtrl; } OPERATION_KEYS[7] = {
     { 'X', 1 }, { 'C', 1 }, { 'V', 1 }, { 'I', 1 }, { 'I', 1 }, { VK_DELETE, 0 }, { VK_DELETE, 0 },
 };
-
-// A clipboard block: u32 byte count of what follows, then the data version, the record count
-// and the records in their stored form.
-const size_t CLIPBOARD_HEADER = 4;
 
 } // namespace
 
@@ -449,7 +444,7 @@ BOOL cCtrlListBase::Copy()
             if (m_vSel[(size_t)row] && IsRecordRow(row)) indices.push_back(m_cParam.nFirstShown + row);
     }
     CopyRecords(indices);
-    PutOnClipboard();
+    ShareClipboard();
     return TRUE;
 }
 
@@ -610,57 +605,10 @@ HMENU cCtrlListBase::SelectForMenu(POINT ptScreen)
     return SelectAtPoint(ptScreen) ? m_cMenu.hPopup : nullptr;
 }
 
-BOOL cCtrlListBase::PutOnClipboard()
-{
-    cDataStream block;
-    block.WriteU32(0);                          // the byte count, set below
-    block.WriteU32(DATA_VERSION);
-    WriteClipboard(block);
-    std::vector<uint8_t> bytes = block.Bytes();
-    uint32_t size = (uint32_t)(bytes.size() - CLIPBOARD_HEADER);
-    memcpy(bytes.data(), &size, sizeof(size));
+BOOL cCtrlListBase::TakeFromClipboard() { return TakeSharedClipboard(); }
 
-    UINT format = RegisterClipboardFormatA(m_strClipboardName.c_str());
-    HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (!format || !hData) {
-        if (hData) GlobalFree(hData);
-        return FALSE;
-    }
-    memcpy(GlobalLock(hData), bytes.data(), bytes.size());
-    GlobalUnlock(hData);
-    if (!OpenClipboard(m_lpOwner ? m_lpOwner->GetHandle() : nullptr)) {
-        GlobalFree(hData);
-        return FALSE;
-    }
-    EmptyClipboard();
-    BOOL placed = SetClipboardData(format, hData) != nullptr;
-    if (!placed) GlobalFree(hData);
-    CloseClipboard();
-    return placed;
-}
-
-BOOL cCtrlListBase::TakeFromClipboard()
+std::map<cRecordClipboard::Key, std::shared_ptr<void>>& cRecordClipboard::Slots()
 {
-    UINT format = RegisterClipboardFormatA(m_strClipboardName.c_str());
-    if (!format || !OpenClipboard(m_lpOwner ? m_lpOwner->GetHandle() : nullptr)) return FALSE;
-    std::vector<uint8_t> bytes;
-    if (HANDLE hData = IsClipboardFormatAvailable(format) ? GetClipboardData(format) : nullptr) {
-        size_t size = GlobalSize(hData);
-        if (const uint8_t* lpData = (const uint8_t*)GlobalLock(hData)) {
-            uint32_t length = 0;
-            if (size >= CLIPBOARD_HEADER) memcpy(&length, lpData, sizeof(length));
-            // The block's own count, not the allocation's size, which may be rounded up.
-            if (size >= CLIPBOARD_HEADER && length <= size - CLIPBOARD_HEADER)
-                bytes.assign(lpData + CLIPBOARD_HEADER, lpData + CLIPBOARD_HEADER + length);
-            GlobalUnlock(hData);
-        }
-    }
-    CloseClipboard();
-    if (bytes.empty()) return FALSE;
-    cDataStream stream(std::move(bytes));
-    uint32_t version = 0, count = 0;
-    if (!stream.ReadU32(version) || version == 0 || version > DATA_VERSION) return FALSE;
-    stream.SetVersion((int)version);
-    if (!stream.ReadCount(count, MinStoredSize())) return FALSE;
-    return ReadClipboard(stream, count) && stream.Good() && stream.Remaining() == 0;
+    static std::map<Key, std::shared_ptr<void>> slots;
+    return slots;
 }

@@ -16,11 +16,11 @@
 // ids to the owner, where OnListCommand (through cDlg::ListCommand) runs them while the list has
 // the focus. A right click opens the list's popup menu on the row under the cursor.
 //
-// Clipboard: copied records go to the system clipboard in a format of the list's clipboard name
-// (by default one per record type; lists that must not share records get names of their own), so
-// they can be pasted into any list of that name, also in a dialog opened later. Paste takes only
-// that format: while the clipboard holds another program's data (or damaged data), paste refuses
-// with a beep and changes nothing.
+// Clipboard: copied records go to the program's own record clipboard under the list's clipboard
+// name (by default one per record type; lists that must not share records get names of their
+// own), so they can be pasted into any list of that name, also in a dialog opened later. The
+// system clipboard holds the author's text: a record copy never touches it, and what another
+// program puts there never reaches a paste. Paste with nothing copied refuses with a beep.
 //
 // The dialog side (see cDlg): BindList in the constructor, SetAccelMenu in OnInitDialog after
 // InitBound, and the command pattern; an item editor is opened with Edit (or InsertItem).
@@ -29,27 +29,46 @@
 #include "editor/controls/ListIds.h"
 #include "editor/controls/NumberText.h"
 #include "model/EdData.h"
+#include <map>
+#include <memory>
 #include <new>
 #include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
-// How the list stores, reads and resets its records: through the record's own Write, Read and
-// SetDefault, and for strings as stored strings.
+// How the list resets its records: through the record's own SetDefault; strings are emptied.
 template<class T>
 struct cRecordIO {
-    static void Write(T& record, cDataStream& stream) { record.Write(stream); }
-    static bool Read(T& record, cDataStream& stream)  { return record.Read(stream); }
     static void Reset(T& record)                      { record.SetDefault(); }
-    static size_t MinStoredSize()                     { return 8; }
 };
 
 template<>
 struct cRecordIO<std::string> {
-    static void Write(std::string& text, cDataStream& stream) { WriteDataString(text, stream); }
-    static bool Read(std::string& text, cDataStream& stream)  { return ReadDataString(text, stream); }
     static void Reset(std::string& text)                      { text.clear(); }
-    static size_t MinStoredSize()                             { return 4; }
+};
+
+// The program's own record clipboard: per clipboard name and record type, the records of the
+// last copy. It lives as long as the program, so that a window opened later pastes them too.
+class cRecordClipboard {
+public:
+    template<class T>
+    static void Put(const std::string& name, const cVector<T>& records)
+    {
+        Slots()[Key(name, typeid(T))] = std::make_shared<cVector<T>>(records);
+    }
+    // The records last copied under the name, or none.
+    template<class T>
+    static const cVector<T>* Find(const std::string& name)
+    {
+        auto found = Slots().find(Key(name, typeid(T)));
+        return found == Slots().end() ? nullptr : static_cast<const cVector<T>*>(found->second.get());
+    }
+
+private:
+    using Key = std::pair<std::string, std::type_index>;
+    static std::map<Key, std::shared_ptr<void>>& Slots();
 };
 
 // The record pointer that item dialogs and several windows keep.
@@ -148,10 +167,10 @@ public:
     BOOL OnMenuCommand(WPARAM wParam);
     HMENU GetMenu() const               { return m_cMenu.hPopup; }
 
-    // Reads the records of this list's format on the system clipboard into the list's clipboard
+    // Takes the records last copied under this list's clipboard name into the list's clipboard
     // vector (what a paste would insert, which an owner may check first); FALSE when there are none.
     BOOL TakeFromClipboard();
-    // The system clipboard's format name of this list's records.
+    // The name under which this list's records are copied and pasted.
     void SetClipboardName(const std::string& name) { m_strClipboardName = name; }
     const std::string& GetClipboardName() const { return m_strClipboardName; }
 
@@ -164,7 +183,6 @@ protected:
     BOOL RunOperation(int nSlot);
     // The operation whose id in the set is the command's, while the list has the focus.
     BOOL RunCommand(const WORD (&ids)[7], WPARAM wParam);
-    BOOL PutOnClipboard();
     BOOL Refuse();
 
     // The record operations of the template.
@@ -182,9 +200,8 @@ protected:
     virtual void CopyRecords(const std::vector<int>& indices) = 0;   // into the clipboard vector
     virtual int  ClipboardCount() const = 0;
     virtual void InsertClipboard(int nIndex) = 0;
-    virtual void WriteClipboard(cDataStream& stream) = 0;
-    virtual bool ReadClipboard(cDataStream& stream, uint32_t nCount) = 0;
-    virtual size_t MinStoredSize() const = 0;
+    virtual void ShareClipboard() = 0;      // the clipboard vector into the program's record clipboard
+    virtual bool TakeSharedClipboard() = 0; // and back; false when nothing was copied under the name
 
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -373,22 +390,14 @@ private:
     {
         for (int k = 0; k < m_vClipboard.Count(); ++k) m_lpWorking->InsertAt((size_t)(nIndex + k), m_vClipboard[(size_t)k]);
     }
-    void WriteClipboard(cDataStream& stream) override
+    void ShareClipboard() override      { cRecordClipboard::Put(m_strClipboardName, m_vClipboard); }
+    bool TakeSharedClipboard() override
     {
-        stream.WriteU32((uint32_t)m_vClipboard.size());
-        for (T& record : m_vClipboard) cRecordIO<T>::Write(record, stream);
-    }
-    bool ReadClipboard(cDataStream& stream, uint32_t nCount) override
-    {
-        cVector<T> records;
-        records.resize(nCount);
-        for (T& record : records)
-            if (!cRecordIO<T>::Read(record, stream)) return false;
-        if (!stream.Good()) return false;
-        m_vClipboard.swap(records);
+        const cVector<T>* lpShared = cRecordClipboard::Find<T>(m_strClipboardName);
+        if (!lpShared) return false;
+        m_vClipboard.Assign(*lpShared);
         return true;
     }
-    size_t MinStoredSize() const override { return cRecordIO<T>::MinStoredSize(); }
 
     cVector<T>* m_lpSource = nullptr;
     cVector<T>* m_lpWorking = nullptr;

@@ -63,11 +63,20 @@ std::string EntryRow(const cVector<T>& common, const cVector<T>& stage, int pale
     return FormatText(" 「%s %s」", Number3(index).c_str(), EntryName(common, stage, palette, index).c_str());
 }
 
-// The name of a database record; an index outside the list is reported and names record 0.
+// A database record that a command names; none when the record was deleted since (the author
+// may delete records in the database window while a flow that names them is shown).
 template<class T>
-const std::string& RecordName(cVector<T>& list, int index)
+const T* FindRecord(const cVector<T>& list, int index)
 {
-    return list.At(index).m_strName;
+    return index >= 0 && index < list.Count() ? &list[(size_t)index] : nullptr;
+}
+
+// The name of a database record, or its number marked as missing.
+template<class T>
+std::string RecordName(const cVector<T>& list, int index)
+{
+    const T* lpRecord = FindRecord(list, index);
+    return lpRecord ? lpRecord->m_strName : FormatText("%d番(未登録)", index);
 }
 
 // The time a movement takes: estimated from speed and distance, else its own.
@@ -209,11 +218,12 @@ void Warp(std::string& text, const cEdCommand& c)
 
 void Target(std::string& text, const cEdCommand& c) { text += FormatText(" %s", TargetChoiceNames.Text(Param(c, 0))); }
 
-// A status of a subject (" 自分 の HP", " 時間"), or a variable (" 「005 name」").
+// A status of a subject (" 自分 の HP", " 時間"), or a character variable by its number 1..8
+// (" 自分 の 「1 キャラ変数-1」").
 std::string StatusOperand(int subject, int status, int variable, const ChoiceList& subjects)
 {
     if (subject == 0 || subject == 1) {
-        if (status == 0) return FormatText(" %s の 「%s」", subjects.Text(subject), CharaVarNames.Text(variable));
+        if (status == 0) return FormatText(" %s の 「%s」", subjects.Text(subject), CharaVarNames.Text(variable - 1));
         return FormatText(" %s の %s", subjects.Text(subject), GetStatusRow(false, status).lpName);
     }
     if (subject == 2) return FormatText(" %s", GetStatusRow(true, status).lpName);
@@ -263,9 +273,11 @@ void AnimeSet(std::string& text, const cEdCommand& c) { text += " " + RecordName
 void AnimeTime(std::string& text, const cEdCommand& c)
 {
     int16_t sum = 0;
-    for (const cEdAnimePattern& pattern : g_Database.m_vAnime.At(Param(c, 0)).m_vPattern) {
-        sum = (int16_t)(sum + pattern.m_nTime);
-        if (sum > 9999) sum = 9999;
+    if (const cEdAnime* lpAnime = FindRecord(g_Database.m_vAnime, Param(c, 0))) {
+        for (const cEdAnimePattern& pattern : lpAnime->m_vPattern) {
+            sum = (int16_t)(sum + pattern.m_nTime);
+            if (sum > 9999) sum = 9999;
+        }
     }
     AppendTime(text, c, sum);
 }
@@ -278,7 +290,8 @@ void EffectTime(std::string& text, const cEdCommand& c)
         return;
     }
     int16_t sum = 0;
-    for (const cEdEffectFrame& frame : g_Database.m_vEffect.At(Param(c, 0)).m_vFrame) sum = (int16_t)(sum + frame.m_nTime);
+    if (const cEdEffect* lpEffect = FindRecord(g_Database.m_vEffect, Param(c, 0)))
+        for (const cEdEffectFrame& frame : lpEffect->m_vFrame) sum = (int16_t)(sum + frame.m_nTime);
     AppendTime(text, c, sum);
 }
 void Effect(std::string& text, const cEdCommand& c)
@@ -290,7 +303,8 @@ void Effect(std::string& text, const cEdCommand& c)
 template<class T>
 void EntryEffectTime(std::string& text, const cEdCommand& c, cVector<T>& list)
 {
-    int time = (int16_t)list.At(Param(c, 0)).m_nParam[1];
+    const T* lpEffect = FindRecord(list, Param(c, 0));
+    int time = lpEffect ? (int16_t)lpEffect->m_nParam[1] : 0;
     AppendTime(text, c, Param(c, 1) == 2 ? time * 2 : time);
 }
 template<class T>
@@ -300,7 +314,7 @@ void EntryEffect(std::string& text, const cEdCommand& c, cVector<T>& list)
         text += " なし";
         return;
     }
-    text += " " + list.At(Param(c, 0)).m_strName;
+    text += " " + RecordName(list, Param(c, 0));
     if (Param(c, 1) != 0) text += FormatText(" %s", PlayModeNames.Text(Param(c, 1)));
     if (Param(c, 2) != 0) text += " ループ実行";
 }

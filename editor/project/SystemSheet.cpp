@@ -129,7 +129,7 @@ void cSystemPage::OnCommand(WPARAM wParam, LPARAM lParam)
 cSystemGeneralPage::cSystemGeneralPage(cWindow* lpOwner, cSystemSheet* lpSheet)
     : cSystemPage(IDD_SYSTEM_GENERAL, lpOwner, lpSheet)
 {
-    cEdSystem& s = g_System;
+    cEdSystem& s = lpSheet->Work();
     Bind(m_vEdit, 1317, &s.m_strTitle, 30, 1);
     Bind(m_vCombo, 1454, &s.m_nFont, &FontNames, 0);
     Bind(m_vValue, 1327, &s.m_nScorePer1UP, 1, 999999, 1328);
@@ -175,7 +175,7 @@ void cSystemGeneralPage::OnPaint()
 
 cSystemModePage::cSystemModePage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSystemPage(IDD_SYSTEM_MODE, lpOwner, lpSheet)
 {
-    cEdSystem& s = g_System;
+    cEdSystem& s = lpSheet->Work();
     for (int mode = 0; mode < 3; ++mode) {
         const ModeRow& row = MODE_ROWS[mode];
         Bind(m_vValue, row.wLives, &s.m_nnLives.At(mode), 1, 99, row.wLivesSpin);
@@ -212,7 +212,7 @@ void cSystemModePage::UpdateEnables()
 
 cSystemSoundPage::cSystemSoundPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSystemPage(IDD_SYSTEM_SOUND, lpOwner, lpSheet)
 {
-    cEdSystem& s = g_System;
+    cEdSystem& s = lpSheet->Work();
     // "なし", then the music database's records by number.
     cVector<std::string> numbered;
     MakeNumberedList(numbered, g_Database.m_vBgm);
@@ -281,7 +281,7 @@ BOOL cSystemSoundPage::OnButton(WORD wId)
 
 cSystemMenuPage::cSystemMenuPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSystemPage(IDD_SYSTEM_MENU, lpOwner, lpSheet)
 {
-    cEdSystem& s = g_System;
+    cEdSystem& s = lpSheet->Work();
     for (int i = 0; i < SYS_STATUS_ITEM_COUNT; ++i) {
         const StatusRow& row = STATUS_ROWS[i];
         cEdSysStatusItem& item = s.m_StatusItems.At(i);
@@ -324,13 +324,13 @@ void cSystemMenuPage::UpdateEnables()
 
 cSystemTermPage::cSystemTermPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSystemPage(IDD_SYSTEM_TERM, lpOwner, lpSheet)
 {
-    for (int i = 0; i < SYS_TERM_COUNT; ++i) Bind(m_vEdit, WORD(TERM_FIRST + i), &g_System.m_strTerms.At(i), TermLimit(i), 1);
+    for (int i = 0; i < SYS_TERM_COUNT; ++i) Bind(m_vEdit, WORD(TERM_FIRST + i), &lpSheet->Work().m_strTerms.At(i), TermLimit(i), 1);
 }
 
 cSystemIniPage::cSystemIniPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSystemPage(IDD_SYSTEM_INI, lpOwner, lpSheet)
 {
     for (int i = 0; i < SYS_INI_ENTRY_COUNT; ++i) {
-        cEdSysIniEntry& entry = g_System.m_IniEntries.At(i);
+        cEdSysIniEntry& entry = lpSheet->Work().m_IniEntries.At(i);
         Bind(m_vEdit, INI_ROWS[i].wKey, &entry.m_strKey, 64, 0);
         if (entry.m_nType == SYS_INI_TEXT) Bind(m_vEdit, INI_ROWS[i].wValue, &entry.m_strValue, MAX_PATH, 0);
         else Bind(m_vValue, INI_ROWS[i].wValue, &entry.m_nValue, 0, 99, INI_ROWS[i].wSpin);
@@ -340,7 +340,7 @@ cSystemIniPage::cSystemIniPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSyste
 // --- The sheet --------------------------------------------------------------------------------
 
 cSystemSheet::cSystemSheet(cStageWnd* lpStageWnd, cWindow* lpOwner)
-    : cPropSheet(lpOwner, &g_WindowList), m_lpStageWnd(lpStageWnd)
+    : cPropSheet(lpOwner, &g_WindowList), m_lpStageWnd(lpStageWnd), m_Work(g_System)
 {
 }
 
@@ -370,6 +370,7 @@ bool cSystemSheet::Apply()
 {
     for (cSystemPage* lpPage : m_lpPages)
         if (lpPage && lpPage->GetHandle()) lpPage->CtrlsToData();
+    g_System = m_Work;
     return g_System.SaveToFile(ProjectPaths[PATH_SYSTEM]);
 }
 

@@ -1,6 +1,7 @@
 // cSystemSheet: the modeless property sheet "システムの設定" over the made game's system settings
-// (the global g_System). Its six pages bind their controls to the record itself; applying the
-// sheet stores every page's controls and writes data\System.dat.
+// (the global g_System). Its six pages bind their controls to the sheet's working copy of the
+// record; applying the sheet stores every page's controls, gives the record the copy and writes
+// data\System.dat, while キャンセル leaves the record as it was.
 //
 // Pages: 1 general and compatibility, 2 game modes, 3 stock, sound effects, music and bitmap
 // format, 4 status window and menus, 5 in-game words, 6 the identifiers and defaults the game
@@ -10,6 +11,7 @@
 #include "core/ui/PropSheet.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
+#include "model/EdSystem.h"
 #include <string>
 
 class cStageWnd;
@@ -110,13 +112,17 @@ public:
     ~cSystemSheet() override;
     // Makes the six pages and the sheet window; false when the window could not be made.
     bool Open();
-    // Every made page stores its controls into the record, and the record is written.
+    // Every made page stores its controls into the working copy, which becomes the record, and the
+    // record is written.
     bool Apply();
     // The sheet is going: the music preview stops and the stage editor window is told, once.
     void OnClosing();
+    // The copy of the record that the pages edit.
+    cEdSystem& Work()                   { return m_Work; }
 
 private:
     cStageWnd*   m_lpStageWnd;
+    cEdSystem    m_Work;
     cSystemPage* m_lpPages[6] = {};
     bool         m_bClosed = false;
 };

@@ -15,10 +15,7 @@
 #include "model/ProjectGlobals.h"
 #include <algorithm>
 
-cVector<int32_t> WorldMapStamp;
 int g_bWorldMapChanged;
-cEdWorldEvent WorldMapClipboard;
-int g_bWorldMapClipboardFull;
 
 namespace {
 
@@ -46,7 +43,6 @@ cWorldMapWnd::cWorldMapWnd(cStageWnd* lpStageWnd, cWindow* lpOwner)
         ::GetWindowRect(lpStageWnd->GetHandle(), &rc);
         SetRequestedPos(rc.left, rc.top);
     }
-    if (WorldMapStamp.empty()) WorldMapStamp.assign(1, 0);
 }
 
 cWorldMapWnd::~cWorldMapWnd()
@@ -208,8 +204,8 @@ void cWorldMapWnd::StampPen(UINT msg, WPARAM wParam)
                 int x = m_ptCursor.x + j;
                 if (x >= g_WorldMap.m_nWidth) break;
                 size_t at = (size_t)(i * WorldMapEdit.m_nPenWidth + j);
-                if (at >= WorldMapStamp.size()) continue;
-                int32_t chip = WorldMapStamp[at];
+                if (at >= WorldMapEdit.m_vStamp.size()) continue;
+                int32_t chip = WorldMapEdit.m_vStamp[at];
                 if (chip >= 0 && chip < g_WorldMap.m_Chips.Count()) g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(x, y)) = chip;
             }
         }
@@ -249,11 +245,11 @@ void cWorldMapWnd::ChipPick(UINT msg)
         int height = std::abs(m_ptCursor.y - WorldMapEdit.m_nDragStartY) + 1;
         WorldMapEdit.m_nPenWidth = width;
         WorldMapEdit.m_nPenHeight = height;
-        WorldMapStamp.assign((size_t)(width * height), 0);
+        WorldMapEdit.m_vStamp.assign((size_t)(width * height), 0);
         for (int i = 0; i < height; ++i)
             for (int j = 0; j < width; ++j)
                 if (left + j < g_WorldMap.m_nWidth && top + i < g_WorldMap.m_nHeight)
-                    WorldMapStamp[(size_t)(i * width + j)] = g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(left + j, top + i));
+                    WorldMapEdit.m_vStamp[(size_t)(i * width + j)] = g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(left + j, top + i));
         WorldMapEdit.SetPen(WorldMapEdit.m_nPen);
         WorldMapEdit.m_bDragging = 0;
         RefreshPalettes();
@@ -288,7 +284,7 @@ void cWorldMapWnd::OpenPopup()
     m_lpMenuEvent = g_WorldMap.FindEvent(m_ptCursor.x, m_ptCursor.y);
     UINT onEvent = MF_BYCOMMAND | (m_lpMenuEvent ? MF_ENABLED : MF_GRAYED);
     for (UINT id : { CMD_WM_EDIT_EVENT, CMD_WM_CUT, CMD_WM_COPY, CMD_WM_DELETE }) EnableMenuItem(hMenu, id, onEvent);
-    EnableMenuItem(hMenu, CMD_WM_PASTE, MF_BYCOMMAND | (g_bWorldMapClipboardFull ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(hMenu, CMD_WM_PASTE, MF_BYCOMMAND | (WorldMapEdit.m_bClipboardFull ? MF_ENABLED : MF_GRAYED));
     POINT pt;
     GetCursorPos(&pt);
     m_bMenuOpen = 1;
@@ -307,19 +303,20 @@ void cWorldMapWnd::PopupCommand(WORD wId)
         break;
     case CMD_WM_CUT:
     case CMD_WM_COPY:
-        g_bWorldMapClipboardFull = 1;
+        WorldMapEdit.m_bClipboardFull = 1;
         if (!lpEvent) break;
         if (wId == CMD_WM_CUT) RecordUndo();
-        WorldMapClipboard = *lpEvent;
+        WorldMapEdit.m_Clipboard = *lpEvent;
+        cEventPaletteWnd::CopyToTemplates(*lpEvent);
         if (wId == CMD_WM_CUT) {
             g_WorldMap.RemoveEvent(lpEvent);
             g_bWorldMapChanged = 1;
         }
         break;
     case CMD_WM_PASTE:
-        if (!g_bWorldMapClipboardFull) break;
+        if (!WorldMapEdit.m_bClipboardFull) break;
         RecordUndo();
-        m_EventBuffer = WorldMapClipboard;
+        m_EventBuffer = WorldMapEdit.m_Clipboard;
         if (EditConfig.m_bAutoWorldNumber) g_WorldMap.AssignWorldNumbers(m_EventBuffer, lpEvent);
         g_WorldMap.PlaceEvent(m_EventBuffer, x, y);
         g_bWorldMapChanged = 1;

@@ -14,15 +14,8 @@ class cEventPaletteWnd;
 class cWorldEventDlg;
 class cWorldMapSettingsDlg;
 
-// The chips the chip pen stamps: a block of chip numbers, rows of m_nPenWidth (WorldMapEdit's
-// stamp size); picked with the right button or chosen in the chip palette.
-extern cVector<int32_t> WorldMapStamp;
 // The world map changed since it was last saved or read (the close prompt asks).
 extern int g_bWorldMapChanged;
-// The placed event cut or copied on the map, pasted with the popup menu; full once something
-// was cut or copied.
-extern cEdWorldEvent WorldMapClipboard;
-extern int g_bWorldMapClipboardFull;
 
 class cWorldMapWnd final : public cDlg {
 public:

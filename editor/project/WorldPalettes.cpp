@@ -15,6 +15,7 @@ namespace {
 const int CELL = cWorldMapWnd::CELL;
 const WORD TEMPLATE_ACCEL_IDS[7] = { ID_LIST1_CUT, ID_LIST1_COPY, ID_LIST1_PASTE, 0, 0, 0, ID_LIST1_DELETE };
 const WORD TEMPLATE_MENU_IDS[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PASTE, 0, 0, 0, IDM_LIST1_DELETE };
+const char TEMPLATE_CLIPBOARD[] = "Vornelda ワールドイベントのテンプレート";
 
 void TemplateRow(std::string& text, int, cEdWorldEvent* lpEvent) { text = lpEvent->m_strName; }
 
@@ -73,7 +74,7 @@ LRESULT cMapChipPaletteWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM
         int x = (short)LOWORD(lParam) - m_nPageX, y = (short)HIWORD(lParam) - m_nPageY;
         if (x < 0 || y < 0) break;
         WorldMapEdit.m_nSelected = x / CELL + COLUMNS * (y / CELL + m_nTopRow);
-        WorldMapStamp.assign(1, WorldMapEdit.m_nSelected);
+        WorldMapEdit.m_vStamp.assign(1, WorldMapEdit.m_nSelected);
         WorldMapEdit.m_nPenWidth = WorldMapEdit.m_nPenHeight = 1;
         OnPaint();
         return 0;
@@ -134,6 +135,7 @@ void cMapChipPaletteWnd::OnPaint()
 cEventPaletteWnd::cEventPaletteWnd(cWorldMapWnd* lpMap) : cDlg(IDD_EVENT_PALETTE, lpMap, 1, &g_WindowList), m_lpMap(lpMap)
 {
     BindList(m_cgTemplates, IDC_TEMPLATES, nullptr, &g_WorldMap.m_Templates, nullptr, 1, TemplateRow, 1, 1, 99, 0, 1, 0);
+    List().SetClipboardName(TEMPLATE_CLIPBOARD);
     Bind(m_vOption, IDC_EDIT_PLACED, &EditConfig.m_bEditPlacedEvent);
     Bind(m_vOption, IDC_EDIT_BEFORE, &EditConfig.m_bEditBeforePlacing);
     Bind(m_vOption, IDC_AUTO_NUMBER, &EditConfig.m_bAutoWorldNumber);
@@ -161,6 +163,11 @@ void cEventPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
         list.SelectOnly(WorldMapEdit.m_nEventRow, 1);
     FinishInit();
     SelectTemplate();
+}
+
+void cEventPaletteWnd::CopyToTemplates(const cEdWorldEvent& event)
+{
+    cRecordClipboard::Put(TEMPLATE_CLIPBOARD, cVector<cEdWorldEvent>(1, event));
 }
 
 void cEventPaletteWnd::Refill()
@@ -205,8 +212,8 @@ void cEventPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         const cVector<int>& selection = list.Selection();
         for (int row = 0; row < selection.Count(); ++row)
             if (selection[(size_t)row] && row < g_WorldMap.m_Templates.Count()) {
-                g_bWorldMapClipboardFull = 1;
-                WorldMapClipboard = g_WorldMap.m_Templates.At(row);
+                WorldMapEdit.m_bClipboardFull = 1;
+                WorldMapEdit.m_Clipboard = g_WorldMap.m_Templates.At(row);
                 break;
             }
     }

@@ -32,6 +32,9 @@ public:
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The template list shown again from the world map.
     void Refill();
+    // An event cut or copied on the map becomes what the template list pastes (whether the
+    // palette is open or not).
+    static void CopyToTemplates(const cEdWorldEvent& event);
     cCtrlList<cEdWorldEvent>& List()    { return m_cgTemplates.m_Ctrl; }
 
 private:

@@ -212,6 +212,13 @@ TEST(FlowLists, EachListKeepsItsCountRangeAndItsOwnKeys)
 
 TEST(FlowLists, ConditionsPassBetweenPalettePagesButNotToTheFlowPage)
 {
+    // The flow page's condition list keeps its own copy while a palette page copies.
+    cVector<cEdFlow> flows = { Flow(1, {}, 2) };
+    {
+        Opened<cFlowPageDlg> page(&flows);
+        page.Click(IDC_FLOW_CONDS, 1);
+        page.Command(IDC_FLOW_CONDS, ID_LIST2_COPY);
+    }
     cVector<cEdCondition> block = { cEdCondition(), cEdCondition() };
     block[1].m_nValue = 42;
     {
@@ -219,12 +226,14 @@ TEST(FlowLists, ConditionsPassBetweenPalettePagesButNotToTheFlowPage)
         page.Click(IDC_PALETTE_CONDS, 1);
         page.Command(IDC_PALETTE_CONDS, ID_LIST1_COPY);
     }
-    cVector<cEdFlow> flows = { Flow(1, {}, 1) };
     {
         Opened<cFlowPageDlg> page(&flows);
         page.Click(IDC_FLOW_CONDS, 0);
         page.Command(IDC_FLOW_CONDS, ID_LIST2_PASTE);
-        EXPECT_EQ(page.lpDialog->m_cFlow.m_vCondition.Count(), 1);
+        const cVector<cEdCondition>& conditions = page.lpDialog->m_cFlow.m_vCondition;
+        ASSERT_EQ(conditions.Count(), 3);
+        EXPECT_EQ(conditions[0].m_nValue, 1);
+        EXPECT_EQ(conditions[1].m_nValue, 0);
     }
     cVector<cEdCondition> chara;
     {

@@ -7,6 +7,8 @@
 #include "tests/support/ModalAction.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -148,7 +150,7 @@ TEST_F(Lists, AMultipleSelectionTakesSingleRowsRangesAndEverything)
     EXPECT_EQ(NamesOf(multi.Clipboard()), (Names{ "p", "q", "r", "s", "t" }));
 }
 
-TEST_F(Lists, InsertDeleteCopyCutAndPasteActOnTheCurrentRowThroughTheSystemClipboard)
+TEST_F(Lists, InsertDeleteCopyCutAndPasteActOnTheCurrentRowThroughTheListsClipboard)
 {
     Open();
     cCtrlList<cTestEntry>& single = m_lpDialog->Single();
@@ -193,43 +195,92 @@ TEST_F(Lists, CopiedRecordsStayOnTheClipboardForADialogOpenedLater)
     EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "q", "r", "a", "b", "c", "d" }));
 }
 
-void PutOnClipboard(HWND hOwner, UINT format, const void* lpData, size_t size)
+void PutTextOnClipboard(HWND hOwner, const char* text)
 {
     ASSERT_TRUE(OpenClipboard(hOwner));
     EmptyClipboard();
-    HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, size);
-    memcpy(GlobalLock(hData), lpData, size);
+    HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+    memcpy(GlobalLock(hData), text, strlen(text) + 1);
     GlobalUnlock(hData);
-    SetClipboardData(format, hData);
+    SetClipboardData(CF_TEXT, hData);
     CloseClipboard();
 }
 
-TEST_F(Lists, PasteRefusesAnotherProgramsDataAndDamagedRecords)
+std::string TextOnClipboard(HWND hOwner)
+{
+    std::string text;
+    if (!OpenClipboard(hOwner)) return "(not open)";
+    if (HANDLE hData = GetClipboardData(CF_TEXT)) {
+        if (const char* lpText = (const char*)GlobalLock(hData)) text = lpText;
+        GlobalUnlock(hData);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// Another program holding the system clipboard open while the action runs.
+void WhileClipboardHeld(const std::function<void()>& action)
+{
+    HANDLE hOpened = CreateEventA(nullptr, TRUE, FALSE, nullptr), hDone = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        BOOL opened = OpenClipboard(nullptr);
+        SetEvent(hOpened);
+        WaitForSingleObject(hDone, INFINITE);
+        if (opened) CloseClipboard();
+    });
+    WaitForSingleObject(hOpened, INFINITE);
+    action();
+    SetEvent(hDone);
+    holder.join();
+    CloseHandle(hOpened);
+    CloseHandle(hDone);
+}
+
+TEST_F(Lists, RecordsGoThroughTheListsOwnClipboardAndLeaveTheAuthorsTextAlone)
 {
     Open();
     cCtrlList<cTestEntry>& single = m_lpDialog->Single();
-    UINT format = RegisterClipboardFormatA(single.GetClipboardName().c_str());
-    const uint8_t tooMany[] = { 12, 0, 0, 0, 0x68, 2, 0, 0, 0xff, 0xff, 0xff, 0x0f, 1, 0, 0, 0 };
-    const uint8_t shortBlock[] = { 200, 0, 0, 0, 0x68, 2, 0, 0, 1, 0, 0, 0 };
-    const uint8_t cutRecord[] = { 12, 0, 0, 0, 0x68, 2, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0 };
-    const struct { const char* lpWhat; UINT nFormat; const void* lpData; size_t size; } cases[] = {
-        { "another program's text", CF_TEXT, "text", 5 },
-        { "a record count beyond the data", format, tooMany, sizeof(tooMany) },
-        { "a block longer than its data", format, shortBlock, sizeof(shortBlock) },
-        { "a record cut short", format, cutRecord, sizeof(cutRecord) },
-    };
-    Click(IDC_LIST_SINGLE, 1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.lpWhat);
-        PutOnClipboard(m_hDlg, c.nFormat, c.lpData, c.size);
-        EXPECT_FALSE(single.Paste());
-        EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c", "d" }));
-        EXPECT_EQ(NameShown(), "b");
-    }
-    // The list's own records of another list type are not taken either.
-    single.SetClipboardName("Vornelda other list");
+    single.SetClipboardName("Vornelda list of the text clipboard test");
+    PutTextOnClipboard(m_hDlg, "the author's text");
+    Click(IDC_LIST_SINGLE, 0);
     Command(IDC_LIST_SINGLE, ID_LIST1_COPY);
-    EXPECT_FALSE(m_lpDialog->Multi().Paste());
+    EXPECT_EQ(TextOnClipboard(m_hDlg), "the author's text");
+
+    // Text copied between the copy and the paste.
+    PutTextOnClipboard(m_hDlg, "more text");
+    Click(IDC_LIST_SINGLE, 2);
+    Command(IDC_LIST_SINGLE, ID_LIST1_PASTE);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "a", "c", "d" }));
+    EXPECT_EQ(TextOnClipboard(m_hDlg), "more text");
+
+    // Another program holds the system clipboard while "d" is cut: the cut record is what a
+    // paste then inserts.
+    Click(IDC_LIST_SINGLE, 4);
+    WhileClipboardHeld([&] { Command(IDC_LIST_SINGLE, ID_LIST1_CUT); });
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "a", "c" }));
+    Click(IDC_LIST_SINGLE, 0);
+    WhileClipboardHeld([&] { Command(IDC_LIST_SINGLE, ID_LIST1_PASTE); });
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "d", "a", "b", "a", "c" }));
+    EXPECT_EQ(TextOnClipboard(m_hDlg), "more text");
+}
+
+TEST_F(Lists, PasteTakesOnlyRecordsCopiedUnderItsOwnName)
+{
+    Open();
+    cCtrlList<cTestEntry>& single = m_lpDialog->Single();
+    cCtrlList<cTestEntry>& multi = m_lpDialog->Multi();
+    // Nothing copied yet under a name: a beep, whatever the system clipboard holds.
+    single.SetClipboardName("Vornelda list with nothing copied");
+    PutTextOnClipboard(m_hDlg, "text");
+    Click(IDC_LIST_SINGLE, 1);
+    EXPECT_FALSE(single.Paste());
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c", "d" }));
+    EXPECT_EQ(NameShown(), "b");
+    // The records of a list of another name are not taken either.
+    single.SetClipboardName("Vornelda other list");
+    multi.SetClipboardName("Vornelda list of another name");
+    Command(IDC_LIST_SINGLE, ID_LIST1_COPY);
+    EXPECT_FALSE(multi.Paste());
     EXPECT_EQ(m_lpDialog->m_vMultiWorking.Count(), 5);
 }
 
@@ -382,6 +433,22 @@ TEST_F(Lists, TheContextMenuOpensOnTheRowAndItsChoiceActsOnIt)
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "c", "d" }));
+}
+
+TEST_F(Lists, ARightClickShowsTheRowsRecordSoThatAnEditAfterADismissedMenuKeepsTheOthers)
+{
+    Open({}, {}, SW_SHOW);
+    Click(IDC_LIST_SINGLE, 1);
+    RunWithMenuAction([](HWND hMenuWnd) { PostMessageA(hMenuWnd, WM_KEYDOWN, VK_ESCAPE, 0); }, [&] {
+        POINT pt = RowPoint(IDC_LIST_SINGLE, 3);
+        SendMessageA(m_hDlg, WM_CONTEXTMENU, (WPARAM)List(IDC_LIST_SINGLE), MAKELPARAM(pt.x, pt.y));
+    });
+    EXPECT_EQ(NameShown(), "d");
+    EXPECT_EQ(ItemText(m_hDlg, IDC_LIST_COUNT), "4");
+    TypeName("dog");
+    EXPECT_EQ(m_lpDialog->m_vWorking[3].m_strName, "dog");
+    EXPECT_EQ(m_lpDialog->m_vWorking[3].m_nCount, 4);
+    EXPECT_EQ(Rows(IDC_LIST_SINGLE)[1], "2 b ×2");
 }
 
 TEST_F(Lists, TheItemEditorOfARowChangesTheRecordOnlyOnOK)

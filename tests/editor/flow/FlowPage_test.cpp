@@ -7,6 +7,7 @@
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "tests/editor/flow/FlowTest.h"
+#include <iterator>
 
 namespace {
 
@@ -78,6 +79,43 @@ TEST_F(FlowPage, CommandsAreInsertedInOrderEditedAndDeletedThroughTheChosenFlow)
     EXPECT_EQ(saved[1].m_vCommand[0].m_nKind, CMD_CODE);
     EXPECT_EQ(saved[1].m_vCommand[0].m_strText, "sp = 9");
     EXPECT_EQ(saved[0].m_vCommand.Count(), 0);
+}
+
+TEST_F(FlowPage, ACommandNamingARecordDeletedFromTheDatabaseShowsItMissing)
+{
+    while (g_Database.m_vAnime.Count() < 3) g_Database.m_vAnime.emplace_back();
+    g_Database.m_vAnime[2].m_strName = "anime 2";
+    const struct { int nKind; const char* lpShown; const char* lpMissing; } cases[] = {
+        { CMD_ANIME, "アニメの実行 ◆ anime 2", "0 ◆ アニメの実行 ◆ 2番(未登録)" },
+        { CMD_EFFECT, "エフェクトの実行 ◆ effect 2", "0 ◆ エフェクトの実行 ◆ 2番(未登録)" },
+        { CMD_CHARA_EFFECT, "キャラエフェクトの実行 ◆ chara effect 2", "0 ◆ キャラエフェクトの実行 ◆ 2番(未登録)" },
+        { CMD_SOUND, "効果音の再生 ◆ sound 2", "0 ◆ 効果音の再生 ◆ 2番(未登録)" },
+    };
+    cVector<cEdFlow>& flows = Stage.m_vPalChara[2].m_vFlow;
+    flows.assign(1, cEdFlow());
+    for (const auto& c : cases) {
+        cEdCommand command;
+        command.m_nKind = (uint8_t)c.nKind;
+        command.m_vParam.resize(GetCommandRow(COMMAND_SET_CHARA, c.nKind).nParams);
+        command.m_vParam[0] = 2;
+        flows[0].m_vCommand.push_back(command);
+    }
+    HWND hPage = OpenFlows(2);
+    std::vector<std::string> rows = ListRows(hPage, IDC_FLOW_CMD_LIST);
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_NE(rows[i].find(cases[i].lpShown), std::string::npos) << rows[i];
+
+    // The author deletes the records in the database window while the page is open; the page
+    // shows the flow's commands again when its flow is chosen.
+    g_Database.m_vAnime.resize(2);
+    g_Database.m_vEffect.resize(2);
+    g_Database.m_vCharaEffect.resize(2);
+    g_Database.m_vSound.resize(2);
+    SelectRow(hPage, IDC_FLOW_LIST, 0);
+    rows = ListRows(hPage, IDC_FLOW_CMD_LIST);
+    ASSERT_EQ(rows.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rows[i], cases[i].lpMissing);
+    EXPECT_NE(SheetHandle(), nullptr);
 }
 
 TEST_F(FlowPage, TheTriggerTellsItsNoteAndOnlyAFlowThatAlwaysRunsHasAGroup)

@@ -1,7 +1,8 @@
 // The system settings sheet opened from the stage editor window: each page's controls, driven by
-// the messages a user's clicks and typing send, write the record's fields; the enable rules; the
-// previews fail with a message; applying writes data\System.dat, which reads back the same and
-// passes the project check.
+// the messages a user's clicks and typing send, write the fields of the sheet's copy of the record;
+// the enable rules; the previews fail with a message; applying gives the record the copy and
+// writes data\System.dat, which reads back the same and passes the project check; キャンセル
+// leaves the record and the file as they were.
 #include "tests/editor/project/ProjectWindowSession.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
@@ -9,7 +10,11 @@
 
 namespace {
 
-using SystemSheet = SystemSheetSession;
+class SystemSheet : public SystemSheetSession {
+protected:
+    // The record as the pages have it until the sheet applies.
+    cEdSystem& Work()                   { return m_lpWnd->Work(); }
+};
 
 TEST_F(SystemSheet, GeneralPageWritesItsFieldsAndFollowsItsEnableRules)
 {
@@ -22,24 +27,24 @@ TEST_F(SystemSheet, GeneralPageWritesItsFieldsAndFollowsItsEnableRules)
     std::string title;
     for (int i = 0; i < 32; ++i) title += "あ";
     Type(page, 1317, title.c_str());
-    EXPECT_EQ(g_System.m_strTitle, title.substr(0, 60));                        // 30 characters at most
+    EXPECT_EQ(Work().m_strTitle, title.substr(0, 60));                        // 30 characters at most
     ::Click(page, 1357);
-    EXPECT_EQ(g_System.m_bClear1UP, Checked(page, 1357) ? 1 : 0);
+    EXPECT_EQ(Work().m_bClear1UP, Checked(page, 1357) ? 1 : 0);
     EXPECT_EQ(Enabled(page, 1327), Checked(page, 1357));
     if (!Checked(page, 1357)) ::Click(page, 1357);
     EXPECT_TRUE(Enabled(page, 1327));
     Type(page, 1327, "2500");
-    EXPECT_EQ(g_System.m_nScorePer1UP, 2500);
+    EXPECT_EQ(Work().m_nScorePer1UP, 2500);
     Type(page, 1329, "99");
-    EXPECT_EQ(g_System.m_nEffectSpeed, 32);                                     // 1 .. 32
+    EXPECT_EQ(Work().m_nEffectSpeed, 32);                                     // 1 .. 32
     Choose(page, 1454, 59);
-    EXPECT_EQ(g_System.m_nFont, 59);
+    EXPECT_EQ(Work().m_nFont, 59);
     for (int id : { 1318, 1319, 1349, 1360, 1344, 1356, 1362, 1358, 1359, 1364, 1365 }) {
         int before = Checked(page, id);
         ::Click(page, id);
         EXPECT_NE(Checked(page, id), before) << id;
     }
-    EXPECT_EQ(g_System.m_bCompat554, Checked(page, 1365) ? 1 : 0);
+    EXPECT_EQ(Work().m_bCompat554, Checked(page, 1365) ? 1 : 0);
     // Every change enables the sheet's apply button.
     EXPECT_TRUE(Enabled(m_lpWnd->GetHandle(), 0x3021));
 }
@@ -48,27 +53,27 @@ TEST_F(SystemSheet, ModePageClearsTheSharedLivesOptionsOnScreenOnly)
 {
     HWND page = Page(1);
     ASSERT_NE(page, nullptr);
-    g_System.m_bMapOnDeath = g_System.m_bLivesOnMap = 1;
+    Work().m_bMapOnDeath = Work().m_bLivesOnMap = 1;
     ASSERT_TRUE(Checked(page, 1320));
     ::Click(page, 1320);                                                           // 人数を共有 off
     EXPECT_FALSE(Checked(page, 1356));
     EXPECT_FALSE(Checked(page, 1358));
     EXPECT_FALSE(Enabled(page, 1356));
-    EXPECT_EQ(g_System.m_bShareLives, 0);
-    EXPECT_EQ(g_System.m_bMapOnDeath, 1);                                        // until the page stores again
+    EXPECT_EQ(Work().m_bShareLives, 0);
+    EXPECT_EQ(Work().m_bMapOnDeath, 1);                                        // until the page stores again
 
     // ∞ disables the lives of its mode; ランキングON its five items.
     bool infinite = Checked(page, 1328);
     ::Click(page, 1328);
     EXPECT_EQ(Enabled(page, 1330), infinite);
     ::Click(page, 1335);
-    EXPECT_EQ(g_System.m_Rankings.At(1).m_bOn, 0);
+    EXPECT_EQ(Work().m_Rankings.At(1).m_bOn, 0);
     for (int id : { 1332, 1333, 1334, 1352, 1353 }) EXPECT_FALSE(Enabled(page, id)) << id;
     ::Click(page, 1341);                                                           // free mode, クリア時間
-    EXPECT_EQ(g_System.m_Rankings.At(2).m_bbItems.At(2), 0);
+    EXPECT_EQ(Work().m_Rankings.At(2).m_bbItems.At(2), 0);
     Type(page, 1336, "120");
-    EXPECT_EQ(g_System.m_nWorldCount, 99);
-    EXPECT_EQ(g_System.m_bMapOnDeath, 0);                                        // stored with the next change
+    EXPECT_EQ(Work().m_nWorldCount, 99);
+    EXPECT_EQ(Work().m_bMapOnDeath, 0);                                        // stored with the next change
 }
 
 TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
@@ -76,39 +81,39 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     HWND page = Page(2);
     ASSERT_NE(page, nullptr);
     // Unchecking a stock box disables its reset box, which keeps its state.
-    g_System.m_bbStockReset.At(11) = 1;
+    Work().m_bbStockReset.At(11) = 1;
     if (!Checked(page, 1338)) ::Click(page, 1338);
     EXPECT_TRUE(Enabled(page, 1468));
     ::Click(page, 1338);
     EXPECT_FALSE(Enabled(page, 1468));
-    EXPECT_EQ(g_System.m_bbStock.At(11), 0);
-    EXPECT_EQ(g_System.m_bbStockReset.At(11), 1);
+    EXPECT_EQ(Work().m_bbStock.At(11), 0);
+    EXPECT_EQ(Work().m_bbStockReset.At(11), 1);
     ::Click(page, 1481);                                                           // BGM's reset box
-    EXPECT_EQ(g_System.m_bbStockReset.At(24), Checked(page, 1481) ? 1 : 0);
+    EXPECT_EQ(Work().m_bbStockReset.At(24), Checked(page, 1481) ? 1 : 0);
 
     // 256 colours disable the transparent colour, which keeps its values.
     Choose(page, 1409, 1);
     EXPECT_TRUE(Enabled(page, 1410));
     Type(page, 1412, "300");
-    EXPECT_EQ(g_System.m_cKeyG, 255);
+    EXPECT_EQ(Work().m_cKeyG, 255);
     Choose(page, 1409, 0);
     EXPECT_FALSE(Enabled(page, 1414));
-    EXPECT_EQ(g_System.m_nBitmapDepth, 0);
-    EXPECT_EQ(g_System.m_cKeyG, 255);
+    EXPECT_EQ(Work().m_nBitmapDepth, 0);
+    EXPECT_EQ(Work().m_cKeyG, 255);
 
     // Music: the choices are "なし" and the music database by number.
     ASSERT_GT(g_Database.m_vBgm.Count(), 1);
     EXPECT_EQ(ComboCount(page, 1352), g_Database.m_vBgm.Count());
     Choose(page, 1352, 1);
-    EXPECT_EQ(g_System.m_nnBgm.At(1), 1);
+    EXPECT_EQ(Work().m_nnBgm.At(1), 1);
     ::Click(page, 1454);
-    EXPECT_EQ(g_System.m_bbBgmLoop.At(1), Checked(page, 1454) ? 1 : 0);
+    EXPECT_EQ(Work().m_bbBgmLoop.At(1), Checked(page, 1454) ? 1 : 0);
     // The preview of "なし" does nothing; a sound typed by hand that cannot be played says so
     // (without a sound device the previews' player is closed and plays nothing).
     Choose(page, 1349, 0);
     ::Click(page, 1350);
     Type(page, 1358, "wave\\NoSuchSound.wav");
-    EXPECT_EQ(g_System.m_strSoundFiles.At(1), "wave\\NoSuchSound.wav");
+    EXPECT_EQ(Work().m_strSoundFiles.At(1), "wave\\NoSuchSound.wav");
     ::Click(page, 1360);
     EXPECT_EQ(Boxes().find("読み込み失敗！") != std::string::npos, g_MciPlayer.IsOpen()) << Boxes();
 }
@@ -123,25 +128,25 @@ TEST_F(SystemSheet, MenuTermAndIniPages)
     EXPECT_EQ(Enabled(page, 1003), !Checked(page, 1362));
     ::Click(page, 1361);
     for (int id : { 1362, 1003, 1363 }) EXPECT_FALSE(Enabled(page, id)) << id;
-    EXPECT_EQ(g_System.m_StatusItems.At(1).m_bShow, 0);
+    EXPECT_EQ(Work().m_StatusItems.At(1).m_bShow, 0);
     Type(page, 1392, "25");
     Choose(page, 1463, 0);
-    EXPECT_EQ(g_System.m_StatusItems.At(2).m_nBarThreshold, 25);
-    EXPECT_EQ(g_System.m_StatusItems.At(2).m_nBarUnit, 0);
+    EXPECT_EQ(Work().m_StatusItems.At(2).m_nBarThreshold, 25);
+    EXPECT_EQ(Work().m_StatusItems.At(2).m_nBarUnit, 0);
     // A menu entry unchecked keeps its text, disabled.
     Type(page, 1013, "きろく");
     ::Click(page, 1380);
     EXPECT_FALSE(Enabled(page, 1013));
-    EXPECT_EQ(g_System.m_MapMenu.At(0).m_bEnabled, 0);
-    EXPECT_EQ(g_System.m_MapMenu.At(0).m_strText, "きろく");
+    EXPECT_EQ(Work().m_MapMenu.At(0).m_bEnabled, 0);
+    EXPECT_EQ(Work().m_MapMenu.At(0).m_strText, "きろく");
 
     page = Page(4);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(ItemText(page, 1391), "保存先が不明です！一度は「セーブ」して下さい！");
     Type(page, 1375, "せかいせかいせかいせかい");
-    EXPECT_EQ(g_System.m_strTerms.At(0), "せかいせかいせか");                     // 8 characters
+    EXPECT_EQ(Work().m_strTerms.At(0), "せかいせかいせか");                     // 8 characters
     Type(page, 1402, "F3キーで登録");
-    EXPECT_EQ(g_System.m_strTerms.At(27), "F3キーで登録");
+    EXPECT_EQ(Work().m_strTerms.At(27), "F3キーで登録");
 
     page = Page(5);
     ASSERT_NE(page, nullptr);
@@ -149,11 +154,11 @@ TEST_F(SystemSheet, MenuTermAndIniPages)
     EXPECT_EQ(ItemText(page, 1418), "Direct3D");
     EXPECT_EQ(ItemText(page, 1442), "");
     Type(page, 1423, "150");
-    EXPECT_EQ(g_System.m_IniEntries.At(0).m_nValue, 99);
+    EXPECT_EQ(Work().m_IniEntries.At(0).m_nValue, 99);
     Type(page, 1442, "data\\stg4\\Stage1.stg4_616");
-    EXPECT_EQ(g_System.m_IniEntries.At(8).m_strValue, "data\\stg4\\Stage1.stg4_616");
+    EXPECT_EQ(Work().m_IniEntries.At(8).m_strValue, "data\\stg4\\Stage1.stg4_616");
     Type(page, 1441, "PlayStage");
-    EXPECT_EQ(g_System.m_IniEntries.At(8).m_strKey, "PlayStage");
+    EXPECT_EQ(Work().m_IniEntries.At(8).m_strKey, "PlayStage");
 }
 
 TEST_F(SystemSheet, ApplyWritesTheFileThatReadsBackTheSame)
@@ -179,6 +184,38 @@ TEST_F(SystemSheet, ApplyWritesTheFileThatReadsBackTheSame)
     // OK closes the sheet; the stage editor window gets its palettes back.
     SendMessageA(m_lpWnd->GetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_TRUE(PumpUntil([] { return OpenSystemSheet() == nullptr; }));
+}
+
+TEST_F(SystemSheet, CancelLeavesTheRecordAndALaterApplyWritesOnlyWhatFollows)
+{
+    const cEdSystem before = g_System;
+    Type(Page(0), 1317, "取り消す題名");
+    Choose(Page(0), 1454, 3);
+    Type(Page(4), 1375, "せかい");
+    Type(Page(5), 1423, "42");
+    EXPECT_EQ(g_System.m_strTitle, before.m_strTitle);
+    SendMessageA(m_lpWnd->GetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    ASSERT_TRUE(PumpUntil([] { return OpenSystemSheet() == nullptr; }));
+    cDataStream kept, now;
+    cEdSystem(before).Write(kept);
+    g_System.Write(now);
+    EXPECT_EQ(now.Bytes(), kept.Bytes());
+
+    // Opened again, the sheet shows the record; applying another edit writes only that one.
+    Command(CMD_SYSTEM_SETTINGS);
+    m_lpWnd = OpenSystemSheet();
+    ASSERT_NE(m_lpWnd, nullptr);
+    EXPECT_EQ(ItemText(Page(0), 1317), before.m_strTitle);
+    Type(Page(1), 1336, "13");
+    Apply();
+    cEdSystem back;
+    ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
+    EXPECT_EQ(back.m_strTitle, before.m_strTitle);
+    EXPECT_EQ(back.m_nFont, before.m_nFont);
+    EXPECT_EQ(back.m_strTerms.At(0), before.m_strTerms.At(0));
+    EXPECT_EQ(back.m_IniEntries.At(0).m_nValue, before.m_IniEntries.At(0).m_nValue);
+    EXPECT_EQ(back.m_nWorldCount, 13);
+    EXPECT_EQ(g_System.m_nWorldCount, 13);
 }
 
 } // namespace

@@ -48,8 +48,8 @@ TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
     ASSERT_GE(g_WorldMap.m_Chips.Count(), 10);
     PickChip(70, 40);                                       // column 2, row 1: chip 7
     EXPECT_EQ(WorldMapEdit.m_nSelected, 7);
-    ASSERT_EQ(WorldMapStamp.size(), 1u);
-    EXPECT_EQ(WorldMapStamp[0], 7);
+    ASSERT_EQ(WorldMapEdit.m_vStamp.size(), 1u);
+    EXPECT_EQ(WorldMapEdit.m_vStamp[0], 7);
     char status[128] = {};
     SendMessageA(GetDlgItem(m_lpWnd->ChipPalette()->GetHandle(), IDC_STATUS_BAR), SB_GETTEXTA, 0, (LPARAM)status);
     EXPECT_EQ(std::string(status), "7 : " + g_WorldMap.m_Chips.At(7).m_strName);
@@ -84,9 +84,9 @@ TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
     MapMouse(WM_RBUTTONUP, 2, 7, 0);
     EXPECT_EQ(WorldMapEdit.m_nPenWidth, 4);
     EXPECT_EQ(WorldMapEdit.m_nPenHeight, 3);
-    ASSERT_EQ(WorldMapStamp.size(), 12u);
-    EXPECT_EQ(WorldMapStamp[0], (2 + 5) % 10);
-    EXPECT_EQ(WorldMapStamp[11], (5 + 7) % 10);
+    ASSERT_EQ(WorldMapEdit.m_vStamp.size(), 12u);
+    EXPECT_EQ(WorldMapEdit.m_vStamp[0], (2 + 5) % 10);
+    EXPECT_EQ(WorldMapEdit.m_vStamp[11], (5 + 7) % 10);
     // Stamped at the last columns, only the columns inside the map are written.
     int last = g_WorldMap.m_nWidth - 1;
     m_lpWnd->GetViewOrigin();
@@ -145,6 +145,60 @@ TEST_F(WorldMap, EventsArePlacedFromTemplatesWithWorldNumbersAndThroughThePopupM
     SendMessageA(Map(), WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(WorldMapEdit.m_nKind, 0);
     EXPECT_NE(m_lpWnd->ChipPalette(), nullptr);
+}
+
+TEST_F(WorldMap, AnEventCopiedOnTheMapPastesAsATemplateAndReopeningTheMapStartsAfresh)
+{
+    PickChip(70, 40);                                       // the stamp: chip 7
+    cEdWorldEvent event = g_WorldMap.m_Templates.At(0);
+    event.m_strName = "from the map";
+    g_WorldMap.m_Events.clear();
+    g_WorldMap.PlaceEvent(event, 3, 3);
+    MapCommand(CMD_WM_EVENT);
+    cEventPaletteWnd* lpPalette = m_lpWnd->EventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    // コピー (the third item after 編集 and 切り取り) on the event's popup menu.
+    MapMouse(WM_MOUSEMOVE, 3, 3, 0);
+    RunWithMenuAction([](HWND hMenu) {
+        for (int i = 0; i < 3; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+    }, [&] { MapMouse(WM_RBUTTONUP, 3, 3, 0); });
+    EXPECT_TRUE(WorldMapEdit.m_bClipboardFull);
+    EXPECT_EQ(WorldMapEdit.m_Clipboard.m_strName, "from the map");
+
+    // Ctrl+V on the template list's first row inserts the event there as a template.
+    int count = g_WorldMap.m_Templates.Count();
+    HWND hList = GetDlgItem(lpPalette->GetHandle(), IDC_TEMPLATES);
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    SendMessageA(hList, LB_SETSEL, TRUE, 0);
+    SendMessageA(hList, LB_SETCARETINDEX, 0, 0);
+    SendMessageA(lpPalette->GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+    SetFocus(hList);
+    SendMessageA(lpPalette->GetHandle(), WM_COMMAND, MAKEWPARAM(ID_LIST1_PASTE, 1), 0);
+    ASSERT_EQ(g_WorldMap.m_Templates.Count(), count + 1);
+    EXPECT_EQ(g_WorldMap.m_Templates.At(0).m_strName, "from the map");
+
+    // Closed without saving and opened again: the stamp is chip 0 alone and nothing is there to
+    // paste on the map.
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    SendMessageA(Map(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return OpenWorldMapWindow() == nullptr || OpenWorldMapWindow()->GetHandle() == nullptr; }));
+    Command(CMD_WORLD_MAP);
+    m_lpWnd = OpenWorldMapWindow();
+    ASSERT_NE(m_lpWnd, nullptr);
+    ASSERT_NE(m_lpWnd->GetHandle(), nullptr);
+    g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(1, 1)) = 5;
+    MapClick(1, 1);
+    EXPECT_EQ(Chip(1, 1), 0);
+    EXPECT_FALSE(WorldMapEdit.m_bClipboardFull);
+    MapCommand(CMD_WM_EVENT);
+    UINT pasteState = MF_ENABLED;
+    MapMouse(WM_MOUSEMOVE, 5, 5, 0);
+    RunWithMenuAction([&](HWND hMenu) {
+        pasteState = GetMenuState((HMENU)SendMessageA(hMenu, MN_GETHMENU, 0, 0), CMD_WM_PASTE, MF_BYCOMMAND);
+        PostMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 0);
+    }, [&] { MapMouse(WM_RBUTTONUP, 5, 5, 0); });
+    EXPECT_TRUE(pasteState & MF_GRAYED);
 }
 
 TEST_F(WorldMap, TheEventDialogWritesBackOnlyOnOK)
