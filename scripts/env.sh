@@ -74,6 +74,7 @@ setup_needed() {
   command -v wine >/dev/null || return 0
   command -v oggenc >/dev/null || return 0
   command -v ccache >/dev/null || return 0
+  command -v xprop >/dev/null || return 0
   locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' || return 0
   return 1
 }
@@ -89,6 +90,21 @@ start_wine() {
   exec {WINE_KEEPER_FD}>"$fifo"
   rm -f "$fifo"
   wine rundll32.exe user32.dll,GetDesktopWindow >/dev/null 2>&1 </dev/null {WINE_KEEPER_FD}>&- || true
+}
+
+# Wine lets a window manager manage a program's framed windows, and hiding or closing a shown one
+# then waits up to two seconds for the window manager to withdraw it. On a display without one
+# (a virtual display, or no window manager running) nothing ever does, and the editor, which
+# shows and hides its tool windows at every palette switch, spends seconds waiting: there the
+# program's windows are left unmanaged (Wine's setting per program, read when it starts); with a
+# window manager the setting is removed again.
+windows_for_display() {
+  local key="HKCU\\Software\\Wine\\AppDefaults\\$1\\X11 Driver"
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    wine reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
+  else
+    wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1 || true
+  fi
 }
 
 # Configures and builds the given targets (all when none), logs kept in the build folder.

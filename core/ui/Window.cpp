@@ -86,7 +86,7 @@ void cWindow::Init()
     m_lpListEntry = nullptr;
     m_lpWindowList = nullptr;
     m_nPageX = m_nPageY = m_nPageWidth = m_nPageHeight = 0;
-    m_hToolbar = m_hStatus = nullptr;
+    m_hToolbar = m_hStatus = m_hToolTip = nullptr;
     m_hMenu = nullptr;
     m_lAccelerators.clear();
     m_bInitialised = 0;
@@ -448,15 +448,18 @@ void cWindow::AddToolTip(const cToolButton& button, int nIndex)
 {
     if (!m_hToolbar || !button.lpTip || (button.cButton.fsStyle & BTNS_SEP)) return;
     if (nIndex < 0) nIndex = (int)SendMessageA(m_hToolbar, TB_BUTTONCOUNT, 0, 0) - 1;
-    HWND hTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, m_hInstance, nullptr);
-    if (!hTip) return;
+    // One tooltip window holds the tips of all buttons: a top-level window each would make
+    // opening and closing a window with a toolbar slow. It goes with the window.
+    if (!IsWindow(m_hToolTip))
+        m_hToolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd, nullptr, m_hInstance, nullptr);
+    if (!m_hToolTip) return;
     TOOLINFOA info = {};
     info.cbSize = TTTOOLINFOA_V2_SIZE;         // the size every version of the common controls takes
     info.uFlags = TTF_SUBCLASS;
     info.hwnd = m_hToolbar;
-    info.uId = (UINT_PTR)button.lpTip;
+    info.uId = (UINT_PTR)nIndex;
     info.lpszText = (LPSTR)button.lpTip;
     SendMessageA(m_hToolbar, TB_GETITEMRECT, nIndex, (LPARAM)&info.rect);
-    SendMessageA(hTip, TTM_ADDTOOLA, 0, (LPARAM)&info);
+    SendMessageA(m_hToolTip, TTM_ADDTOOLA, 0, (LPARAM)&info);
 }

@@ -176,6 +176,7 @@ protected:
     RECT             m_rcWindow = {};
     RECT             m_rcFrame = {};        // frame extras: left, top, right, bottom
     HWND             m_hToolbar, m_hStatus;
+    HWND             m_hToolTip;            // the tips of the toolbar's buttons
     HMENU            m_hMenu;
     std::list<cAccelerator> m_lAccelerators;
     int              m_bInitialised;        // set at the end of the derived OnInitDialog

@@ -17,7 +17,6 @@ cMainWnd g_MainWnd;
 namespace {
 
 const ULONG_PTR NOTICE_ENDED = 0;
-const DWORD REBUILD_PAUSE_MS = 100;
 
 } // namespace
 
@@ -74,7 +73,6 @@ cStageWnd* cMainWnd::CreateStageWnd()
 
 void cMainWnd::RebuildStageWnd(WPARAM wParam)
 {
-    Sleep(REBUILD_PAUSE_MS);
     DeleteStageWnd();
     if (wParam != 1) return;
     // What the rebuild keeps of the editing state: the stage's file and whether it and the common

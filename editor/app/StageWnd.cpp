@@ -450,9 +450,12 @@ void cStageWnd::OpenWorldMap(int)
     WindowOpenRequest request;
     request.lpStageWnd = this;
     request.lpOwner = this;
+    g_WindowList.ShowAll(0);
     if (OpenEditorWindow(EW_WORLD_MAP, request)) {
         SetFocus(EditorWindowHandle(EW_WORLD_MAP));
         g_nFocusOwner = FOCUS_WORLD_MAP;
+    } else {
+        ShowPaletteWindows();
     }
 }
 

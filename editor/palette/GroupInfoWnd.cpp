@@ -32,9 +32,11 @@ cGroupInfoWnd::cGroupInfoWnd(cWindow* lpStageWnd)
     if (placement.m_bValid) {
         SetRequestedPos(placement.m_nX, placement.m_nY);
     } else if (lpStageWnd && lpStageWnd->GetHandle()) {
+        // Below the stage window: above it, it would lie over the menu bar and the toolbar, and
+        // take their clicks. The work area keeps it on the screen.
         RECT rc;
         GetWindowRect(lpStageWnd->GetHandle(), &rc);
-        SetRequestedPos(rc.left + 8, rc.top - 80);
+        SetRequestedPos(rc.left + 8, rc.bottom + 8);
     }
     for (int group = 0; group < GROUP_COUNT; ++group) Bind(m_vBox, GroupBoxId(group), &m_bUsed[group]);
 }

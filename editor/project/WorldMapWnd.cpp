@@ -571,7 +571,9 @@ void RegisterWorldMapWindow()
     ops.Open = [](const WindowOpenRequest& request) {
         SafeDelete(s_lpWindow);
         s_lpWindow = new cWorldMapWnd(request.lpStageWnd, request.lpOwner);
-        s_lpWindow->Create(DLG_HIDE_OTHERS | DLG_DISABLE_OTHERS, SW_SHOW);
+        // The stage editor window hides its windows itself and shows those of its palette kind
+        // again when this one closes: the list's restore would show every palette window.
+        s_lpWindow->Create(DLG_DISABLE_OTHERS, SW_SHOW);
         return s_lpWindow->GetHandle() ? 1 : 0;
     };
     ops.Close = [] { SafeDelete(s_lpWindow); };

@@ -141,7 +141,9 @@ public:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "FakeStageWnd";
         RegisterClassA(&wc);
-        m_hWnd = CreateWindowA("FakeStageWnd", "stage", WS_OVERLAPPEDWINDOW, 100, 300, 200, 100, nullptr, nullptr,
+        HMENU hMenu = CreateMenu();
+        AppendMenuA(hMenu, MF_STRING, 40079, "File");
+        m_hWnd = CreateWindowA("FakeStageWnd", "stage", WS_OVERLAPPEDWINDOW, 100, 300, 200, 100, nullptr, hMenu,
                                wc.hInstance, nullptr);
     }
     ~cFakeStageWnd() override           { DestroyWindow(m_hWnd); }
@@ -159,6 +161,11 @@ TEST_F(Tools, TheGroupInfoWindowChecksTheGroupsOfThePlacedCharacters)
     EditConfig.m_WindowPos[WINPOS_GROUP_INFO].m_bValid = 0;
     ASSERT_EQ(OpenEditorWindow(EW_GROUP_INFO, request), 1);
     HWND hWnd = EditorWindowHandle(EW_GROUP_INFO);
+    // It first opens beside the stage window, over none of its menu and buttons.
+    RECT own, stageRect, overlap;
+    GetWindowRect(hWnd, &own);
+    GetWindowRect(stage.GetHandle(), &stageRect);
+    EXPECT_FALSE(IntersectRect(&overlap, &own, &stageRect)) << own.left << "," << own.top << " over the stage window";
     auto shownGroups = [&] {
         InvalidateRect(hWnd, nullptr, FALSE);
         UpdateWindow(hWnd);

@@ -354,4 +354,37 @@ TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithou
     EXPECT_EQ(g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(2, 2)), back.m_Cells.At(back.CellIndex(2, 2)));
 }
 
+// Closing the world map brings back the stage editor window with the palette windows of its
+// palette kind only, and none while no stage is open.
+TEST_F(WorldMap, ClosingShowsOnlyThePaletteWindowsOfTheCurrentKind)
+{
+    auto close = [this] {
+        SendMessageA(Map(), WM_CLOSE, 0, 0);
+        return PumpUntil([] { return OpenWorldMapWindow() == nullptr || OpenWorldMapWindow()->GetHandle() == nullptr; });
+    };
+    auto shownKinds = [this] {
+        std::vector<std::pair<int, int>> shown;
+        for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind)
+            for (int bStage = 0; bStage < 2; ++bStage)
+                if (IsWindowVisible(Window().PaletteWindow(bStage, kind)->GetHandle())) shown.push_back({ bStage, kind });
+        return shown;
+    };
+    ASSERT_TRUE(close());
+    EXPECT_TRUE(IsWindowVisible(Handle()));
+    EXPECT_TRUE(shownKinds().empty());
+
+    ASSERT_TRUE(OpenStage("data\\stg4\\Stage1.stg4_616"));
+    Key(VK_SPACE);                              // the character palettes
+    ASSERT_EQ(shownKinds(), (std::vector<std::pair<int, int>>{ { 0, KIND_CHARA }, { 1, KIND_CHARA } }));
+    Command(CMD_WORLD_MAP);
+    m_lpWnd = OpenWorldMapWindow();
+    ASSERT_NE(m_lpWnd, nullptr);
+    EXPECT_FALSE(IsWindowVisible(Handle()));
+    EXPECT_TRUE(shownKinds().empty());
+    ASSERT_TRUE(close());
+    EXPECT_TRUE(IsWindowVisible(Handle()));
+    EXPECT_EQ(shownKinds(), (std::vector<std::pair<int, int>>{ { 0, KIND_CHARA }, { 1, KIND_CHARA } }));
+    EXPECT_TRUE(IsWindowEnabled(Handle()));
+}
+
 } // namespace

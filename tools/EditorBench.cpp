@@ -1,0 +1,283 @@
+// Times what an author waits on in the editor, started in this process on a copy of the sample
+// project as the editor application tests start it, with the windows Wine gives a program by
+// default (the tests make theirs unmanaged): the start up to the shown stage editor window, a stage
+// opened through the open dialog (the sample's Stage1, and a stage whose palettes, the common one
+// and its own, hold 999 entries of each kind) and the palette kind switched with Space. Each figure
+// is printed beside its floor, measured in the same run, and their ratio: for the start the project
+// and the last stage loaded alone, for an open the stage file read alone, for a switch the two
+// palette windows of the new kind drawn once.
+//
+// editorbench sample-folder
+#include "core/Report.h"
+#include "editor/app/AppState.h"
+#include "editor/app/EditorApp.h"
+#include "editor/app/EditorIds.h"
+#include "editor/app/MainWnd.h"
+#include "editor/app/PaletteKinds.h"
+#include "editor/app/PaletteWnd.h"
+#include "editor/app/StageWnd.h"
+#include "editor/flow/FlowEditors.h"
+#include "editor/palette/PaletteWindows.h"
+#include "editor/project/ProjectWindows.h"
+#include "model/EditorGlobals.h"
+#include "model/ProjectPaths.h"
+#include "tests/support/ModalAction.h"
+#include "tests/support/TestFolder.h"
+#include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char SAMPLE_STAGE[] = "data\\stg4\\Stage1.stg4_616";
+const char FULL_STAGE[] = "data\\stg4\\Full.stg4_616";
+const int FULL_ENTRIES = 1000;          // entry 0 and 999 entries
+const int SWITCHES = 9, OPENS = 3, FLOOR_ROUNDS = 5;
+const DWORD TIME_OUT_MS = 120000;
+
+double Now()
+{
+    static LARGE_INTEGER frequency;
+    if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return (double)counter.QuadPart * 1000.0 / (double)frequency.QuadPart;
+}
+
+// The editor's loop without its idle pass: every message of this thread until none is left.
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) continue;
+        if (g_WindowList.PreTranslate(&msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Pumps until the condition holds and the queue is empty; waits wake on the next message.
+bool PumpUntil(const std::function<bool()>& condition)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < TIME_OUT_MS;) {
+        Pump();
+        if (condition()) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return false;
+}
+
+bool StageWindowShown()
+{
+    return g_lpStageWnd && g_lpStageWnd->GetHandle() && IsWindowVisible(g_lpStageWnd->GetHandle());
+}
+
+struct Figures {
+    std::vector<double> v;
+    double Mean() const
+    {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return v.empty() ? 0 : sum / v.size();
+    }
+    double Worst() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+    double Best() const { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+};
+
+void Print(const char* what, const Figures& figure, const Figures& floor)
+{
+    double ratio = floor.Best() > 0 ? figure.Mean() / floor.Best() : 0;
+    printf("%-44s mean %9.1f ms  worst %9.1f ms   floor %8.2f ms   ratio %8.1f\n", what, figure.Mean(), figure.Worst(),
+           floor.Best(), ratio);
+    fflush(stdout);
+}
+
+std::string FullPathOf(const std::string& path)
+{
+    char full[MAX_PATH];
+    return GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr) ? full : path;
+}
+
+bool Start()
+{
+    CreateReport(FullPathOf("Report_Editor.txt").c_str());
+    StageEdit.Reset();
+    StageEdit.ClearUndo();
+    for (auto& state : StageEdit.m_KindState) state = cStageEdit::KindState();
+    EditConfig.SetDefault();
+    if (!InitEditor(GetModuleHandleA(nullptr))) return false;
+    return PumpUntil(StageWindowShown);
+}
+
+void Quit()
+{
+    if (g_hMainWnd && IsWindow(g_hMainWnd)) DestroyWindow(g_hMainWnd);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) break;
+        DispatchMessageA(&msg);
+    }
+    UnInitEditor();
+}
+
+// Opens the stage through the open dialog as the author does; the time runs from the dialog's OK
+// to the new stage editor window shown with its palettes.
+double OpenStage(const char* path)
+{
+    std::string file = FullPathOf(path);
+    HWND before = g_lpStageWnd->GetHandle();
+    double start = 0;
+    RunWithModalAction([&](HWND hDlg) {
+        SetDlgItemTextA(hDlg, cmb13, file.c_str());
+        SetDlgItemTextA(hDlg, edt1, file.c_str());
+        start = Now();
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }, [] { SendMessageA(g_lpStageWnd->GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_OPEN_STAGE, 0), 0); }, "読み込むファイルの選択");
+    if (!PumpUntil([before] { return StageWindowShown() && g_lpStageWnd->GetHandle() != before; }) ||
+        StageEdit.m_strStagePath.find(path) == std::string::npos) {
+        fprintf(stderr, "%s did not open\n", path);
+        exit(1);
+    }
+    return Now() - start;
+}
+
+Figures ReadFloor(const char* path)
+{
+    Figures floor;
+    for (int round = 0; round < FLOOR_ROUNDS; ++round) {
+        cEdStage stage;
+        double start = Now();
+        if (!stage.LoadFromFile(path)) {
+            fprintf(stderr, "%s cannot be read\n", path);
+            exit(1);
+        }
+        floor.v.push_back(Now() - start);
+    }
+    return floor;
+}
+
+// Space in the stage editor window, each switch timed until its messages are handled; the floor
+// is the new kind's two palette windows drawn once.
+void TimeSwitches(const char* what)
+{
+    Figures switches, floor;
+    for (int i = 0; i < SWITCHES; ++i) {
+        Pump();
+        double start = Now();
+        SendMessageA(g_lpStageWnd->GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+        Pump();
+        switches.v.push_back(Now() - start);
+        start = Now();
+        for (int bStage = 0; bStage < 2; ++bStage)
+            if (cPaletteWnd* lpPalette = g_lpStageWnd->PaletteWindow(bStage, StageEdit.m_nPaletteKind)) lpPalette->OnPaint();
+        floor.v.push_back(Now() - start);
+    }
+    Print(what, switches, floor);
+}
+
+// Whether Wine leaves this program's windows to a window manager (scripts/env.sh,
+// windows_for_display): on a display without one, every hidden window waits for it.
+const char* WindowManagement()
+{
+    char value[8] = "";
+    DWORD size = sizeof(value);
+    if (RegGetValueA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\editorbench.exe\\X11 Driver", "Managed", RRF_RT_REG_SZ,
+                     nullptr, value, &size) == ERROR_SUCCESS && (value[0] == 'N' || value[0] == 'n'))
+        return "unmanaged";
+    return "managed (Wine's default)";
+}
+
+template<class T>
+void Fill(cVector<T>& list)
+{
+    int used = list.Count();
+    for (int i = used; i < FULL_ENTRIES; ++i) {
+        T entry = list[1 + (i - 1) % std::max(1, used - 1)];
+        entry.m_nParentPalette = 0;
+        list.push_back(entry);
+    }
+}
+
+// The sample's common palette and a copy of Stage1 with every palette list grown to 999 entries,
+// copies of the entries the sample has.
+bool MakeFullPalettes()
+{
+    cEdCommonPalette common;
+    if (!common.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE])) return false;
+    Fill(common.m_vBlock);
+    Fill(common.m_vChara);
+    Fill(common.m_vItem);
+    cEdStage stage;
+    if (!stage.LoadFromFile(SAMPLE_STAGE)) return false;
+    Fill(stage.m_vPalBlock);
+    Fill(stage.m_vPalChara);
+    Fill(stage.m_vPalItem);
+    return common.SaveToFile(ProjectPaths[PATH_COMMON_PALETTE]) && stage.SaveToFile(FULL_STAGE);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: editorbench sample-folder\n");
+        return 2;
+    }
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    TestFolder folder;
+    if (!CopyTree(ToWindowsPath(argv[1]), folder.Path())) {
+        fprintf(stderr, "the sample project cannot be copied\n");
+        return 1;
+    }
+    RegisterPaletteWindows();
+    RegisterFlowEditors();
+    RegisterProjectWindows();
+    if (!RegisterFrameClass(GetModuleHandleA(nullptr))) return 1;
+
+    printf("windows: %s\n", WindowManagement());
+    // The first start on the fresh copy opens no stage; Stage1 is opened and its palettes switched.
+    if (!Start()) {
+        fprintf(stderr, "the editor did not start\n");
+        return 1;
+    }
+    Figures opens;
+    for (int i = 0; i < OPENS; ++i) opens.v.push_back(OpenStage(SAMPLE_STAGE));
+    Print("open Stage1 (floor: the file read)", opens, ReadFloor(SAMPLE_STAGE));
+    TimeSwitches("palette switch, Stage1 (floor: drawn once)");
+    Quit();
+
+    // The next start reopens Stage1; the floor is the project and the stage loaded alone.
+    Figures starts, startFloor;
+    for (int i = 0; i < OPENS; ++i) {
+        double start = Now();
+        if (!LoadProject() || !LoadLastStage(SAMPLE_STAGE)) return 1;
+        startFloor.v.push_back(Now() - start);
+        start = Now();
+        if (!Start()) {
+            fprintf(stderr, "the editor did not start again\n");
+            return 1;
+        }
+        starts.v.push_back(Now() - start);
+        Quit();
+    }
+    Print("start with Stage1 (floor: project + stage)", starts, startFloor);
+
+    // Full palettes: 999 entries of each kind in the common palette and in the stage's.
+    if (!MakeFullPalettes()) {
+        fprintf(stderr, "the full palettes cannot be written\n");
+        return 1;
+    }
+    if (!Start()) return 1;
+    opens.v.clear();
+    for (int i = 0; i < OPENS; ++i) opens.v.push_back(OpenStage(FULL_STAGE));
+    Print("open 999-entry palettes (floor: the file read)", opens, ReadFloor(FULL_STAGE));
+    TimeSwitches("palette switch, 999 entries (floor: drawn)");
+    Quit();
+    return 0;
+}
