@@ -27,10 +27,7 @@ if [ -n "$with_display" ]; then
   start_display
   start_wine
 fi
-if [ -n "$unmanaged" ]; then
-  wine reg add "HKCU\\Software\\Wine\\AppDefaults\\$unmanaged\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1 ||
-    fail "the windows of $unmanaged could not be made unmanaged"
-fi
+[ -z "$unmanaged" ] || windows_for_display "$unmanaged"
 status=0
 run_timed "$name" "$@" || status=$?
 exit $status
