@@ -178,6 +178,11 @@ public:
     TakeItemResult TakeItem(cChara& taker, const cVector<cEdCommand>& commands);
     // The item's picture rising above the character.
     void ShowItemMessage(cChara& chara, int nKind, int nNumber, int nOffset);
+    // An icon window (kind MESSAGE_GRAPHIC with its graphic, or MESSAGE_SYSTEM_ICON) that rises
+    // above the character for half a second from where it first appeared on the screen; bPause:
+    // it counts down while the game is held.
+    std::list<cMessageWindow>::iterator AddRisingIcon(int nKind, const cChara& chara, int nGraphicKind,
+                                                      int nGraphicNo, int nGraphicFrame, int bPause);
     // The stage's screen colour takes a screen-colour command's values.
     void SetScreenColor(const int* p)       { m_cScreenColor.Set(p); }
     // The surfaces of the pictures and message windows go, and the pictures with them.
