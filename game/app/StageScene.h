@@ -48,7 +48,6 @@ public:
     void RequestMusic(int nNumber, int nLoop) override;
     void HoldGame() override;
     void OnStageCleared() override;
-    void ShowExtraLife() override;
     // The stage's end (StageScene_end.cpp): the scene after the stage-end screen.
     int  NextSceneAtStageEnd();
     bool EnterNextArea();

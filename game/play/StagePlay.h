@@ -65,12 +65,11 @@ public:
     virtual void PlayDatabaseSE(int n)                      {}
     // The stage's music (number, loop switch).
     virtual void RequestMusic(int nNumber, int nLoop)       {}
-    // A command holds the game until the wait record's wait is over (the pause thread draws).
+    // A command, or an extra life at the clear, holds the game until the wait record's wait is
+    // over (the pause thread draws).
     virtual void HoldGame()                                 {}
     // The stage was cleared: the program notes the ranks its result reaches.
     virtual void OnStageCleared()                           {}
-    // An extra life at the stage clear is shown above the player for half a second.
-    virtual void ShowExtraLife()                            {}
 
     // --- Set-up (StagePlay.cpp) ---
     // The playing stage: sub-steps, scroll axes from its size, limits and automatic scroll, and an

@@ -1,14 +1,16 @@
 // Message windows and the message command: variables put into the text (double-byte characters
 // never taken apart), the window's size and place, keeping it on the screen, its countdown while
 // the game is held, the command's IDs that replace or erase a window, and the waits of a pausing
-// message with the chain of key-wait messages; on each renderer, a taken item's picture rising
-// above the player.
+// message with the chain of key-wait messages; on each renderer, the icons that rise above the
+// player: a taken item's picture and the extra life of a stage clear.
 #include "tests/game/play/PlayWorld.h"
 #include "tests/game/engine/EngineTestSupport.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/PixelLoops.h"
 #include "game/engine/SurfaceLock.h"
 #include "game/play/CommandKinds.h"
+#include "game/play/StageRules.h"
+#include "game/data/PlayData.h"
 #include "model/CommandTable.h"
 #include "model/EntryChoices.h"
 #include "model/ProjectGlobals.h"
@@ -388,6 +390,28 @@ TEST_P(RisingIcons, ATakenItemShowsItsPictureRisingOverThePlayer)
     item.SetupTemporary(def);
     m_lpWorld->play.GiveItem(item, *m_lpPlayer);
     EXPECT_TRUE(m_lpWorld->play.m_lMessages.empty());
+}
+
+TEST_P(RisingIcons, AnExtraLifeAtTheClearRisesOverThePlayerWhileTheGameIsHeld)
+{
+    cTestStagePlay& play = m_lpWorld->play;
+    g_System.m_bClear1UP = 1;
+    g_System.m_nScorePer1UP = 10000;
+    g_PlayData.m_nTotalScore = 9000;
+    g_PlayData.m_nScore = 12000;              // two steps: two extra lives, each shown in turn
+    g_PlayData.m_nLives = 3;
+    int holds = 0;
+    play.fnOnHold = [&](cTestStagePlay& held) {
+        SCOPED_TRACE(holds);
+        ++holds;
+        // The held game's frames, as the pause loop draws them.
+        ExpectRisingOverThePlayer(EXTRA_LIFE_RGB, [&] { held.AdvanceHeld(); });
+    };
+    StageClear(play);
+    g_System.m_bClear1UP = 0;
+    EXPECT_EQ(holds, 2);
+    EXPECT_EQ(g_PlayData.m_nLives, 5);
+    EXPECT_TRUE(play.m_lMessages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RisingIcons, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
