@@ -466,5 +466,44 @@ TEST_P(StageEffects, TheScreenColourLiesOverAScreenEffectAsOverThePlainScreen)
     EXPECT_EQ(Shown(), tinted);
 }
 
+// A stage's background pictures name the background slots; one larger than the screen is kept in
+// system memory under DirectDraw (Direct3D makes its own textures), a smaller one in video memory.
+TEST_P(StageEffects, ABackgroundPictureLargerThanTheScreenLiesInSystemMemoryUnderDirectDraw)
+{
+    ASSERT_TRUE(WriteBitmap24("wide.bmp", 700, 100, [](int, int) { return BLUE_RGB; }));
+    ASSERT_TRUE(WriteBitmap24("tall.bmp", 100, 481, [](int, int) { return BLUE_RGB; }));
+    ASSERT_TRUE(WriteBitmap24("screen.bmp", 640, 480, [](int, int) { return BLUE_RGB; }));
+    std::vector<DDBITMAPDATA> saved(g_SystemBitmapTable + SYSBMP_BACKGROUND1,
+                                    g_SystemBitmapTable + SYSBMP_BACKGROUND1 + BACKGROUND_SLOTS);
+    struct Case {
+        const char* picture;
+        int         bColour;
+        const char* name;           // the slot's file name
+        int         bLarge;         // larger than the screen
+    } cases[] = {
+        { "wide.bmp", 0, "wide.bmp", 1 },    { "tall.bmp", 0, "tall.bmp", 1 },  { "screen.bmp", 0, "screen.bmp", 0 },
+        { "wide.bmp", 1, "", 0 },            { "", 0, "", 0 },
+    };
+    cVector<cEdBgLayer> layers;
+    for (const Case& c : cases) {
+        cEdBgLayer layer;
+        layer.m_strPicture = c.picture;
+        layer.m_bUseColor = c.bColour;
+        layers.push_back(layer);
+    }
+    // A slot left in system memory by an earlier stage's picture.
+    for (int i = 0; i < BACKGROUND_SLOTS; ++i) g_SystemBitmapTable[SYSBMP_BACKGROUND1 + i].bSystemMemory = 1;
+    NameBackgroundSlots(layers);
+    bool directDraw = GetParam() == Renderer::DirectDraw;
+    for (int i = 0; i < BACKGROUND_SLOTS; ++i) {
+        SCOPED_TRACE(i);
+        const DDBITMAPDATA& entry = g_SystemBitmapTable[SYSBMP_BACKGROUND1 + i];
+        size_t n = sizeof(cases) / sizeof(cases[0]);
+        EXPECT_STREQ(entry.szFileName, i < (int)n ? cases[i].name : "");
+        EXPECT_EQ((int)entry.bSystemMemory, i < (int)n && directDraw ? cases[i].bLarge : 0);
+    }
+    std::copy(saved.begin(), saved.end(), g_SystemBitmapTable + SYSBMP_BACKGROUND1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, StageEffects, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });
