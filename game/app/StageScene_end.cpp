@@ -48,7 +48,8 @@ int cStageScene::NextSceneAtStageEnd()
     cPlayData& play = g_PlayData;
     if (g_PlayingStage.m_bStockOut && PlayerOrNull()) {
         cPlayer& player = Player();
-        play.RecordStageEnd(0, player.m_Def, player.m_nHP, player.m_nSP, player.m_Effect.nNumber, 0, 0,
+        const cEffectState& effect = player.m_Effect;
+        play.RecordStageEnd(0, player.m_Def, player.m_nHP, player.m_nSP, effect.nNumber, effect.nRunType, effect.bLoop,
                             m_nRemainingTime, play.m_nLives, play.m_nBgm);
     }
     switch (g_SceneManager.m_nPlayMode) {

@@ -6,6 +6,7 @@
 #include "game/app/Input.h"
 #include "game/app/MainWnd.h"
 #include "game/data/GameGlobals.h"
+#include "game/data/PlayData.h"
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Draw.h"
@@ -329,6 +330,31 @@ TEST_F(GameRun, AStageOfTheCommandLinePlaysWithUnlimitedLivesAndLeavingItEndsThe
     Pump();
     EXPECT_EQ(s_nCloseRequests, 1);
     g_bSingleStageTest = 0;
+}
+
+TEST_F(GameRun, ACharacterEffectCarriedToTheNextStageKeepsItsRunTypeAndLoop)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    ASSERT_GT(g_Database.m_vCharaEffect.Count(), 1) << "the sample has a character effect";
+    cEdSystem system = g_System;
+    int stockOut = g_LoadedStage.m_bStockOut, stockIn = g_LoadedStage.m_bStockIn;
+    g_LoadedStage.m_bStockOut = g_PlayingStage.m_bStockOut = 1;
+    g_LoadedStage.m_bStockIn = g_PlayingStage.m_bStockIn = 1;
+    g_System.m_bbStock[STOCK_CHARA_EFFECT] = 1;
+    StartCharaEffect(Stage()->Player().m_Effect, 1, EFFECT_RUN_THERE_AND_BACK, 1);
+    ASSERT_TRUE(ClearStageAndLeave());
+    // The stock keeps the player's effect for the next stage to start it as it ran.
+    ASSERT_GE(g_PlayData.m_vPlayers.Count(), 1);
+    const cEdChara& stocked = g_PlayData.m_vPlayers[0].m_cChara;
+    EXPECT_EQ(stocked.m_nStartEffect, 1);
+    EXPECT_EQ(stocked.m_nStartEffectMode, EFFECT_RUN_THERE_AND_BACK);
+    EXPECT_EQ(stocked.m_bStartEffectLoop, 1);
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    g_System = system;
+    g_LoadedStage.m_bStockOut = g_PlayingStage.m_bStockOut = stockOut;
+    g_LoadedStage.m_bStockIn = g_PlayingStage.m_bStockIn = stockIn;
+    g_PlayData.m_bPlayerSaved = 0;
+    EXPECT_EQ(s_nCloseRequests, 0);
 }
 
 TEST_F(GameRun, ASoundRequestOutsideTheTableIsReportedAndClosesTheGame)
