@@ -126,10 +126,12 @@ void cChallengeScene::DrawCourseList(DDSURFACEDATA* lpSurface)
     Font& large = g_Fonts[FONT_LARGE];
     font.DrawWindow(lpSurface, 1, 1, 638, 478);
     const std::string& heading = g_System.m_TitleMenu.At(TITLE_CHALLENGE_ITEM).m_strText;
-    large.DrawText(lpSurface, 320 - 16 * CountChars(heading.c_str()), 32, heading.c_str());
+    font.DrawText(lpSurface, 320 - 16 * (int)heading.size(), 32, heading.c_str());
     if (g_System.m_bChallengeTotalScore && g_PlayData.m_nWorldScore > 0) {
-        std::string text = FormatText("%s%d", g_System.m_strTerms.At(TOTAL_SCORE_TERM).c_str(), (int)g_PlayData.m_nWorldScore);
-        font.DrawText(lpSurface, 320 - 8 * CountChars(text.c_str()), 88, text.c_str());
+        const std::string& term = g_System.m_strTerms.At(TOTAL_SCORE_TERM);
+        std::string total = std::to_string((int)g_PlayData.m_nWorldScore);
+        g_Fonts[FONT_SMALL].DrawText(lpSurface, 320 - 8 * (CountChars(term.c_str()) + (int)total.size()), 88,
+                                     (term + total).c_str());
     }
     bool rankings = ChallengeRankingsOn() && g_PlayData.m_bRankingView;
     bool scores = g_System.m_bChallengeHighScore && !rankings;

@@ -77,12 +77,7 @@ void cStageScene::Enter()
 {
     m_vRanksReached.Reset(5);
     m_vRankingValues.Reset(5);
-    for (int i = 0; i < BACKGROUND_SLOTS; ++i) {
-        DDBITMAPDATA& entry = g_SystemBitmapTable[SYSBMP_BACKGROUND1 + i];
-        const cVector<cEdBgLayer>& layers = g_PlayingStage.m_vBgLayer;
-        bool picture = i < layers.Count() && !layers[i].m_bUseColor && !layers[i].m_strPicture.empty();
-        snprintf(entry.szFileName, sizeof(entry.szFileName), "%s", picture ? layers[i].m_strPicture.c_str() : "");
-    }
+    NameBackgroundSlots(g_PlayingStage.m_vBgLayer);
     bool bRestart = g_SceneManager.m_nPrevious == SCENE_STAGE;
     if (!bRestart) {
         if (!CreateSlots(IsStageSlot)) {
@@ -103,6 +98,20 @@ void cStageScene::Enter()
     SetStage(bRestart, 1);
     g_CursorStack.Reset();
     m_nSubSubState = 0;
+}
+
+void NameBackgroundSlots(const cVector<cEdBgLayer>& layers)
+{
+    for (int i = 0; i < BACKGROUND_SLOTS; ++i) {
+        DDBITMAPDATA& entry = g_SystemBitmapTable[SYSBMP_BACKGROUND1 + i];
+        bool picture = i < layers.Count() && !layers[i].m_bUseColor && !layers[i].m_strPicture.empty();
+        snprintf(entry.szFileName, sizeof(entry.szFileName), "%s", picture ? layers[i].m_strPicture.c_str() : "");
+        // DirectDraw keeps a picture larger than the screen in system memory: video memory need
+        // not take a surface larger than the display.
+        int large = 0;
+        if (picture) DDBitmapTooLarge(&large, entry.szFileName, 640, 480);
+        entry.bSystemMemory = large;
+    }
 }
 
 void cStageScene::ResetRun()

@@ -48,7 +48,6 @@ public:
     void RequestMusic(int nNumber, int nLoop) override;
     void HoldGame() override;
     void OnStageCleared() override;
-    void ShowExtraLife() override;
     // The stage's end (StageScene_end.cpp): the scene after the stage-end screen.
     int  NextSceneAtStageEnd();
     bool EnterNextArea();
@@ -107,5 +106,8 @@ private:
 // The thread procedure of thPause: draws and presents the stage while the game thread waits for
 // the wait record's end.
 unsigned __stdcall PauseLoop(void* lpArg);
+// The background slots of the system bitmap table named after the stage's picture layers (a
+// layer of colour or without a picture leaves its slot empty), each in the memory its size needs.
+void NameBackgroundSlots(const cVector<cEdBgLayer>& layers);
 // One 32 x 32 cell of the block grid and its mark.
 void DrawBlockCell(const cEdBlock& block, DDSURFACEDATA* lpTarget, int x, int y);

@@ -159,9 +159,9 @@ int EffectLens(EffectFrame& f)
     c.y += f.P(4);
     int d = std::max(std::max((int)c.x, 640 - (int)c.x), std::max((int)c.y, 480 - (int)c.y));
     int r = (int)(std::sqrt(2.0) * d);
+    // The lens reads the copy of the screen as it is: where it looks past the copy's edges the
+    // screen keeps its fill.
     TakeScreen();
-    int side = g_Display.nBpp == 16 ? 4 * r : 2 * r;
-    DDFillRect(&Work(), c.x - side / 2, c.y - side / 2, side, side, 0);
     DDLens(&BackBuffer, c.x, c.y, r, (int)f.V(), &Work(), c.x, c.y, 0, 0);
     return f.Progress(f.P(1), f.P(2));
 }

@@ -1,7 +1,7 @@
-// The stage scene's part of a stage's end: the ranks a cleared stage's result reaches, the extra
-// life shown above the player, and the scene that follows the stage-end screen (the next area of
-// a chain of stage files, or what the story's map or the challenge makes of the clear). The ranks
-// and their registration with the name entry and the view are the rankings' (Rankings.h).
+// The stage scene's part of a stage's end: the ranks a cleared stage's result reaches, and the
+// scene that follows the stage-end screen (the next area of a chain of stage files, or what the
+// story's map or the challenge makes of the clear). The ranks and their registration with the
+// name entry and the view are the rankings' (Rankings.h).
 #include "game/app/StageScene.h"
 #include "game/app/ChallengeScene.h"
 #include "game/app/GameApp.h"
@@ -27,13 +27,6 @@ void cStageScene::OnStageCleared()
     m_bRankReached = FindRanksReached(g_Rankings, m_vRankingValues, m_vRanksReached);
 }
 
-void cStageScene::ShowExtraLife()
-{
-    // The extra life rises above the player while the pause thread draws for 30 frames.
-    m_cWait.Set(WAIT_CLEAR_TALLY, 0, 30, 0);
-    HoldGame();
-}
-
 // The next area of the chain, loaded into the playing stage; false when there is none.
 bool cStageScene::EnterNextArea()
 {
@@ -55,7 +48,8 @@ int cStageScene::NextSceneAtStageEnd()
     cPlayData& play = g_PlayData;
     if (g_PlayingStage.m_bStockOut && PlayerOrNull()) {
         cPlayer& player = Player();
-        play.RecordStageEnd(0, player.m_Def, player.m_nHP, player.m_nSP, player.m_Effect.nNumber, 0, 0,
+        const cEffectState& effect = player.m_Effect;
+        play.RecordStageEnd(0, player.m_Def, player.m_nHP, player.m_nSP, effect.nNumber, effect.nRunType, effect.bLoop,
                             m_nRemainingTime, play.m_nLives, play.m_nBgm);
     }
     switch (g_SceneManager.m_nPlayMode) {

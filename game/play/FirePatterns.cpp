@@ -373,6 +373,7 @@ void FireLightning(cFire& f, cFireSpec& spec)
     default:
         break;
     }
+    AddOffsets(spec);
     if (spec.nAngle != 0) SetVelocity(spec, DirectionAngle(spec.nDirection) + spec.nAngle);
     for (int row = 0; row < f.n; ++row) {
         cFireSpec column = spec;

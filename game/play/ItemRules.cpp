@@ -54,5 +54,7 @@ TakeItemResult cStagePlay::TakeItem(cChara& taker, const cVector<cEdCommand>& co
     return taker.m_nHP < 1 ? TAKE_TAKER_DOWN : TAKE_NOTHING;
 }
 
-// The display window of an item comes with the message windows.
-void cStagePlay::ShowItemMessage(cChara&, int, int, int) {}
+void cStagePlay::ShowItemMessage(cChara& chara, int nKind, int nNumber, int nOffset)
+{
+    AddRisingIcon(MESSAGE_GRAPHIC, chara, nKind, nNumber, nOffset, 0);
+}

@@ -103,6 +103,26 @@ void cMessageWindow::Init(const cMessageSpec& spec)
     m_bZoom = spec.nTimeMode == SHOW_UNTIL_KEY && !spec.bChained;
 }
 
+std::list<cMessageWindow>::iterator cStagePlay::AddRisingIcon(int nKind, const cChara& chara, int nGraphicKind,
+                                                              int nGraphicNo, int nGraphicFrame, int bPause)
+{
+    cMessageSpec spec;
+    spec.nKind = nKind;
+    spec.nGraphicKind = nGraphicKind;
+    spec.nGraphicNo = nGraphicNo;
+    spec.nGraphicFrame = nGraphicFrame;
+    spec.nPosition = MSG_ABOVE_PLAYER;
+    spec.bFollowScreen = 1;
+    spec.nTimeMode = SHOW_FOR_TIME;
+    spec.nFrames = ICON_RISE_FRAMES;
+    spec.bPause = bPause;
+    spec.nAnchorId = chara.m_nId;
+    m_lMessages.emplace_back();
+    auto it = std::prev(m_lMessages.end());
+    it->Init(spec);
+    return it;
+}
+
 bool cMessageWindow::ComputePosition(int& x, int& y) const
 {
     cStagePlay& play = CurrentStage();

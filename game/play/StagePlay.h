@@ -65,12 +65,11 @@ public:
     virtual void PlayDatabaseSE(int n)                      {}
     // The stage's music (number, loop switch).
     virtual void RequestMusic(int nNumber, int nLoop)       {}
-    // A command holds the game until the wait record's wait is over (the pause thread draws).
+    // A command, or an extra life at the clear, holds the game until the wait record's wait is
+    // over (the pause thread draws).
     virtual void HoldGame()                                 {}
     // The stage was cleared: the program notes the ranks its result reaches.
     virtual void OnStageCleared()                           {}
-    // An extra life at the stage clear is shown above the player for half a second.
-    virtual void ShowExtraLife()                            {}
 
     // --- Set-up (StagePlay.cpp) ---
     // The playing stage: sub-steps, scroll axes from its size, limits and automatic scroll, and an
@@ -178,6 +177,11 @@ public:
     TakeItemResult TakeItem(cChara& taker, const cVector<cEdCommand>& commands);
     // The item's picture rising above the character.
     void ShowItemMessage(cChara& chara, int nKind, int nNumber, int nOffset);
+    // An icon window (kind MESSAGE_GRAPHIC with its graphic, or MESSAGE_SYSTEM_ICON) that rises
+    // above the character for half a second from where it first appeared on the screen; bPause:
+    // it counts down while the game is held.
+    std::list<cMessageWindow>::iterator AddRisingIcon(int nKind, const cChara& chara, int nGraphicKind,
+                                                      int nGraphicNo, int nGraphicFrame, int bPause);
     // The stage's screen colour takes a screen-colour command's values.
     void SetScreenColor(const int* p)       { m_cScreenColor.Set(p); }
     // The surfaces of the pictures and message windows go, and the pictures with them.

@@ -70,7 +70,11 @@ void TallyStageClear(cStagePlay& stage)
     for (int i = 0; i < steps && !stage.m_bClose; ++i) {
         play.m_nLives = std::min(99, play.m_nLives + 1);
         stage.PlaySE(SE_EXTRA_LIFE);
-        stage.ShowExtraLife();
+        // The game is held for half a second while the extra life's icon rises above the player.
+        auto icon = stage.AddRisingIcon(MESSAGE_SYSTEM_ICON, stage.Player(), 0, 0, 0, 1);
+        stage.m_cWait.Set(WAIT_CLEAR_TALLY, 0, 30, 0);
+        stage.HoldGame();
+        stage.m_lMessages.erase(icon);
     }
 }
 

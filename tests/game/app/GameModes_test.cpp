@@ -6,6 +6,8 @@
 #include "game/app/OptionScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/StageLoad.h"
+#include "game/engine/PixelLoops.h"
+#include "game/engine/SurfaceLock.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
 #include "core/Cursor.h"
@@ -210,6 +212,69 @@ TEST_F(GameRun, TheCourseListShowsWhatIsOpenAndScrollsOverTen)
     Tap('X');
     ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
     g_System = system;
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, TheCourseListsHeadingAndGrandTotalStandInTheirFontsAndPlaces)
+{
+    cEdSystem system = g_System;
+    int worldScore = g_PlayData.m_nWorldScore;
+    DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
+    g_SceneManager.m_nChallengeCursor[0] = g_SceneManager.m_nChallengeCursor[1] = 0;
+    g_System.m_bChallengeTotalScore = 1;
+    g_System.m_strTerms.At(4) = "T";                            // トータルスコア
+    // The list above its rows as shown: without a heading and a grand total, then with them.
+    auto shownTop = [](const char* heading, int total) {
+        g_System.m_TitleMenu.At(2).m_strText = heading;         // the challenge item names the list
+        std::vector<DWORD> pixels;
+        if (!OpenCourseList()) return pixels;
+        g_PlayData.m_nWorldScore = total;                       // the grand total the challenge data keeps
+        if (!g_PlayData.SaveToFile(ProjectPaths[PATH_CHALLENGE_DATA])) return pixels;
+        Tap('X');
+        if (!FramesUntil(InTitleMenu, 300) || !ChooseTitleItem(PLAYMODE_CHALLENGE) || !FramesUntil(InCourseList, 300))
+            return pixels;
+        Frames(1);
+        cSurfaceLock lock;
+        if (!lock.Lock(&BackBuffer)) return pixels;
+        PixelSurface screen = PixelSurfaceOf(lock);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 640; ++x) pixels.push_back(*screen.P32(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    std::vector<DWORD> plain = shownTop("", 0);
+    std::vector<DWORD> named = shownTop("ABCD", 12345);
+    ASSERT_EQ(plain.size(), 640u * 128);
+    ASSERT_EQ(named.size(), plain.size());
+    // The box of what the heading and the total drew, in a band of rows.
+    auto drawn = [&](int top, int bottom) {
+        RECT box = { 640, 480, -1, -1 };
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (plain[(size_t)y * 640 + x] != named[(size_t)y * 640 + x]) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.right = std::max<LONG>(box.right, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.bottom = std::max<LONG>(box.bottom, y);
+                }
+        return box;
+    };
+    // The heading in the 16-dot font from x 320 - 16 x its bytes: 4 cells of 16 dots from x 256.
+    RECT heading = drawn(0, 80);
+    EXPECT_GE(heading.top, 32);
+    EXPECT_LT(heading.bottom, 32 + 16);
+    EXPECT_GE(heading.left, 256);
+    EXPECT_LT(heading.right, 256 + 4 * 16);
+    // The grand total "T12345" in the 10-dot font from x 320 - 8 x (1 + 5) = 272 at y 88.
+    RECT total = drawn(80, 128);
+    EXPECT_GE(total.top, 88);
+    EXPECT_LT(total.bottom, 88 + 10);
+    EXPECT_GE(total.left, 272);
+    EXPECT_LT(total.right, 272 + 6 * 10);
+    Tap('X');
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
+    g_System = system;
+    g_PlayData.m_nWorldScore = worldScore;
+    DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 

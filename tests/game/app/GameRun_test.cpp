@@ -6,6 +6,7 @@
 #include "game/app/Input.h"
 #include "game/app/MainWnd.h"
 #include "game/data/GameGlobals.h"
+#include "game/data/PlayData.h"
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Draw.h"
@@ -329,6 +330,171 @@ TEST_F(GameRun, AStageOfTheCommandLinePlaysWithUnlimitedLivesAndLeavingItEndsThe
     Pump();
     EXPECT_EQ(s_nCloseRequests, 1);
     g_bSingleStageTest = 0;
+}
+
+// The player's HP run out in the running stage, as a status command leaves it; true once its
+// death effect is over and the miss has taken its course.
+bool LoseThePlayer()
+{
+    Stage()->Player().m_nHP = 0;
+    Stage()->m_bCommandDeath = 1;
+    return FramesUntil([] { return !InStage(STAGE_PLAY); }, 600);
+}
+
+TEST_F(GameRun, AMissTakesALifeAndRestartsTheStageOpensTheStorysMissMenuOrEndsTheGame)
+{
+    cEdSystem system = g_System;
+    struct Case {
+        const char* name;
+        int         gameType, bMapOnDeath, lives;
+        int         subState, livesAfter;
+    } cases[] = {
+        { "free play with lives left", GAME_FREE, 1, 2, STAGE_BANNER, 1 },
+        { "unlimited lives", GAME_FREE, 1, UNLIMITED_LIVES, STAGE_BANNER, UNLIMITED_LIVES },
+        { "the last life", GAME_FREE, 1, 0, STAGE_GAME_OVER, 0 },
+        { "a story that goes back to its map", GAME_STORY, 1, 2, STAGE_MISS_MENU, 1 },
+        { "a story that does not", GAME_STORY, 0, 2, STAGE_BANNER, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+        g_SceneManager.m_nGameType = c.gameType;
+        g_System.m_bMapOnDeath = c.bMapOnDeath;
+        g_PlayData.m_nLives = c.lives;
+        ASSERT_TRUE(LoseThePlayer());
+        EXPECT_TRUE(InStage(c.subState)) << "in " << Stage()->GetSubState();
+        EXPECT_EQ(g_PlayData.m_nLives, c.livesAfter);
+        if (c.subState == STAGE_BANNER) {
+            // The stage starts again with a living player.
+            ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+            EXPECT_FALSE(Stage()->Player().m_bDead);
+        }
+    }
+    // Game over: button 1 goes to the title.
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    g_PlayData.m_nLives = 0;
+    ASSERT_TRUE(LoseThePlayer());
+    ASSERT_TRUE(InStage(STAGE_GAME_OVER));
+    Frames(30);
+    EXPECT_TRUE(InStage(STAGE_GAME_OVER));              // it waits for the button
+    Tap('Z');
+    EXPECT_TRUE(InStage(STAGE_LEAVE));
+    EXPECT_EQ(g_SceneManager.m_nNext, SCENE_TITLE);
+    ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
+    // The story's miss menu: "リトライ" (the row it opens on) starts the stage again; "マップへ戻る"
+    // leaves for the world map.
+    for (int row = 0; row <= 1; ++row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+        g_SceneManager.m_nGameType = GAME_STORY;
+        g_System.m_bMapOnDeath = 1;
+        g_PlayData.m_nLives = 3;
+        g_PlayData.m_bReturnToMap = 0;
+        ASSERT_TRUE(LoseThePlayer());
+        ASSERT_TRUE(InStage(STAGE_MISS_MENU));
+        Frames(1);
+        EXPECT_EQ(g_CursorStack.Top()->nRow, 0);
+        if (row) Tap(VK_DOWN);
+        Tap('Z');
+        if (row == 0) {
+            EXPECT_TRUE(InStage(STAGE_BANNER));
+            ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+            EXPECT_FALSE(Stage()->Player().m_bDead);
+        } else {
+            EXPECT_TRUE(InStage(STAGE_LEAVE));
+            EXPECT_EQ(g_SceneManager.m_nNext, SCENE_WORLD_MAP);
+            EXPECT_EQ(g_PlayData.m_bReturnToMap, 1);
+        }
+        EXPECT_EQ(g_PlayData.m_nLives, 2);
+    }
+    g_SceneManager.DeleteScenes();
+    g_PlayData.m_bReturnToMap = 0;
+    g_SceneManager.m_nGameType = GAME_FREE;
+    g_System = system;
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The pause menu offers "リトライ" as its third entry in free play, and in a story or a challenge
+// only where the System allows it for a world or course already cleared.
+TEST_F(GameRun, ThePauseMenuOffersARetryByGameType)
+{
+    cEdSystem system = g_System;
+    cVector<int32_t> clearFlags = g_PlayData.m_vClearFlags;
+    cVector<cWorldRecord> worlds = g_PlayData.m_vWorlds;
+    struct Case {
+        const char* name;
+        int         gameType, bRetrySwitch, bCleared;
+        bool        retry;
+    } cases[] = {
+        { "free play", GAME_FREE, 0, 0, true },
+        { "a cleared world", GAME_STORY, 1, 1, true },
+        { "a world not cleared", GAME_STORY, 1, 0, false },
+        { "a story without the switch", GAME_STORY, 0, 1, false },
+        { "a cleared course", GAME_CHALLENGE, 1, 1, true },
+        { "a course not cleared", GAME_CHALLENGE, 1, 0, false },
+        { "a challenge without the switch", GAME_CHALLENGE, 0, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+        g_SceneManager.m_nGameType = c.gameType;
+        g_System.m_bStoryRetry = g_System.m_bChallengeRetry = c.bRetrySwitch;
+        g_PlayData.m_nStage = 1;
+        if (g_PlayData.m_vClearFlags.Count() < 2) g_PlayData.m_vClearFlags.Reset(2);
+        g_PlayData.m_vClearFlags[1] = c.bCleared;
+        if (g_PlayData.m_vWorlds.Count() < 1) g_PlayData.m_vWorlds.Reset(1);
+        g_PlayData.m_vWorlds[0].m_bCleared = c.bCleared;
+        int lives = g_PlayData.m_nLives;
+        Frames(30);
+        Tap(VK_SPACE);
+        ASSERT_TRUE(InStage(STAGE_PAUSE));
+        EXPECT_EQ(g_CursorStack.Top()->nRow, 1);     // it opens on "go on"
+        // Up twice from "go on" wraps round to the last entry.
+        Tap(VK_UP);
+        Tap(VK_UP);
+        EXPECT_EQ(g_CursorStack.Top()->nRow, c.retry ? 2 : 1);
+        int frames = Stage()->m_nPlayFrames;
+        Tap('Z');
+        if (c.retry) {
+            // The stage starts again, the lives as they were at its start.
+            EXPECT_TRUE(InStage(STAGE_BANNER));
+            EXPECT_LT(Stage()->m_nPlayFrames, frames);
+        } else {
+            EXPECT_TRUE(InStage(STAGE_PLAY));
+        }
+        EXPECT_EQ(g_PlayData.m_nLives, lives);
+    }
+    g_SceneManager.DeleteScenes();
+    g_SceneManager.m_nGameType = GAME_FREE;
+    g_PlayData.m_vClearFlags = clearFlags;
+    g_PlayData.m_vWorlds = worlds;
+    g_System = system;
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+TEST_F(GameRun, ACharacterEffectCarriedToTheNextStageKeepsItsRunTypeAndLoop)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    ASSERT_GT(g_Database.m_vCharaEffect.Count(), 1) << "the sample has a character effect";
+    cEdSystem system = g_System;
+    int stockOut = g_LoadedStage.m_bStockOut, stockIn = g_LoadedStage.m_bStockIn;
+    g_LoadedStage.m_bStockOut = g_PlayingStage.m_bStockOut = 1;
+    g_LoadedStage.m_bStockIn = g_PlayingStage.m_bStockIn = 1;
+    g_System.m_bbStock[STOCK_CHARA_EFFECT] = 1;
+    StartCharaEffect(Stage()->Player().m_Effect, 1, EFFECT_RUN_THERE_AND_BACK, 1);
+    ASSERT_TRUE(ClearStageAndLeave());
+    // The stock keeps the player's effect for the next stage to start it as it ran.
+    ASSERT_GE(g_PlayData.m_vPlayers.Count(), 1);
+    const cEdChara& stocked = g_PlayData.m_vPlayers[0].m_cChara;
+    EXPECT_EQ(stocked.m_nStartEffect, 1);
+    EXPECT_EQ(stocked.m_nStartEffectMode, EFFECT_RUN_THERE_AND_BACK);
+    EXPECT_EQ(stocked.m_bStartEffectLoop, 1);
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    g_System = system;
+    g_LoadedStage.m_bStockOut = g_PlayingStage.m_bStockOut = stockOut;
+    g_LoadedStage.m_bStockIn = g_PlayingStage.m_bStockIn = stockIn;
+    g_PlayData.m_bPlayerSaved = 0;
+    EXPECT_EQ(s_nCloseRequests, 0);
 }
 
 TEST_F(GameRun, ASoundRequestOutsideTheTableIsReportedAndClosesTheGame)

@@ -13,6 +13,7 @@
 #include "tests/support/EffectRecords.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -264,6 +265,181 @@ TEST_P(StageEffects, EveryKindRunsItsFramesAndEnds)
     }
 }
 
+namespace {
+const int SCREEN_W = 640, SCREEN_H = 480;
+const double PI = 3.14159265358979323846;
+
+// The whole screen, 0xRRGGBB, read through one lock.
+std::vector<DWORD> WholeScreen()
+{
+    DDSetVirBackBuffer(FALSE);
+    std::vector<DWORD> pixels;
+    cSurfaceLock lock;
+    if (!lock.Lock(&BackBuffer)) return pixels;
+    PixelSurface screen = PixelSurfaceOf(lock);
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) pixels.push_back(*screen.P32(x, y) & 0xFFFFFF);
+    return pixels;
+}
+
+// Where a pixel of the effect's picture comes from in the screen: false where the screen is
+// uncovered (colour 16 shows).
+typedef std::function<bool(int x, int y, double& sx, double& sy)> SourceOf;
+
+const DWORD UNSURE = 0xFFFFFFFF;
+
+// The reference picture at a point: the screen's pixel its source falls on, or colour 16; UNSURE
+// where the screen changes within a pixel of the source (a pixel of rounding is no fault).
+DWORD Reference(const std::vector<DWORD>& still, const SourceOf& source, DWORD uncovered, int x, int y)
+{
+    double sx, sy;
+    if (!source(x, y, sx, sy)) return uncovered;
+    int ix = (int)std::floor(sx + 0.5), iy = (int)std::floor(sy + 0.5);
+    auto at = [&](int u, int v) {
+        return u < 0 || u >= SCREEN_W || v < 0 || v >= SCREEN_H ? uncovered : still[(size_t)v * SCREEN_W + u];
+    };
+    DWORD p = at(ix, iy);
+    if (at(ix - 1, iy) != p || at(ix + 1, iy) != p || at(ix, iy - 1) != p || at(ix, iy + 1) != p) return UNSURE;
+    return p;
+}
+
+bool Close(DWORD a, DWORD b)
+{
+    for (int shift : { 0, 8, 16 })
+        if (std::abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 3) return false;
+    return true;
+}
+} // namespace
+
+// Each kind draws its own picture of the screen: at a value of its run, the picture shown is the
+// screen moved, shaken, split, bent, rotated, cut to a circle, enlarged, seen through the lens or
+// made into blocks as a reference drawn pixel by pixel from the plain screen says. Points where
+// the reference changes within 2 pixels, or its source within one, are not compared.
+TEST_P(StageEffects, EveryKindDrawsItsOwnPictureOfTheScreen)
+{
+    // The still frame with white bars down and black bars across, for the bending kinds to bend.
+    auto drawFrame = [&] {
+        DrawStillFrame();
+        for (int x = 24; x < SCREEN_W; x += 48) DDFillRectRGB(&BackBuffer, x, 0, 4, SCREEN_H, Opaque(WHITE_RGB));
+        for (int y = 40; y < SCREEN_H; y += 48) DDFillRectRGB(&BackBuffer, 0, y, SCREEN_W, 4, Opaque(BLACK_RGB));
+    };
+    DDSetVirBackBuffer(TRUE);
+    drawFrame();
+    DDSetVirBackBuffer(FALSE);
+    const std::vector<DWORD> still = WholeScreen();
+    ASSERT_EQ(still.size(), (size_t)SCREEN_W * SCREEN_H);
+    auto shifted = [](int ox, int oy) -> SourceOf {
+        return [=](int x, int y, double& sx, double& sy) { sx = x - ox; sy = y - oy; return true; };
+    };
+    // Strips of the size, alternately shifted by +shift and -shift across them.
+    auto split = [](bool columns, int strip, int shift) -> SourceOf {
+        return [=](int x, int y, double& sx, double& sy) {
+            int along = columns ? x : y;
+            int o = (along / strip) % 2 ? -shift : shift;
+            sx = columns ? x : x - o;
+            sy = columns ? y - o : y;
+            return true;
+        };
+    };
+    // Rows (or columns) displaced by a sine of 3 waves over the screen, amplitude 10, phase 0.
+    auto wave = [](bool columns) -> SourceOf {
+        return [=](int x, int y, double& sx, double& sy) {
+            int i = columns ? x : y, size = columns ? SCREEN_W : SCREEN_H;
+            int d = (int)(10 * std::sin(3 * ((i + 1) * 360.0 / size) * PI / 180));
+            sx = columns ? x : x - d;
+            sy = columns ? y - d : y;
+            return true;
+        };
+    };
+    struct Case {
+        const char*                          name;
+        int                                  kind;
+        std::initializer_list<int>           params;
+        double                               value;
+        std::function<void(cEffectState&)>   state;
+        SourceOf                             source;     // null: the mosaic's cells of 10
+    } cases[] = {
+        { "move", 1, { 10, 0, 0, 40, 20 }, 0, [](cEffectState& s) { s.nInt1 = 30; s.nInt2 = 12; }, shifted(30, 12) },
+        { "shake across", 2, { 10, 8, 2 }, 0, [](cEffectState& s) { s.dValue2 = 6; }, shifted(6, 0) },
+        { "shake up and down", 3, { 10, 8, 2 }, 0, [](cEffectState& s) { s.dValue2 = 6; }, shifted(0, 6) },
+        { "split across", 4, { 10, 0, 64, 4 }, 20, nullptr, split(false, 120, 20) },
+        { "split down", 5, { 10, 0, 64, 4 }, 20, nullptr, split(true, 160, 20) },
+        { "wave across", 6, { 10, 0, 10, 3, 1 }, 10, [](cEffectState& s) { s.nInt1 = 0; }, wave(false) },
+        { "wave down", 7, { 10, 0, 10, 3, 1 }, 10, [](cEffectState& s) { s.nInt1 = 0; }, wave(true) },
+        { "blink, hidden", 8, { 10, 1 }, 0, [](cEffectState& s) { s.nInt1 = 0; s.nInt2 = 0; },
+          [](int, int, double&, double&) { return false; } },
+        { "rotation by 30 degrees", 9, { 10, 0, 90 }, 30, nullptr,
+          [](int x, int y, double& sx, double& sy) {
+              double a = 30 * PI / 180, dx = x - 320, dy = y - 240;
+              sx = 320 + dx * std::cos(a) + dy * std::sin(a);
+              sy = 240 - dx * std::sin(a) + dy * std::cos(a);
+              return true;
+          } },
+        { "circle of 150", 10, { 10, 800, 0, 1 }, 150, nullptr,
+          [](int x, int y, double& sx, double& sy) {
+              sx = x;
+              sy = y;
+              return (x - 320) * (x - 320) + (y - 240) * (y - 240) < 150 * 150;
+          } },
+        { "zoom to twice", 11, { 10, 640, 1280 }, 1280, nullptr,
+          [](int x, int y, double& sx, double& sy) { sx = 160 + (x + 0.5) / 2 - 0.5; sy = 120 + (y + 0.5) / 2 - 0.5; return true; } },
+        { "lens of depth 100", 12, { 10, 0, 100 }, 100, nullptr,
+          [](int x, int y, double& sx, double& sy) {
+              // A sphere over the whole screen round its centre: the middle magnified most.
+              int r = (int)(std::sqrt(2.0) * 320), depth = 100;
+              double R = (int)std::sqrt((double)depth * depth + (double)r * r);
+              double dx = x - 320, dy = y - 240, z = std::sqrt(R * R - dx * dx - dy * dy);
+              sx = 320 + dx * depth / z;
+              sy = 240 + dy * depth / z;
+              return true;
+          } },
+        { "mosaic of 10", 13, { 10, 1, 16 }, 10, nullptr, nullptr },
+    };
+    const DWORD uncovered = Colour16();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartScreenEffect(c.kind, c.params, c.value);
+        if (c.state) c.state(m_lpScene->m_cScreenEffect);
+        DDSetVirBackBuffer(TRUE);
+        drawFrame();
+        m_lpScene->ScreenEffect(1);
+        std::vector<DWORD> shown = WholeScreen();
+        ASSERT_EQ(shown.size(), still.size());
+        auto expected = [&](int x, int y) {
+            if (c.source) return Reference(still, c.source, uncovered, x, y);
+            // The mean of the cell of 10 x 10 it lies in.
+            int x0 = x / 10 * 10, y0 = y / 10 * 10, n = 0;
+            int sum[3] = {};
+            for (int v = y0; v < std::min(y0 + 10, SCREEN_H); ++v)
+                for (int u = x0; u < std::min(x0 + 10, SCREEN_W); ++u, ++n)
+                    for (int k = 0; k < 3; ++k) sum[k] += (still[(size_t)v * SCREEN_W + u] >> (8 * k)) & 0xFF;
+            return (DWORD)(sum[0] / n | (sum[1] / n) << 8 | (sum[2] / n) << 16);
+        };
+        int compared = 0, wrong = 0, changed = 0;
+        for (int y = 3; y < SCREEN_H - 3; y += 7) {
+            for (int x = 3; x < SCREEN_W - 3; x += 7) {
+                DWORD e = expected(x, y);
+                if (e == UNSURE || e != expected(x - 2, y) || e != expected(x + 2, y) || e != expected(x, y - 2) ||
+                    e != expected(x, y + 2))
+                    continue;
+                ++compared;
+                changed += e != still[(size_t)y * SCREEN_W + x];
+                if (!Close(shown[(size_t)y * SCREEN_W + x], e)) {
+                    if (wrong < 5)
+                        ADD_FAILURE() << "at (" << x << ", " << y << ") shown " << std::hex << shown[(size_t)y * SCREEN_W + x]
+                                      << ", expected " << e;
+                    ++wrong;
+                }
+            }
+        }
+        EXPECT_GT(compared, 1500);
+        EXPECT_GT(changed, 20);                  // the reference is a picture of its own
+        EXPECT_EQ(wrong, 0) << "of " << compared;
+        m_lpScene->m_cScreenEffect.Reset();
+        DDSetVirBackBuffer(FALSE);
+    }
+}
+
 TEST_P(StageEffects, TheScreenColourLiesOverAScreenEffectAsOverThePlainScreen)
 {
     const int colour[8] = { 255, 0, 0, 50, 0, 0, 0, 0 };     // red at half strength, at once
@@ -288,6 +464,45 @@ TEST_P(StageEffects, TheScreenColourLiesOverAScreenEffectAsOverThePlainScreen)
     m_lpScene->ScreenEffect(1);
     m_lpScene->DrawScreenColor(1);
     EXPECT_EQ(Shown(), tinted);
+}
+
+// A stage's background pictures name the background slots; one larger than the screen is kept in
+// system memory under DirectDraw (Direct3D makes its own textures), a smaller one in video memory.
+TEST_P(StageEffects, ABackgroundPictureLargerThanTheScreenLiesInSystemMemoryUnderDirectDraw)
+{
+    ASSERT_TRUE(WriteBitmap24("wide.bmp", 700, 100, [](int, int) { return BLUE_RGB; }));
+    ASSERT_TRUE(WriteBitmap24("tall.bmp", 100, 481, [](int, int) { return BLUE_RGB; }));
+    ASSERT_TRUE(WriteBitmap24("screen.bmp", 640, 480, [](int, int) { return BLUE_RGB; }));
+    std::vector<DDBITMAPDATA> saved(g_SystemBitmapTable + SYSBMP_BACKGROUND1,
+                                    g_SystemBitmapTable + SYSBMP_BACKGROUND1 + BACKGROUND_SLOTS);
+    struct Case {
+        const char* picture;
+        int         bColour;
+        const char* name;           // the slot's file name
+        int         bLarge;         // larger than the screen
+    } cases[] = {
+        { "wide.bmp", 0, "wide.bmp", 1 },    { "tall.bmp", 0, "tall.bmp", 1 },  { "screen.bmp", 0, "screen.bmp", 0 },
+        { "wide.bmp", 1, "", 0 },            { "", 0, "", 0 },
+    };
+    cVector<cEdBgLayer> layers;
+    for (const Case& c : cases) {
+        cEdBgLayer layer;
+        layer.m_strPicture = c.picture;
+        layer.m_bUseColor = c.bColour;
+        layers.push_back(layer);
+    }
+    // A slot left in system memory by an earlier stage's picture.
+    for (int i = 0; i < BACKGROUND_SLOTS; ++i) g_SystemBitmapTable[SYSBMP_BACKGROUND1 + i].bSystemMemory = 1;
+    NameBackgroundSlots(layers);
+    bool directDraw = GetParam() == Renderer::DirectDraw;
+    for (int i = 0; i < BACKGROUND_SLOTS; ++i) {
+        SCOPED_TRACE(i);
+        const DDBITMAPDATA& entry = g_SystemBitmapTable[SYSBMP_BACKGROUND1 + i];
+        size_t n = sizeof(cases) / sizeof(cases[0]);
+        EXPECT_STREQ(entry.szFileName, i < (int)n ? cases[i].name : "");
+        EXPECT_EQ((int)entry.bSystemMemory, i < (int)n && directDraw ? cases[i].bLarge : 0);
+    }
+    std::copy(saved.begin(), saved.end(), g_SystemBitmapTable + SYSBMP_BACKGROUND1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, StageEffects, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),

@@ -3,6 +3,7 @@
 #include "tests/game/play/PlayWorld.h"
 #include "model/CommandTable.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 // A block character passing through map blocks, with a straight move of the given direction and
@@ -116,6 +117,33 @@ TEST(BlockCharasTest, ACharacterSqueezedBetweenTwoIsKilled)
     EXPECT_TRUE(victim.m_bDead);
     EXPECT_NE(std::find(world.play.vSystemSounds.begin(), world.play.vSystemSounds.end(), SE_CHARA_DEATH),
               world.play.vSystemSounds.end());
+}
+
+// A platform pushes a character along; against a wall of map blocks the character is caught
+// between the two (the walls are tested again after the push) and killed.
+TEST(BlockCharasTest, ACharacterPushedAgainstAWallIsKilled)
+{
+    for (bool wall : { false, true }) {
+        SCOPED_TRACE(wall);
+        PlayWorld world(40, 15);
+        world.AddFloor(10, 0, 39);
+        if (wall) {
+            world.AddBlock(13, 9);
+            world.AddBlock(13, 8);
+        }
+        world.AddPlayer(MakeChara(1, 9, 0));
+        world.AddChara(Platform(7, 9, 3, 20));
+        cComChara& c = world.AddChara(MakeChara(10, 9));
+        world.Finish();
+        double x = c.m_dX;
+        for (int i = 0; i < 120 && !c.m_bDead; ++i) world.Frame();
+        EXPECT_EQ(c.m_bDead != 0, wall);
+        if (!wall) {
+            EXPECT_GT(c.m_dX, x + 64);
+        }
+        const std::vector<int>& sounds = world.play.vSystemSounds;
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SE_CHARA_DEATH), wall ? 1 : 0);
+    }
 }
 
 TEST(BlockCharasTest, FlyingCharactersPassDieOrArePushed)

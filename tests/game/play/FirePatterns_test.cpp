@@ -369,3 +369,59 @@ TEST(FirePatternsTest, LightningRowsStartAtTheScreensEdgeLinedUpOnTheTarget)
         }
     }
 }
+
+// Every formation moves each clone's shots by the clone's firing offsets (the offset plus its step
+// per clone, mirrored for a user facing right), whatever the formation does with the rest.
+TEST(FirePatternsTest, EveryFormationMovesEachClonesShotsByItsOffsets)
+{
+    struct Case {
+        const char* name;
+        int formation, count, direction, param;
+    } cases[] = {
+        { "直進A left", FIRE_STRAIGHT_A, 3, FIRE_LEFT, 1 },     { "直進A down-right", FIRE_STRAIGHT_A, 2, FIRE_DOWN_RIGHT, 1 },
+        { "直進B left", FIRE_STRAIGHT_B, 3, FIRE_LEFT, 1 },     { "拡散 right", FIRE_SPREAD, 3, FIRE_RIGHT, 30 },
+        { "拡散 up", FIRE_SPREAD, 3, FIRE_UP, 30 },             { "落雷 down", FIRE_LIGHTNING, 2, FIRE_DOWN, 1 },
+        { "落雷 left", FIRE_LIGHTNING, 2, FIRE_LEFT, 1 },       { "落雷 up-left", FIRE_LIGHTNING, 2, FIRE_UP_LEFT, 1 },
+        { "落雷 down-right", FIRE_LIGHTNING, 2, FIRE_DOWN_RIGHT, 1 },
+        { "爆発", FIRE_EXPLOSION, 4, FIRE_LEFT, 0 },            { "包囲", FIRE_ENCIRCLE, 4, FIRE_LEFT, 6 },
+    };
+    const int CLONES = 3;
+    for (const Case& c : cases) {
+        for (int facing = 0; facing <= 1; ++facing) {
+            SCOPED_TRACE(std::string(c.name) + (facing ? ", user facing right" : ", user facing left"));
+            cEdShot def = ShotDef(c.formation, c.count, c.direction, c.param);
+            def.m_nCloneCount = CLONES - 1;
+            if (c.formation == FIRE_LIGHTNING) {
+                def.m_nFormParam[1] = 2;             // two columns a block apart
+                def.m_nFormParam[2] = 2;
+            }
+            auto fire = [&](const cEdShot& shot) {
+                Range range;
+                range.lpShooter->m_nFacing = facing;
+                FireShots(*range.lpShooter, shot);
+                std::vector<std::pair<double, double>> at;
+                for (const cShot& s : range.world.play.m_lShots) at.push_back({ s.m_dX, s.m_dY });
+                return at;
+            };
+            std::vector<std::pair<double, double>> plain = fire(def);
+            def.m_bFlipX = 1;
+            def.m_bFlipY = 0;
+            def.m_nOffsetX = 5;
+            def.m_nOffsetXClone = 7;
+            def.m_nOffsetY = 3;
+            def.m_nOffsetYClone = 2;
+            std::vector<std::pair<double, double>> moved = fire(def);
+            ASSERT_FALSE(plain.empty());
+            ASSERT_EQ(plain.size() % CLONES, 0u);
+            ASSERT_EQ(moved.size(), plain.size());
+            size_t perClone = plain.size() / CLONES;
+            for (size_t i = 0; i < plain.size(); ++i) {
+                int clone = (int)(i / perClone);
+                int dx = 5 + 7 * clone, dy = 3 + 2 * clone;
+                SCOPED_TRACE(i);
+                EXPECT_EQ(moved[i].first - plain[i].first, facing ? -dx : dx);
+                EXPECT_EQ(moved[i].second - plain[i].second, dy);
+            }
+        }
+    }
+}

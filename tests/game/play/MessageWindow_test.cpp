@@ -1,15 +1,24 @@
 // Message windows and the message command: variables put into the text (double-byte characters
 // never taken apart), the window's size and place, keeping it on the screen, its countdown while
 // the game is held, the command's IDs that replace or erase a window, and the waits of a pausing
-// message with the chain of key-wait messages.
+// message with the chain of key-wait messages; on each renderer, the icons that rise above the
+// player: a taken item's picture and the extra life of a stage clear.
 #include "tests/game/play/PlayWorld.h"
+#include "tests/game/engine/EngineTestSupport.h"
 #include "game/data/GameGlobals.h"
+#include "game/engine/PixelLoops.h"
+#include "game/engine/SurfaceLock.h"
 #include "game/play/CommandKinds.h"
+#include "game/play/StageRules.h"
+#include "game/data/PlayData.h"
 #include "model/CommandTable.h"
 #include "tests/support/TestFolder.h"
 #include "core/Report.h"
+#include "model/EntryChoices.h"
+#include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 
 namespace {
 enum {
@@ -298,3 +307,128 @@ TEST(MessageWindowTest, PausingMessagesWaitForTheButtonOrTheirTimeAndChain)
     EXPECT_TRUE(play.m_lMessages.empty()) << "each goes when its wait is over";
     EXPECT_EQ(std::count(play.vSystemSounds.begin(), play.vSystemSounds.end(), 11), 1) << "one key-wait sound";
 }
+
+namespace {
+const DWORD ITEM_ICON_RGB = 0x30C050;     // the 16 x 16 icon of item 17 in the small item sheet
+const DWORD EXTRA_LIFE_RGB = 0xE0A020;    // the extra-life icon of the accessory picture
+const int ITEM_NO = 17;                   // column 1, row 2 of the small item sheet
+
+// The small item sheet (slot 42) and the accessory picture (slot 49) in a display of each
+// renderer; a player standing in a small stage.
+class RisingIcons : public ::testing::TestWithParam<Renderer> {
+protected:
+    void SetUp() override
+    {
+        m_lpDisplay.reset(new TestDisplay(GetParam(), g_SystemSurfaces, g_SystemBitmapTable, SYSTEM_BITMAP_COUNT));
+        ASSERT_TRUE(m_lpDisplay->Opened());
+        MakeFolders("bmp");
+        ASSERT_TRUE(WriteBitmap24("bmp\\Item_Mini.bmp", 128, 240, [](int x, int y) {
+            return x / 32 == ITEM_NO / 15 && y / 16 == ITEM_NO % 15 && x % 32 < 16 ? ITEM_ICON_RGB : GREEN_RGB;
+        }));
+        ASSERT_TRUE(WriteBitmap24("bmp\\Accessory.bmp", 128, 128, [](int x, int y) {
+            return x < 16 && y >= 48 && y < 64 ? EXTRA_LIFE_RGB : BLUE_RGB;
+        }));
+        ASSERT_TRUE(DDCreateTableSurfaces(g_SystemSurfaces, SLOTS, 2));
+        m_lpWorld.reset(new PlayWorld(20, 15));
+        m_lpWorld->AddFloor(10, 0, 19);
+        m_lpPlayer = &m_lpWorld->AddPlayer(MakeChara(8, 9, 0));
+        m_lpWorld->Finish();
+        m_lpWorld->Frame();
+    }
+    void TearDown() override
+    {
+        m_lpWorld.reset();
+        for (int slot : SLOTS) DDReleaseSurface(&g_SystemSurfaces[slot]);
+        m_lpDisplay.reset();
+    }
+    // The stage's message windows drawn on a grey screen; the box of the pixels of the colour
+    // (left, top, right, bottom; left -1 when none).
+    RECT DrawnBox(DWORD rgb)
+    {
+        DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+        for (cMessageWindow& window : m_lpWorld->play.m_lMessages) window.Draw(&BackBuffer);
+        RECT box = { -1, -1, -1, -1 };
+        cSurfaceLock lock;
+        if (!lock.Lock(&BackBuffer)) return box;
+        PixelSurface screen = PixelSurfaceOf(lock);
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                if ((*screen.P32(x, y) & 0xFFFFFF) != rgb) continue;
+                if (box.left < 0 || x < box.left) box.left = x;
+                if (box.top < 0) box.top = y;
+                box.right = std::max<LONG>(box.right, x);
+                box.bottom = y;
+            }
+        }
+        return box;
+    }
+    // Frame by frame (advance moves the world one frame on), the icon of the colour stands
+    // centred over the player and rises a pixel every 4 frames from just above its head, for
+    // half a second; then it is gone.
+    void ExpectRisingOverThePlayer(DWORD rgb, const std::function<void()>& advance)
+    {
+        m_lpPlayer->UpdatePlayerScreenRect();
+        int centre = m_lpPlayer->ScreenCentreX(), head = m_lpPlayer->m_nScrTop;
+        for (int frame = 0; frame < 30; ++frame) {
+            SCOPED_TRACE(frame);
+            advance();
+            RECT box = DrawnBox(rgb);
+            ASSERT_GE(box.left, 0) << "no icon";
+            EXPECT_EQ(box.right - box.left + 1, 16);
+            EXPECT_EQ(box.bottom - box.top + 1, 16);
+            EXPECT_EQ(box.left, centre - 8);
+            EXPECT_EQ(box.bottom, head - 1 - (frame + 1) / 4);
+        }
+        advance();
+        EXPECT_LT(DrawnBox(rgb).left, 0);
+    }
+
+    static constexpr int SLOTS[2] = { 42, SYSBMP_ACCESSORY };
+    std::unique_ptr<TestDisplay> m_lpDisplay;
+    std::unique_ptr<PlayWorld>   m_lpWorld;
+    cPlayer*                     m_lpPlayer = nullptr;
+};
+constexpr int RisingIcons::SLOTS[];
+} // namespace
+
+TEST_P(RisingIcons, ATakenItemShowsItsPictureRisingOverThePlayer)
+{
+    cEdItem def;
+    def.m_nGraphicKind = GRAPHIC_KIND_ITEM;
+    def.m_nGraphic = ITEM_NO;
+    def.m_bShowOverHead = 1;
+    cItem item;
+    item.SetupTemporary(def);
+    m_lpWorld->play.GiveItem(item, *m_lpPlayer);
+    ExpectRisingOverThePlayer(ITEM_ICON_RGB, [&] { m_lpWorld->Frame(); });
+    // Without its display the item shows nothing.
+    def.m_bShowOverHead = 0;
+    item.SetupTemporary(def);
+    m_lpWorld->play.GiveItem(item, *m_lpPlayer);
+    EXPECT_TRUE(m_lpWorld->play.m_lMessages.empty());
+}
+
+TEST_P(RisingIcons, AnExtraLifeAtTheClearRisesOverThePlayerWhileTheGameIsHeld)
+{
+    cTestStagePlay& play = m_lpWorld->play;
+    g_System.m_bClear1UP = 1;
+    g_System.m_nScorePer1UP = 10000;
+    g_PlayData.m_nTotalScore = 9000;
+    g_PlayData.m_nScore = 12000;              // two steps: two extra lives, each shown in turn
+    g_PlayData.m_nLives = 3;
+    int holds = 0;
+    play.fnOnHold = [&](cTestStagePlay& held) {
+        SCOPED_TRACE(holds);
+        ++holds;
+        // The held game's frames, as the pause loop draws them.
+        ExpectRisingOverThePlayer(EXTRA_LIFE_RGB, [&] { held.AdvanceHeld(); });
+    };
+    StageClear(play);
+    g_System.m_bClear1UP = 0;
+    EXPECT_EQ(holds, 2);
+    EXPECT_EQ(g_PlayData.m_nLives, 5);
+    EXPECT_TRUE(play.m_lMessages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RisingIcons, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
+                         [](const auto& info) { return RendererName(info.param); });
