@@ -122,6 +122,7 @@ bool InitEditor(HINSTANCE hInstance)
     if (!CreateDefaultData(nullptr)) return false;
     RegisterProjectDialogs();
     for (const char* path : PROJECT_FOLDERS) CreateDirectoryA(path, nullptr);
+    RemoveProjectTempFiles();
     g_BgmManager.Init(1, "bgm\\Free.ogg", "bgm\\Free.mid", 1);
     static const char* const SOUND_ELEMENTS[] = { "wave\\free.wav", nullptr };
     if (!g_MciPlayer.Open("waveaudio", SOUND_ELEMENTS) && !g_MciPlayer.IsOpen()) return false;

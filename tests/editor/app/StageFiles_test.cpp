@@ -198,6 +198,23 @@ TEST_F(StageFiles, ADamagedStageIsToldAndTheEditorGoesOnWithoutAStage)
     EXPECT_NE(Boxes().find("Broken.stg4_616"), std::string::npos);
 }
 
+// A save killed while it wrote left its large temporary file beside the stage: the next start
+// removes what interrupted saves left in the project's folders, and nothing else.
+TEST_F(StageFiles, TheStartRemovesTheTemporaryFilesOfInterruptedSaves)
+{
+    MakeFolders("data\\work\\data\\plt4");
+    MakeFolders("e_data");
+    const char* const left[] = { "data\\stg4\\~vn1A2B.tmp", "data\\work\\~vn3C.tmp", "data\\work\\data\\plt4\\~vn4D.tmp",
+                                 "e_data\\~vn5E.tmp", "data\\~vn6F.tmp" };
+    for (const char* path : left) ASSERT_TRUE(WriteFileText(path, std::string(200000, 'x')));
+    ASSERT_TRUE(WriteFileText("data\\stg4\\notes.tmp", "mine"));
+    std::vector<uint8_t> stage = ReadFileBytes(STAGE1);
+    ASSERT_TRUE(Start());
+    for (const char* path : left) EXPECT_FALSE(FileExists(path)) << path;
+    EXPECT_TRUE(FileExists("data\\stg4\\notes.tmp"));
+    EXPECT_EQ(ReadFileBytes(STAGE1), stage);
+}
+
 TEST_F(StageFiles, ABrokenStageIsRestoredFromItsBackupWhenOpened)
 {
     std::vector<uint8_t> whole = ReadFileBytes(STAGE1);
