@@ -4,6 +4,7 @@
 #include "core/FileHandle.h"
 #include "core/ParallelFor.h"
 #include "core/Path.h"
+#include "core/TempFiles.h"
 #include <windows.h>
 #include <algorithm>
 #include <atomic>
@@ -11,10 +12,6 @@
 #include <mutex>
 
 namespace {
-
-// Temporary files of the writers are named "~vnXXXX.tmp" in the folder of their target.
-const char TEMP_PREFIX[] = "~vn";
-const char TEMP_PATTERN[] = "~vn*.tmp";
 
 // The read block of a closed stream, kept for the next one whatever its size. The pools are
 // never destroyed: a stream may close while the process ends.
@@ -47,7 +44,7 @@ std::string FolderOf(const char* path)
 bool MakeTempName(const std::string& folder, std::string& name)
 {
     char temp[MAX_PATH];
-    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), TEMP_PREFIX, 0, temp)) return false;
+    if (!GetTempFileNameA(folder.empty() ? "." : folder.c_str(), TEMP_FILE_PREFIX, 0, temp)) return false;
     name = temp;
     return true;
 }
@@ -366,7 +363,7 @@ void RemoveLeftoverTempFiles(const char* folder)
     std::string base = folder ? folder : "";
     if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
     WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((base + TEMP_PATTERN).c_str(), &fd);
+    HANDLE h = FindFirstFileA((base + TEMP_FILE_PATTERN).c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((base + fd.cFileName).c_str());

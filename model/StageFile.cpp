@@ -3,6 +3,7 @@
 #include "model/StageFile.h"
 #include "core/Path.h"
 #include "core/Report.h"
+#include "core/TempFiles.h"
 #include "model/ProjectFiles.h"
 #include <windows.h>
 #include <cstdio>
@@ -147,6 +148,22 @@ StageRecovery RecoverStageFileState(const char* path)
 int RecoverStageFile(const char* path)
 {
     return RecoverStageFileState(path) == StageRecovery::FAILED ? 0 : 1;
+}
+
+std::vector<std::string> FindProjectTempFiles()
+{
+    std::vector<std::string> found;
+    for (const char* folder : { ProjectPaths[PATH_DATA], ProjectPaths[PATH_DEFAULT], "e_data\\" }) {
+        std::vector<std::string> below = FindTempFilesBelow(folder);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
+void RemoveProjectTempFiles()
+{
+    for (const std::string& path : FindProjectTempFiles())
+        if (DeleteFileA(path.c_str())) WriteReport("%s : the temporary file of an interrupted save was removed", path.c_str());
 }
 
 std::string StageLoadFailureText(const std::string& path, FileLoad status)

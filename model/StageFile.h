@@ -5,6 +5,7 @@
 #include "core/Thread.h"
 #include "model/EdData.h"
 #include <string>
+#include <vector>
 
 const uint32_t STAGE_TRAILER = 123456789;     // bytes 15 CD 5B 07
 
@@ -36,6 +37,12 @@ enum class StageRecovery { NOT_NEEDED, RECOVERED, FAILED };
 StageRecovery RecoverStageFileState(const char* path);
 // 0 only when a broken file could not be repaired.
 int RecoverStageFile(const char* path);
+// The temporary files that saves killed before their end left in data\, default\ and e_data\ (a
+// large one beside a stage whose save was interrupted); deleting them loses nothing, as the file
+// each was to replace is still whole.
+std::vector<std::string> FindProjectTempFiles();
+// Deletes them; the ones still being written are held open and stay.
+void RemoveProjectTempFiles();
 
 // The message of a stage file that could not be loaded: its own for a file that cannot be read or
 // is newer than this program, the read failure's otherwise.

@@ -29,11 +29,13 @@ std::string InFolder(const char* base, const char* dataPath)
 const char* StatusText(const FileCheck& check)
 {
     switch (check.status) {
-    case CheckStatus::MISSING:      return "なし";
+    case CheckStatus::MISSING:
+    case CheckStatus::BACKUP_ONLY:  return "なし";
     case CheckStatus::UNREADABLE:   return "読めない";
     case CheckStatus::NEWER:        return "新しい版";
     case CheckStatus::DAMAGED:      return "破損";
     case CheckStatus::WRITE_FAILED: return "書き込み失敗";
+    case CheckStatus::TEMP_FILE:    return "一時ファイル";
     default:                        return check.bRewritten ? "正常 (書き直し)" : "正常";
     }
 }
@@ -62,8 +64,14 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
     m_vResults.push_back(check);
 }
 
+bool cProjectCheck::IsProjectFolder()
+{
+    return FolderExists(ProjectPaths[PATH_DATA]) || FolderExists(ProjectPaths[PATH_DEFAULT]);
+}
+
 void cProjectCheck::Run()
 {
+    CheckTempFiles();                           // before any rewrite replaces files beside them
     UseEditorDocuments();
     CheckFolder(ProjectPaths[PATH_DEFAULT]);
     CheckFolder(ProjectPaths[PATH_DATA]);       // the data\ documents stay loaded last
@@ -115,7 +123,7 @@ void cProjectCheck::CheckStageBackups(const std::string& folder)
         if (FileExists(stage.c_str())) continue;
         FileCheck check;
         check.strPath = stage;
-        check.status = CheckStatus::MISSING;
+        check.status = CheckStatus::BACKUP_ONLY;
         check.strNote = "バックアップ " + backup + " だけが残っています（保存が中断されたステージ）";
         m_vResults.push_back(check);
     }
@@ -166,6 +174,20 @@ void cProjectCheck::CheckStages(const std::string& folder)
     }
 }
 
+void cProjectCheck::CheckTempFiles()
+{
+    std::vector<std::string> files = FindProjectTempFiles();
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        FileCheck check;
+        check.strPath = file;
+        check.status = CheckStatus::TEMP_FILE;
+        check.strNote = m_bRewrite && DeleteFileA(file.c_str()) ? "中断された保存が残したファイル（削除しました）"
+                                                                : "中断された保存が残したファイル（削除してかまいません）";
+        m_vResults.push_back(check);
+    }
+}
+
 void cProjectCheck::CheckEditConfig()
 {
     cEditConfig config;
@@ -176,7 +198,8 @@ void cProjectCheck::CheckEditConfig()
 bool cProjectCheck::HasDamage() const
 {
     for (const FileCheck& check : m_vResults)
-        if (check.status != CheckStatus::OK && check.status != CheckStatus::MISSING) return true;
+        if (check.status != CheckStatus::OK && check.status != CheckStatus::MISSING && check.status != CheckStatus::TEMP_FILE)
+            return true;
     return false;
 }
 

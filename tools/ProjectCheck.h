@@ -1,12 +1,15 @@
 // Checks a project folder through the project's own readers: every project file of data\,
 // default\ and e_data\ is read, its data version reported and a file that is damaged, newer than
 // this program or cannot be read named, and so is a stage whose backup in data\work\ is all that
-// is left of it; on request every readable file is written again at the current data version.
+// is left of it, and the temporary files interrupted saves left; on request every readable file is
+// written again at the current data version and those temporary files are deleted.
 #pragma once
 #include <string>
 #include <vector>
 
-enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED };
+// BACKUP_ONLY: a stage missing from its folder while its backup is there; TEMP_FILE: what a write
+// killed before its end left.
+enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, BACKUP_ONLY, TEMP_FILE };
 
 struct FileCheck {
     std::string strPath;
@@ -20,6 +23,8 @@ struct FileCheck {
 class cProjectCheck {
 public:
     explicit cProjectCheck(bool bRewrite) : m_bRewrite(bRewrite) {}
+    // True when the current folder holds a project (its data\ or default\ folder).
+    static bool IsProjectFolder();
     // Checks the project in the current folder.
     void Run();
     const std::vector<FileCheck>& GetResults() const { return m_vResults; }
@@ -33,6 +38,7 @@ private:
     void CheckStages(const std::string& folder);
     void CheckStageBackups(const std::string& folder);
     void CheckEditConfig();
+    void CheckTempFiles();
     template<class LoadFn, class SaveFn> void Check(const std::string& path, LoadFn load, SaveFn save);
 
     bool                   m_bRewrite;

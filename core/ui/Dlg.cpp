@@ -5,6 +5,7 @@
 #include "core/ui/PropSheet.h"
 #include "core/Report.h"
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,21 @@ WORD s_wScrollIdH = 1008, s_wScrollIdV = 1009;
 int s_nAutoScrollCalls[4];
 const int AUTOSCROLL_FAR = 32;
 const int AUTOSCROLL_EVERY = 8;
+
+// The dialogs whose lists a command switched drawing off on and no RedrawList has switched on
+// again: a command handler that ends early is closed by the base procedure (a command may open a
+// dialog whose own commands run meanwhile).
+std::vector<const cDlg*> s_vListsOff;
+
+void ForgetListsOff(const cDlg* lpDlg)
+{
+    s_vListsOff.erase(std::remove(s_vListsOff.begin(), s_vListsOff.end(), lpDlg), s_vListsOff.end());
+}
+
+bool ListsOff(const cDlg* lpDlg)
+{
+    return std::find(s_vListsOff.begin(), s_vListsOff.end(), lpDlg) != s_vListsOff.end();
+}
 
 } // namespace
 
@@ -47,6 +63,7 @@ cDlg::cDlg(WORD wTemplate, cWindow* lpParent, DWORD dwHostKind, cWindowList* lpW
 
 cDlg::~cDlg()
 {
+    ForgetListsOff(this);
     DestroyModeless();
     m_CtrlList.clear();
     // A window that outlives its object (a modal dialog's owner deleting it early, a page whose
@@ -322,6 +339,7 @@ void cDlg::PlaceScrollBars()
 LRESULT cDlg::BaseProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = cWindow::BaseProc(hWnd, msg, wParam, lParam);
+    if (msg == WM_COMMAND && result && ListsOff(this)) RedrawList();     // handled, not dropped
     if (m_bInitialised && m_cgPage.m_Ctrl.GetHandle()) {
         HWND focus = GetFocus();
         if (focus && (focus == m_cgScrollH.m_Ctrl.GetHandle() || focus == m_cgScrollV.m_Ctrl.GetHandle()))
@@ -407,6 +425,7 @@ void cDlg::CommandToCtrls(WPARAM wParam, LPARAM)
         if (lpCtrl->GetKind() != CTRL_LIST) continue;
         SendMessageA(lpCtrl->GetHandle(), WM_SETREDRAW, 0, 0);
         lpCtrl->OnRedrawOff();
+        if (!ListsOff(this)) s_vListsOff.push_back(this);
     }
 }
 
@@ -444,6 +463,7 @@ void cDlg::CtrlsToData()
 
 void cDlg::RedrawList()
 {
+    ForgetListsOff(this);
     for (cCtrl* lpCtrl : m_CtrlList)
         if (lpCtrl->GetKind() == CTRL_LIST) lpCtrl->Redraw();
 }

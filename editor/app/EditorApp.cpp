@@ -10,6 +10,7 @@
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/ProjectDialogs.h"
 #include "editor/app/StageWnd.h"
+#include "editor/app/TestPlay.h"
 #include "editor/app/SystemBitmaps.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
@@ -115,11 +116,13 @@ bool LoadLastStage(const std::string& path)
 bool InitEditor(HINSTANCE hInstance)
 {
     g_bStripCR = false;
+    g_strChosenGameProgram.clear();         // a choice holds for the project it was made in
     char folder[MAX_PATH];
     if (GetCurrentDirectoryA(sizeof(folder), folder)) g_strStartFolder = folder;
     if (!CreateDefaultData(nullptr)) return false;
     RegisterProjectDialogs();
     for (const char* path : PROJECT_FOLDERS) CreateDirectoryA(path, nullptr);
+    RemoveProjectTempFiles();
     g_BgmManager.Init(1, "bgm\\Free.ogg", "bgm\\Free.mid", 1);
     static const char* const SOUND_ELEMENTS[] = { "wave\\free.wav", nullptr };
     if (!g_MciPlayer.Open("waveaudio", SOUND_ELEMENTS) && !g_MciPlayer.IsOpen()) return false;

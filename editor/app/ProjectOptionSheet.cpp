@@ -5,6 +5,7 @@
 #include "editor/app/PaletteKinds.h"
 #include "editor/app/SettingsSheet.h"
 #include "editor/app/StageWnd.h"
+#include "editor/app/TestPlay.h"
 #include "editor/controls/Combo.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
@@ -153,8 +154,10 @@ void cProjectGeneralPage::OnPageCommand(WPARAM wParam)
     case IDC_PO_DEFAULT_ITEM:  EditDefault(KIND_ITEM); break;
     case IDC_PO_BROWSE: {
         std::string path;
-        if (ChooseRelativeFile(m_hWnd, path, ".\\", "ゲームプログラムの選択", "ExeFile ( *.exe )\0*.exe\0", "exe"))
-            SetDlgItemTextA(m_hWnd, IDC_PO_PROGRAM, path.c_str());
+        if (!ChooseRelativeFile(m_hWnd, path, ".\\", "ゲームプログラムの選択", "ExeFile ( *.exe )\0*.exe\0", "exe")) break;
+        // The author's choice is the consent to start a program outside the project.
+        g_strChosenGameProgram = path;
+        SetDlgItemTextA(m_hWnd, IDC_PO_PROGRAM, path.c_str());
         break;
     }
     }

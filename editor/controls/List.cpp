@@ -597,6 +597,7 @@ int cCtrlListBase::OnListCommand(WPARAM wParam)
 
 HMENU cCtrlListBase::SelectForMenu(POINT ptScreen)
 {
+    if (!m_hWnd || !IsWindowEnabled(m_hWnd)) return nullptr;      // a disabled list offers nothing
     if (ptScreen.x == -1 && ptScreen.y == -1) {
         // The menu key: the focused list's current row.
         if (!m_hWnd || GetFocus() != m_hWnd || GetCurSel() == NO_ROW) return nullptr;

@@ -265,10 +265,12 @@ cGetItemCmdDlg::cGetItemCmdDlg(WORD wTemplate, cWindow* lpParent, const cCommand
     Bind(m_vStatic, IDC_GETITEM_NOTE);
 }
 
-// The note tells of items that add flows, which matters where a character's flows are edited.
+// The note tells of items that add flows, which matters where flows are edited: a character's, or
+// those of an item's flow change (whose commands are of the character's set).
 void cGetItemCmdDlg::InitControls()
 {
-    ShowCtrl(m_vStatic, IDC_GETITEM_NOTE, OpenCharaSheet != nullptr);
+    bool flows = OpenCharaSheet || (OpenItemSheet && m_cCmd.m_nSet == COMMAND_SET_CHARA);
+    ShowCtrl(m_vStatic, IDC_GETITEM_NOTE, flows);
 }
 
 void cGetItemCmdDlg::OnDataChange()

@@ -269,17 +269,19 @@ void cCharaPage3::UpdateRows()
     OnActRange();
 }
 
-// "全範囲" has no group; otherwise the group number follows "グループあり".
+// "全範囲" has no group; otherwise the group number follows "グループあり", also while the range is
+// inherited and the group is not.
 void cCharaPage3::OnActRange()
 {
-    if (!IsIdEnabled(IDC_CHARA_ACT_RANGE) || IsBoxChecked(PAGE3_ACT_ROW)) return;
-    if (FindCtrl(m_vCombo8, IDC_CHARA_ACT_RANGE)->m_Ctrl.GetCurData() == ACT_RANGE_ALL) {
-        EnableId(IDC_CHARA_GROUP_FLAG, 0);
-        FindCtrl(m_vCheck, IDC_CHARA_GROUP_FLAG)->m_Ctrl.SetCheck(0);
-        EnableId(IDC_CHARA_GROUP, 0);
-        return;
+    if (IsIdEnabled(IDC_CHARA_ACT_RANGE) && !IsBoxChecked(PAGE3_ACT_ROW)) {
+        if (FindCtrl(m_vCombo8, IDC_CHARA_ACT_RANGE)->m_Ctrl.GetCurData() == ACT_RANGE_ALL) {
+            EnableId(IDC_CHARA_GROUP_FLAG, 0);
+            FindCtrl(m_vCheck, IDC_CHARA_GROUP_FLAG)->m_Ctrl.SetCheck(0);
+            EnableId(IDC_CHARA_GROUP, 0);
+            return;
+        }
+        if (!IsBoxChecked(PAGE3_GROUP_ROW)) EnableId(IDC_CHARA_GROUP_FLAG, 1);
     }
-    EnableId(IDC_CHARA_GROUP_FLAG, 1);
     OnGroupFlag();
 }
 

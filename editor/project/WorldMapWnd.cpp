@@ -51,6 +51,7 @@ cWorldMapWnd::~cWorldMapWnd()
     SafeDelete(m_lpSettingsDlg);
     SafeDelete(m_lpChipPalette);
     SafeDelete(m_lpEventPalette);
+    DestroyModeless();                  // while this object still handles its WM_DESTROY
     if (m_hPopup) DestroyMenu(m_hPopup);
     if (s_lpWindow == this) s_lpWindow = nullptr;
 }
@@ -465,15 +466,18 @@ LRESULT cWorldMapWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
         End(0);
         return 0;
     case WM_DESTROY: {
-        cEdWindowPos& placement = EditConfig.m_WindowPos[WINPOS_WORLD_MAP];
+        // The placement is kept only from a rectangle the window gave; else the last one stays.
         RECT rc;
-        if (::GetWindowRect(hWnd, &rc)) placement = cEdWindowPos{};
-        placement.m_bValid = 1;
-        placement.m_nX = rc.left;
-        placement.m_nY = rc.top;
-        placement.m_nWidth = m_nPageWidth;
-        placement.m_nHeight = m_nPageHeight;
-        EditConfig.SaveToFile(ProjectPaths[PATH_EDIT_CONFIG]);
+        if (::GetWindowRect(hWnd, &rc)) {
+            cEdWindowPos& placement = EditConfig.m_WindowPos[WINPOS_WORLD_MAP];
+            placement = cEdWindowPos{};
+            placement.m_bValid = 1;
+            placement.m_nX = rc.left;
+            placement.m_nY = rc.top;
+            placement.m_nWidth = m_nPageWidth;
+            placement.m_nHeight = m_nPageHeight;
+            EditConfig.SaveToFile(ProjectPaths[PATH_EDIT_CONFIG]);
+        }
         WorldMapEdit.ClearHistory();
         SetWorldMapKindHook(nullptr);
         if (m_lpStageWnd) m_lpStageWnd->OnWorldMapClosed();

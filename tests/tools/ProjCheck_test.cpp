@@ -9,6 +9,7 @@
 #include <windows.h>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace {
@@ -225,10 +226,74 @@ TEST(ProjCheckFixtures, DamagedFilesOfTheSampleGetTheGamesVerdict)
     }
 }
 
-TEST_F(ProjCheck, AWrongCommandLineIsRefused)
+// The exit code of a project that is whole but for one thing: a stage that only its backup is
+// left of fails; the temporary files of interrupted saves are named and fail nothing.
+TEST_F(ProjCheck, TheExitCodeSaysWhetherEveryStageIsThereAndTemporaryFilesAreNamed)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        int nExit;
+        std::map<std::string, std::string> lines;       // path -> the line's start after the path
+    } cases[] = {
+        { "whole", [] {}, 0, {} },
+        { "a stage only as its backup",
+          [] {
+              MakeFolders("data\\work");
+              MoveFileA("data\\stg4\\a.stg4_616", "data\\work\\a.stg4_616");
+          },
+          1, { { "data\\stg4\\a.stg4_616", "-\tなし\tバックアップ data\\work\\a.stg4_616" } } },
+        { "temporary files of interrupted saves",
+          [] {
+              MakeFolders("data\\work\\data\\plt4");
+              WriteFileText("data\\stg4\\~vn1A2B.tmp", std::string(100000, 'x'));
+              WriteFileText("data\\work\\data\\plt4\\~vn3C.tmp", "");
+              WriteFileText("e_data\\~vn4D.tmp", "");
+          },
+          0, { { "data\\stg4\\~vn1A2B.tmp", "-\t一時ファイル\t" }, { "data\\work\\data\\plt4\\~vn3C.tmp", "-\t一時ファイル\t" },
+               { "e_data\\~vn4D.tmp", "-\t一時ファイル\t" } } },
+    };
+    SetCurrentDirectoryA("project");
+    cEdWorldMap map;
+    ASSERT_TRUE(map.SaveToFile("data\\WorldMap.dat"));
+    SetCurrentDirectoryA("..");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        CreateDirectoryA("project", nullptr);
+        ASSERT_TRUE(CopyTree(m_Folder.Path() + "\\project", "project"));
+        SetCurrentDirectoryA("project");
+        c.prepare();
+        SetCurrentDirectoryA("..");
+        RunResult run = RunProjCheck("project");
+        EXPECT_EQ(run.nExit, c.nExit) << run.strOutput;
+        std::map<std::string, std::string> report = ParseReport(run.strOutput);
+        for (const auto& line : c.lines) EXPECT_EQ(report[line.first].find(line.second), 0u) << line.first << ": " << report[line.first];
+        for (const auto& line : c.lines) {
+            if (line.second.find("一時ファイル") != std::string::npos) {
+                EXPECT_TRUE(FileExists(("project\\" + line.first).c_str()));      // a check deletes nothing
+            }
+        }
+    }
+}
+
+// A rewrite deletes the temporary files it names.
+TEST_F(ProjCheck, ARewriteDeletesTheTemporaryFilesOfInterruptedSaves)
+{
+    WriteFileText("project\\data\\stg4\\~vn1A2B.tmp", std::string(100000, 'x'));
+    RunResult run = RunProjCheck("project --rewrite");
+    EXPECT_NE(ParseReport(run.strOutput)["data\\stg4\\~vn1A2B.tmp"].find("削除しました"), std::string::npos) << run.strOutput;
+    EXPECT_FALSE(FileExists("project\\data\\stg4\\~vn1A2B.tmp"));
+}
+
+TEST_F(ProjCheck, AWrongCommandLineOrAFolderWithoutAProjectIsRefused)
 {
     EXPECT_EQ(RunProjCheck("").nExit, 2);
     EXPECT_EQ(RunProjCheck("no_such_folder").nExit, 2);
+    MakeFolders("empty\\e_data");
+    RunResult run = RunProjCheck("empty");
+    EXPECT_EQ(run.nExit, 2) << run.strOutput;
+    EXPECT_NE(run.strOutput.find("プロジェクトがありません"), std::string::npos) << run.strOutput;
 }
 
 int main(int argc, char** argv)

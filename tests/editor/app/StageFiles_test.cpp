@@ -6,11 +6,15 @@
 #include "editor/app/AppState.h"
 #include "editor/app/EditorApp.h"
 #include "editor/app/EditorIds.h"
+#include "editor/app/DialogIds.h"
+#include "editor/app/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "model/EditorGlobals.h"
 #include "core/Path.h"
 #include "model/StageFile.h"
 #include "tools/ProjectCheck.h"
+#include "tests/support/DialogActions.h"
+#include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
 #include <mmsystem.h>
@@ -192,6 +196,23 @@ TEST_F(StageFiles, ADamagedStageIsToldAndTheEditorGoesOnWithoutAStage)
     EXPECT_TRUE(IsWindow(g_hMainWnd));
     EXPECT_EQ(StageEdit.m_bStageOpen, 0);
     EXPECT_NE(Boxes().find("Broken.stg4_616"), std::string::npos);
+}
+
+// A save killed while it wrote left its large temporary file beside the stage: the next start
+// removes what interrupted saves left in the project's folders, and nothing else.
+TEST_F(StageFiles, TheStartRemovesTheTemporaryFilesOfInterruptedSaves)
+{
+    MakeFolders("data\\work\\data\\plt4");
+    MakeFolders("e_data");
+    const char* const left[] = { "data\\stg4\\~vn1A2B.tmp", "data\\work\\~vn3C.tmp", "data\\work\\data\\plt4\\~vn4D.tmp",
+                                 "e_data\\~vn5E.tmp", "data\\~vn6F.tmp" };
+    for (const char* path : left) ASSERT_TRUE(WriteFileText(path, std::string(200000, 'x')));
+    ASSERT_TRUE(WriteFileText("data\\stg4\\notes.tmp", "mine"));
+    std::vector<uint8_t> stage = ReadFileBytes(STAGE1);
+    ASSERT_TRUE(Start());
+    for (const char* path : left) EXPECT_FALSE(FileExists(path)) << path;
+    EXPECT_TRUE(FileExists("data\\stg4\\notes.tmp"));
+    EXPECT_EQ(ReadFileBytes(STAGE1), stage);
 }
 
 TEST_F(StageFiles, ABrokenStageIsRestoredFromItsBackupWhenOpened)
@@ -379,6 +400,43 @@ TEST_F(StageFiles, TheGameProgramIsFoundAsTheProjectSays)
         }
     }
     DeleteFileA("..\\fakegame.exe");
+}
+
+// A program outside the project that the author picks with 参照 is the author's consent: F5
+// starts it.
+TEST_F(StageFiles, AGameProgramOutsideTheProjectChosenWithBrowseIsStarted)
+{
+    OpenStage1();
+    StartFakeGame("notice");
+    PrjOption.m_bAutoGameProgram = 1;
+    ASSERT_TRUE(CopyFileA("fakegame.exe", "..\\fakegame_outside.exe", FALSE));
+    DeleteFileA("fakegame.exe");
+    Command(CMD_PROJECT_OPTIONS);
+    Pump();
+    HWND hSheet = EditorWindowHandle(EW_PROJECT_OPTIONS);
+    ASSERT_TRUE(hSheet);
+    HWND general = (HWND)SendMessageA(hSheet, PSM_INDEXTOHWND, 0, 0);
+    ::Click(general, IDC_PO_AUTO_PROGRAM);
+    std::string file = FullPath("..\\fakegame_outside.exe");
+    RunWithModalAction([file](HWND hDlg) {
+        SetDlgItemTextA(hDlg, cmb13, file.c_str());
+        SetDlgItemTextA(hDlg, edt1, file.c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }, [general] { ::Click(general, IDC_PO_BROWSE); }, "ゲームプログラムの選択");
+    EXPECT_EQ(ItemText(general, IDC_PO_PROGRAM), "..\\fakegame_outside.exe");
+    SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    PostMessageA(Handle(), WM_NULL, 0, 0);
+    Pump();
+    EXPECT_EQ(PrjOption.m_strGameProgram, "..\\fakegame_outside.exe");
+
+    std::string before = Boxes();
+    Key(VK_F5);
+    EXPECT_EQ(Boxes().find("ゲームプログラムが見つかりません！", before.size()), std::string::npos) << Boxes();
+    EXPECT_EQ(g_bTestPlay, 1);
+    EXPECT_TRUE(PumpUntil([] { return FileExists("fakegame.txt") != 0; }));
+    WriteFileText("fakegame.end", "");
+    EXPECT_TRUE(PumpUntil([] { return g_bTestPlay == 0; }));
+    DeleteFileA("..\\fakegame_outside.exe");
 }
 
 TEST_F(StageFiles, OnlyAWholeNoticeDuringATestPlayEndsIt)

@@ -232,6 +232,26 @@ TEST_F(ItemCommands, TheFlowChangesFlowsAreEditedInTheFlowDialogAndStayTheComman
     EXPECT_EQ(command.m_vFlow[0].m_nTrigger, 1);
 }
 
+// The item get dialog warns of items that add flows where flows are edited: in the flows of an
+// item's flow change (the character's command set), not in the item's own effects.
+TEST_F(ItemCommands, TheItemGetNoteShowsInTheFlowsOfAFlowChangeOnly)
+{
+    const struct { const char* name; int nSet; int nKind; bool bNote; } cases[] = {
+        { "a command of a flow change's flows", COMMAND_SET_CHARA, CMD_GET_ITEM, true },
+        { "the item's own effect", COMMAND_SET_ITEM, CMD_GET_ITEM - ITEM_CMD_KIND_OFFSET, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdCommand command;
+        bool shown = !c.bNote;
+        NewCommand(command, c.nKind, [&](HWND hDlg) {
+            shown = Visible(hDlg, IDC_GETITEM_NOTE);
+            Click(hDlg, IDC_CANCEL);
+        }, c.nSet);
+        EXPECT_EQ(shown, c.bNote);
+    }
+}
+
 // Item page 2's effect list opens the palette: 挿入 adds the command chosen (the conditions then
 // belong to the character that takes the item), a cancelled insert leaves the list as it was, a
 // double click opens the command's dialog at once, and the sheet's apply stores the effects.

@@ -132,6 +132,61 @@ TEST_F(PageRules, TheControlKindEnablesThePlayersAndTheComputersRows)
     EXPECT_EQ(Stage.m_vPalChara[1].m_nActRange, 0);
 }
 
+// With the action condition inherited, the group's own rows still hold: the number follows
+// "グループあり".
+TEST_F(PageRules, TheGroupNumberFollowsItsBoxWhileTheActionConditionIsInherited)
+{
+    cEdChara& entry = Stage.m_vPalChara[1];
+    entry.m_nParentPalette = PALETTE_COMMON;
+    entry.m_nParentNo = 1;
+    entry.m_bbInherit.Fill(0);
+    entry.m_bbInherit[32] = 1;                          // "行動条件"
+    entry.m_nControl = CommonPalette.m_vChara[1].m_nControl = 1;      // a computer character
+    entry.m_bGroup = 0;
+    Open(KIND_CHARA, EDIT_STAGE_ENTRY, 1);
+    HWND hAbility = ShowPage(2);
+    EXPECT_FALSE(Enabled(hAbility, IDC_CHARA_ACT_RANGE));
+    EXPECT_TRUE(Enabled(hAbility, IDC_CHARA_GROUP_FLAG));
+    EXPECT_FALSE(Enabled(hAbility, IDC_CHARA_GROUP));
+    Click(hAbility, IDC_CHARA_GROUP_FLAG);
+    EXPECT_TRUE(Enabled(hAbility, IDC_CHARA_GROUP));
+    Click(hAbility, IDC_CHARA_GROUP_FLAG);
+    EXPECT_FALSE(Enabled(hAbility, IDC_CHARA_GROUP));
+    PressCancel();
+}
+
+// A right click over the condition list while it is disabled opens no menu.
+TEST_F(PageRules, ADisabledConditionListOffersNoMenu)
+{
+    const struct { const char* name; int nControl; int bInherited; } cases[] = {
+        { "a player character", 0, 0 },
+        { "inherited conditions", 1, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdChara& entry = Stage.m_vPalChara[1];
+        entry.m_nParentPalette = PALETTE_COMMON;
+        entry.m_nParentNo = 1;
+        entry.m_bbInherit.Fill(0);
+        entry.m_bbInherit[4] = (uint8_t)c.bInherited;    // "出現条件"
+        entry.m_nControl = CommonPalette.m_vChara[1].m_nControl = (uint8_t)c.nControl;
+        Open(KIND_CHARA, EDIT_STAGE_ENTRY, 1);
+        HWND hBasic = ShowPage(0);
+        EXPECT_FALSE(Enabled(hBasic, IDC_COND_LIST));
+        bool shown = false;
+        RunWithMenuAction([&](HWND) {
+            shown = true;
+            EndMenu();
+        }, [&] {
+            RECT rc;
+            GetWindowRect(GetDlgItem(hBasic, IDC_COND_LIST), &rc);
+            SendMessageA(hBasic, WM_CONTEXTMENU, (WPARAM)hBasic, MAKELPARAM(rc.left + 8, rc.top + 8));
+        });
+        EXPECT_FALSE(shown);
+        PressCancel();
+    }
+}
+
 // A placed character and the default character keep their control kind; an entry without a
 // parent has no inherit box to check on the later pages.
 TEST_F(PageRules, PlacedAndDefaultCharactersKeepTheirControlKind)

@@ -20,6 +20,29 @@ void ListKey(HWND hPage, int id, WORD command)
     SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(command, 1), 0);
 }
 
+// Whether a list box paints its rows: what it draws into a bitmap filled with a colour no list
+// uses (one whose drawing is switched off draws nothing).
+bool ListPaints(HWND hList)
+{
+    RECT rc;
+    GetClientRect(hList, &rc);
+    HDC screen = GetDC(hList);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF MARK = RGB(1, 2, 3);
+    HBRUSH mark = CreateSolidBrush(MARK);
+    FillRect(dc, &rc, mark);
+    DeleteObject(mark);
+    SendMessageA(hList, WM_PAINT, (WPARAM)dc, 0);
+    bool painted = GetPixel(dc, rc.right - 3, 3) != MARK;       // inside the first row
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(hList, screen);
+    return painted;
+}
+
 TEST_F(Database, TheWindowHasTenPagesAndEveryListKeepsItsNoneEntry)
 {
     char caption[64] = {};
@@ -170,6 +193,29 @@ TEST_F(Database, AFileChosenThroughTheFilePickerNamesANewRecordAndIsSaved)
         EXPECT_EQ(c.saved(), std::make_pair(std::string("hit"), relative));
     }
     EXPECT_EQ(g_Database.m_vSound.back().m_bSameAsFile, 1);
+}
+
+// A file of another drive cannot be named relative to the project: the browse ends with nothing
+// changed, and the record list still paints (the command's end switches its drawing on again).
+TEST_F(Database, AFileOfAnotherDriveChangesNothingAndTheListStillDraws)
+{
+    const char other[] = "Z:\\tmp\\vornelda_other_drive.wav";
+    HANDLE file = CreateFileA(other, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no second drive";
+    CloseHandle(file);
+    HWND page = Page(8);
+    ASSERT_NE(page, nullptr);
+    SelectRow(page, IDC_DB_LIST_SOUND, 0);
+    std::string before = ItemText(page, IDC_DB_PATH);
+    ASSERT_TRUE(ListPaints(GetDlgItem(page, IDC_DB_LIST_SOUND)));
+    RunWithModalAction([other](HWND hDlg) {
+        SetDlgItemTextA(hDlg, cmb13, other);
+        SetDlgItemTextA(hDlg, edt1, other);
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }, [&] { ::Click(page, IDC_DB_BROWSE); }, "効果音の選択");
+    DeleteFileA(other);
+    EXPECT_EQ(ItemText(page, IDC_DB_PATH), before);
+    EXPECT_TRUE(ListPaints(GetDlgItem(page, IDC_DB_LIST_SOUND)));
 }
 
 TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)

@@ -306,6 +306,28 @@ TEST_F(WorldMap, RenamingACommonVariableFromTheEventDialogSavesTheNames)
     EXPECT_EQ(saved[3].m_strName, "鍵の数");
 }
 
+// Opening another stage builds the stage editor window again, whose teardown takes the open map
+// with it: the map still keeps where it stood and ends its history, as when it is closed.
+TEST_F(WorldMap, TakenDownWithTheStageWindowTheMapKeepsItsPlaceAndEndsItsHistory)
+{
+    MapClick(0, 0);
+    MapClick(1, 0);
+    ASSERT_GT(WorldMapEdit.UndoSide().Count(), 0);
+    SetWindowPos(Map(), nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EditConfig.m_WindowPos[WINPOS_WORLD_MAP] = cEdWindowPos{};
+    ASSERT_TRUE(OpenStage("data\\stg4\\Stage1.stg4_616"));
+    m_lpWnd = nullptr;
+    EXPECT_EQ(OpenWorldMapWindow(), nullptr);
+    const cEdWindowPos& placement = EditConfig.m_WindowPos[WINPOS_WORLD_MAP];
+    EXPECT_TRUE(placement.m_bValid);
+    EXPECT_EQ(placement.m_nX, 123);
+    EXPECT_EQ(placement.m_nY, 77);
+    EXPECT_EQ(WorldMapEdit.UndoSide().Count(), 0);
+    cEditConfig written;
+    ASSERT_TRUE(written.LoadFromFile(ProjectPaths[PATH_EDIT_CONFIG]));
+    EXPECT_EQ(written.m_WindowPos[WINPOS_WORLD_MAP].m_nX, 123);
+}
+
 TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithoutSavingRereads)
 {
     ASSERT_TRUE(g_WorldMap.SetSize(30, 20));
