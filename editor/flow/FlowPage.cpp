@@ -56,9 +56,14 @@ void cFlowPage::FixIds()
         for (cEdFlow& flow : m_cWork.m_vFlow) flow.m_nId = (uint8_t)m_nFixedId;
 }
 
-void cFlowPage::BindControls()
+void cFlowPage::CompleteWork()
 {
     if (m_cWork.m_vFlow.empty()) m_cWork.m_vFlow.push_back(cEdFlow());
+}
+
+void cFlowPage::BindControls()
+{
+    CompleteWork();
     // The flow list first: its buffer is what the other controls show.
     BindFlowList(*this, m_cgFlows, FLOWLIST_FLOWS, IDC_FLOW_LIST, &m_cWork.m_vFlow, &m_vFlows, &m_cFlow, FormatFlowRow);
     BindFlowList(*this, m_cgConds, FLOWLIST_FLOW_CONDITIONS, IDC_FLOW_COND_LIST, nullptr, &m_cFlow.m_vCondition, nullptr,

@@ -16,6 +16,8 @@ public:
     cFlowPage(cWindow* lpOwner, cVector<cEdFlow>* lpItemFlows, int nFixedId);
 
 protected:
+    // A character without flows is given one to show and edit.
+    void CompleteWork() override;
     void InitPage() override;
     void UpdateRows() override;
     bool OnPageCommand(WPARAM wParam) override;

@@ -112,6 +112,8 @@ protected:
     // The working copy was taken from another record: the choice lists that follow it are
     // built again (and refilled while the window exists).
     virtual void BuildChoices()         {}
+    // The working copy was taken from another record: what the page needs to show it is added.
+    virtual void CompleteWork()         {}
     bool IsPaletteTarget() const;
     bool IsShown() const                { return m_hWnd && m_bInitialised; }
 
@@ -196,6 +198,7 @@ public:
     {
         if (!lpRecord) return;
         if (lpRecord != &m_cWork) m_cWork = *lpRecord;
+        CompleteWork();
         BuildChoices();
     }
 

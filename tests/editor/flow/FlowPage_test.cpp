@@ -131,6 +131,36 @@ TEST_F(FlowPage, InheritedFlowsAreTheParentsAndCannotBeEdited)
     PressCancel();
 }
 
+// A character without flows reached by browsing, on the flow page or on another page before the
+// flow page is shown, gets its own default flow there: nothing of the character browsed from shows,
+// and what is edited in it is kept.
+TEST_F(FlowPage, ACharacterWithoutFlowsBrowsedToGetsItsOwnFlow)
+{
+    for (int browsePage : { 3, 0 }) {
+        SCOPED_TRACE(testing::Message() << "browsed on page " << browsePage);
+        cEdChara& from = Stage.m_vPalChara[1];
+        from.m_vFlow.assign(1, cEdFlow());
+        from.m_vFlow[0].m_nId = 3;
+        from.m_vFlow[0].m_vCommand.resize(2);
+        Stage.m_vPalChara[2].m_vFlow.clear();
+        OpenFlows(1);
+        Click(ShowPage(browsePage), IDC_NEXT);
+        HWND hPage = ShowPage(3);
+        std::vector<std::string> flows = ListRows(hPage, IDC_FLOW_LIST);
+        ASSERT_EQ(flows.size(), 2u);
+        EXPECT_NE(flows[0].find("×0 - -"), std::string::npos) << flows[0];
+        EXPECT_EQ(ComboPos(hPage, IDC_FLOW_ID), 0);
+        EXPECT_EQ(ListRows(hPage, IDC_FLOW_CMD_LIST).size(), 1u);     // the trailing row only
+        Choose(hPage, IDC_FLOW_ID, 5);
+        PressOK();
+        const cVector<cEdFlow>& saved = Stage.m_vPalChara[2].m_vFlow;
+        ASSERT_EQ(saved.Count(), 1);
+        EXPECT_EQ(saved[0].m_nId, 5);
+        EXPECT_EQ(saved[0].m_vCommand.Count(), 0);
+        EXPECT_EQ(from.m_vFlow[0].m_nId, 3);
+    }
+}
+
 } // namespace
 
 namespace {
