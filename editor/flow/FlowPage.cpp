@@ -175,6 +175,14 @@ bool cFlowPage::OnPageCommand(WPARAM wParam)
 {
     WORD wId = LOWORD(wParam), code = HIWORD(wParam);
     switch (wId) {
+    case ID_LIST1_PASTE:
+    case IDM_LIST1_PASTE:
+        m_nCountBeforePaste = m_vFlows.Count();
+        break;
+    case ID_LIST4_PASTE:
+    case IDM_LIST4_PASTE:
+        m_nCountBeforePaste = m_cFlow.m_vCommand.Count();
+        break;
     case IDC_OK:
         if (!IsItemMode() || !IsClick(wParam)) break;
         CtrlsToData();
@@ -253,14 +261,15 @@ void cFlowPage::AfterListCommand(WPARAM wParam)
         wId == IDM_LIST1_CUT || wId == ID_LIST1_DELETE || wId == IDM_LIST1_DELETE) {
         int index = Flows().GetCurIndex();
         if ((wId == ID_LIST1_PASTE || wId == IDM_LIST1_PASTE) && index >= 0) {
-            m_vFlows.At(index).Validate();
-            m_cFlow.Validate();
+            CheckPasted(m_vFlows, index, m_vFlows.Count() - m_nCountBeforePaste);
+            CheckRecord(m_cFlow, true);
         }
         ShowFlow();
         return;
     }
-    if ((wId == ID_LIST4_PASTE || wId == IDM_LIST4_PASTE) && Commands().GetCurIndex() >= 0) {
-        m_cFlow.m_vCommand.At(Commands().GetCurIndex()).Validate();
+    int index = Commands().GetCurIndex();
+    if ((wId == ID_LIST4_PASTE || wId == IDM_LIST4_PASTE) && index >= 0) {
+        CheckPasted(m_cFlow.m_vCommand, index, m_cFlow.m_vCommand.Count() - m_nCountBeforePaste);
         m_cFlow.Validate();
         Commands().Fill();
     }
