@@ -23,6 +23,10 @@ void CheckRecord(T& record, bool bPaletteRefs)
     if (bPaletteRefs) record.ValidatePaletteRefs();
 }
 
+// A placed character is the player when it is a character (graphic not 0) under the player's
+// control (control 0).
+inline bool IsPlayerRecord(const cEdChara& chara) { return chara.m_nGraphic != 0 && chara.m_nControl == 0; }
+
 class cEdStage final : public cEdStageSettings {
 public:
     cEdStage();
