@@ -3,6 +3,7 @@
 #include "model/EdStage.h"
 #include "core/ParallelFor.h"
 #include "model/PrjOption.h"
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,17 @@ void cEdStage::CopySettings(const cEdStage& source, bool bClear)
     int newWidth = m_nWidth, newHeight = m_nHeight;
     SetSizeFields(width, height);
     SetSize(newWidth, newHeight, 0, 0);
+}
+
+void cEdStage::Swap(cEdStage& other)
+{
+    std::swap(static_cast<cEdStageSettings&>(*this), static_cast<cEdStageSettings&>(other));
+    m_vPalBlock.swap(other.m_vPalBlock);
+    m_vPalChara.swap(other.m_vPalChara);
+    m_vPalItem.swap(other.m_vPalItem);
+    m_vBlock.swap(other.m_vBlock);
+    m_vChara.swap(other.m_vChara);
+    m_vItem.swap(other.m_vItem);
 }
 
 void cEdStage::ApplyInheritBlocks()      { ApplyInheritInStageOrder(m_vPalBlock, m_vBlock); }

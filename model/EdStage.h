@@ -23,6 +23,10 @@ void CheckRecord(T& record, bool bPaletteRefs)
     if (bPaletteRefs) record.ValidatePaletteRefs();
 }
 
+// A placed character is the player when it is a character (graphic not 0) under the player's
+// control (control 0).
+inline bool IsPlayerRecord(const cEdChara& chara) { return chara.m_nGraphic != 0 && chara.m_nControl == 0; }
+
 class cEdStage final : public cEdStageSettings {
 public:
     cEdStage();
@@ -38,6 +42,8 @@ public:
     void ValidateAll(bool bPaletteRefs, bool bCells = true);
     // The settings of another stage; with bClear the palette lists are emptied and every cell too.
     void CopySettings(const cEdStage& source, bool bClear);
+    // Exchanges the whole document with another: settings, palette and grids (these without a copy).
+    void Swap(cEdStage& other);
     cPaletteLists PaletteLists()        { return cPaletteLists{ &m_vPalBlock, &m_vPalChara, &m_vPalItem }; }
 
     // Re-resolves one kind: stage palette entries from the common palette, then placed records
@@ -97,5 +103,6 @@ extern cEdStage Stage;
 // Loads a stage file into Stage on the stage loading thread while this thread keeps its queue
 // moving (see LoadRecordThreaded); with bNewest the newest numbered version of the name is
 // taken. An interrupted save is repaired first. With a settings target, the target takes the
-// loaded settings with an empty palette and grid. 1 on success; 0 after the user was told why.
+// loaded settings with an empty palette and grid. 1 on success; 0 after the user was told why,
+// Stage then being the stage it was before.
 int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress = nullptr);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -177,14 +178,21 @@ int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget,
         file = CurrentStagePath(path ? path : "");
         if (RecoverStageFileState(file.c_str()) != StageRecovery::RECOVERED) return 0;
     }
+    // The open stage waits aside until the new one has been read whole, and nothing half-read
+    // stays in use.
+    std::unique_ptr<cEdStage> lpOpen(new (std::nothrow) cEdStage);
+    if (!lpOpen) {
+        OutOfMemory();
+        return 0;
+    }
+    lpOpen->Swap(Stage);
     Stage.m_strPath = file;
     Stage.m_bNewest = bNewest;
     RecoverStageFile(file.c_str());
     FileLoad status;
     ThreadedLoad result = LoadRecordThreaded(Stage, file.c_str(), thStageLoad, hProgress, &status);
     if (result != ThreadedLoad::LOADED) {
-        Stage.SetDefault();                 // nothing half-read stays in use
-        Stage.m_strPath = file;
+        Stage.Swap(*lpOpen);
         if (result == ThreadedLoad::FAILED) ErrorBox(StageLoadFailureText(file, status).c_str());
         return 0;
     }

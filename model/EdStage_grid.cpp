@@ -6,8 +6,7 @@
 
 bool cEdStage::IsPlayerCell(int index) const
 {
-    const cEdChara& chara = m_vChara[index];
-    return chara.m_nGraphic != 0 && chara.m_nControl == 0;
+    return IsPlayerRecord(m_vChara[index]);
 }
 
 int cEdStage::SetSize(int width, int height, int anchorX, int anchorY)
@@ -104,7 +103,7 @@ void cEdStage::PlaceChara(int index, const cEdChara& record)
     if (!IsInside(index)) return;
     cEdChara placed = record;
     if (placed.m_bbInherit.size() > 1) placed.m_bbInherit[1] = 0;     // a placed character never inherits its control
-    bool newIsPlayer = placed.m_nGraphic != 0 && placed.m_nControl == 0;
+    bool newIsPlayer = IsPlayerRecord(placed);
     bool cellIsPlayer = IsPlayerCell(index);
     if (cellIsPlayer && !newIsPlayer) {
         m_vChara[FirstFreeCharaCell(index)] = m_vChara[index];

@@ -1,5 +1,13 @@
-// Resolution of one kind after its palette list changed.
+// Resolution of one kind after its palette list changed, and the holder of the references kept
+// outside the stage.
 #include "model/PaletteEdit.h"
+
+namespace {
+cParentRefHolder* s_lpHolder = nullptr;
+} // namespace
+
+void SetParentRefHolder(cParentRefHolder* lpHolder) { s_lpHolder = lpHolder; }
+cParentRefHolder* GetParentRefHolder()              { return s_lpHolder; }
 
 namespace palette_edit_detail {
 

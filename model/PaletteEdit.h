@@ -1,10 +1,27 @@
 // Edits of a palette list that keep every parent reference on its entry: inserting, erasing and
 // the range operations of the "データの移動" dialog renumber the references of the stage's
-// palette entries and placed records, a reference to an erased entry is dropped (the record
-// keeps the values it last took), and the kind is resolved again. The lists are those
-// registered for the checks (ProjectRefs.h): the common palette and the stage's palette.
+// palette entries and placed records, and those the registered holder keeps outside the stage;
+// a reference to an erased entry is dropped (the record keeps the values it last took), and the
+// kind is resolved again. The lists are those registered for the checks (ProjectRefs.h): the
+// common palette and the stage's palette.
 #pragma once
 #include "model/EdStage.h"
+
+// Records with parent references kept outside the stage document (the editor's undo history,
+// pens and clipboard), renumbered with the stage's by every edit below.
+class cParentRefHolder {
+public:
+    virtual void RemapParents(int nPalette, const IndexMap& map, const cEdBlock*) = 0;
+    virtual void RemapParents(int nPalette, const IndexMap& map, const cEdChara*) = 0;
+    virtual void RemapParents(int nPalette, const IndexMap& map, const cEdItem*) = 0;
+
+protected:
+    ~cParentRefHolder() = default;
+};
+
+// The one holder (null: none); its owner registers it for its whole life.
+void SetParentRefHolder(cParentRefHolder* lpHolder);
+cParentRefHolder* GetParentRefHolder();
 
 namespace palette_edit_detail {
 
@@ -22,30 +39,36 @@ void Resolve(cEdStage& stage, int nPalette, const cEdChara*);
 void Resolve(cEdStage& stage, int nPalette, const cEdItem*);
 
 template<class T>
+void RemapRecord(T& record, int nPalette, const IndexMap& map)
+{
+    if (record.m_nParentPalette != nPalette || record.m_nParentNo <= 0) return;
+    if ((size_t)record.m_nParentNo >= map.size()) return;          // already outside: left for the checks
+    int moved = map[record.m_nParentNo];
+    if (moved < 0) {
+        record.m_nParentPalette = PALETTE_NONE;
+        record.m_nParentNo = 0;
+    } else {
+        record.m_nParentNo = (int16_t)moved;
+    }
+}
+
+template<class T>
 void RemapRecords(cVector<T>& records, int nPalette, const IndexMap& map)
 {
-    for (T& record : records) {
-        if (record.m_nParentPalette != nPalette || record.m_nParentNo <= 0) continue;
-        if ((size_t)record.m_nParentNo >= map.size()) continue;        // already outside: left for the checks
-        int moved = map[record.m_nParentNo];
-        if (moved < 0) {
-            record.m_nParentPalette = PALETTE_NONE;
-            record.m_nParentNo = 0;
-        } else {
-            record.m_nParentNo = (int16_t)moved;
-        }
-    }
+    for (T& record : records) RemapRecord(record, nPalette, map);
 }
 
 } // namespace palette_edit_detail
 
-// Renumbers the references of kind T to palette nPalette (1 common, 2 stage) in the stage.
+// Renumbers the references of kind T to palette nPalette (1 common, 2 stage) in the stage and in
+// the registered holder.
 template<class T>
 void RemapParents(cEdStage& stage, int nPalette, const IndexMap& map)
 {
     using namespace palette_edit_detail;
     if (nPalette == PALETTE_COMMON) RemapRecords(StagePalette(stage, (const T*)nullptr), nPalette, map);
     RemapRecords(StageGrid(stage, (const T*)nullptr), nPalette, map);
+    if (cParentRefHolder* lpHolder = GetParentRefHolder()) lpHolder->RemapParents(nPalette, map, (const T*)nullptr);
     Resolve(stage, nPalette, (const T*)nullptr);
 }
 

@@ -115,7 +115,7 @@ bool cNewStageDlg::MakeStage()
     };
     if (choice == NEW_PALETTE_FILE && !PathFileExistsA(palettePath.c_str()))
         return fail("ステージパレットファイル " + palettePath + " が見つかりません！");
-    // Whatever is read is read whole before the open stage changes.
+    // Whatever is read is read whole before the open stage or its history changes.
     std::unique_ptr<cEdStage> lpPalette;
     if (choice == NEW_PALETTE_FILE) {
         lpPalette.reset(new (std::nothrow) cEdStage);
@@ -126,20 +126,23 @@ bool cNewStageDlg::MakeStage()
         }
         if (!lpPalette->LoadPalette(palettePath.c_str(), false)) return fail(DamagedFileText(palettePath));
     }
-    StageEdit.ClearUndo();
     const std::string& templatePath = EditConfig.m_strNewStageTemplate;
+    std::unique_ptr<cEdStage> lpTemplate;
     if (!templatePath.empty()) {
         std::string newest;
         if (!FindNewestVersionFile(newest, templatePath.c_str(), FileExtensions[EXT_STAGE]))
             return fail("ステージファイル " + templatePath + " が見つかりません！");
-        std::unique_ptr<cEdStage> lpTemplate(new (std::nothrow) cEdStage);
+        lpTemplate.reset(new (std::nothrow) cEdStage);
         if (!lpTemplate) {
             CloseMessageWindow();
             OutOfMemory();
             return false;
         }
         if (!lpTemplate->LoadFromFile(newest.c_str())) return fail(DamagedFileText(newest));
-        Stage = *lpTemplate;
+    }
+    StageEdit.ClearUndo();
+    if (lpTemplate) {
+        Stage.Swap(*lpTemplate);
     } else {
         Stage.SetDefault();
         Stage.Normalize();

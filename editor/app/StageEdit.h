@@ -5,8 +5,11 @@
 //
 // The history copies whole layers. All its steps are allocated when it is sized (InitUndo), after
 // a check of the free memory against a fixed estimate per cell, so recording never allocates.
+// Its steps, the pens and the clipboard hold parent references: they follow every structure
+// change of a palette as the stage does (PaletteEdit.h).
 #pragma once
 #include "model/EdStage.h"
+#include "model/PaletteEdit.h"
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
 #include <string>
@@ -25,7 +28,7 @@ typedef unsigned long long (*FreeMemoryFn)();
 void SetFreeMemoryProbe(FreeMemoryFn lpProbe);    // null: the system's figure
 unsigned long long FreeMemory();
 
-class cStageEdit {
+class cStageEdit final : public cParentRefHolder {
 public:
     // Estimated bytes of one block, character and item record with their lists.
     static const unsigned CELL_ESTIMATE = 459 + (224 + 1137) + 453;
@@ -46,7 +49,8 @@ public:
         int Steps() const          { return vBlock.Count(); }
     };
 
-    cStageEdit()                        { Reset(); }
+    cStageEdit();
+    ~cStageEdit();
 
     // Path, flags, kinds, tool, pens, edited records, clipboard and selection back to their
     // start; the history and the kind states stay.
@@ -79,6 +83,12 @@ public:
     // The pen list of a kind.
     template<class T> cVector<T>& Pen();
     int  PenCount(int kind) const;
+
+    // The references of the recorded steps, the pens and the clipboard renumbered after a palette
+    // list changed.
+    void RemapParents(int nPalette, const IndexMap& map, const cEdBlock*) override;
+    void RemapParents(int nPalette, const IndexMap& map, const cEdChara*) override;
+    void RemapParents(int nPalette, const IndexMap& map, const cEdItem*) override;
 
     std::string      m_strStagePath;
     int              m_bStageOpen;
@@ -115,6 +125,7 @@ public:
     KindState        m_KindState[PALETTE_KIND_COUNT];
 
 private:
+    template<class T> void RemapHeld(int nPalette, const IndexMap& map);
     void CopyLayers(cEdStage& stage, UndoStack& stack, int step, int mask, bool bToStep);
     void ShiftDown(UndoStack& stack);
     bool Restore(UndoStack& from, UndoStack& to, cEdStage& stage);

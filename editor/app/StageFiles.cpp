@@ -88,20 +88,15 @@ bool cStageWnd::OpenStage()
         CheckStagePath();
         return false;
     }
-    ResetUndo();
     ProgressWindow progress(this, "ステージを読み込んでいます...", "ステージの読み込み");
     if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
-    if (LoadStageThreaded(path, 0, nullptr, progress.Handle())) {
-        StageEdit.m_bStageOpen = 1;
-        StageEdit.m_strStagePath = path;
-        return true;
-    }
-    // The loader told why; the editor goes on with no stage open.
-    StageEdit.m_bStageOpen = 0;
-    StageEdit.m_strStagePath.clear();
-    StageEdit.m_bStageChanged = 0;
-    Rebuild();
-    return false;
+    // The loader told why a stage could not be read; the open stage stays as it was, its history
+    // too.
+    if (!LoadStageThreaded(path, 0, nullptr, progress.Handle())) return false;
+    ResetUndo();
+    StageEdit.m_bStageOpen = 1;
+    StageEdit.m_strStagePath = path;
+    return true;
 }
 
 bool cStageWnd::SaveStage(int bOverwrite)

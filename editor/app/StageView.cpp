@@ -31,6 +31,16 @@ void PlaceRecord(cVector<T>& grid, const cVector<T>& pen, int pattern, int index
     if (pattern >= 0 && pattern < pen.Count()) grid[index] = pen[pattern];
 }
 
+// A player placed takes the place of the one placed before: a stage has one player.
+void PlaceCharaRecord(int pattern, int index)
+{
+    const cVector<cEdChara>& pen = StageEdit.m_vPenChara;
+    if (pattern < 0 || pattern >= pen.Count()) return;
+    const cEdChara& record = pen[pattern];
+    if (IsPlayerRecord(record)) Stage.PlaceChara(index, record);
+    else Stage.m_vChara[index] = record;
+}
+
 // The fill of one layer: every cell joined to the seed cell by cells equal to the seed takes the
 // pen record of its position in the pattern, which is tiled from the seed cell.
 template<class T>
@@ -137,7 +147,7 @@ void cStageWnd::PlaceAt(int pattern, int x, int y, bool bShift)
     int i = Stage.CellIndex(x, y);
     int kind = StageEdit.m_nPaletteKind;
     if (bShift || kind == KIND_BLOCK) PlaceRecord(Stage.m_vBlock, StageEdit.m_vPenBlock, pattern, i);
-    if (bShift || kind == KIND_CHARA) PlaceRecord(Stage.m_vChara, StageEdit.m_vPenChara, pattern, i);
+    if (bShift || kind == KIND_CHARA) PlaceCharaRecord(pattern, i);
     if (bShift || kind == KIND_ITEM) PlaceRecord(Stage.m_vItem, StageEdit.m_vPenItem, pattern, i);
 }
 

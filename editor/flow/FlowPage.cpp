@@ -56,9 +56,14 @@ void cFlowPage::FixIds()
         for (cEdFlow& flow : m_cWork.m_vFlow) flow.m_nId = (uint8_t)m_nFixedId;
 }
 
-void cFlowPage::BindControls()
+void cFlowPage::CompleteWork()
 {
     if (m_cWork.m_vFlow.empty()) m_cWork.m_vFlow.push_back(cEdFlow());
+}
+
+void cFlowPage::BindControls()
+{
+    CompleteWork();
     // The flow list first: its buffer is what the other controls show.
     BindFlowList(*this, m_cgFlows, FLOWLIST_FLOWS, IDC_FLOW_LIST, &m_cWork.m_vFlow, &m_vFlows, &m_cFlow, FormatFlowRow);
     BindFlowList(*this, m_cgConds, FLOWLIST_FLOW_CONDITIONS, IDC_FLOW_COND_LIST, nullptr, &m_cFlow.m_vCondition, nullptr,
@@ -170,6 +175,14 @@ bool cFlowPage::OnPageCommand(WPARAM wParam)
 {
     WORD wId = LOWORD(wParam), code = HIWORD(wParam);
     switch (wId) {
+    case ID_LIST1_PASTE:
+    case IDM_LIST1_PASTE:
+        m_nCountBeforePaste = m_vFlows.Count();
+        break;
+    case ID_LIST4_PASTE:
+    case IDM_LIST4_PASTE:
+        m_nCountBeforePaste = m_cFlow.m_vCommand.Count();
+        break;
     case IDC_OK:
         if (!IsItemMode() || !IsClick(wParam)) break;
         CtrlsToData();
@@ -248,14 +261,15 @@ void cFlowPage::AfterListCommand(WPARAM wParam)
         wId == IDM_LIST1_CUT || wId == ID_LIST1_DELETE || wId == IDM_LIST1_DELETE) {
         int index = Flows().GetCurIndex();
         if ((wId == ID_LIST1_PASTE || wId == IDM_LIST1_PASTE) && index >= 0) {
-            m_vFlows.At(index).Validate();
-            m_cFlow.Validate();
+            CheckPasted(m_vFlows, index, m_vFlows.Count() - m_nCountBeforePaste);
+            CheckRecord(m_cFlow, true);
         }
         ShowFlow();
         return;
     }
-    if ((wId == ID_LIST4_PASTE || wId == IDM_LIST4_PASTE) && Commands().GetCurIndex() >= 0) {
-        m_cFlow.m_vCommand.At(Commands().GetCurIndex()).Validate();
+    int index = Commands().GetCurIndex();
+    if ((wId == ID_LIST4_PASTE || wId == IDM_LIST4_PASTE) && index >= 0) {
+        CheckPasted(m_cFlow.m_vCommand, index, m_cFlow.m_vCommand.Count() - m_nCountBeforePaste);
         m_cFlow.Validate();
         Commands().Fill();
     }

@@ -16,6 +16,8 @@ public:
     cFlowPage(cWindow* lpOwner, cVector<cEdFlow>* lpItemFlows, int nFixedId);
 
 protected:
+    // A character without flows is given one to show and edit.
+    void CompleteWork() override;
     void InitPage() override;
     void UpdateRows() override;
     bool OnPageCommand(WPARAM wParam) override;
@@ -51,6 +53,7 @@ private:
     cCommandPicker*        m_lpPicker = nullptr;
     cVector<cEdFlow>*      m_lpItemFlows = nullptr;
     int                    m_nFixedId = 0;
+    int                    m_nCountBeforePaste = 0;     // of the list a paste goes into
 };
 
 // Edits an item effect's flows in the modal flow dialog (one default flow given when it has none);

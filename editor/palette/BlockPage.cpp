@@ -87,20 +87,24 @@ void cBlockPage::AfterBrowse()
     cEntryFirstPage<cEdBlock>::AfterBrowse();
 }
 
-// The action's X: enabled when the action has one, within its range; a newly chosen action starts
-// with its default X.
+// The action's X: within its range, enabled when the action has one; a newly chosen action starts
+// with its default X. While inherited, the parent's action and X show in that range, and they are
+// the entry's own when the box is cleared: no new choice.
 void cBlockPage::OnAction()
 {
-    if (!IsIdEnabled(IDC_BLOCK_ACTION)) return;
     int action = FindCtrl(m_vCombo8, IDC_BLOCK_ACTION)->m_Ctrl.GetCurData();
     if (action < 0 || action >= (int)(sizeof(ACTION_X) / sizeof(ACTION_X[0]))) return;
     const ActionX& x = ACTION_X[action];
     cCtrlEditVal<int32_t>& edit = FindCtrl(m_vEditS32, IDC_BLOCK_ACTION_X)->m_Ctrl;
-    EnableId(IDC_BLOCK_ACTION_X, x.nMin != 0 || x.nMax != 0);
     edit.SetRange(x.nMin, x.nMax);
-    if (m_nLastAction != -1 && m_nLastAction != action) edit.SetValue(x.nDefault);
-    else edit.SetValue(edit.GetValue());
+    bool bNewChoice = m_nLastAction != -1 && m_nLastAction != action;
     m_nLastAction = action;
+    if (!IsIdEnabled(IDC_BLOCK_ACTION)) {
+        edit.SetValue(m_cWork.m_nActionX);
+        return;
+    }
+    EnableId(IDC_BLOCK_ACTION_X, x.nMin != 0 || x.nMax != 0);
+    edit.SetValue(bNewChoice ? x.nDefault : edit.GetValue());
 }
 
 void cBlockPage::OnItemPalette()

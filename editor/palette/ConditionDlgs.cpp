@@ -93,6 +93,8 @@ bool RenameVariable(cDlg* lpOwner, int nScope, int nNumber, cCtrl& combo, cVecto
     }
     if (!InputString(lpOwner, &table[(size_t)nNumber].m_strName, 12, 1, "変数名の入力", &combo, 0)) return false;
     MakeVariableList(names, nScope);
+    // The stage's names are saved with the stage: the rename asks for that save.
+    if (nScope == SCOPE_STAGE) StageEdit.m_bStageChanged = 1;
     if (bSaveCommon && !SaveList(GValInfo, ProjectPaths[PATH_VAL_INFO]))
         ErrorBoxF("%s の保存に失敗！", ProjectPaths[PATH_VAL_INFO]);
     return true;

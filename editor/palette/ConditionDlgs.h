@@ -62,7 +62,8 @@ protected:
 };
 
 // Renames variable nNumber of a scope chosen in a combo (none chosen: a beep): the new name goes
-// into the name table and the combo's choices; the common names are saved at once when asked.
+// into the name table and the combo's choices; the common names are saved at once when asked,
+// a stage's rename marks the stage changed.
 // True when renamed; the combo's choices are then to be refilled.
 bool RenameVariable(cDlg* lpOwner, int nScope, int nNumber, cCtrl& combo, cVector<std::string>& names,
                     bool bSaveCommon);

@@ -17,6 +17,7 @@
 #include "editor/controls/List.h"
 #include "editor/controls/BoundCtrls.h"
 #include "editor/palette/PaletteIds.h"
+#include <algorithm>
 #include <cstdint>
 
 class cEntryPageBase;
@@ -112,6 +113,8 @@ protected:
     // The working copy was taken from another record: the choice lists that follow it are
     // built again (and refilled while the window exists).
     virtual void BuildChoices()         {}
+    // The working copy was taken from another record: what the page needs to show it is added.
+    virtual void CompleteWork()         {}
     bool IsPaletteTarget() const;
     bool IsShown() const                { return m_hWnd && m_bInitialised; }
 
@@ -173,6 +176,14 @@ private:
     cVector<std::pair<int32_t, int32_t>> m_vBoundRanges;
 };
 
+// Records a paste put into a page's list (nCount from nFirst) come from another opening, stage or
+// project: they are checked as a file's records are when read, their palette references included.
+template<class T>
+void CheckPasted(cVector<T>& records, int nFirst, int nCount)
+{
+    for (int i = std::max(nFirst, 0); i < nFirst + nCount && i < records.Count(); ++i) CheckRecord(records[(size_t)i], true);
+}
+
 // The stage palette, the common palette and the edited record of each kind, with the kind's
 // layer, sheet page memory and closed notice.
 template<class T> struct EntryTraits;
@@ -196,6 +207,7 @@ public:
     {
         if (!lpRecord) return;
         if (lpRecord != &m_cWork) m_cWork = *lpRecord;
+        CompleteWork();
         BuildChoices();
     }
 

@@ -124,6 +124,7 @@ private:
 
     cVector<std::string>  m_vSounds;
     cgList<cEdCommand>    m_cgEffects;
+    int                   m_nCountBeforePaste = 0;
 };
 
 // The choices of a database list: "%s %s", each entry's number with the digits given and its

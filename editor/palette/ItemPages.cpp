@@ -150,6 +150,10 @@ bool cItemPage2::OnPageCommand(WPARAM wParam)
 {
     WORD wId = LOWORD(wParam), code = HIWORD(wParam);
     switch (wId) {
+    case ID_LIST1_PASTE:
+    case IDM_LIST1_PASTE:
+        m_nCountBeforePaste = m_cWork.m_vCommand.Count();
+        break;
     case IDC_ITEM_EFFECTS:
         if (code == LBN_DBLCLK) EditEffect(false);
         break;
@@ -173,14 +177,14 @@ bool cItemPage2::OnPageCommand(WPARAM wParam)
     return false;
 }
 
-// Pasted commands name palette entries of another project or stage: the one at the cursor is
-// checked against this one's palettes.
+// Pasted commands name palette entries of another project or stage: they are checked against this
+// one's palettes.
 void cItemPage2::AfterListCommand(WPARAM wParam)
 {
     WORD wId = LOWORD(wParam);
     if (wId != ID_LIST1_PASTE && wId != IDM_LIST1_PASTE) return;
     int index = Effects().GetCurIndex();
-    if (index >= 0) m_cWork.m_vCommand.At(index).Validate();
+    if (index >= 0) CheckPasted(m_cWork.m_vCommand, index, m_cWork.m_vCommand.Count() - m_nCountBeforePaste);
     Effects().Fill();
 }
 

@@ -215,3 +215,60 @@ TEST_F(Palettes, PlacedObjectsFollowTheirParentWhenEntriesMove)
     EXPECT_EQ(cell.m_nParentNo, 3);
     EXPECT_EQ(Stage.m_vPalBlock[cell.m_nParentNo].m_strName, "b4");
 }
+
+// The steps of the history and the pens follow the entries as the stage does: an undo or redo
+// after a delete brings back each cell with the entry it was placed from.
+TEST_F(Palettes, UndoAndRedoAcrossADeletedEntryKeepEveryCellOnItsParent)
+{
+    NameStageBlocks(7);
+    PrjOption.m_nStagePlaceParent[ENTRY_BLOCK] = PALETTE_STAGE;
+    PrjOption.m_bbStagePlaceInherit[ENTRY_BLOCK].Fill(1);
+    Stage.m_nUndoDepth = 5;
+    StageEdit.InitUndo(Stage);
+    StageEdit.SetPaletteKind(KIND_BLOCK);
+    StageEdit.SetTool(TOOL_NORMAL);
+    PickEntry(1, KIND_BLOCK, 4);
+    Click(2, 2);
+    PickEntry(1, KIND_BLOCK, 5);
+    Click(2, 2);
+    PickEntry(1, KIND_BLOCK, 6);
+    Click(3, 2);
+    EntryCommand(1, 2, CMD_ENTRY_DELETE);
+    ASSERT_EQ(StageBlockNames(), Names({ 0, 1, 3, 4, 5, 6 }));
+
+    // Each cell of row 2 after the step: the name it takes from its parent entry, "" for none.
+    struct Step {
+        int         nCommand;
+        const char* lpCells[2];     // (2, 2) and (3, 2)
+    } steps[] = {
+        { CMD_UNDO, { "b5", "" } }, { CMD_UNDO, { "b4", "" } }, { CMD_REDO, { "b5", "" } }, { CMD_UNDO, { "b4", "" } },
+        { CMD_UNDO, { "", "" } },   { CMD_REDO, { "b4", "" } }, { CMD_REDO, { "b5", "" } }, { CMD_REDO, { "b5", "b6" } },
+    };
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++n);
+        Command(step.nCommand);
+        for (int x = 2; x <= 3; ++x) {
+            const cEdBlock& cell = Stage.m_vBlock[Stage.CellIndex(x, 2)];
+            if (!*step.lpCells[x - 2]) {
+                EXPECT_EQ(cell.m_nGraphic, 0) << x;
+                continue;
+            }
+            EXPECT_EQ(cell.m_strName, step.lpCells[x - 2]) << x;
+            EXPECT_EQ(cell.m_nParentPalette, PALETTE_STAGE) << x;
+            EXPECT_EQ(Stage.m_vPalBlock[cell.m_nParentNo].m_strName, step.lpCells[x - 2]) << x;
+        }
+    }
+
+    // A pen picked from the stage keeps the entries of its cells through a range deleted.
+    RightDrag(2, 2, 3, 2);
+    cDataMoveDlg dialog(&Palette(1), 1, KIND_BLOCK, cScreenPos{ 0, 0 });
+    dialog.m_nFrom = dialog.m_nTo = 1;
+    dialog.m_nMode = DATA_DELETE;
+    dialog.Apply();
+    ASSERT_EQ(StageBlockNames(), Names({ 0, 3, 4, 5, 6 }));
+    const cVector<cEdBlock>& pen = StageEdit.m_vPenBlock;
+    ASSERT_EQ(pen.Count(), 2);
+    EXPECT_EQ(Stage.m_vPalBlock[pen[0].m_nParentNo].m_strName, "b5");
+    EXPECT_EQ(Stage.m_vPalBlock[pen[1].m_nParentNo].m_strName, "b6");
+}

@@ -198,10 +198,22 @@ TEST_F(ProjectDialogs, AMissingTemplateOrANoToTheQuestionKeepsTheOpenStage)
 {
     OpenStage1();
     Stage.m_strName = "open";
+    // An edit of the open stage, which its history can undo.
+    StageEdit.SetPaletteKind(KIND_BLOCK);
+    StageEdit.SetTool(TOOL_NORMAL);
+    StageEdit.m_vPenBlock.Reset(1);
+    StageEdit.m_vPenBlock[0].m_nGraphic = 7;
+    Window().ScrollTo(0, 0);
+    Click(1, 1);
+    ASSERT_EQ(StageEdit.UndoCount(), 1);
     NewStage(AnswerNewStage({ "data\\stg4\\None.stg4_***", 0, "" }), false);
     EXPECT_NE(Boxes().find("ステージファイル data\\stg4\\None.stg4_*** が見つかりません"), std::string::npos);
     EXPECT_EQ(Stage.m_strName, "open");
     EXPECT_NE(StageEdit.m_strStagePath, "");
+    EXPECT_EQ(StageEdit.UndoCount(), 1);
+    Command(CMD_UNDO);
+    EXPECT_EQ(Stage.m_vBlock[Stage.CellIndex(1, 1)].m_nGraphic, 0);
+    Stage.m_strName = "open";
     _putenv_s("VORNELDA_BOX_ANSWER", "no");
     NewStage(AnswerNewStage({ "", 1, "" }), false);
     EXPECT_EQ(Stage.m_strName, "open");

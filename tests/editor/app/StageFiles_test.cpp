@@ -215,6 +215,32 @@ TEST_F(StageFiles, TheStartRemovesTheTemporaryFilesOfInterruptedSaves)
     EXPECT_EQ(ReadFileBytes(STAGE1), stage);
 }
 
+// A stage that cannot be read whole leaves the open stage as it was: its edits, its history, its
+// file and its changed mark.
+TEST_F(StageFiles, ADamagedStageLeavesTheOpenStageAndItsHistory)
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(STAGE1);
+    bytes.resize(bytes.size() / 2);
+    FILE* fp = fopen("data\\stg4\\Broken.stg4_616", "wb");
+    ASSERT_TRUE(fp);
+    fwrite(bytes.data(), 1, bytes.size(), fp);
+    fclose(fp);
+    OpenStage1();
+    std::string path = StageEdit.m_strStagePath;
+    PlaceBlock(1, 1, 7);
+    ASSERT_EQ(StageEdit.UndoCount(), 1);
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");           // the open stage is not saved first
+    EXPECT_FALSE(OpenStage("data\\stg4\\Broken.stg4_616"));
+    EXPECT_NE(Boxes().find("Broken.stg4_616"), std::string::npos);
+    EXPECT_EQ(StageEdit.m_bStageOpen, 1);
+    EXPECT_EQ(StageEdit.m_strStagePath, path);
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+    EXPECT_EQ(Block(1, 1), 7);
+    EXPECT_EQ(StageEdit.UndoCount(), 1);
+    Command(CMD_UNDO);
+    EXPECT_EQ(Block(1, 1), 0);
+}
+
 TEST_F(StageFiles, ABrokenStageIsRestoredFromItsBackupWhenOpened)
 {
     std::vector<uint8_t> whole = ReadFileBytes(STAGE1);

@@ -299,6 +299,44 @@ TEST_F(StageView, TheViewOpensWithThePlayerInSight)
     }
 }
 
+// A stage has one player: the player placed again, by any pen, takes the place of the one placed
+// before at once; undo brings the earlier one back.
+TEST_F(StageView, APlayerPlacedAgainReplacesTheOneBefore)
+{
+    const struct {
+        int tool;
+        int x0, y0, x1, y1;     // clicked, or dragged from the first cell to the second
+        int x, y;               // where the one player is afterwards
+    } cases[] = {
+        { TOOL_NORMAL, 5, 4, 5, 4, 5, 4 },
+        { TOOL_LINE, 1, 6, 4, 6, 4, 6 },
+        { TOOL_RECT, 2, 7, 3, 8, 3, 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool);
+        Open(20, 15);
+        StageEdit.SetPaletteKind(KIND_CHARA);
+        StageEdit.m_vPenChara.Reset(1);
+        StageEdit.m_vPenChara[0].m_nGraphic = 3;
+        StageEdit.m_vPenChara[0].m_nControl = 0;
+        StageEdit.m_nPenWidth = StageEdit.m_nPenHeight = 1;
+        Tool(TOOL_NORMAL);
+        Click(2, 2);
+        Tool(c.tool);
+        if (c.tool == TOOL_NORMAL) Click(c.x0, c.y0);
+        else Drag(c.x0, c.y0, c.x1, c.y1);
+        std::vector<std::pair<int, int>> players;
+        for (int y = 0; y < Stage.m_nHeight; ++y)
+            for (int x = 0; x < Stage.m_nWidth; ++x)
+                if (Chara(x, y) && CharaAt(x, y).m_nControl == 0) players.push_back({ x, y });
+        EXPECT_EQ(players, (std::vector<std::pair<int, int>>{ { c.x, c.y } }));
+        Command(CMD_UNDO);
+        EXPECT_EQ(Chara(2, 2), 3);
+        EXPECT_EQ(Chara(c.x, c.y), 0);
+        Quit();
+    }
+}
+
 TEST_F(StageView, WithoutAStageThePensAndStageCommandsRest)
 {
     ASSERT_TRUE(Start());

@@ -169,6 +169,83 @@ TEST_F(FlowPage, InheritedFlowsAreTheParentsAndCannotBeEdited)
     PressCancel();
 }
 
+// A character without flows reached by browsing, on the flow page or on another page before the
+// flow page is shown, gets its own default flow there: nothing of the character browsed from shows,
+// and what is edited in it is kept.
+TEST_F(FlowPage, ACharacterWithoutFlowsBrowsedToGetsItsOwnFlow)
+{
+    for (int browsePage : { 3, 0 }) {
+        SCOPED_TRACE(testing::Message() << "browsed on page " << browsePage);
+        cEdChara& from = Stage.m_vPalChara[1];
+        from.m_vFlow.assign(1, cEdFlow());
+        from.m_vFlow[0].m_nId = 3;
+        from.m_vFlow[0].m_vCommand.resize(2);
+        Stage.m_vPalChara[2].m_vFlow.clear();
+        OpenFlows(1);
+        Click(ShowPage(browsePage), IDC_NEXT);
+        HWND hPage = ShowPage(3);
+        std::vector<std::string> flows = ListRows(hPage, IDC_FLOW_LIST);
+        ASSERT_EQ(flows.size(), 2u);
+        EXPECT_NE(flows[0].find("×0 - -"), std::string::npos) << flows[0];
+        EXPECT_EQ(ComboPos(hPage, IDC_FLOW_ID), 0);
+        EXPECT_EQ(ListRows(hPage, IDC_FLOW_CMD_LIST).size(), 1u);     // the trailing row only
+        Choose(hPage, IDC_FLOW_ID, 5);
+        PressOK();
+        const cVector<cEdFlow>& saved = Stage.m_vPalChara[2].m_vFlow;
+        ASSERT_EQ(saved.Count(), 1);
+        EXPECT_EQ(saved[0].m_nId, 5);
+        EXPECT_EQ(saved[0].m_vCommand.Count(), 0);
+        EXPECT_EQ(from.m_vFlow[0].m_nId, 3);
+    }
+}
+
+// Commands copied in one opening of the page and pasted in a later one, alone or in their flow,
+// name only palette entries that exist then: an item entry gone since is reset as a load resets it.
+TEST_F(FlowPage, PastedCommandsAndFlowsNameOnlyEntriesThatExist)
+{
+    struct PasteCase {
+        const char* lpName;
+        int         nList;
+        WORD        wCopy, wPaste;
+        std::vector<int> rows;      // copied
+    } cases[] = {
+        { "commands", IDC_FLOW_CMD_LIST, ID_LIST4_COPY, ID_LIST4_PASTE, { 0, 1 } },
+        { "flow", IDC_FLOW_LIST, ID_LIST1_COPY, ID_LIST1_PASTE, { 0 } },
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.lpName);
+        Stage.m_vPalItem.resize(STAGE_COUNT);
+        cEdCommand getItem;
+        getItem.m_nKind = CMD_GET_ITEM;
+        getItem.Validate();
+        getItem.m_vParam[0] = 1;            // the stage palette
+        getItem.m_vParam[1] = 2;
+        cEdChara& source = Stage.m_vPalChara[1];
+        source.m_vFlow.assign(1, cEdFlow());
+        source.m_vFlow[0].m_vCommand.assign(2, getItem);
+        HWND hPage = OpenFlows(1);
+        SelectRow(hPage, c.nList, c.rows[0]);
+        for (int row : c.rows) SendDlgItemMessageA(hPage, c.nList, LB_SETSEL, TRUE, row);
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(c.nList, LBN_SELCHANGE), (LPARAM)GetDlgItem(hPage, c.nList));
+        SendMessageA(hPage, WM_COMMAND, c.wCopy, 0);
+        PressCancel();
+
+        Stage.m_vPalItem.resize(2);         // item entry 2 is gone
+        Stage.m_vPalChara[2].m_vFlow.clear();
+        hPage = OpenFlows(2);
+        SelectRow(hPage, c.nList, 0);
+        SendMessageA(hPage, WM_COMMAND, c.wPaste, 0);
+        PressOK();
+        int pasted = 0;
+        for (const cEdFlow& flow : Stage.m_vPalChara[2].m_vFlow)
+            for (const cEdCommand& command : flow.m_vCommand) {
+                ++pasted;
+                EXPECT_EQ(command.m_vParam[1], 1);
+            }
+        EXPECT_EQ(pasted, 2);
+    }
+}
+
 } // namespace
 
 namespace {

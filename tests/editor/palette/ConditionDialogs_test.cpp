@@ -1,6 +1,7 @@
 // The appearance conditions of the entry sheets: the chooser and the dialog of each kind driven by
 // the messages a user's clicks and choices send, the rows they leave in the condition list and the
 // records written when the sheet is applied.
+#include "editor/app/DialogIds.h"
 #include "model/EditorGlobals.h"
 #include "model/FlowChoices.h"
 #include "tests/editor/palette/PaletteTest.h"
@@ -173,6 +174,27 @@ TEST_F(ConditionDialogs, AnExistingConditionOpensItsKindsDialogAtOnce)
     EXPECT_NE(ListRows(hPage, IDC_COND_LIST)[0].find("距離条件 ： 横 3 外"), std::string::npos);
     PressCancel();
     EXPECT_EQ(Stage.m_vPalBlock[1].m_vCondition[0].m_cCompare, 0);
+}
+
+// A stage variable renamed in its condition's dialog is a change of the stage, asked about before
+// the stage closes, even when the condition itself is cancelled.
+TEST_F(ConditionDialogs, ARenamedStageVariableMarksTheStageChanged)
+{
+    Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);
+    HWND hPage = ShowPage(0);
+    SelectRow(hPage, IDC_COND_LIST, 0);
+    ASSERT_EQ(StageEdit.m_bStageChanged, 0);
+    Insert(hPage, COND_STAGE_VAR, [](HWND h) {
+        Choose(h, IDC_COND_STAGE_VAR, 11);
+        RunWithModalAction([](HWND hInput) {
+            Type(hInput, IDC_INPUT_EDIT, "gate");
+            Click(hInput, IDC_DLG_OK);
+        }, [&] { Click(h, IDC_COND_RENAME); }, "変数名の入力");
+        EXPECT_NE(ComboText(h, IDC_COND_STAGE_VAR).find("gate"), std::string::npos);
+    }, false);
+    PressCancel();
+    EXPECT_EQ(Stage.m_vValInfo[12].m_strName, "gate");
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
 }
 
 } // namespace

@@ -90,6 +90,35 @@ TEST_F(PageRules, TheBlockActionGivesXItsRangeAndDefault)
     EXPECT_EQ(Stage.m_vPalBlock[2].m_nItemIndex, 1);
 }
 
+// The action and X shown while inherited stay the entry's own when the box is cleared: the action
+// taken from the parent is not a newly chosen one.
+TEST_F(PageRules, AnInheritedActionKeepsItsXWhenTheBoxIsCleared)
+{
+    cEdBlock& parent = CommonPalette.m_vBlock[1];
+    parent.m_nAction = 3;
+    parent.m_nActionX = 150;
+    cEdBlock& entry = Stage.m_vPalBlock[1];
+    entry.m_nParentPalette = PALETTE_COMMON;
+    entry.m_nParentNo = 1;
+    entry.m_nAction = 1;
+    entry.m_nActionX = 12;
+    Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);
+    HWND hPage = ShowPage(0);
+    const WORD ACTION_BOX = 1032;
+    Click(hPage, ACTION_BOX);
+    EXPECT_EQ(ComboPos(hPage, IDC_BLOCK_ACTION), 3);
+    EXPECT_EQ(ItemText(hPage, IDC_BLOCK_ACTION_X), "150");
+    EXPECT_FALSE(Enabled(hPage, IDC_BLOCK_ACTION_X));
+    Click(hPage, ACTION_BOX);
+    EXPECT_TRUE(Enabled(hPage, IDC_BLOCK_ACTION_X));
+    EXPECT_EQ(ComboPos(hPage, IDC_BLOCK_ACTION), 3);
+    EXPECT_EQ(ItemText(hPage, IDC_BLOCK_ACTION_X), "150");
+    PressOK();
+    EXPECT_EQ(entry.m_nAction, 3);
+    EXPECT_EQ(entry.m_nActionX, 150);
+    EXPECT_EQ(entry.m_bbInherit[8], 0);
+}
+
 // A player character has no appearance conditions, clones, block behaviour, action condition,
 // group, score or item; only a player has a sight, whose range needs a shape other than the whole
 // screen.
