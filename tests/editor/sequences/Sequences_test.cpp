@@ -1,0 +1,72 @@
+// Seeded random sequences of a user's actions on the editor over a copy of the sample project,
+// each action the messages it sends, drawn from a table of actions with weights. After every action
+// the invariants that need no second model of the editor are checked: nothing closes the editor
+// and no box comes unasked; what キャンセル leaves is what was there; a retyped field changes no
+// record; undo and redo give back the stage of their step; what is changed is marked changed; a
+// save reads back the same and the project checks whole. A failing sequence is shrunk to the
+// fewest actions that still fail the same way and printed with its seed.
+//
+// Under ctest a fixed set of seeds runs, then the regression sequences (one per fault found).
+// With --minutes N [--seed S] sequences run until the time is up (scripts/sequences).
+#include "tests/editor/sequences/SequenceRun.h"
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The command line beyond the sample folder and the stand-in game (gtest's flags are gone).
+bool OptionValue(const char* lpName, long long& value)
+{
+    for (int i = 1; i + 1 < __argc; ++i)
+        if (strcmp(__argv[i], lpName) == 0) {
+            value = atoll(__argv[i + 1]);
+            return true;
+        }
+    return false;
+}
+
+using EditorSequences = SequenceRun;
+
+} // namespace
+
+// The sequences that found faults, shrunk (the seed that found each is in its name).
+const std::vector<RegressionCase> REGRESSIONS = {
+};
+
+namespace {
+
+// Seeds run under ctest: bounded so that the whole program takes about half a minute.
+const uint64_t FIXED_SEEDS[] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+const int FIXED_LENGTH = 40;
+
+TEST_F(EditorSequences, FixedSeeds)
+{
+    long long minutes = 0;
+    if (OptionValue("--minutes", minutes)) GTEST_SKIP() << "the long run was asked";
+    for (uint64_t seed : FIXED_SEEDS) {
+        SequenceFailure failure = RunSeed(seed, FIXED_LENGTH);
+        EXPECT_TRUE(failure.strInvariant.empty()) << Describe(seed, failure);
+    }
+}
+
+// Each sequence that found a fault, shrunk: the invariant it broke must hold.
+TEST_F(EditorSequences, Regressions)
+{
+    long long minutes = 0;
+    if (OptionValue("--minutes", minutes)) GTEST_SKIP() << "the long run was asked";
+    for (const RegressionCase& c : REGRESSIONS) {
+        SCOPED_TRACE(c.lpName);
+        SequenceFailure failure = Run(c.vActions);
+        EXPECT_TRUE(failure.strInvariant.empty()) << c.lpName << "\n" << Describe(0, failure);
+    }
+}
+
+TEST_F(EditorSequences, Minutes)
+{
+    long long minutes = 0, seed = 0;
+    if (!OptionValue("--minutes", minutes)) GTEST_SKIP() << "run with --minutes N [--seed S]";
+    if (!OptionValue("--seed", seed)) seed = (long long)GetTickCount64();
+    RunFor(minutes, (uint64_t)seed, FIXED_LENGTH);
+}
+
+} // namespace
