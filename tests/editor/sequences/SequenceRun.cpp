@@ -302,15 +302,20 @@ bool ClipboardText(std::string& text)
     return true;
 }
 
-void WriteClipboardText(const std::string& text)
+// Another program's text put on the clipboard (by a window of its own: a clipboard emptied
+// without an owner takes no data); false when the clipboard could not be written.
+bool WriteClipboardText(const std::string& text)
 {
-    if (!OpenClipboard(nullptr)) return;
+    static HWND s_hOther = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!OpenClipboard(s_hOther)) return false;
     EmptyClipboard();
     HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     memcpy(GlobalLock(hData), text.c_str(), text.size() + 1);
     GlobalUnlock(hData);
-    if (!SetClipboardData(CF_TEXT, hData)) GlobalFree(hData);
+    bool placed = SetClipboardData(CF_TEXT, hData) != nullptr;
+    if (!placed) GlobalFree(hData);
     CloseClipboard();
+    return placed;
 }
 
 
@@ -494,6 +499,29 @@ std::vector<uint8_t> SheetWork()
     bytes.insert(bytes.end(), chara.begin(), chara.end());
     bytes.insert(bytes.end(), item.begin(), item.end());
     return bytes;
+}
+
+// The rows of the first list of every page made so far (the lists after it follow its selection).
+std::map<int, std::vector<std::string>> FirstLists(cEntrySheetBase* lpSheet)
+{
+    std::map<int, std::vector<std::string>> rows;
+    for (int i = 0; i < lpSheet->GetPageCount(); ++i) {
+        HWND hPage = lpSheet->Page(i)->GetHandle();
+        std::vector<HWND> lists = hPage ? PageLists(hPage) : std::vector<HWND>();
+        if (!lists.empty()) rows[i] = ListRows(hPage, GetDlgCtrlID(lists[0]));
+    }
+    return rows;
+}
+
+// The palette entry the open sheet edits: its index in the list of the palette given, or -1.
+template<class T>
+int EditedIndex(int nPalette)
+{
+    const cVector<T>* lpList = PaletteListOf<T>(nPalette);
+    const T* lpEdited = EntryTraits<T>::Edited();
+    if (!lpList || !lpEdited || lpList->Count() == 0) return -1;
+    ptrdiff_t index = lpEdited - &(*lpList)[0];
+    return index >= 0 && index < lpList->Count() ? (int)index : -1;
 }
 
 } // namespace
@@ -780,9 +808,12 @@ struct SequenceRun::Impl {
 
     // ---- the entry sheets
 
+    int nSheetPalette = 0, nSheetKind = 0;
     void SheetOpen(const SequenceAction& x)
     {
-        EntryCommand(x.a[0] % 2, Kind(x.a[1]), 1 + x.a[2], CMD_ENTRY_EDIT);
+        nSheetPalette = x.a[0] % 2;
+        nSheetKind = Kind(x.a[1]);
+        EntryCommand(nSheetPalette, nSheetKind, 1 + x.a[2], CMD_ENTRY_EDIT);
         Pump();
         nOpenStage = Hash(StageBytes());
         nOpenCommon = Hash(Bytes(CommonPalette));
@@ -818,7 +849,7 @@ struct SequenceRun::Impl {
     {
         HWND hSheet = Sheet()->GetHandle();
         switch (x.a[0] % 3) {
-        case 0: Press(hSheet, PSBTN_OK); break;
+        case 0: SheetOK(); break;
         case 1:
             SendMessageA(hSheet, PSM_APPLY, 0, 0);
             nOpenStage = Hash(StageBytes());
@@ -831,6 +862,33 @@ struct SequenceRun::Impl {
             break;
         }
         Pump();
+    }
+
+    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows.
+    void SheetOK()
+    {
+        int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, index = -1;
+        ForKind(nSheetKind, [&](auto* tag) { index = EditedIndex<RecordOf<decltype(tag)>>(palette); });
+        std::map<int, std::vector<std::string>> shown = FirstLists(Sheet());
+        Press(Sheet()->GetHandle(), PSBTN_OK);
+        if (Sheet() || index <= 0) return;
+        EntryCommand(nSheetPalette, nSheetKind, index, CMD_ENTRY_EDIT);
+        Pump();
+        cEntrySheetBase* lpSheet = Sheet();
+        if (!lpSheet) return Fail("OK stores what the sheet shows", "the sheet did not open again");
+        for (const auto& page : shown) {
+            lpSheet->SetPage(page.first);
+            std::map<int, std::vector<std::string>> again = FirstLists(lpSheet);
+            if (again[page.first] != page.second) {
+                std::string detail = "page " + std::to_string(page.first + 1) + " of entry " + std::to_string(index) + " showed";
+                for (const std::string& row : page.second) detail += " [" + row + "]";
+                detail += ", shows";
+                for (const std::string& row : again[page.first]) detail += " [" + row + "]";
+                Fail("OK stores what the sheet shows", detail);
+                break;
+            }
+        }
+        Press(lpSheet->GetHandle(), PSBTN_CANCEL);
     }
 
     // ---- the database window
@@ -1027,7 +1085,7 @@ struct SequenceRun::Impl {
     void ClipText(const SequenceAction& x)
     {
         strAuthorText = "text " + std::to_string(x.a[0]);
-        WriteClipboardText(strAuthorText);
+        if (!WriteClipboardText(strAuthorText)) strAuthorText.clear();
     }
 };
 
@@ -1331,6 +1389,9 @@ void SequenceRun::RunFor(long long nMinutes, uint64_t nSeed, int nLength)
         actions += m_nActions - before;
         if (!failure.strInvariant.empty()) {
             ++failures;
+            printf("seed %llu: \"%s\" broken by action %d, shrinking\n", (unsigned long long)seed,
+                   failure.strInvariant.c_str(), failure.nAction + 1);
+            fflush(stdout);
             printf("%s", Describe(seed, Shrink(generated, failure)).c_str());
             fflush(stdout);
         }
