@@ -1044,7 +1044,9 @@ struct SequenceRun::Impl {
         std::vector<HWND> lists = PageLists(hPage);
         if (lists.empty()) return;
         bBoxesAllowed = x.a[2] != 0;
-        ListMenu(hPage, lists[x.a[0] % lists.size()], x.a[1], x.a[2]);
+        // A menu item may open an item editor: answered as a button's dialogs are.
+        cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
+        answerer.Run([&] { ListMenu(hPage, lists[x.a[0] % lists.size()], x.a[1], x.a[2]); });
     }
     // The text a field shows typed again: the sheet's working copies stay as they were.
     void SheetRetype(const SequenceAction& x)
@@ -1341,13 +1343,16 @@ SequenceFailure SequenceRun::Run(const Sequence& actions)
 
 SequenceFailure SequenceRun::Shrink(const Sequence& actions, const SequenceFailure& failure)
 {
-    // Delta debugging: chunks of the sequence taken out while it still fails the same way.
+    // Delta debugging: chunks of the sequence taken out while it still fails the same way, within
+    // a budget of runs (each starts the editor afresh).
+    const int BUDGET = 60;
+    int runs = 0;
     SequenceFailure best = failure;
     Sequence current(actions.begin(), actions.begin() + failure.nAction + 1);
     best.vActions = current;
     for (size_t chunk = std::max<size_t>(1, current.size() / 2); chunk >= 1;) {
         bool removed = false;
-        for (size_t at = 0; at < current.size();) {
+        for (size_t at = 0; at < current.size() && runs < BUDGET; ++runs) {
             Sequence trial = current;
             trial.erase(trial.begin() + at, trial.begin() + std::min(trial.size(), at + chunk));
             SequenceFailure again = trial.empty() ? SequenceFailure() : Run(trial);
@@ -1360,7 +1365,7 @@ SequenceFailure SequenceRun::Shrink(const Sequence& actions, const SequenceFailu
                 at += chunk;
             }
         }
-        if (chunk == 1 && !removed) break;
+        if ((chunk == 1 && !removed) || runs >= BUDGET) break;
         if (!removed) chunk /= 2;
     }
     return best;
