@@ -10,6 +10,8 @@
 #include "editor/flow/FlowEditors.h"
 #include "editor/palette/EntrySheet.h"
 #include "editor/palette/PaletteIds.h"
+#include "editor/flow/FlowIds.h"
+#include "model/EdCondition.h"
 #include "editor/palette/PaletteWindows.h"
 #include "editor/project/DatabasePages.h"
 #include "editor/project/DatabaseWnd.h"
@@ -451,6 +453,64 @@ private:
 
 cDialogAnswerer* cDialogAnswerer::s_lpActive = nullptr;
 
+// A chain of dialogs answered step by step: each step runs on the dialog newly opened whose title
+// starts with its text (a click there may open the next dialog, answered in turn); a dialog the
+// chain does not expect is cancelled.
+class cDialogScript {
+public:
+    struct Step {
+        const char*               lpTitle;
+        std::function<void(HWND)> fn;
+    };
+    explicit cDialogScript(std::vector<Step> steps) : m_vSteps(std::move(steps)), m_vBefore(ShownDialogs()) {}
+    void Run(const std::function<void()>& call)
+    {
+        cDialogScript* lpOuter = s_lpActive;
+        s_lpActive = this;
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { if (s_lpActive) s_lpActive->Answer(); });
+        call();
+        KillTimer(nullptr, timer);
+        s_lpActive = lpOuter;
+    }
+
+private:
+    void Answer()
+    {
+        HWND hDlg = nullptr;
+        for (HWND h : ShownDialogs())
+            if (!m_vBefore.count(h) && IsWindowEnabled(h)) hDlg = h;
+        if (!hDlg || m_setDone.count(hDlg)) {
+            if (hDlg && ++m_mapWaits[hDlg] > 50) PostMessageA(hDlg, WM_CLOSE, 0, 0);
+            return;
+        }
+        m_setDone.insert(hDlg);
+        std::string title = WindowText(hDlg);
+        if (m_nNext < m_vSteps.size() && title.rfind(m_vSteps[m_nNext].lpTitle, 0) == 0) {
+            m_vSteps[m_nNext++].fn(hDlg);
+            return;
+        }
+        HWND cancel = ButtonWithText(hDlg, { "ｷｬﾝｾﾙ", "キャンセル" });
+        if (cancel) PostMessageA(cancel, BM_CLICK, 0, 0);
+        else PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    }
+
+    static cDialogScript* s_lpActive;
+    std::vector<Step>   m_vSteps;
+    size_t              m_nNext = 0;
+    std::set<HWND>      m_vBefore, m_setDone;
+    std::map<HWND, int> m_mapWaits;
+};
+
+cDialogScript* cDialogScript::s_lpActive = nullptr;
+
+// OK or ｷｬﾝｾﾙ of a dialog, clicked.
+void PressEnd(HWND hDlg, bool bOK)
+{
+    HWND button = bOK ? ButtonWithText(hDlg, { "OK" }) : ButtonWithText(hDlg, { "ｷｬﾝｾﾙ", "キャンセル" });
+    if (button) PostMessageA(button, BM_CLICK, 0, 0);
+    else PostMessageA(hDlg, WM_CLOSE, 0, 0);
+}
+
 // The list boxes of a page, in its order.
 std::vector<HWND> PageLists(HWND hPage)
 {
@@ -790,7 +850,15 @@ struct SequenceRun::Impl {
         cEdStage read;
         if (!read.LoadFromFile(StageEdit.m_strStagePath.c_str()))
             return Fail("a saved stage reads back the same", "the saved file does not read");
-        if (Bytes(read) != StageBytes()) Fail("a saved stage reads back the same", "the file read differs from the editor's stage");
+        // The history's depth is the runner's own, beyond what a stage file keeps.
+        read.m_nUndoDepth = Stage.m_nUndoDepth;
+        std::vector<uint8_t> file = Bytes(read), held = StageBytes();
+        if (file != held) {
+            size_t at = std::mismatch(file.begin(), file.begin() + std::min(file.size(), held.size()), held.begin()).first - file.begin();
+            Fail("a saved stage reads back the same", "the file read differs from the editor's stage from byte " + std::to_string(at) +
+                 " of " + std::to_string(file.size()) + " (the editor holds " + std::to_string(held.size()) + "): " +
+                 std::to_string(file[at]) + " read, " + std::to_string(held[at]) + " held");
+        }
         cProjectCheck check(false);
         check.Run();
         if (check.HasDamage()) Fail("the project checks whole", check.FormatReport());
@@ -802,6 +870,7 @@ struct SequenceRun::Impl {
         session.Command(CMD_CLOSE_STAGE);
         Pump();
         if (!session.OpenStage(STAGE1)) return Fail("a closed stage opens again", "the stage did not open");
+        Stage.m_nUndoDepth = UNDO_DEPTH;
         if (StageBytes() != before) Fail("a stage saved on close opens as it was", "the stage read differs from the one closed");
         LoadedStage();
     }
@@ -836,8 +905,21 @@ struct SequenceRun::Impl {
         std::map<int, std::string> after = ShownValues(hPage);
         for (const auto& value : shown)
             if (after.count(value.first) && after[value.first] != value.second)
-                return Fail("unchecking 継承 keeps the values shown", "item " + std::to_string(value.first) + " showed \"" +
+                return Fail("unchecking an inherit box keeps the values shown", "item " + std::to_string(value.first) + " showed \"" +
                             value.second + "\", shows \"" + after[value.first] + "\"");
+    }
+    // One of the page's inherit boxes (継承) clicked.
+    void SheetInherit(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        std::vector<PageControl> boxes;
+        for (const PageControl& c : ChangeableControls(hPage))
+            if (c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0) boxes.push_back(c);
+        if (boxes.empty()) return;
+        std::vector<PageControl> all = ChangeableControls(hPage);
+        const PageControl& box = boxes[x.a[0] % boxes.size()];
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].hWnd == box.hWnd) SheetField({ SEQ_SHEET_FIELD, { (int)i, 0 } });
     }
     void SheetBrowse(const SequenceAction& x)
     {
@@ -857,8 +939,8 @@ struct SequenceRun::Impl {
             break;
         case 2:
             Press(hSheet, PSBTN_CANCEL);
-            if (Hash(StageBytes()) != nOpenStage) Fail("キャンセル leaves every record as it was", "the stage changed");
-            else if (Hash(Bytes(CommonPalette)) != nOpenCommon) Fail("キャンセル leaves every record as it was", "the common palette changed");
+            if (Hash(StageBytes()) != nOpenStage) Fail("cancel leaves every record as it was", "the stage changed");
+            else if (Hash(Bytes(CommonPalette)) != nOpenCommon) Fail("cancel leaves every record as it was", "the common palette changed");
             break;
         }
         Pump();
@@ -985,7 +1067,7 @@ struct SequenceRun::Impl {
         case 1: SendMessageA(hSheet, PSM_APPLY, 0, 0); nOpenDatabase = DatabaseHash(); break;
         case 2:
             Press(hSheet, PSBTN_CANCEL);
-            if (DatabaseHash() != nOpenDatabase) Fail("キャンセル leaves every record as it was", "the database changed");
+            if (DatabaseHash() != nOpenDatabase) Fail("cancel leaves every record as it was", "the database changed");
             break;
         }
         Pump();
@@ -1015,7 +1097,7 @@ struct SequenceRun::Impl {
         case 1: SendMessageA(hSheet, PSM_APPLY, 0, 0); nOpenSystem = Hash(Bytes(g_System)); break;
         case 2:
             Press(hSheet, PSBTN_CANCEL);
-            if (Hash(Bytes(g_System)) != nOpenSystem) Fail("キャンセル leaves every record as it was", "the system settings changed");
+            if (Hash(Bytes(g_System)) != nOpenSystem) Fail("cancel leaves every record as it was", "the system settings changed");
             break;
         }
         Pump();
@@ -1071,6 +1153,30 @@ struct SequenceRun::Impl {
         leave();
         if (SheetWork() != before)
             Fail("a field typed as it is shown changes no record", "the sheet's record changed through item " + std::to_string(id));
+    }
+    // A variable condition inserted in the current flow, its variable renamed on the way ("_"),
+    // the condition then kept (OK) or dropped (ｷｬﾝｾﾙ).
+    void SheetConditionRename(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        if (!GetDlgItem(hPage, IDC_FLOW_COND_INSERT) || !Visible(hPage, IDC_FLOW_COND_INSERT) || !Enabled(hPage, IDC_FLOW_COND_INSERT))
+            return;
+        bool stage = x.a[0] % 2 != 0, keep = x.a[2] % 2 != 0;
+        std::string name = "v" + std::to_string(x.a[1]);
+        bBoxesAllowed = true;
+        cDialogScript script({
+            { "条件", [stage](HWND hDlg) { ::Click(hDlg, IDC_COND_KIND_0 + (stage ? COND_STAGE_VAR : COND_COMMON_VAR)); } },
+            { stage ? "ステージ変数条件" : "コモン変数条件", [keep](HWND hDlg) {
+                  ::Click(hDlg, IDC_COND_RENAME);
+                  if (IsWindow(hDlg)) PressEnd(hDlg, keep);
+              } },
+            { "変数名の入力", [name](HWND hDlg) {
+                  Type(hDlg, IDC_INPUT_EDIT, name);
+                  PressEnd(hDlg, true);
+              } },
+        });
+        script.Run([&] { ::Click(hPage, IDC_FLOW_COND_INSERT); });
+        Pump();
     }
     // データ数 of a database page answered with a count.
     void DbCount(const SequenceAction& x)
@@ -1159,6 +1265,9 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
     { "database-button", "%d answered by %d,%d", 2, AT_DATABASE, { 20, 1000, 1000 },
       [](Impl& r, const SequenceAction& x) { r.PageButton(r.DbPage(), x); } },
     { "database-count", "1+%d", 2, AT_DATABASE, { 6 }, [](Impl& r, const SequenceAction& x) { r.DbCount(x); } },
+    { "sheet-inherit-box", "%d", 4, AT_SHEET, { 12 }, [](Impl& r, const SequenceAction& x) { r.SheetInherit(x); } },
+    { "sheet-condition-rename", "scope %d (common,stage) name v%d end %d (cancel,OK)", 3, AT_SHEET, { 2, 100, 2 },
+      [](Impl& r, const SequenceAction& x) { r.SheetConditionRename(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the

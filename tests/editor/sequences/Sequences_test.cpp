@@ -31,6 +31,21 @@ using EditorSequences = SequenceRun;
 
 // The sequences that found faults, shrunk (the seed that found each is in its name).
 const std::vector<RegressionCase> REGRESSIONS = {
+    { "system settings: a field changed, then cancel",
+      { { SEQ_SYSTEM_OPEN, { 0 } }, { SEQ_SYSTEM_FIELD, { 0, 3 } }, { SEQ_SYSTEM_CLOSE, { 2 } } } },
+    { "database: a row right-clicked, the menu dismissed with Escape, then a field typed as shown",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_DB_MENU_ESCAPE, { 1 } }, { SEQ_DB_RETYPE, { 0 } } } },
+    { "database: records copied while the author's text is on the clipboard",
+      { { SEQ_CLIP_TEXT, { 5 } }, { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_DB_LIST, { 3 } } } },
+    { "database: a record cut while another program holds the clipboard, then pasted",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 1 } }, { SEQ_CLIP_HOLD, {} }, { SEQ_DB_LIST, { 2 } }, { SEQ_DB_LIST, { 4 } } } },
+    { "database: records copied, text copied by another program, then paste",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 1 } }, { SEQ_DB_LIST, { 3 } }, { SEQ_CLIP_TEXT, { 7 } }, { SEQ_DB_LIST, { 4 } } } },
+    { "block sheet: an inherit box unchecked",
+      { { SEQ_SHEET_OPEN, { 1, 0, 0 } }, { SEQ_SHEET_INHERIT, { 0 } }, { SEQ_SHEET_INHERIT, { 0 } }, { SEQ_SHEET_INHERIT, { 1 } },
+        { SEQ_SHEET_INHERIT, { 1 } }, { SEQ_SHEET_INHERIT, { 2 } }, { SEQ_SHEET_INHERIT, { 2 } } } },
+    { "character sheet: a stage variable renamed in a condition of a flow",
+      { { SEQ_SHEET_OPEN, { 1, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CONDITION, { 1, 7, 0 } } } },
 };
 
 namespace {
