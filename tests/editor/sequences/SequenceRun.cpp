@@ -1450,11 +1450,11 @@ SequenceFailure SequenceRun::Run(const Sequence& actions)
     return run.failure;
 }
 
-SequenceFailure SequenceRun::Shrink(const Sequence& actions, const SequenceFailure& failure)
+SequenceFailure SequenceRun::Shrink(const Sequence& actions, const SequenceFailure& failure, int nBudget)
 {
     // Delta debugging: chunks of the sequence taken out while it still fails the same way, within
     // a budget of runs (each starts the editor afresh).
-    const int BUDGET = 60;
+    const int BUDGET = nBudget;
     int runs = 0;
     SequenceFailure best = failure;
     Sequence current(actions.begin(), actions.begin() + failure.nAction + 1);
@@ -1486,7 +1486,8 @@ SequenceFailure SequenceRun::RunSeed(uint64_t nSeed, int nLength)
     Sequence actions = Generate(nSeed, nLength);
     SequenceFailure failure = Run(actions);
     if (failure.strInvariant.empty()) return failure;
-    return Shrink(actions, failure);
+    // Under ctest a short budget: the sequence is printed shrunk as far as it got.
+    return Shrink(actions, failure, 12);
 }
 
 void SequenceRun::RunFor(long long nMinutes, uint64_t nSeed, int nLength)
@@ -1506,7 +1507,7 @@ void SequenceRun::RunFor(long long nMinutes, uint64_t nSeed, int nLength)
             printf("seed %llu: \"%s\" broken by action %d, shrinking\n", (unsigned long long)seed,
                    failure.strInvariant.c_str(), failure.nAction + 1);
             fflush(stdout);
-            printf("%s", Describe(seed, Shrink(generated, failure)).c_str());
+            printf("%s", Describe(seed, Shrink(generated, failure, 60)).c_str());
             fflush(stdout);
         }
     }

@@ -71,7 +71,7 @@ public:
     static uint64_t s_nCurrentSeed;     // of the sequence running now (0: a fixed sequence)
 
 private:
-    SequenceFailure Shrink(const Sequence& actions, const SequenceFailure& failure);
+    SequenceFailure Shrink(const Sequence& actions, const SequenceFailure& failure, int nBudget);
     int   m_nRuns = 0;
     long long m_nActions = 0;
 };

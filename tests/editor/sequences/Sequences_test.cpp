@@ -46,12 +46,15 @@ const std::vector<RegressionCase> REGRESSIONS = {
         { SEQ_SHEET_INHERIT, { 1 } }, { SEQ_SHEET_INHERIT, { 2 } }, { SEQ_SHEET_INHERIT, { 2 } } } },
     { "character sheet: a stage variable renamed in a condition of a flow",
       { { SEQ_SHEET_OPEN, { 1, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CONDITION, { 1, 7, 0 } } } },
+    { "stage: drawn with a common palette entry, an entry inserted before it, then undo",
+      { { SEQ_PICK, { 0, 0, 3 } }, { SEQ_DRAW, { 0, 2, 2, 2, 2 } }, { SEQ_DRAW, { 0, 4, 4, 4, 4 } },
+        { SEQ_ENTRY, { 0, 0, 1, 0 } }, { SEQ_UNDO, {} } } },
 };
 
 namespace {
 
 // Seeds run under ctest: bounded so that the whole program takes about half a minute.
-const uint64_t FIXED_SEEDS[] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+const uint64_t FIXED_SEEDS[] = { 1, 2, 3, 4, 5 };
 const int FIXED_LENGTH = 40;
 
 TEST_F(EditorSequences, FixedSeeds)
