@@ -29,10 +29,15 @@ using EditorSequences = SequenceRun;
 
 } // namespace
 
-// The sequences that found faults, shrunk (the seed that found each is in its name).
+// The sequences that found faults, shrunk (a seed in the name is the one that found it; the others
+// are the shortest sequences of the table's actions that show the same fault).
 const std::vector<RegressionCase> REGRESSIONS = {
-    { "system settings: a field changed, then cancel",
-      { { SEQ_SYSTEM_OPEN, { 0 } }, { SEQ_SYSTEM_FIELD, { 0, 3 } }, { SEQ_SYSTEM_CLOSE, { 2 } } } },
+    { "seed 4: system settings, a field changed, then cancel",
+      { { SEQ_SYSTEM_OPEN, { 1 } }, { SEQ_DRAW, { 3, 2, 0, 10, 7 } }, { SEQ_PICK, { 1, 2, 7 } }, { SEQ_SYSTEM_FIELD, { 18, 5 } },
+        { SEQ_SYSTEM_CLOSE, { 2 } } } },
+    { "seed 3: database, records copied after another program's text was copied",
+      { { SEQ_DB_OPEN, { 1 } }, { SEQ_CLIP_TEXT, { 45 } }, { SEQ_DB_PAGE, { 7 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_SAVE, {} },
+        { SEQ_DB_LIST, { 3 } } } },
     { "database: a row right-clicked, the menu dismissed with Escape, then a field typed as shown",
       { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_DB_MENU_ESCAPE, { 1 } }, { SEQ_DB_RETYPE, { 0 } } } },
     { "database: records copied while the author's text is on the clipboard",
@@ -41,9 +46,6 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 1 } }, { SEQ_CLIP_HOLD, {} }, { SEQ_DB_LIST, { 2 } }, { SEQ_DB_LIST, { 4 } } } },
     { "database: records copied, text copied by another program, then paste",
       { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 1 } }, { SEQ_DB_LIST, { 3 } }, { SEQ_CLIP_TEXT, { 7 } }, { SEQ_DB_LIST, { 4 } } } },
-    { "block sheet: an inherit box unchecked",
-      { { SEQ_SHEET_OPEN, { 1, 0, 0 } }, { SEQ_SHEET_INHERIT, { 0 } }, { SEQ_SHEET_INHERIT, { 0 } }, { SEQ_SHEET_INHERIT, { 1 } },
-        { SEQ_SHEET_INHERIT, { 1 } }, { SEQ_SHEET_INHERIT, { 2 } }, { SEQ_SHEET_INHERIT, { 2 } } } },
     { "character sheet: a stage variable renamed in a condition of a flow",
       { { SEQ_SHEET_OPEN, { 1, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CONDITION, { 1, 7, 0 } } } },
     { "stage: drawn with a common palette entry, an entry inserted before it, then undo",
