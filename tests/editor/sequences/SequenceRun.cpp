@@ -1515,4 +1515,5 @@ void SequenceRun::RunFor(long long nMinutes, uint64_t nSeed, int nLength)
     printf("sequences: %d, actions: %lld, actions/s: %.1f, failures: %d\n", sequences, actions,
            seconds > 0 ? actions / seconds : 0.0, failures);
     fflush(stdout);
+    EXPECT_EQ(failures, 0) << "the sequences above broke an invariant";
 }

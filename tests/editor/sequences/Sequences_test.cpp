@@ -32,9 +32,8 @@ using EditorSequences = SequenceRun;
 // The sequences that found faults, shrunk (a seed in the name is the one that found it; the others
 // are the shortest sequences of the table's actions that show the same fault).
 const std::vector<RegressionCase> REGRESSIONS = {
-    { "seed 4: system settings, a field changed, then cancel",
-      { { SEQ_SYSTEM_OPEN, { 1 } }, { SEQ_DRAW, { 3, 2, 0, 10, 7 } }, { SEQ_PICK, { 1, 2, 7 } }, { SEQ_SYSTEM_FIELD, { 18, 5 } },
-        { SEQ_SYSTEM_CLOSE, { 2 } } } },
+    { "seed 9004: system settings, a field changed, then cancel",
+      { { SEQ_SYSTEM_OPEN, { 4 } }, { SEQ_SYSTEM_FIELD, { 13, 1 } }, { SEQ_SYSTEM_CLOSE, { 2 } } } },
     { "seed 3: database, records copied after another program's text was copied",
       { { SEQ_DB_OPEN, { 1 } }, { SEQ_CLIP_TEXT, { 45 } }, { SEQ_DB_PAGE, { 7 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_SAVE, {} },
         { SEQ_DB_LIST, { 3 } } } },
@@ -48,6 +47,8 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 1 } }, { SEQ_DB_LIST, { 3 } }, { SEQ_CLIP_TEXT, { 7 } }, { SEQ_DB_LIST, { 4 } } } },
     { "character sheet: a stage variable renamed in a condition of a flow",
       { { SEQ_SHEET_OPEN, { 1, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CONDITION, { 1, 7, 0 } } } },
+    { "seed 9001: stage, drawn, common palette entries moved, then undo",
+      { { SEQ_DRAW, { 1, 10, 2, 10, 0 } }, { SEQ_ENTRY_MOVE, { 0, 0, 6, 0, 3 } }, { SEQ_UNDO, {} } } },
     { "stage: drawn with a common palette entry, an entry inserted before it, then undo",
       { { SEQ_PICK, { 0, 0, 3 } }, { SEQ_DRAW, { 0, 2, 2, 2, 2 } }, { SEQ_DRAW, { 0, 4, 4, 4, 4 } },
         { SEQ_ENTRY, { 0, 0, 1, 0 } }, { SEQ_UNDO, {} } } },
