@@ -1,0 +1,1519 @@
+// The editor's sequence runner.
+#include "tests/editor/sequences/SequenceRun.h"
+#include "editor/app/AppState.h"
+#include "editor/app/DialogIds.h"
+#include "editor/app/EditorIds.h"
+#include "editor/app/MainWnd.h"
+#include "editor/app/PaletteWnd.h"
+#include "editor/app/StageEdit.h"
+#include "editor/controls/ListIds.h"
+#include "editor/flow/FlowEditors.h"
+#include "editor/palette/EntrySheet.h"
+#include "editor/palette/PaletteIds.h"
+#include "editor/flow/FlowIds.h"
+#include "model/EdCondition.h"
+#include "editor/palette/PaletteWindows.h"
+#include "editor/project/DatabasePages.h"
+#include "editor/project/DatabaseWnd.h"
+#include "editor/project/ProjectWindows.h"
+#include "editor/project/SystemSheet.h"
+#include "model/EditorGlobals.h"
+#include "model/ProjectGlobals.h"
+#include "model/ProjectPaths.h"
+#include "tests/support/DialogActions.h"
+#include "tests/support/ModalAction.h"
+#include "tests/support/RecordBytes.h"
+#include "tools/ProjectCheck.h"
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <thread>
+#include <tuple>
+
+uint64_t SequenceRun::s_nCurrentSeed = 0;
+
+// Each action printed as it starts (VORNELDA_SEQUENCE_TRACE=1): where a run stops is then seen.
+static const bool s_bTrace = getenv("VORNELDA_SEQUENCE_TRACE") != nullptr;
+
+namespace {
+
+const char STAGE1[] = "data\\stg4\\Stage1.stg4_616";
+const int UNDO_DEPTH = 20;
+// The cells the pen and the selection reach: the first screen of the stage view.
+const int VIEW_COLUMNS = 12, VIEW_ROWS = 9;
+
+enum Place { AT_STAGE, AT_SHEET, AT_DATABASE, AT_SYSTEM, ANYWHERE };
+
+// Hashes of the byte form, to keep and compare many states cheaply.
+uint64_t Hash(const std::vector<uint8_t>& bytes, uint64_t hash = 1469598103934665603ull)
+{
+    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+template<class T>
+std::vector<uint8_t> Bytes(const T& record)
+{
+    return WriteRecordBytes(const_cast<T&>(record));
+}
+
+template<class T>
+uint64_t ListHash(const cVector<T>& list)
+{
+    uint64_t hash = Hash({});
+    for (const T& record : list) hash = Hash(Bytes(record), hash);
+    return hash;
+}
+
+uint64_t DatabaseHash()
+{
+    cEdDatabase& db = g_Database;
+    uint64_t parts[] = { ListHash(db.m_vAnimeSet), ListHash(db.m_vAnime), ListHash(db.m_vBmpCharaExc),
+                         ListHash(db.m_vSwordType), ListHash(db.m_vEffect), ListHash(db.m_vCharaEffect),
+                         ListHash(db.m_vScrEffect), ListHash(db.m_vPicture), ListHash(db.m_vSound), ListHash(db.m_vBgm) };
+    uint64_t hash = Hash({});
+    for (uint64_t part : parts) hash = (hash ^ part) * 1099511628211ull;
+    return hash;
+}
+
+// A cell of a stage layer as it means: its own bytes with the parent's number left out, and the
+// parent entry it inherits from by what that entry holds (so a renumbering changes nothing).
+struct CellMeaning {
+    int      nLayer, nIndex;
+    uint64_t nOwn, nParent;     // parent: 0 none, 1 a number outside its palette
+    bool operator<(const CellMeaning& o) const { return std::tie(nLayer, nIndex) < std::tie(o.nLayer, o.nIndex); }
+};
+using StageMeaning = std::vector<CellMeaning>;
+
+template<class T>
+uint64_t EntryMeaning(const T& entry, int nDepth = 0)
+{
+    T copy = entry;
+    copy.m_nParentNo = 0;
+    uint64_t hash = Hash(Bytes(copy));
+    if (nDepth == 0 && entry.m_nParentPalette == PALETTE_COMMON) {
+        const cVector<T>& parents = *PaletteListOf<T>(PALETTE_COMMON);
+        if (entry.m_nParentNo > 0 && entry.m_nParentNo < parents.Count())
+            hash ^= EntryMeaning(parents[entry.m_nParentNo], 1) * 31;
+    }
+    return hash;
+}
+
+template<class T>
+uint64_t ParentMeaning(const T& record)
+{
+    const cVector<T>* lpList = PaletteListOf<T>(record.m_nParentPalette);
+    if (!lpList || record.m_nParentNo == 0) return 0;
+    if (record.m_nParentNo < 0 || record.m_nParentNo >= lpList->Count()) return 1;
+    return EntryMeaning((*lpList)[record.m_nParentNo]) * 2 + (uint64_t)record.m_nParentPalette + 2;
+}
+
+template<class T>
+void AddLayer(StageMeaning& meaning, int nLayer, const cVector<T>& cells)
+{
+    for (int i = 0; i < cells.Count(); ++i) {
+        const T& cell = cells[i];
+        if (cell.m_nGraphic == 0) continue;
+        T copy = cell;
+        copy.m_nParentNo = 0;
+        meaning.push_back({ nLayer, i, Hash(Bytes(copy)), ParentMeaning(cell) });
+    }
+}
+
+StageMeaning MeaningOfStage()
+{
+    StageMeaning meaning;
+    AddLayer(meaning, 0, Stage.m_vBlock);
+    AddLayer(meaning, 1, Stage.m_vChara);
+    AddLayer(meaning, 2, Stage.m_vItem);
+    return meaning;
+}
+
+// The meanings of every palette entry now: a parent that is not among them was changed or removed
+// since, and a cell that named it is not compared.
+template<class T>
+void AddEntries(std::set<uint64_t>& entries, int nPalette)
+{
+    const cVector<T>& list = *PaletteListOf<T>(nPalette);
+    for (const T& entry : list) entries.insert(EntryMeaning(entry) * 2 + (uint64_t)nPalette + 2);
+}
+
+std::set<uint64_t> EntryMeanings()
+{
+    std::set<uint64_t> entries;
+    for (int palette : { PALETTE_COMMON, PALETTE_STAGE }) {
+        AddEntries<cEdBlock>(entries, palette);
+        AddEntries<cEdChara>(entries, palette);
+        AddEntries<cEdItem>(entries, palette);
+    }
+    return entries;
+}
+
+// The first cell where the stage differs from a recorded meaning; empty when none.
+std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now, const std::set<uint64_t>& entries)
+{
+    static const char* const LAYERS[] = { "block", "character", "item" };
+    auto known = [&](const CellMeaning& cell) { return cell.nParent <= 1 || entries.count(cell.nParent) > 0; };
+    auto where = [&](const CellMeaning& cell) {
+        int x = cell.nIndex & (Stage.m_nPitch - 1), y = cell.nIndex / Stage.m_nPitch;
+        return std::string(LAYERS[cell.nLayer]) + " at " + std::to_string(x) + "," + std::to_string(y);
+    };
+    size_t i = 0, j = 0;
+    while (i < recorded.size() || j < now.size()) {
+        if (j == now.size() || (i < recorded.size() && recorded[i] < now[j])) {
+            if (known(recorded[i])) return where(recorded[i]) + ": was there, is gone";
+            ++i;
+        } else if (i == recorded.size() || now[j] < recorded[i]) {
+            return where(now[j]) + ": was empty, holds a record";
+        } else {
+            const CellMeaning& a = recorded[i++];
+            const CellMeaning& b = now[j++];
+            if (!known(a)) continue;
+            if (a.nParent != b.nParent) return where(a) + ": inherits from another palette entry than it did";
+            if (a.nOwn != b.nOwn) return where(a) + ": holds other values";
+        }
+    }
+    return "";
+}
+
+std::vector<uint8_t> StageBytes() { return Bytes(Stage); }
+
+// The controls of a page a user can change: edits, combo boxes and check boxes, shown and enabled,
+// in the order of the page.
+struct PageControl {
+    HWND hWnd;
+    int  nId;
+    enum { EDIT, COMBO, CHECK } eKind;
+};
+
+std::vector<PageControl> ChangeableControls(HWND hPage)
+{
+    std::vector<PageControl> controls;
+    for (HWND h = GetWindow(hPage, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h) || !IsWindowEnabled(h)) continue;
+        char cls[32] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        LONG style = GetWindowLongA(h, GWL_STYLE);
+        int id = GetDlgCtrlID(h);
+        if (_stricmp(cls, "Edit") == 0 && !(style & ES_READONLY)) controls.push_back({ h, id, PageControl::EDIT });
+        else if (_stricmp(cls, "ComboBox") == 0) controls.push_back({ h, id, PageControl::COMBO });
+        else if (_stricmp(cls, "Button") == 0 && ((style & 0xF) == BS_AUTOCHECKBOX || (style & 0xF) == BS_CHECKBOX))
+            controls.push_back({ h, id, PageControl::CHECK });
+    }
+    return controls;
+}
+
+// What the page shows in its edits and combo boxes.
+std::map<int, std::string> ShownValues(HWND hPage)
+{
+    std::map<int, std::string> shown;
+    for (const PageControl& c : ChangeableControls(hPage)) {
+        if (c.eKind == PageControl::EDIT) shown[c.nId] = ItemText(hPage, c.nId);
+        if (c.eKind == PageControl::COMBO) shown[c.nId] = ComboText(hPage, c.nId);
+    }
+    return shown;
+}
+
+std::string WindowText(HWND hWnd)
+{
+    char text[256] = {};
+    GetWindowTextA(hWnd, text, sizeof(text));
+    return text;
+}
+
+const char* const TYPED[] = { "0", "1", "3", "12", "99", "250", "-4", "ab" };
+
+// Changes one control of a page: a typed text, a combo position, a click on a check box.
+void ChangeControl(HWND hPage, const PageControl& c, int nValue)
+{
+    switch (c.eKind) {
+    case PageControl::EDIT:  Type(hPage, c.nId, TYPED[nValue % 8]); break;
+    case PageControl::COMBO: {
+        int count = ComboCount(hPage, c.nId);
+        if (count > 0) Choose(hPage, c.nId, nValue % count);
+        break;
+    }
+    case PageControl::CHECK: ::Click(hPage, c.nId); break;
+    }
+}
+
+// The records of a database page's working list.
+template<class T>
+bool PageRecords(cDatabasePage* lpPage, std::vector<std::vector<uint8_t>>& records)
+{
+    auto* lpTyped = dynamic_cast<cRecordPage<T>*>(lpPage);
+    if (!lpTyped) return false;
+    for (const T& record : lpTyped->Working()) records.push_back(Bytes(record));
+    return true;
+}
+
+std::vector<std::vector<uint8_t>> WorkingRecords(cDatabasePage* lpPage)
+{
+    std::vector<std::vector<uint8_t>> records;
+    PageRecords<cEdAnimeSet>(lpPage, records) || PageRecords<cEdAnime>(lpPage, records) ||
+        PageRecords<cEdBmpCharaExc>(lpPage, records) || PageRecords<cEdSwordType>(lpPage, records) ||
+        PageRecords<cEdEffect>(lpPage, records) || PageRecords<cEdCharaEffect>(lpPage, records) ||
+        PageRecords<cEdScrEffect>(lpPage, records) || PageRecords<cEdPicture>(lpPage, records) ||
+        PageRecords<cEdSound>(lpPage, records) || PageRecords<cEdBgm>(lpPage, records);
+    return records;
+}
+
+// Another program holding the system clipboard open while the editor acts.
+class cClipboardHolder {
+public:
+    void Hold()
+    {
+        m_hHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_hRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        m_cThread = std::thread([this] {
+            bool open = OpenClipboard(nullptr) != FALSE;
+            SetEvent(m_hHeld);
+            WaitForSingleObject(m_hRelease, INFINITE);
+            if (open) CloseClipboard();
+        });
+        WaitForSingleObject(m_hHeld, 20000);
+    }
+    void Release()
+    {
+        if (!m_cThread.joinable()) return;
+        SetEvent(m_hRelease);
+        m_cThread.join();
+        CloseHandle(m_hHeld);
+        CloseHandle(m_hRelease);
+    }
+    bool Held() const                   { return m_cThread.joinable(); }
+
+private:
+    std::thread m_cThread;
+    HANDLE      m_hHeld = nullptr, m_hRelease = nullptr;
+};
+
+bool ClipboardText(std::string& text)
+{
+    text.clear();
+    if (!OpenClipboard(nullptr)) return false;
+    if (HANDLE hData = GetClipboardData(CF_TEXT)) {
+        if (const char* lpText = (const char*)GlobalLock(hData)) {
+            text = lpText;
+            GlobalUnlock(hData);
+        }
+    }
+    CloseClipboard();
+    return true;
+}
+
+// Another program's text put on the clipboard (by a window of its own: a clipboard emptied
+// without an owner takes no data); false when the clipboard could not be written.
+bool WriteClipboardText(const std::string& text)
+{
+    static HWND s_hOther = CreateWindowA("STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!OpenClipboard(s_hOther)) return false;
+    EmptyClipboard();
+    HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    memcpy(GlobalLock(hData), text.c_str(), text.size() + 1);
+    GlobalUnlock(hData);
+    bool placed = SetClipboardData(CF_TEXT, hData) != nullptr;
+    if (!placed) GlobalFree(hData);
+    CloseClipboard();
+    return placed;
+}
+
+
+bool IsDialog(HWND hWnd)
+{
+    char cls[16] = {};
+    GetClassNameA(hWnd, cls, sizeof(cls));
+    return strcmp(cls, "#32770") == 0;
+}
+
+// The dialogs of this thread shown now (the modeless windows an action starts among).
+std::set<HWND> ShownDialogs()
+{
+    std::set<HWND> shown;
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hWnd, LPARAM lParam) -> BOOL {
+        if (IsWindowVisible(hWnd) && IsDialog(hWnd)) ((std::set<HWND>*)lParam)->insert(hWnd);
+        return TRUE;
+    }, (LPARAM)&shown);
+    return shown;
+}
+
+HWND ButtonWithText(HWND hDlg, std::initializer_list<const char*> texts)
+{
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char cls[16] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        if (_stricmp(cls, "Button") != 0 || !IsWindowVisible(h) || !IsWindowEnabled(h)) continue;
+        std::string text = WindowText(h);
+        for (const char* lpText : texts)
+            if (text == lpText) return h;
+    }
+    return nullptr;
+}
+
+std::vector<HWND> PushButtons(HWND hDlg)
+{
+    std::vector<HWND> buttons;
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char cls[16] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        LONG type = GetWindowLongA(h, GWL_STYLE) & 0xF;
+        if (_stricmp(cls, "Button") != 0 || !IsWindowVisible(h) || !IsWindowEnabled(h)) continue;
+        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
+        std::string text = WindowText(h);
+        if (text == "OK" || text == "ｷｬﾝｾﾙ" || text == "キャンセル" || text == "適用" || text == "再生") continue;
+        buttons.push_back(h);
+    }
+    return buttons;
+}
+
+// Answers the modal dialogs an action opens as a user would: a chooser by one of its buttons, any
+// other dialog by a few of its controls changed (a button there may open a dialog of its own,
+// answered the same way) and then OK or キャンセル; a file dialog is cancelled. The choices follow
+// the action's arguments; past a few dialogs every one is cancelled.
+class cDialogAnswerer {
+public:
+    cDialogAnswerer(uint64_t nSeed) : m_cRandom(nSeed), m_vBefore(ShownDialogs()) {}
+    void Run(const std::function<void()>& call)
+    {
+        cDialogAnswerer* lpOuter = s_lpActive;
+        s_lpActive = this;
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+        call();
+        KillTimer(nullptr, timer);
+        s_lpActive = lpOuter;
+    }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (s_lpActive) s_lpActive->Answer();
+    }
+    void Answer()
+    {
+        if (m_bBusy) return;
+        HWND hDlg = nullptr;
+        for (HWND h : ShownDialogs())
+            if (!m_vBefore.count(h) && IsWindowEnabled(h)) hDlg = h;
+        if (!hDlg) return;
+        int& visits = m_mapVisits[hDlg];
+        if (visits++ > 0) {
+            // Still open after its answer (a refusal): cancelled, then closed.
+            Finish(hDlg, false, visits > 2);
+            return;
+        }
+        m_bBusy = true;
+        bool file = GetDlgItem(hDlg, 0x480) || GetDlgItem(hDlg, 0x47c);     // edt1, cmb13
+        ++m_nDialogs;
+        if (file || m_nDialogs > 6) {
+            m_bBusy = false;
+            Finish(hDlg, false, false);
+            return;
+        }
+        std::vector<PageControl> controls = ChangeableControls(hDlg);
+        std::vector<HWND> buttons = PushButtons(hDlg);
+        bool okCancel = ButtonWithText(hDlg, { "OK" }) != nullptr;
+        if (!okCancel && !buttons.empty() && controls.empty()) {
+            m_bBusy = false;
+            SendMessageA(buttons[m_cRandom.Below((int)buttons.size())], BM_CLICK, 0, 0);
+            return;
+        }
+        for (int n = m_cRandom.Below(4); n > 0; --n) {
+            int pick = m_cRandom.Below((int)(controls.size() + buttons.size()));
+            if (pick < (int)controls.size()) {
+                ChangeControl(hDlg, controls[pick], m_cRandom.Below(8));
+            } else if (!buttons.empty()) {
+                m_bBusy = false;
+                SendMessageA(buttons[pick - controls.size()], BM_CLICK, 0, 0);
+                m_bBusy = true;
+            }
+            if (!IsWindow(hDlg)) break;
+            controls = ChangeableControls(hDlg);
+            buttons = PushButtons(hDlg);
+        }
+        m_bBusy = false;
+        if (IsWindow(hDlg)) Finish(hDlg, m_cRandom.Below(3) != 0, false);
+    }
+    static void Finish(HWND hDlg, bool bOK, bool bClose)
+    {
+        HWND button = bClose ? nullptr : bOK ? ButtonWithText(hDlg, { "OK" }) : ButtonWithText(hDlg, { "ｷｬﾝｾﾙ", "キャンセル" });
+        if (!button && !bClose) button = GetDlgItem(hDlg, bOK ? IDOK : IDCANCEL);
+        if (button) PostMessageA(button, BM_CLICK, 0, 0);
+        else PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    }
+
+    static cDialogAnswerer* s_lpActive;
+    cSeedRandom          m_cRandom;
+    std::set<HWND>       m_vBefore;
+    std::map<HWND, int>  m_mapVisits;
+    int                  m_nDialogs = 0;
+    bool                 m_bBusy = false;
+};
+
+cDialogAnswerer* cDialogAnswerer::s_lpActive = nullptr;
+
+// A chain of dialogs answered step by step: each step runs on the dialog newly opened whose title
+// starts with its text (a click there may open the next dialog, answered in turn); a dialog the
+// chain does not expect is cancelled.
+class cDialogScript {
+public:
+    struct Step {
+        const char*               lpTitle;
+        std::function<void(HWND)> fn;
+    };
+    explicit cDialogScript(std::vector<Step> steps) : m_vSteps(std::move(steps)), m_vBefore(ShownDialogs()) {}
+    void Run(const std::function<void()>& call)
+    {
+        cDialogScript* lpOuter = s_lpActive;
+        s_lpActive = this;
+        UINT_PTR timer = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { if (s_lpActive) s_lpActive->Answer(); });
+        call();
+        KillTimer(nullptr, timer);
+        s_lpActive = lpOuter;
+    }
+
+private:
+    void Answer()
+    {
+        HWND hDlg = nullptr;
+        for (HWND h : ShownDialogs())
+            if (!m_vBefore.count(h) && IsWindowEnabled(h)) hDlg = h;
+        if (!hDlg || m_setDone.count(hDlg)) {
+            if (hDlg && ++m_mapWaits[hDlg] > 50) PostMessageA(hDlg, WM_CLOSE, 0, 0);
+            return;
+        }
+        m_setDone.insert(hDlg);
+        std::string title = WindowText(hDlg);
+        if (m_nNext < m_vSteps.size() && title.rfind(m_vSteps[m_nNext].lpTitle, 0) == 0) {
+            m_vSteps[m_nNext++].fn(hDlg);
+            return;
+        }
+        HWND cancel = ButtonWithText(hDlg, { "ｷｬﾝｾﾙ", "キャンセル" });
+        if (cancel) PostMessageA(cancel, BM_CLICK, 0, 0);
+        else PostMessageA(hDlg, WM_CLOSE, 0, 0);
+    }
+
+    static cDialogScript* s_lpActive;
+    std::vector<Step>   m_vSteps;
+    size_t              m_nNext = 0;
+    std::set<HWND>      m_vBefore, m_setDone;
+    std::map<HWND, int> m_mapWaits;
+};
+
+cDialogScript* cDialogScript::s_lpActive = nullptr;
+
+// OK or ｷｬﾝｾﾙ of a dialog, clicked.
+void PressEnd(HWND hDlg, bool bOK)
+{
+    HWND button = bOK ? ButtonWithText(hDlg, { "OK" }) : ButtonWithText(hDlg, { "ｷｬﾝｾﾙ", "キャンセル" });
+    if (button) PostMessageA(button, BM_CLICK, 0, 0);
+    else PostMessageA(hDlg, WM_CLOSE, 0, 0);
+}
+
+// The list boxes of a page, in its order.
+std::vector<HWND> PageLists(HWND hPage)
+{
+    std::vector<HWND> lists;
+    for (HWND h = GetWindow(hPage, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char cls[16] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        if (_stricmp(cls, "ListBox") == 0 && IsWindowVisible(h) && IsWindowEnabled(h)) lists.push_back(h);
+    }
+    return lists;
+}
+
+// A right click on a row of a list opens its menu; the item chosen with the keyboard (0: the menu
+// dismissed with Escape).
+void ListMenu(HWND hPage, HWND hList, int nRow, int nItem)
+{
+    int rows = (int)SendMessageA(hList, LB_GETCOUNT, 0, 0);
+    if (rows <= 0) return;
+    RECT rc;
+    SendMessageA(hList, LB_GETITEMRECT, nRow % rows, (LPARAM)&rc);
+    POINT pt = { rc.left + 5, (rc.top + rc.bottom) / 2 };
+    ClientToScreen(hList, &pt);
+    RunWithMenuAction([nItem](HWND hMenu) {
+        for (int i = 0; i < nItem; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+        PostMessageA(hMenu, WM_KEYDOWN, nItem ? VK_RETURN : VK_ESCAPE, 0);
+    }, [&] { SendMessageA(hPage, WM_CONTEXTMENU, (WPARAM)hList, MAKELPARAM(pt.x, pt.y)); });
+    Pump();
+}
+
+template<class T>
+std::vector<uint8_t> WorkOf(cEntrySheet<T>* lpSheet)
+{
+    std::vector<uint8_t> bytes;
+    if (!lpSheet || !lpSheet->GetHandle()) return bytes;
+    for (int i = 0; i < lpSheet->GetPageCount(); ++i) {
+        std::vector<uint8_t> page = Bytes(lpSheet->PageOf(i)->Work());
+        bytes.insert(bytes.end(), page.begin(), page.end());
+    }
+    return bytes;
+}
+
+// The working copies of the open sheet's pages.
+std::vector<uint8_t> SheetWork()
+{
+    std::vector<uint8_t> bytes = WorkOf(OpenBlockSheet), chara = WorkOf(OpenCharaSheet), item = WorkOf(OpenItemSheet);
+    bytes.insert(bytes.end(), chara.begin(), chara.end());
+    bytes.insert(bytes.end(), item.begin(), item.end());
+    return bytes;
+}
+
+// The rows of the first list of every page made so far (the lists after it follow its selection).
+std::map<int, std::vector<std::string>> FirstLists(cEntrySheetBase* lpSheet)
+{
+    std::map<int, std::vector<std::string>> rows;
+    for (int i = 0; i < lpSheet->GetPageCount(); ++i) {
+        HWND hPage = lpSheet->Page(i)->GetHandle();
+        std::vector<HWND> lists = hPage ? PageLists(hPage) : std::vector<HWND>();
+        if (!lists.empty()) rows[i] = ListRows(hPage, GetDlgCtrlID(lists[0]));
+    }
+    return rows;
+}
+
+// The palette entry the open sheet edits: its index in the list of the palette given, or -1.
+template<class T>
+int EditedIndex(int nPalette)
+{
+    const cVector<T>* lpList = PaletteListOf<T>(nPalette);
+    const T* lpEdited = EntryTraits<T>::Edited();
+    if (!lpList || !lpEdited || lpList->Count() == 0) return -1;
+    ptrdiff_t index = lpEdited - &(*lpList)[0];
+    return index >= 0 && index < lpList->Count() ? (int)index : -1;
+}
+
+} // namespace
+
+uint64_t cSeedRandom::Next()
+{
+    uint64_t z = (m_nState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// One run: the editor's windows as the actions leave them and what the invariants remember.
+struct SequenceRun::Impl {
+    SequenceRun&    session;
+    SequenceFailure failure;
+    int             nAction = 0;
+    int             nKind = 0;
+    size_t          nReportMark = 0;
+    std::string     strReport;
+    // Documents as last known unchanged (the changed marks must be set when they differ).
+    std::vector<uint8_t> vCleanStage, vCleanCommon;
+    int             bWasStageChanged = 0, bWasCommonChanged = 0;
+    // Undo and redo: the meaning of the stage before and after each recorded step.
+    std::vector<StageMeaning> vBefore, vAfter;
+    std::vector<bool>         vKnown;
+    StageMeaning    cMeaning;
+    // A window left with キャンセル leaves these as they were when it opened or last applied.
+    uint64_t        nOpenStage = 0, nOpenCommon = 0, nOpenDatabase = 0, nOpenSystem = 0;
+    cDatabaseWnd*   lpDatabase = nullptr;
+    cSystemSheet*   lpSystem = nullptr;
+    // The records a record list copied, by the list's kind; the author's text on the clipboard.
+    std::map<std::string, std::vector<std::vector<uint8_t>>> mapCopied;
+    std::string     strAuthorText;
+    cClipboardHolder cHolder;
+    bool            bHoldNext = false;
+    bool            bBoxesAllowed = false;
+
+    explicit Impl(SequenceRun& s) : session(s) {}
+
+    void Fail(const char* lpInvariant, const std::string& detail)
+    {
+        if (!failure.strInvariant.empty()) return;
+        failure.strInvariant = lpInvariant;
+        failure.nAction = nAction;
+        failure.strDetail = detail;
+    }
+    bool Failed() const                 { return !failure.strInvariant.empty(); }
+
+    static bool Usable(HWND hWnd)       { return hWnd && IsWindowVisible(hWnd) && IsWindowEnabled(hWnd); }
+    // Whether the user can act on the window of the place now.
+    bool CanAct(Place place)
+    {
+        // The windows may be gone since (closed, or made anew by the next open).
+        lpDatabase = OpenDatabaseWindow();
+        lpSystem = OpenSystemSheet();
+        switch (place) {
+        case AT_STAGE:    return Usable(session.Handle());
+        case AT_SHEET:    return Sheet() && Usable(Sheet()->GetHandle());
+        case AT_DATABASE: return lpDatabase && Usable(lpDatabase->GetHandle());
+        case AT_SYSTEM:   return lpSystem && Usable(lpSystem->GetHandle());
+        case ANYWHERE:    return true;
+        }
+        return false;
+    }
+    static cEntrySheetBase* Sheet()
+    {
+        if (OpenBlockSheet && OpenBlockSheet->GetHandle()) return OpenBlockSheet;
+        if (OpenCharaSheet && OpenCharaSheet->GetHandle()) return OpenCharaSheet;
+        if (OpenItemSheet && OpenItemSheet->GetHandle()) return OpenItemSheet;
+        return nullptr;
+    }
+    static HWND SheetPage()
+    {
+        cEntrySheetBase* lpSheet = Sheet();
+        return lpSheet ? lpSheet->GetCurrentPage() : nullptr;
+    }
+
+    // ---- the start of a run and the checks after every action
+
+    bool Begin()
+    {
+        lpDatabase = nullptr;
+        lpSystem = nullptr;
+        strReport = session.m_cFolder.Path() + "\\Report_Editor.txt";
+        if (!session.Start("yes")) return false;
+        if (s_bTrace) printf("  %llu ms started\n", GetTickCount64() % 1000000), fflush(stdout);
+        if (!StageEdit.m_bStageOpen || StageEdit.m_strStagePath.find(STAGE1) == std::string::npos) return false;
+        nReportMark = ReadFileText(strReport.c_str()).size();
+        LoadedStage();
+        if (s_bTrace) printf("  %llu ms ready\n", GetTickCount64() % 1000000), fflush(stdout);
+        vCleanCommon = Bytes(CommonPalette);
+        bWasCommonChanged = StageEdit.m_bCommonChanged;
+        return true;
+    }
+    void LoadedStage()
+    {
+        Stage.m_nUndoDepth = UNDO_DEPTH;
+        StageEdit.InitUndo(Stage);
+        vCleanStage = StageBytes();
+        bWasStageChanged = StageEdit.m_bStageChanged;
+        vBefore.clear();
+        vAfter.clear();
+        vKnown.clear();
+        cMeaning = MeaningOfStage();
+    }
+
+    // Nothing closed the editor, no index went outside its list, no box came unasked.
+    void CheckAlive()
+    {
+        if (!g_hMainWnd || !IsWindow(g_hMainWnd) || !g_lpStageWnd || !g_lpStageWnd->GetHandle())
+            return Fail("the editor stays open", "the main window is gone");
+        std::string report = ReadFileText(strReport.c_str());
+        std::string added = report.size() > nReportMark ? report.substr(nReportMark) : "";
+        for (size_t at = 0; at < added.size();) {
+            size_t end = added.find('\n', at);
+            std::string line = added.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at = end == std::string::npos ? added.size() : end + 1;
+            if (line.find("err V[") != std::string::npos || line.find("err L[") != std::string::npos)
+                return Fail("no index outside its list", line);
+            if (line.find("MessageBox [") != std::string::npos && !bBoxesAllowed)
+                return Fail("no box the sequence did not ask for", line);
+        }
+        nReportMark = report.size();
+    }
+
+    // What differs from the last unchanged state is marked changed.
+    void CheckMarks()
+    {
+        std::vector<uint8_t> stage = StageBytes(), common = Bytes(CommonPalette);
+        if (StageEdit.m_bStageOpen && !StageEdit.m_bStageChanged) {
+            if (bWasStageChanged) vCleanStage = stage;
+            else if (stage != vCleanStage) Fail("a changed stage is marked changed", "the stage differs from its saved state");
+        }
+        if (!StageEdit.m_bCommonChanged) {
+            if (bWasCommonChanged) vCleanCommon = common;
+            else if (common != vCleanCommon)
+                Fail("a changed common palette is marked changed", "the common palette differs from its saved state");
+        }
+        bWasStageChanged = StageEdit.m_bStageChanged;
+        bWasCommonChanged = StageEdit.m_bCommonChanged;
+    }
+
+    // Undo gives the stage before its step, redo the stage after it; a step recorded keeps both.
+    void CheckHistory(int nUndoBefore, int nUndoAfter)
+    {
+        StageMeaning now = MeaningOfStage();
+        std::set<uint64_t> entries = EntryMeanings();
+        if (nKind == SEQ_UNDO && nUndoAfter == nUndoBefore - 1) {
+            if (nUndoAfter < (int)vKnown.size() && vKnown[nUndoAfter]) {
+                std::string diff = CompareMeaning(vBefore[nUndoAfter], now, entries);
+                if (!diff.empty()) Fail("undo gives back the stage before its step", diff);
+            }
+        } else if (nKind == SEQ_REDO && nUndoAfter == nUndoBefore + 1) {
+            if (nUndoBefore < (int)vKnown.size() && vKnown[nUndoBefore]) {
+                std::string diff = CompareMeaning(vAfter[nUndoBefore], now, entries);
+                if (!diff.empty()) Fail("redo gives back the stage after its step", diff);
+            }
+        } else if (nUndoAfter == nUndoBefore + 1) {
+            vBefore.resize(nUndoBefore);
+            vAfter.resize(nUndoBefore);
+            vKnown.resize(nUndoBefore);
+            vBefore.push_back(cMeaning);
+            vAfter.push_back(now);
+            vKnown.push_back(true);
+        } else if (nUndoAfter != nUndoBefore || (nUndoAfter == StageEdit.UndoDepth() && nKind != SEQ_UNDO && nKind != SEQ_REDO)) {
+            // Steps dropped or shifted out at the depth: what each level held is no longer known.
+            vKnown.assign(vKnown.size(), false);
+        }
+        cMeaning = std::move(now);
+    }
+
+    // The author's text stays on the clipboard whatever a record list does.
+    void CheckAuthorText()
+    {
+        if (strAuthorText.empty() || nKind == SEQ_CLIP_TEXT) return;
+        std::string text;
+        if (ClipboardText(text) && text != strAuthorText)
+            Fail("the author's text stays on the clipboard", "\"" + strAuthorText + "\" became \"" + text + "\"");
+    }
+
+    void AfterAction(int nUndoBefore)
+    {
+        Pump();
+        CheckAlive();
+        if (Failed()) return;
+        CheckMarks();
+        CheckHistory(nUndoBefore, StageEdit.UndoCount());
+        CheckAuthorText();
+    }
+
+    // ---- the stage editor window
+
+    int Kind(int k)                     { return k % 3; }
+    void Command(int id)                { session.Command(id); }
+    // "OK" or "ｷｬﾝｾﾙ" of a modeless sheet: a sheet closed is taken down by the editor's loop.
+    void Press(HWND hSheet, int button)
+    {
+        SendMessageA(hSheet, PSM_PRESSBUTTON, button, 0);
+        PostMessageA(session.Handle(), WM_NULL, 0, 0);
+        Pump();
+    }
+    cPaletteWnd& Palette(int bStage, int kind) { return *session.Window().PaletteWindow(bStage, kind); }
+
+    void Pick(int bStage, int kind, int index)
+    {
+        session.Command(CMD_KIND_BLOCK + kind);
+        int count = Palette(bStage, kind).Count();
+        if (count > 0) session.PickEntry(bStage, kind, index % count);
+    }
+    void EntryCommand(int bStage, int kind, int index, int id)
+    {
+        Pick(bStage, kind, index);
+        SendMessageA(Palette(bStage, kind).GetHandle(), WM_COMMAND, id, 0);
+    }
+    int Cell(int a, int size) { return a % size; }
+    void Draw(const SequenceAction& x)
+    {
+        static const int TOOLS[] = { CMD_PEN_NORMAL, CMD_PEN_LINE, CMD_PEN_RECT, CMD_PEN_FILL };
+        session.Command(TOOLS[x.a[0] % 4]);
+        CellPos o = session.Window().GetViewOrigin();
+        session.Drag(o.x + x.a[1] % VIEW_COLUMNS, o.y + x.a[2] % VIEW_ROWS, o.x + x.a[3] % VIEW_COLUMNS, o.y + x.a[4] % VIEW_ROWS);
+    }
+    void Stamp(const SequenceAction& x)
+    {
+        session.Command(CMD_PEN_NORMAL);
+        CellPos o = session.Window().GetViewOrigin();
+        session.RightDrag(o.x + x.a[0] % VIEW_COLUMNS, o.y + x.a[1] % VIEW_ROWS, o.x + x.a[2] % VIEW_COLUMNS, o.y + x.a[3] % VIEW_ROWS);
+        session.Click(o.x + x.a[4] % VIEW_COLUMNS, o.y + x.a[5] % VIEW_ROWS);
+    }
+    void Entry(const SequenceAction& x)
+    {
+        static const int IDS[] = { CMD_ENTRY_INSERT_NEW, CMD_ENTRY_DELETE, CMD_ENTRY_APPEND_NEW, CMD_ENTRY_COPY,
+                                   CMD_ENTRY_CUT, CMD_ENTRY_PASTE, CMD_ENTRY_INSERT_COPY };
+        EntryCommand(x.a[0] % 2, Kind(x.a[1]), x.a[2], IDS[x.a[3] % 7]);
+    }
+    void EntryCount(const SequenceAction& x)
+    {
+        int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
+        Pick(bStage, kind, 1);
+        int count = std::max(1, Palette(bStage, kind).Count() - 1 + x.a[2] % 5 - 2);
+        std::string text = std::to_string(count);
+        RunWithModalSteps({ [text](HWND hDlg) { Type(hDlg, IDC_INPUT_EDIT, text); },
+                            [](HWND hDlg) { ::Click(hDlg, IDC_DLG_OK); } },
+                          [&] { SendMessageA(Palette(bStage, kind).GetHandle(), WM_COMMAND, CMD_PALETTE_COUNT, 0); }, "データ数");
+    }
+    void EntryMove(const SequenceAction& x)
+    {
+        int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
+        Pick(bStage, kind, 1);
+        int last = std::max(1, Palette(bStage, kind).Count() - 1);
+        std::string from = std::to_string(1 + x.a[2] % last), to = std::to_string(1 + (x.a[2] + x.a[3] % 3) % last),
+                    dest = std::to_string(1 + x.a[4] % last);
+        RunWithModalSteps({ [=](HWND hDlg) { Type(hDlg, IDC_MOVE_FROM, from); },
+                            [=](HWND hDlg) { Type(hDlg, IDC_MOVE_TO, to); },
+                            [=](HWND hDlg) { Type(hDlg, IDC_MOVE_DEST, dest); },
+                            [](HWND hDlg) { ::Click(hDlg, IDC_OK); } },
+                          [&] { SendMessageA(Palette(bStage, kind).GetHandle(), WM_COMMAND, CMD_PALETTE_MOVE, 0); },
+                          "データの移動");
+    }
+    void Save()
+    {
+        bBoxesAllowed = true;
+        session.Command(CMD_SAVE_STAGE);
+        Pump();
+        cEdStage read;
+        if (!read.LoadFromFile(StageEdit.m_strStagePath.c_str()))
+            return Fail("a saved stage reads back the same", "the saved file does not read");
+        // The history's depth is the runner's own, beyond what a stage file keeps.
+        read.m_nUndoDepth = Stage.m_nUndoDepth;
+        std::vector<uint8_t> file = Bytes(read), held = StageBytes();
+        if (file != held) {
+            size_t at = std::mismatch(file.begin(), file.begin() + std::min(file.size(), held.size()), held.begin()).first - file.begin();
+            Fail("a saved stage reads back the same", "the file read differs from the editor's stage from byte " + std::to_string(at) +
+                 " of " + std::to_string(file.size()) + " (the editor holds " + std::to_string(held.size()) + "): " +
+                 std::to_string(file[at]) + " read, " + std::to_string(held[at]) + " held");
+        }
+        cProjectCheck check(false);
+        check.Run();
+        if (check.HasDamage()) Fail("the project checks whole", check.FormatReport());
+    }
+    void Reopen()
+    {
+        bBoxesAllowed = true;
+        std::vector<uint8_t> before = StageBytes();
+        session.Command(CMD_CLOSE_STAGE);
+        Pump();
+        if (!session.OpenStage(STAGE1)) return Fail("a closed stage opens again", "the stage did not open");
+        Stage.m_nUndoDepth = UNDO_DEPTH;
+        if (StageBytes() != before) Fail("a stage saved on close opens as it was", "the stage read differs from the one closed");
+        LoadedStage();
+    }
+
+    // ---- the entry sheets
+
+    int nSheetPalette = 0, nSheetKind = 0;
+    void SheetOpen(const SequenceAction& x)
+    {
+        nSheetPalette = x.a[0] % 2;
+        nSheetKind = Kind(x.a[1]);
+        EntryCommand(nSheetPalette, nSheetKind, 1 + x.a[2], CMD_ENTRY_EDIT);
+        Pump();
+        nOpenStage = Hash(StageBytes());
+        nOpenCommon = Hash(Bytes(CommonPalette));
+    }
+    void SheetPage(const SequenceAction& x)
+    {
+        cEntrySheetBase* lpSheet = Sheet();
+        lpSheet->SetPage(x.a[0] % lpSheet->GetPageCount());
+    }
+    void SheetField(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        std::vector<PageControl> controls = ChangeableControls(hPage);
+        if (controls.empty()) return;
+        const PageControl& c = controls[x.a[0] % controls.size()];
+        bool unchecking = c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0 && Checked(hPage, c.nId);
+        std::map<int, std::string> shown = ShownValues(hPage);
+        ChangeControl(hPage, c, x.a[1]);
+        if (!unchecking) return;
+        std::map<int, std::string> after = ShownValues(hPage);
+        for (const auto& value : shown)
+            if (after.count(value.first) && after[value.first] != value.second)
+                return Fail("unchecking an inherit box keeps the values shown", "item " + std::to_string(value.first) + " showed \"" +
+                            value.second + "\", shows \"" + after[value.first] + "\"");
+    }
+    // One of the page's inherit boxes (継承) clicked.
+    void SheetInherit(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        std::vector<PageControl> boxes;
+        for (const PageControl& c : ChangeableControls(hPage))
+            if (c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0) boxes.push_back(c);
+        if (boxes.empty()) return;
+        std::vector<PageControl> all = ChangeableControls(hPage);
+        const PageControl& box = boxes[x.a[0] % boxes.size()];
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].hWnd == box.hWnd) SheetField({ SEQ_SHEET_FIELD, { (int)i, 0 } });
+    }
+    void SheetBrowse(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        int id = x.a[0] % 2 ? IDC_NEXT : IDC_PREV;
+        if (GetDlgItem(hPage, id) && Visible(hPage, id) && Enabled(hPage, id)) ::Click(hPage, id);
+    }
+    void SheetClose(const SequenceAction& x)
+    {
+        HWND hSheet = Sheet()->GetHandle();
+        switch (x.a[0] % 3) {
+        case 0: SheetOK(); break;
+        case 1:
+            SendMessageA(hSheet, PSM_APPLY, 0, 0);
+            nOpenStage = Hash(StageBytes());
+            nOpenCommon = Hash(Bytes(CommonPalette));
+            break;
+        case 2:
+            Press(hSheet, PSBTN_CANCEL);
+            if (Hash(StageBytes()) != nOpenStage) Fail("cancel leaves every record as it was", "the stage changed");
+            else if (Hash(Bytes(CommonPalette)) != nOpenCommon) Fail("cancel leaves every record as it was", "the common palette changed");
+            break;
+        }
+        Pump();
+    }
+
+    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows.
+    void SheetOK()
+    {
+        int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, index = -1;
+        ForKind(nSheetKind, [&](auto* tag) { index = EditedIndex<RecordOf<decltype(tag)>>(palette); });
+        std::map<int, std::vector<std::string>> shown = FirstLists(Sheet());
+        Press(Sheet()->GetHandle(), PSBTN_OK);
+        if (Sheet() || index <= 0) return;
+        EntryCommand(nSheetPalette, nSheetKind, index, CMD_ENTRY_EDIT);
+        Pump();
+        cEntrySheetBase* lpSheet = Sheet();
+        if (!lpSheet) return Fail("OK stores what the sheet shows", "the sheet did not open again");
+        for (const auto& page : shown) {
+            lpSheet->SetPage(page.first);
+            std::map<int, std::vector<std::string>> again = FirstLists(lpSheet);
+            if (again[page.first] != page.second) {
+                std::string detail = "page " + std::to_string(page.first + 1) + " of entry " + std::to_string(index) + " showed";
+                for (const std::string& row : page.second) detail += " [" + row + "]";
+                detail += ", shows";
+                for (const std::string& row : again[page.first]) detail += " [" + row + "]";
+                Fail("OK stores what the sheet shows", detail);
+                break;
+            }
+        }
+        Press(lpSheet->GetHandle(), PSBTN_CANCEL);
+    }
+
+    // ---- the database window
+
+    HWND DbPage()                       { return lpDatabase->GetCurrentPage(); }
+    cDatabasePage* DbPageObject()
+    {
+        HWND hPage = DbPage();
+        for (int i = 0; i < lpDatabase->GetPageCount(); ++i)
+            if (lpDatabase->Page(i)->GetHandle() == hPage) return lpDatabase->Page(i);
+        return nullptr;
+    }
+    int DbListId()                      { return GetDlgCtrlID(DbPageObject()->RecordList().GetHandle()); }
+
+    void DbOpen(const SequenceAction& x)
+    {
+        session.Command(CMD_DATABASE);
+        lpDatabase = OpenDatabaseWindow();
+        if (!lpDatabase) return;
+        lpDatabase->SetPage(x.a[0] % lpDatabase->GetPageCount());
+        nOpenDatabase = DatabaseHash();
+    }
+    void DbRow(const SequenceAction& x)
+    {
+        int rows = (int)ListRows(DbPage(), DbListId()).size();
+        if (rows > 0) SelectRow(DbPage(), DbListId(), x.a[0] % rows);
+    }
+    void DbList(const SequenceAction& x)
+    {
+        HWND hPage = DbPage();
+        int id = DbListId();
+        cDatabasePage* lpPage = DbPageObject();
+        std::vector<std::vector<uint8_t>> before = WorkingRecords(lpPage);
+        std::string name = lpPage->RecordList().GetClipboardName();
+        int op = x.a[0] % 5;
+        if (op == 0) { ::Click(hPage, IDC_DB_NEW); return; }
+        if (op == 1) { ::Click(hPage, IDC_DB_CLEAR); return; }
+        static const WORD COMMANDS[] = { ID_LIST1_CUT, ID_LIST1_COPY, ID_LIST1_PASTE };
+        int current = lpPage->RecordList().GetCurIndex();
+        SetFocus(GetDlgItem(hPage, id));
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(COMMANDS[op - 2], 1), 0);
+        std::vector<std::vector<uint8_t>> after = WorkingRecords(lpPage);
+        if (op < 4 && current >= 0 && current < (int)before.size()) {
+            mapCopied[name] = { before[current] };
+        } else if (op == 4 && mapCopied.count(name) && lpPage->RecordList().GetCurRow() >= 0 &&
+                   (int)before.size() < 999) {
+            const std::vector<uint8_t>& copied = mapCopied[name][0];
+            long had = std::count(before.begin(), before.end(), copied), has = std::count(after.begin(), after.end(), copied);
+            if (after.size() != before.size() + 1 || has != had + 1)
+                Fail("paste inserts the records last cut or copied in a list of the kind",
+                     "the list held " + std::to_string(before.size()) + " records, holds " + std::to_string(after.size()));
+        }
+    }
+    void DbMenuEscape(const SequenceAction& x)
+    {
+        HWND hPage = DbPage(), hList = GetDlgItem(hPage, DbListId());
+        int rows = (int)SendMessageA(hList, LB_GETCOUNT, 0, 0);
+        if (rows <= 0) return;
+        RECT rc;
+        SendMessageA(hList, LB_GETITEMRECT, x.a[0] % rows, (LPARAM)&rc);
+        POINT pt = { rc.left + 5, (rc.top + rc.bottom) / 2 };
+        ClientToScreen(hList, &pt);
+        RunWithMenuAction([](HWND hMenu) { PostMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 0); },
+                          [&] { SendMessageA(hPage, WM_CONTEXTMENU, (WPARAM)hList, MAKELPARAM(pt.x, pt.y)); });
+    }
+    void DbField(const SequenceAction& x)
+    {
+        HWND hPage = DbPage();
+        std::vector<PageControl> controls = ChangeableControls(hPage);
+        if (!controls.empty()) ChangeControl(hPage, controls[x.a[0] % controls.size()], x.a[1]);
+    }
+    // The text a field shows typed again: no record changes.
+    void DbRetype(const SequenceAction& x)
+    {
+        HWND hPage = DbPage();
+        std::vector<PageControl> edits;
+        for (const PageControl& c : ChangeableControls(hPage))
+            if (c.eKind == PageControl::EDIT) edits.push_back(c);
+        if (edits.empty()) return;
+        const PageControl& c = edits[x.a[0] % edits.size()];
+        std::vector<std::vector<uint8_t>> before = WorkingRecords(DbPageObject());
+        Type(hPage, c.nId, ItemText(hPage, c.nId));
+        std::vector<std::vector<uint8_t>> after = WorkingRecords(DbPageObject());
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+            if (before[i] != after[i])
+                return Fail("a field typed as it is shown changes no record", "record " + std::to_string(i) + " changed through item " +
+                            std::to_string(c.nId));
+    }
+    void DbClose(const SequenceAction& x)
+    {
+        HWND hSheet = lpDatabase->GetHandle();
+        switch (x.a[0] % 3) {
+        case 0: Press(hSheet, PSBTN_OK); break;
+        case 1: SendMessageA(hSheet, PSM_APPLY, 0, 0); nOpenDatabase = DatabaseHash(); break;
+        case 2:
+            Press(hSheet, PSBTN_CANCEL);
+            if (DatabaseHash() != nOpenDatabase) Fail("cancel leaves every record as it was", "the database changed");
+            break;
+        }
+        Pump();
+    }
+
+    // ---- the system settings sheet
+
+    void SystemOpen(const SequenceAction& x)
+    {
+        session.Command(CMD_SYSTEM_SETTINGS);
+        lpSystem = OpenSystemSheet();
+        if (!lpSystem) return;
+        lpSystem->SetPage(x.a[0] % lpSystem->GetPageCount());
+        nOpenSystem = Hash(Bytes(g_System));
+    }
+    void SystemField(const SequenceAction& x)
+    {
+        HWND hPage = lpSystem->GetCurrentPage();
+        std::vector<PageControl> controls = ChangeableControls(hPage);
+        if (!controls.empty()) ChangeControl(hPage, controls[x.a[0] % controls.size()], x.a[1]);
+    }
+    void SystemClose(const SequenceAction& x)
+    {
+        HWND hSheet = lpSystem->GetHandle();
+        switch (x.a[0] % 3) {
+        case 0: Press(hSheet, PSBTN_OK); break;
+        case 1: SendMessageA(hSheet, PSM_APPLY, 0, 0); nOpenSystem = Hash(Bytes(g_System)); break;
+        case 2:
+            Press(hSheet, PSBTN_CANCEL);
+            if (Hash(Bytes(g_System)) != nOpenSystem) Fail("cancel leaves every record as it was", "the system settings changed");
+            break;
+        }
+        Pump();
+    }
+
+    // ---- buttons and lists of any page
+
+    // A push button of the page clicked, and the dialogs it opens answered.
+    void PageButton(HWND hPage, const SequenceAction& x)
+    {
+        std::vector<HWND> buttons = PushButtons(hPage);
+        buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](HWND h) {
+            std::string text = WindowText(h);
+            return text == "←" || text == "→" || text == "参照" || text == "..." ;
+        }), buttons.end());
+        if (buttons.empty()) return;
+        HWND button = buttons[x.a[0] % buttons.size()];
+        bBoxesAllowed = true;
+        cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
+        answerer.Run([&] { SendMessageA(button, BM_CLICK, 0, 0); });
+        Pump();
+    }
+    void SheetListMenu(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        std::vector<HWND> lists = PageLists(hPage);
+        if (lists.empty()) return;
+        bBoxesAllowed = x.a[2] != 0;
+        // A menu item may open an item editor: answered as a button's dialogs are.
+        cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
+        answerer.Run([&] { ListMenu(hPage, lists[x.a[0] % lists.size()], x.a[1], x.a[2]); });
+    }
+    // The text a field shows typed again: the sheet's working copies stay as they were.
+    void SheetRetype(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        std::vector<PageControl> edits;
+        for (const PageControl& c : ChangeableControls(hPage))
+            if (c.eKind == PageControl::EDIT) edits.push_back(c);
+        if (edits.empty()) return;
+        int id = edits[x.a[0] % edits.size()].nId;
+        // The page stores its controls when it is left: left and shown again before and after.
+        cEntrySheetBase* lpSheet = Sheet();
+        int page = lpSheet->GetPage();
+        auto leave = [&] {
+            lpSheet->SetPage((page + 1) % lpSheet->GetPageCount());
+            lpSheet->SetPage(page);
+            hPage = SheetPage();
+        };
+        leave();
+        std::vector<uint8_t> before = SheetWork();
+        Type(hPage, id, ItemText(hPage, id));
+        leave();
+        if (SheetWork() != before)
+            Fail("a field typed as it is shown changes no record", "the sheet's record changed through item " + std::to_string(id));
+    }
+    // A variable condition inserted in the current flow, its variable renamed on the way ("_"),
+    // the condition then kept (OK) or dropped (ｷｬﾝｾﾙ).
+    void SheetConditionRename(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        if (!GetDlgItem(hPage, IDC_FLOW_COND_INSERT) || !Visible(hPage, IDC_FLOW_COND_INSERT) || !Enabled(hPage, IDC_FLOW_COND_INSERT))
+            return;
+        bool stage = x.a[0] % 2 != 0, keep = x.a[2] % 2 != 0;
+        std::string name = "v" + std::to_string(x.a[1]);
+        bBoxesAllowed = true;
+        cDialogScript script({
+            { "条件", [stage](HWND hDlg) { ::Click(hDlg, IDC_COND_KIND_0 + (stage ? COND_STAGE_VAR : COND_COMMON_VAR)); } },
+            { stage ? "ステージ変数条件" : "コモン変数条件", [keep](HWND hDlg) {
+                  ::Click(hDlg, IDC_COND_RENAME);
+                  if (IsWindow(hDlg)) PressEnd(hDlg, keep);
+              } },
+            { "変数名の入力", [name](HWND hDlg) {
+                  Type(hDlg, IDC_INPUT_EDIT, name);
+                  PressEnd(hDlg, true);
+              } },
+        });
+        script.Run([&] { ::Click(hPage, IDC_FLOW_COND_INSERT); });
+        Pump();
+    }
+    // データ数 of a database page answered with a count.
+    void DbCount(const SequenceAction& x)
+    {
+        std::string text = std::to_string(1 + x.a[0]);
+        bBoxesAllowed = true;
+        RunWithModalSteps({ [text](HWND hDlg) { Type(hDlg, IDC_INPUT_EDIT, text); },
+                            [](HWND hDlg) { ::Click(hDlg, IDC_DLG_OK); } },
+                          [&] { ::Click(DbPage(), IDC_DB_COUNT); }, "データ数");
+    }
+
+    // ---- another program on the clipboard
+
+    void ClipText(const SequenceAction& x)
+    {
+        strAuthorText = "text " + std::to_string(x.a[0]);
+        if (!WriteClipboardText(strAuthorText)) strAuthorText.clear();
+    }
+};
+
+namespace {
+
+using Impl = SequenceRun::Impl;
+
+// The table of actions: what it is called (its arguments printed after the name), how often it is
+// drawn, where it acts, its argument ranges and what it does.
+struct ActionRow {
+    const char* lpName;
+    const char* lpArgs;
+    int         nWeight;
+    Place       ePlace;
+    int         nRange[6];
+    void (*lpRun)(Impl&, const SequenceAction&);
+};
+
+const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
+    { "pick", "palette %d kind %d entry %d", 6, AT_STAGE, { 2, 3, 12 },
+      [](Impl& r, const SequenceAction& x) { r.Pick(x.a[0] % 2, r.Kind(x.a[1]), x.a[2]); } },
+    { "draw", "tool %d from %d,%d to %d,%d", 10, AT_STAGE, { 4, 12, 9, 12, 9 },
+      [](Impl& r, const SequenceAction& x) { r.Draw(x); } },
+    { "select-stamp", "%d,%d to %d,%d stamped at %d,%d", 4, AT_STAGE, { 12, 9, 12, 9, 12, 9 },
+      [](Impl& r, const SequenceAction& x) { r.Stamp(x); } },
+    { "undo", "", 6, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.Command(CMD_UNDO); } },
+    { "redo", "", 4, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.Command(CMD_REDO); } },
+    { "palette-entry", "palette %d kind %d entry %d op %d (insert,delete,append,copy,cut,paste,insert-copy)", 6, AT_STAGE,
+      { 2, 3, 12, 7 }, [](Impl& r, const SequenceAction& x) { r.Entry(x); } },
+    { "palette-count", "palette %d kind %d change %d-2", 2, AT_STAGE, { 2, 3, 5 },
+      [](Impl& r, const SequenceAction& x) { r.EntryCount(x); } },
+    { "palette-move", "palette %d kind %d from %d +%d to %d", 2, AT_STAGE, { 2, 3, 12, 3, 12 },
+      [](Impl& r, const SequenceAction& x) { r.EntryMove(x); } },
+    { "sheet-open", "palette %d kind %d entry 1+%d", 4, AT_STAGE, { 2, 3, 10 },
+      [](Impl& r, const SequenceAction& x) { r.SheetOpen(x); } },
+    { "sheet-page", "%d", 5, AT_SHEET, { 6 }, [](Impl& r, const SequenceAction& x) { r.SheetPage(x); } },
+    { "sheet-field", "control %d value %d", 12, AT_SHEET, { 40, 8 },
+      [](Impl& r, const SequenceAction& x) { r.SheetField(x); } },
+    { "sheet-browse", "%d (prev,next)", 3, AT_SHEET, { 2 }, [](Impl& r, const SequenceAction& x) { r.SheetBrowse(x); } },
+    { "sheet-close", "%d (OK,apply,cancel)", 3, AT_SHEET, { 3 }, [](Impl& r, const SequenceAction& x) { r.SheetClose(x); } },
+    { "database-open", "page %d", 3, AT_STAGE, { 10 }, [](Impl& r, const SequenceAction& x) { r.DbOpen(x); } },
+    { "database-page", "%d", 3, AT_DATABASE, { 10 },
+      [](Impl& r, const SequenceAction& x) { r.lpDatabase->SetPage(x.a[0] % r.lpDatabase->GetPageCount()); } },
+    { "database-row", "%d", 5, AT_DATABASE, { 8 }, [](Impl& r, const SequenceAction& x) { r.DbRow(x); } },
+    { "database-list", "%d (new,clear,cut,copy,paste)", 6, AT_DATABASE, { 5 },
+      [](Impl& r, const SequenceAction& x) { r.DbList(x); } },
+    { "database-right-click-escape", "row %d", 3, AT_DATABASE, { 8 },
+      [](Impl& r, const SequenceAction& x) { r.DbMenuEscape(x); } },
+    { "database-field", "control %d value %d", 6, AT_DATABASE, { 20, 8 },
+      [](Impl& r, const SequenceAction& x) { r.DbField(x); } },
+    { "database-retype", "edit %d", 4, AT_DATABASE, { 10 }, [](Impl& r, const SequenceAction& x) { r.DbRetype(x); } },
+    { "database-close", "%d (OK,apply,cancel)", 2, AT_DATABASE, { 3 }, [](Impl& r, const SequenceAction& x) { r.DbClose(x); } },
+    { "system-open", "page %d", 2, AT_STAGE, { 6 }, [](Impl& r, const SequenceAction& x) { r.SystemOpen(x); } },
+    { "system-page", "%d", 2, AT_SYSTEM, { 6 },
+      [](Impl& r, const SequenceAction& x) { r.lpSystem->SetPage(x.a[0] % r.lpSystem->GetPageCount()); } },
+    { "system-field", "control %d value %d", 5, AT_SYSTEM, { 30, 8 },
+      [](Impl& r, const SequenceAction& x) { r.SystemField(x); } },
+    { "system-close", "%d (OK,apply,cancel)", 2, AT_SYSTEM, { 3 }, [](Impl& r, const SequenceAction& x) { r.SystemClose(x); } },
+    { "other-program-copies-text", "%d", 2, ANYWHERE, { 100 }, [](Impl& r, const SequenceAction& x) { r.ClipText(x); } },
+    { "other-program-holds-clipboard-during-next", "", 2, ANYWHERE, {},
+      [](Impl& r, const SequenceAction&) { r.bHoldNext = true; } },
+    { "save", "", 2, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.Save(); } },
+    { "close-and-reopen", "", 1, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.Reopen(); } },
+    { "sheet-button", "%d answered by %d,%d", 6, AT_SHEET, { 20, 1000, 1000 },
+      [](Impl& r, const SequenceAction& x) { r.PageButton(r.SheetPage(), x); } },
+    { "sheet-list-right-click", "list %d row %d menu item %d (0: Escape)", 5, AT_SHEET, { 4, 6, 8 },
+      [](Impl& r, const SequenceAction& x) { r.SheetListMenu(x); } },
+    { "sheet-retype", "edit %d", 4, AT_SHEET, { 20 }, [](Impl& r, const SequenceAction& x) { r.SheetRetype(x); } },
+    { "database-button", "%d answered by %d,%d", 2, AT_DATABASE, { 20, 1000, 1000 },
+      [](Impl& r, const SequenceAction& x) { r.PageButton(r.DbPage(), x); } },
+    { "database-count", "1+%d", 2, AT_DATABASE, { 6 }, [](Impl& r, const SequenceAction& x) { r.DbCount(x); } },
+    { "sheet-inherit-box", "%d", 4, AT_SHEET, { 12 }, [](Impl& r, const SequenceAction& x) { r.SheetInherit(x); } },
+    { "sheet-condition-rename", "scope %d (common,stage) name v%d end %d (cancel,OK)", 3, AT_SHEET, { 2, 100, 2 },
+      [](Impl& r, const SequenceAction& x) { r.SheetConditionRename(x); } },
+};
+
+// The windows the generator expects open after an action of the kind (a bit per place), and the
+// openers, drawn only while their window is closed.
+unsigned OpenAfter(int kind, unsigned open)
+{
+    switch (kind) {
+    case SEQ_SHEET_OPEN:   return open | 1u << AT_SHEET;
+    case SEQ_DB_OPEN:      return open | 1u << AT_DATABASE;
+    case SEQ_SYSTEM_OPEN:  return open | 1u << AT_SYSTEM;
+    case SEQ_SHEET_CLOSE:  return open & ~(1u << AT_SHEET);
+    case SEQ_DB_CLOSE:     return open & ~(1u << AT_DATABASE);
+    case SEQ_SYSTEM_CLOSE: return open & ~(1u << AT_SYSTEM);
+    }
+    return open;
+}
+
+bool MayDraw(int kind, unsigned open)
+{
+    const ActionRow& row = ACTIONS[kind];
+    if (kind == SEQ_SHEET_OPEN && (open & 1u << AT_SHEET)) return false;
+    if (kind == SEQ_DB_OPEN && (open & 1u << AT_DATABASE)) return false;
+    if (kind == SEQ_SYSTEM_OPEN && (open & 1u << AT_SYSTEM)) return false;
+    // The stage editor's windows wait while a sheet is open.
+    if (row.ePlace == AT_STAGE && (open & 1u << AT_SHEET)) return false;
+    return row.ePlace == ANYWHERE || (open & 1u << row.ePlace);
+}
+
+} // namespace
+
+Sequence SequenceRun::Generate(uint64_t nSeed, int nLength)
+{
+    cSeedRandom random(nSeed);
+    Sequence actions;
+    unsigned open = 1u << AT_STAGE;
+    while ((int)actions.size() < nLength) {
+        int total = 0;
+        for (int kind = 0; kind < SEQ_ACTION_COUNT; ++kind)
+            if (MayDraw(kind, open)) total += ACTIONS[kind].nWeight;
+        int pick = random.Below(total), kind = 0;
+        for (; kind < SEQ_ACTION_COUNT; ++kind) {
+            if (!MayDraw(kind, open)) continue;
+            if (pick < ACTIONS[kind].nWeight) break;
+            pick -= ACTIONS[kind].nWeight;
+        }
+        SequenceAction action = { kind, {} };
+        for (int i = 0; i < 6; ++i) action.a[i] = ACTIONS[kind].nRange[i] ? random.Below(ACTIONS[kind].nRange[i]) : 0;
+        actions.push_back(action);
+        open = OpenAfter(kind, open);
+    }
+    return actions;
+}
+
+std::string SequenceRun::ActionText(const SequenceAction& action)
+{
+    const ActionRow& row = ACTIONS[action.nKind];
+    char args[256];
+    snprintf(args, sizeof(args), row.lpArgs, action.a[0], action.a[1], action.a[2], action.a[3], action.a[4], action.a[5]);
+    char code[96];
+    snprintf(code, sizeof(code), "{ %d, { %d, %d, %d, %d, %d, %d } }", action.nKind, action.a[0], action.a[1], action.a[2],
+             action.a[3], action.a[4], action.a[5]);
+    return std::string(row.lpName) + (*args ? " " : "") + args + "   " + code;
+}
+
+std::string SequenceRun::DescribeHung(const SequenceFailure& failure) { return Describe(s_nCurrentSeed, failure); }
+
+std::string SequenceRun::Describe(uint64_t nSeed, const SequenceFailure& failure)
+{
+    if (failure.strInvariant.empty()) return "";
+    std::string text = "seed " + std::to_string(nSeed) + ": \"" + failure.strInvariant + "\" broken by action " +
+                       std::to_string(failure.nAction + 1) + " of " + std::to_string(failure.vActions.size()) + ": " +
+                       failure.strDetail + "\n";
+    for (size_t i = 0; i < failure.vActions.size(); ++i)
+        text += "  " + std::to_string(i + 1) + ". " + ActionText(failure.vActions[i]) + "\n";
+    return text;
+}
+
+void SequenceRun::SetUp()
+{
+    EditorSession::SetUp();
+    RegisterPaletteWindows();
+    RegisterFlowEditors();
+    RegisterProjectWindows();
+}
+
+void SequenceRun::TearDown()
+{
+    SetCurrentDirectoryA(m_cFolder.Path().c_str());
+    EditorSession::TearDown();
+}
+
+
+namespace {
+
+// An action that never returns (a modal loop nobody ends) stops the program with the sequence
+// printed, instead of holding the run until the test runner's time-out.
+struct cWatchdog {
+    std::atomic<ULONGLONG> nStart{ 0 };
+    const Sequence*        lpActions = nullptr;
+    std::atomic<int>       nAction{ 0 };
+    std::thread            cThread;
+
+    void Arm(const Sequence* lpRun, int nIndex)
+    {
+        lpActions = lpRun;
+        nAction = nIndex;
+        nStart = GetTickCount64();
+        if (cThread.joinable()) return;
+        cThread = std::thread([this] {
+            for (;;) {
+                Sleep(1000);
+                ULONGLONG start = nStart;
+                if (!start || GetTickCount64() - start < 120000) continue;
+                SequenceFailure hung;
+                hung.strInvariant = "every action returns";
+                hung.nAction = nAction;
+                hung.strDetail = "it has not returned for two minutes";
+                hung.vActions.assign(lpActions->begin(), lpActions->begin() + nAction + 1);
+                printf("%s", SequenceRun::DescribeHung(hung).c_str());
+                fflush(stdout);
+                ExitProcess(3);
+            }
+        });
+        cThread.detach();
+    }
+    void Disarm()                       { nStart = 0; }
+};
+cWatchdog s_Watchdog;
+
+} // namespace
+
+SequenceFailure SequenceRun::Run(const Sequence& actions)
+{
+    if (s_bTrace) printf("  %llu ms copy\n", GetTickCount64() % 1000000), fflush(stdout);
+    // Every run starts from a copy of the sample project of its own.
+    std::string folder = m_cFolder.Path() + "\\run" + std::to_string(++m_nRuns);
+    SetCurrentDirectoryA(m_cFolder.Path().c_str());
+    CopyTree(g_strSampleFolder, folder);
+    SetCurrentDirectoryA(folder.c_str());
+    // The editor opens the stage it had open when it last ended.
+    cEditConfig config;
+    config.SetDefault();
+    config.m_strLastStage = STAGE1;
+    std::string configPath = ProjectPaths[PATH_EDIT_CONFIG];
+    MakeFolders(configPath.substr(0, configPath.find_last_of('\\')).c_str());
+    config.SaveToFile(configPath.c_str());
+    Impl run(*this);
+    if (s_bTrace) printf("  %llu ms copied\n", GetTickCount64() % 1000000), fflush(stdout);
+    if (s_bTrace) printf("  %llu ms start\n", GetTickCount64() % 1000000), fflush(stdout);
+    if (!run.Begin()) {
+        run.Fail("the editor starts on the sample stage", "it did not");
+    } else {
+        for (size_t i = 0; i < actions.size() && !run.Failed(); ++i) {
+            const SequenceAction& action = actions[i];
+            const ActionRow& row = ACTIONS[action.nKind];
+            if (!run.CanAct(row.ePlace)) continue;
+            if (s_bTrace) printf("    %llu ms %d. %s\n", GetTickCount64() % 1000000, (int)i + 1, ActionText(action).c_str()), fflush(stdout);
+            run.nAction = (int)i;
+            run.nKind = action.nKind;
+            run.bBoxesAllowed = false;
+            ++m_nActions;
+            s_Watchdog.Arm(&actions, (int)i);
+            int undo = StageEdit.UndoCount();
+            bool hold = run.bHoldNext && action.nKind != SEQ_CLIP_HOLD;
+            if (hold) run.cHolder.Hold();
+            row.lpRun(run, action);
+            if (hold) {
+                run.cHolder.Release();
+                run.bHoldNext = false;
+            }
+            run.AfterAction(undo);
+            s_Watchdog.Disarm();
+        }
+    }
+    run.cHolder.Release();
+    Quit();
+    SetCurrentDirectoryA(m_cFolder.Path().c_str());
+    RemoveTree(folder);
+    run.failure.vActions = actions;
+    return run.failure;
+}
+
+SequenceFailure SequenceRun::Shrink(const Sequence& actions, const SequenceFailure& failure, int nBudget)
+{
+    // Delta debugging: chunks of the sequence taken out while it still fails the same way, within
+    // a budget of runs (each starts the editor afresh).
+    const int BUDGET = nBudget;
+    int runs = 0;
+    SequenceFailure best = failure;
+    Sequence current(actions.begin(), actions.begin() + failure.nAction + 1);
+    best.vActions = current;
+    for (size_t chunk = std::max<size_t>(1, current.size() / 2); chunk >= 1;) {
+        bool removed = false;
+        for (size_t at = 0; at < current.size() && runs < BUDGET; ++runs) {
+            Sequence trial = current;
+            trial.erase(trial.begin() + at, trial.begin() + std::min(trial.size(), at + chunk));
+            SequenceFailure again = trial.empty() ? SequenceFailure() : Run(trial);
+            if (again.strInvariant == failure.strInvariant) {
+                current.assign(trial.begin(), trial.begin() + again.nAction + 1);
+                best = again;
+                best.vActions = current;
+                removed = true;
+            } else {
+                at += chunk;
+            }
+        }
+        if ((chunk == 1 && !removed) || runs >= BUDGET) break;
+        if (!removed) chunk /= 2;
+    }
+    return best;
+}
+
+SequenceFailure SequenceRun::RunSeed(uint64_t nSeed, int nLength)
+{
+    s_nCurrentSeed = nSeed;
+    Sequence actions = Generate(nSeed, nLength);
+    SequenceFailure failure = Run(actions);
+    if (failure.strInvariant.empty()) return failure;
+    // Under ctest a short budget: the sequence is printed shrunk as far as it got.
+    return Shrink(actions, failure, 12);
+}
+
+void SequenceRun::RunFor(long long nMinutes, uint64_t nSeed, int nLength)
+{
+    ULONGLONG start = GetTickCount64(), end = start + (ULONGLONG)nMinutes * 60000;
+    int sequences = 0, failures = 0;
+    long long actions = 0;
+    for (uint64_t seed = nSeed; GetTickCount64() < end; ++seed) {
+        long long before = m_nActions;
+        s_nCurrentSeed = seed;
+        Sequence generated = Generate(seed, nLength);
+        SequenceFailure failure = Run(generated);
+        ++sequences;
+        actions += m_nActions - before;
+        if (!failure.strInvariant.empty()) {
+            ++failures;
+            printf("seed %llu: \"%s\" broken by action %d, shrinking\n", (unsigned long long)seed,
+                   failure.strInvariant.c_str(), failure.nAction + 1);
+            fflush(stdout);
+            printf("%s", Describe(seed, Shrink(generated, failure, 60)).c_str());
+            fflush(stdout);
+        }
+    }
+    double seconds = (GetTickCount64() - start) / 1000.0;
+    printf("sequences: %d, actions: %lld, actions/s: %.1f, failures: %d\n", sequences, actions,
+           seconds > 0 ? actions / seconds : 0.0, failures);
+    fflush(stdout);
+    EXPECT_EQ(failures, 0) << "the sequences above broke an invariant";
+}

@@ -1,0 +1,93 @@
+// Seeded random sequences of a user's actions on the editor over a copy of the sample project,
+// each action the messages it sends, drawn from a table of actions with weights. After every action
+// the invariants that need no second model of the editor are checked: nothing closes the editor
+// and no box comes unasked; what キャンセル leaves is what was there; a retyped field changes no
+// record; undo and redo give back the stage of their step; what is changed is marked changed; a
+// save reads back the same and the project checks whole. A failing sequence is shrunk to the
+// fewest actions that still fail the same way and printed with its seed.
+//
+// Under ctest a fixed set of seeds runs, then the regression sequences (one per fault found).
+// With --minutes N [--seed S] sequences run until the time is up (scripts/sequences).
+#include "tests/editor/sequences/SequenceRun.h"
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The command line beyond the sample folder and the stand-in game (gtest's flags are gone).
+bool OptionValue(const char* lpName, long long& value)
+{
+    for (int i = 1; i + 1 < __argc; ++i)
+        if (strcmp(__argv[i], lpName) == 0) {
+            value = atoll(__argv[i + 1]);
+            return true;
+        }
+    return false;
+}
+
+using EditorSequences = SequenceRun;
+
+} // namespace
+
+// The sequences that found faults, shrunk (a seed in the name is the one that found it; the others
+// are the shortest sequences of the table's actions that show the same fault).
+const std::vector<RegressionCase> REGRESSIONS = {
+    { "seed 9004: system settings, a field changed, then cancel",
+      { { SEQ_SYSTEM_OPEN, { 4 } }, { SEQ_SYSTEM_FIELD, { 13, 1 } }, { SEQ_SYSTEM_CLOSE, { 2 } } } },
+    { "seed 3: database, records copied after another program's text was copied",
+      { { SEQ_DB_OPEN, { 1 } }, { SEQ_CLIP_TEXT, { 45 } }, { SEQ_DB_PAGE, { 7 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_SAVE, {} },
+        { SEQ_DB_LIST, { 3 } } } },
+    { "database: a row right-clicked, the menu dismissed with Escape, then a field typed as shown",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_DB_MENU_ESCAPE, { 1 } }, { SEQ_DB_RETYPE, { 0 } } } },
+    { "database: records copied while the author's text is on the clipboard",
+      { { SEQ_CLIP_TEXT, { 5 } }, { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 0 } }, { SEQ_DB_LIST, { 3 } } } },
+    { "database: a record cut while another program holds the clipboard, then pasted",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 1 } }, { SEQ_CLIP_HOLD, {} }, { SEQ_DB_LIST, { 2 } }, { SEQ_DB_LIST, { 4 } } } },
+    { "database: records copied, text copied by another program, then paste",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_ROW, { 1 } }, { SEQ_DB_LIST, { 3 } }, { SEQ_CLIP_TEXT, { 7 } }, { SEQ_DB_LIST, { 4 } } } },
+    { "character sheet: a stage variable renamed in a condition of a flow",
+      { { SEQ_SHEET_OPEN, { 1, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CONDITION, { 1, 7, 0 } } } },
+    { "seed 9001: stage, drawn, common palette entries moved, then undo",
+      { { SEQ_DRAW, { 1, 10, 2, 10, 0 } }, { SEQ_ENTRY_MOVE, { 0, 0, 6, 0, 3 } }, { SEQ_UNDO, {} } } },
+    { "stage: drawn with a common palette entry, an entry inserted before it, then undo",
+      { { SEQ_PICK, { 0, 0, 3 } }, { SEQ_DRAW, { 0, 2, 2, 2, 2 } }, { SEQ_DRAW, { 0, 4, 4, 4, 4 } },
+        { SEQ_ENTRY, { 0, 0, 1, 0 } }, { SEQ_UNDO, {} } } },
+};
+
+namespace {
+
+// Seeds run under ctest: bounded so that the whole program takes about half a minute.
+const uint64_t FIXED_SEEDS[] = { 1, 2, 3, 4, 5 };
+const int FIXED_LENGTH = 40;
+
+TEST_F(EditorSequences, FixedSeeds)
+{
+    long long minutes = 0;
+    if (OptionValue("--minutes", minutes)) GTEST_SKIP() << "the long run was asked";
+    for (uint64_t seed : FIXED_SEEDS) {
+        SequenceFailure failure = RunSeed(seed, FIXED_LENGTH);
+        EXPECT_TRUE(failure.strInvariant.empty()) << Describe(seed, failure);
+    }
+}
+
+// Each sequence that found a fault, shrunk: the invariant it broke must hold.
+TEST_F(EditorSequences, Regressions)
+{
+    long long minutes = 0;
+    if (OptionValue("--minutes", minutes)) GTEST_SKIP() << "the long run was asked";
+    for (const RegressionCase& c : REGRESSIONS) {
+        SCOPED_TRACE(c.lpName);
+        SequenceFailure failure = Run(c.vActions);
+        EXPECT_TRUE(failure.strInvariant.empty()) << c.lpName << "\n" << Describe(0, failure);
+    }
+}
+
+TEST_F(EditorSequences, Minutes)
+{
+    long long minutes = 0, seed = 0;
+    if (!OptionValue("--minutes", minutes)) GTEST_SKIP() << "run with --minutes N [--seed S]";
+    if (!OptionValue("--seed", seed)) seed = (long long)GetTickCount64();
+    RunFor(minutes, (uint64_t)seed, FIXED_LENGTH);
+}
+
+} // namespace
