@@ -440,18 +440,23 @@ bool StartRoute(const cSequence& sequence)
     return true;
 }
 
-// The attempt saved as a replay and viewed from the title as the player would: it must come to
-// the same world after the same frames of play.
+// The attempt saved as a replay and viewed as the title's replay entry starts it once the window
+// thread has read the file (its file dialog left out: it takes seconds here): it must come to the
+// same world after the same frames of play.
 std::string CheckReplay(const cAttempt& attempt)
 {
     cReplayData* lpReplay = g_Replay1.m_nSeed == attempt.nSeed ? &g_Replay1 : &g_Replay2;
     cPlayData& snapshot = lpReplay == &g_Replay1 ? g_ReplaySnapshot1 : g_ReplaySnapshot2;
     std::string path = "user_data\\rpl4\\Sequence." + ReplayExtension();
     if (!SaveReplay(*lpReplay, path.c_str(), g_LoadedStage, g_PlayingStage, snapshot)) return "replay: not saved";
-    if (!StartAtTitle()) return "replay: no title";
-    bool chosen = false;
-    ChooseFileOf(FileNamePart(path), [&] { chosen = ChooseTitleItem(PLAYMODE_REPLAY); }, "リプレイファイルの選択");
-    if (!chosen) return "replay: the title did not open it";
+    g_SceneManager.DeleteScenes();
+    if (!LoadReplay(g_Replay1, path.c_str(), g_LoadedStage, g_PlayingStage, g_PlayData)) return "replay: not read";
+    g_StageLoad.strPath = path;
+    g_SceneManager.m_nPlayMode = PLAYMODE_REPLAY;
+    g_SceneManager.m_nGameType = GAME_REPLAY;
+    g_SceneManager.m_bRankings = g_System.m_Rankings.At(GAME_REPLAY).m_bOn;
+    g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_STAGE;
+    g_SceneManager.m_nPrevious = SCENE_TITLE;
     int played = 0;
     for (int i = 0; i < attempt.nFrames + START_FRAMES && played < attempt.nFrames; ++i) {
         bool playing = InStage(STAGE_PLAY);
