@@ -338,13 +338,14 @@ int RecordedFrames(const cReplayData& replay)
     return (int)frames;
 }
 
-// The attempt of the last frame that was recorded: its seed, its frames and the world after them.
+// The attempt of the last frame that was recorded: its seed, and the world after each of its
+// frames.
 struct cAttempt {
-    bool        bValid = false;
-    int32_t     nSeed = 0;
-    int         nFrames = 0;
-    std::string strStage;
-    cWorldState state;
+    bool                     bValid = false;
+    int32_t                  nSeed = 0;
+    int                      nGameType = 0;
+    std::string              strStage;
+    std::vector<cWorldState> vStates;
 };
 
 // After a frame: the world of a frame of play that the recording took in.
@@ -358,11 +359,14 @@ void NoteAttempt(cAttempt& attempt, int32_t& seedBefore, int& framesBefore)
     }
     int frames = RecordedFrames(g_Replay1);
     if (g_Replay1.m_nSeed == seedBefore && frames == framesBefore + 1) {
-        attempt.bValid = true;
+        if (!attempt.bValid || attempt.nSeed != seedBefore || (int)attempt.vStates.size() != frames - 1) {
+            attempt.vStates.clear();
+            attempt.bValid = frames == 1;
+        }
         attempt.nSeed = seedBefore;
-        attempt.nFrames = frames;
+        attempt.nGameType = g_SceneManager.m_nGameType;
         attempt.strStage = g_StageLoad.strPath;
-        attempt.state = WorldState(*lpStage);
+        attempt.vStates.push_back(WorldState(*lpStage));
     }
     seedBefore = g_Replay1.m_nSeed;
     framesBefore = frames;
@@ -457,15 +461,18 @@ std::string CheckReplay(const cAttempt& attempt)
     g_SceneManager.m_bRankings = g_System.m_Rankings.At(GAME_REPLAY).m_bOn;
     g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_STAGE;
     g_SceneManager.m_nPrevious = SCENE_TITLE;
-    int played = 0;
-    for (int i = 0; i < attempt.nFrames + START_FRAMES && played < attempt.nFrames; ++i) {
+    int played = 0, frames = (int)attempt.vStates.size();
+    for (int i = 0; i < frames + START_FRAMES && played < frames; ++i) {
         bool playing = InStage(STAGE_PLAY);
         Step(0);
-        played += playing;
+        if (!playing) continue;
+        std::string difference = Difference(attempt.vStates[played], WorldState(*Stage()));
+        if (!difference.empty())
+            return FormatText("replay: %s of game type %d, at frame %d of %d, ", attempt.strStage.c_str(), attempt.nGameType,
+                              played + 1, frames) + difference;
+        ++played;
     }
-    if (played < attempt.nFrames) return FormatText("replay: %d of %d frames played", played, attempt.nFrames);
-    std::string difference = Difference(attempt.state, WorldState(*Stage()));
-    return difference.empty() ? "" : FormatText("replay: after %d frames, ", attempt.nFrames) + difference;
+    return played < frames ? FormatText("replay: %d of %d frames played", played, frames) : "";
 }
 
 } // namespace
@@ -545,11 +552,13 @@ cSequenceOutcome RunSequence(const cSequence& sequence)
 
 std::string FailureKind(const std::string& failure) { return failure.substr(0, failure.find(':')); }
 
-cSequence ShrinkSequence(const cSequence& sequence, const std::string& failure, int nMostRuns)
+cSequence ShrinkSequence(const cSequence& sequence, const std::string& failure, int nMostRuns, DWORD dwMostMs)
 {
     std::string kind = FailureKind(failure);
     cSequence best = sequence;
     int runs = 0;
+    ULONGLONG end = GetTickCount64() + dwMostMs;
+    auto more = [&] { return runs < nMostRuns && GetTickCount64() < end; };
     auto fails = [&](const cSequence& candidate) {
         ++runs;
         cSequenceOutcome outcome = RunSequence(candidate);
@@ -561,8 +570,8 @@ cSequence ShrinkSequence(const cSequence& sequence, const std::string& failure, 
     if (first.strFailure.empty() || FailureKind(first.strFailure) != kind) return best;
     if (first.nFrame + 1 < (int)best.vFrames.size()) best.vFrames.resize(first.nFrame + 1);
     // Pieces of frames cut out, from halves down to single frames.
-    for (size_t piece = best.vFrames.size() / 2; piece >= 1 && runs < nMostRuns; piece /= 2) {
-        for (size_t at = 0; at + piece <= best.vFrames.size() && runs < nMostRuns;) {
+    for (size_t piece = best.vFrames.size() / 2; piece >= 1 && more(); piece /= 2) {
+        for (size_t at = 0; at + piece <= best.vFrames.size() && more();) {
             cSequence candidate = best;
             candidate.vFrames.erase(candidate.vFrames.begin() + at, candidate.vFrames.begin() + at + piece);
             if (fails(candidate)) best = candidate;
@@ -570,13 +579,13 @@ cSequence ShrinkSequence(const cSequence& sequence, const std::string& failure, 
         }
     }
     // Keys let go, one key over the whole sequence, then frame by frame.
-    for (int key = 0; key < SKEY_COUNT && runs < nMostRuns; ++key) {
+    for (int key = 0; key < SKEY_COUNT && more(); ++key) {
         cSequence candidate = best;
         for (uint16_t& keys : candidate.vFrames) keys &= (uint16_t)~Bit(key);
         if (candidate.vFrames != best.vFrames && fails(candidate)) best = candidate;
     }
-    for (size_t at = 0; at < best.vFrames.size() && runs < nMostRuns; ++at)
-        for (int key = 0; key < SKEY_COUNT && runs < nMostRuns; ++key) {
+    for (size_t at = 0; at < best.vFrames.size() && more(); ++at)
+        for (int key = 0; key < SKEY_COUNT && more(); ++key) {
             if (!(best.vFrames[at] & Bit(key))) continue;
             cSequence candidate = best;
             candidate.vFrames[at] &= (uint16_t)~Bit(key);

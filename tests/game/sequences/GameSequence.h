@@ -5,6 +5,7 @@
 // being played, saved as a replay and viewed, ends where the play ended). A failing sequence is
 // shrunk to the fewest frames and keys that still fail the same way.
 #pragma once
+#include <windows.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +45,9 @@ cSequence MakeSequence(uint32_t seed, int frames, int route = -1, int index = 0)
 cSequenceOutcome RunSequence(const cSequence& sequence);
 // The kind of a failure: its text up to the first colon, which shrinking keeps.
 std::string FailureKind(const std::string& failure);
-// Fewer frames and keys that fail the same way, trying at most the runs given.
-cSequence ShrinkSequence(const cSequence& sequence, const std::string& failure, int nMostRuns);
+// Fewer frames and keys that fail the same way, trying at most the runs given within the time
+// given (milliseconds).
+cSequence ShrinkSequence(const cSequence& sequence, const std::string& failure, int nMostRuns, DWORD dwMostMs);
 
 // Frames as text and back: runs of a key set and a count, "r40 rZ3 -12" (- for no key; l r u d the
 // arrows, Z X C V A S D F the buttons, P the pause key, R the ranking key F3).

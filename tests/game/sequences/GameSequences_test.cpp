@@ -10,6 +10,7 @@ namespace {
 // drawing makes several times as long here.
 const int ROUTE_FRAMES = 500;
 const int SHRINK_RUNS = 40;
+const DWORD SHRINK_MS = 120000;
 
 class GameSequences : public GameRun {
 protected:
@@ -24,7 +25,7 @@ protected:
 // The failure with its sequence, shrunk to what a regression test can hold.
 std::string Explain(const cSequence& sequence, const cSequenceOutcome& outcome)
 {
-    cSequence shrunk = ShrinkSequence(sequence, outcome.strFailure, SHRINK_RUNS);
+    cSequence shrunk = ShrinkSequence(sequence, outcome.strFailure, SHRINK_RUNS, SHRINK_MS);
     return sequence.Describe() + ": " + outcome.strFailure + " (after frame " + std::to_string(outcome.nFrame) +
            ")\nshrunk: " + shrunk.Describe() + "\nframes: " + FormatFrames(shrunk.vFrames);
 }

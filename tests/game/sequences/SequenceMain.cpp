@@ -17,7 +17,8 @@ namespace {
 
 // Random sequences are this long, the longest of them playing a stage for about a minute.
 const int LEAST_FRAMES = 500, MOST_FRAMES = 4000;
-const int SHRINK_RUNS = 120;
+const int SHRINK_RUNS = 200;
+const DWORD SHRINK_MS = 5 * 60000;
 
 // The game of the GameRun tests, started and ended outside a test.
 class cSequenceGame : public GameRun {
@@ -62,7 +63,7 @@ int RunForMinutes(double minutes, uint32_t seed)
         printf("failure: %s: %s (after frame %d)\n", sequence.Describe().c_str(), outcome.strFailure.c_str(),
                outcome.nFrame);
         fflush(stdout);
-        cSequence shrunk = ShrinkSequence(sequence, outcome.strFailure, SHRINK_RUNS);
+        cSequence shrunk = ShrinkSequence(sequence, outcome.strFailure, SHRINK_RUNS, SHRINK_MS);
         cSequenceOutcome again = RunSequence(shrunk);
         printf("  shrunk: %s: %s\n  frames: %s\n", shrunk.Describe().c_str(),
                again.strFailure.empty() ? "(passes alone)" : again.strFailure.c_str(), FormatFrames(shrunk.vFrames).c_str());
