@@ -54,7 +54,7 @@ struct InputSources {
     MMRESULT (WINAPI* lpJoystick)(UINT id, LPJOYINFOEX info);
 };
 void SetInputSources(const InputSources* sources);      // null: the platform's
-// A key read directly, besides the player's input (the pause key, F3).
+// A key read directly, besides the player's input (the pause key, F1 and F2, F3).
 bool IsKeyDown(int key);
 
 // One player's input. The first two words are the direction and button bits of the frame: the

@@ -1,6 +1,7 @@
 // F1 and F2 during a stage, the save dialog of a replay and the request that opens one.
 #include "game/app/ReplayKeys.h"
 #include "game/app/GameApp.h"
+#include "game/app/Input.h"
 #include "game/app/MainWnd.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/ReplayFile.h"
@@ -41,8 +42,8 @@ int CheckReplayKeys(int bViewing)
     if (bViewing || !g_System.m_bReplayKeys) return 0;
     if (s_nCoolDown > 0) --s_nCoolDown;
     int which;
-    if (GetAsyncKeyState(VK_F1) & 0x8000) which = 0;
-    else if (GetAsyncKeyState(VK_F2) & 0x8000) which = 1;
+    if (IsKeyDown(VK_F1)) which = 0;
+    else if (IsKeyDown(VK_F2)) which = 1;
     else return 0;
     if ((which ? g_Replay2 : g_Replay1).IsEmpty()) {
         if (s_nCoolDown <= 0) {

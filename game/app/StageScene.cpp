@@ -8,6 +8,7 @@
 #include "game/play/StagePictures.h"
 #include "game/app/TitleScene.h"
 #include "game/data/GameGlobals.h"
+#include "game/data/GameRandom.h"
 #include "game/data/MenuText.h"
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
@@ -21,7 +22,6 @@
 #include "game/play/StageRules.h"
 #include "core/Report.h"
 #include "core/SjisText.h"
-#include <mmsystem.h>
 
 namespace {
 
@@ -57,7 +57,7 @@ cStageScene::cStageScene()
     m_vHandlers = { cScene::FadeInState, BannerState, PlayState, PauseState, EndState, MissState, GameOverState,
                     cScene::LeaveState };
     static_assert(STAGE_SUBSTATE_COUNT == 8, "one handler per stage sub-state");
-    m_dwSeed = timeGetTime();
+    m_dwSeed = NewAttemptSeed();
     m_cScreenColor.nOpacity = 255;
     g_PlayData.m_nBgm = 0;
 }

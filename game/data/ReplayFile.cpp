@@ -3,7 +3,6 @@
 #include "core/Report.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/GameRandom.h"
-#include <mmsystem.h>
 #include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 
@@ -55,7 +54,7 @@ uint32_t BeginRecordedAttempt(cPlayData& current)
     g_ReplaySnapshot1 = current;
     g_Replay2 = g_Replay1;
     g_Replay1.Reset();
-    uint32_t seed = timeGetTime();
+    uint32_t seed = NewAttemptSeed();
     g_Replay1.m_nSeed = (int32_t)seed;
     SeedGameRandom(seed);
     return seed;
