@@ -135,7 +135,7 @@ start_test_play() {
   key "$stage" F5
   game=$(game_window 120) || fail "F5 started no game ($1)"
   window=$game
-  wait_report "Stage : play" 120 || fail "the test play's stage did not start ($1)"
+  wait_report_focused "Stage : play" 120 || fail "the test play's stage did not start ($1)"
   check_report "$1"
 }
 # A screenshot of the test play's own window, raised above the editor's windows, into the output
