@@ -128,14 +128,14 @@ show_chara_palettes() {
 # F5 starts a test play of the stage; its window goes into game (and into window, which a failure
 # photographs) once the player has control of the stage. F5 is pressed once only: the editor
 # refuses a second test play while the first one's game still starts, and a loaded machine can
-# take half a minute before the game's first frame.
+# take minutes before the game's first frame.
 start_test_play() {
   rm -f "$REPORT"
   activate_stage
   key "$stage" F5
-  game=$(game_window 120) || fail "F5 started no game ($1)"
+  game=$(game_window 300) || fail "F5 started no game ($1)"
   window=$game
-  wait_report_focused "Stage : play" 120 || fail "the test play's stage did not start ($1)"
+  wait_report_focused "Stage : play" 300 || fail "the test play's stage did not start ($1)"
   check_report "$1"
 }
 # A screenshot of the test play's own window, raised above the editor's windows, into the output

@@ -163,7 +163,7 @@ close_game() {
 # waits for its first scene, the title or the stage, its window kept the focused one (the game
 # waits for its first frame too until it is the active application); sets pid and window. How
 # soon the first frame comes is a benchmark figure, not a test: on a machine busy with parallel
-# builds it takes many seconds.
+# builds and tests it takes minutes (Wine's start of the display devices alone).
 start_game() {
   local name=$1; shift
   rm -f "$REPORT"
@@ -171,8 +171,8 @@ start_game() {
   WINE_OUTPUT="$OUT/Wine_$name.txt"
   wine game.exe "$@" >"$WINE_OUTPUT" 2>&1 </dev/null &
   pid=$!
-  window=$(game_window 120) || fail "$name: no window"
-  wait_report_focused "First frame.*" 120 || fail "$name: no first frame"
+  window=$(game_window 300) || fail "$name: no window"
+  wait_report_focused "First frame.*" 300 || fail "$name: no first frame"
   local scene=title
   [ $# -gt 0 ] && scene=stage
   wait_report_focused "Scene : $scene" 120 || fail "the $scene scene did not come"
