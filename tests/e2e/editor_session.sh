@@ -36,11 +36,11 @@ window_shown() {
   return 1
 }
 # The stage editor window: the one named Vornelda that lies on the screen (the frame is off it,
-# beyond 9999 pixels).
+# beyond 9999 pixels); with a stage's name given, once its title names that stage.
 stage_window() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   for _ in $(seq 150); do
-    for id in $(x xdotool search --name '^Vornelda'); do
+    for id in $(x xdotool search --name "^Vornelda${1:+ .*$1}"); do
       X=
       eval "$(x xdotool getwindowgeometry --shell "$id")"
       [ -n "$X" ] && [ "$X" -lt 9000 ] && { echo "$id"; return 0; }
@@ -96,10 +96,7 @@ open_first_stage() {
   focus "$open"
   x xdotool type --delay 50 "Stage1.stg4_616"
   x xdotool key Return
-  for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
-  sleep 1
-  stage=$(stage_window) || fail "the stage did not open"
-  x xdotool search --name 'Stage1' >/dev/null || fail "the stage editor window does not name the stage"
+  stage=$(stage_window 'Stage1') || fail "the stage did not open, or the stage editor window does not name it"
 }
 # Starts the editor, which opens the stage of its last session; the stage window goes into stage.
 start_editor() {
