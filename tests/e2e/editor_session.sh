@@ -36,11 +36,11 @@ window_shown() {
   return 1
 }
 # The stage editor window: the one named Vornelda that lies on the screen (the frame is off it,
-# beyond 9999 pixels).
+# beyond 9999 pixels); with a stage's name given, once its title names that stage.
 stage_window() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   for _ in $(seq 150); do
-    for id in $(x xdotool search --name '^Vornelda'); do
+    for id in $(x xdotool search --name "^Vornelda${1:+ .*$1}"); do
       X=
       eval "$(x xdotool getwindowgeometry --shell "$id")"
       [ -n "$X" ] && [ "$X" -lt 9000 ] && { echo "$id"; return 0; }
@@ -96,10 +96,7 @@ open_first_stage() {
   focus "$open"
   x xdotool type --delay 50 "Stage1.stg4_616"
   x xdotool key Return
-  for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
-  sleep 1
-  stage=$(stage_window) || fail "the stage did not open"
-  x xdotool search --name 'Stage1' >/dev/null || fail "the stage editor window does not name the stage"
+  stage=$(stage_window 'Stage1') || fail "the stage did not open, or the stage editor window does not name it"
 }
 # Starts the editor, which opens the stage of its last session; the stage window goes into stage.
 start_editor() {
@@ -128,14 +125,14 @@ show_chara_palettes() {
 # F5 starts a test play of the stage; its window goes into game (and into window, which a failure
 # photographs) once the player has control of the stage. F5 is pressed once only: the editor
 # refuses a second test play while the first one's game still starts, and a loaded machine can
-# take half a minute before the game's first frame.
+# take minutes before the game's first frame.
 start_test_play() {
   rm -f "$REPORT"
   activate_stage
   key "$stage" F5
-  game=$(game_window 120) || fail "F5 started no game ($1)"
+  game=$(game_window 300) || fail "F5 started no game ($1)"
   window=$game
-  wait_report "Stage : play" 120 || fail "the test play's stage did not start ($1)"
+  wait_report_focused "Stage : play" 300 || fail "the test play's stage did not start ($1)"
   check_report "$1"
 }
 # A screenshot of the test play's own window, raised above the editor's windows, into the output

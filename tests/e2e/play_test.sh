@@ -20,7 +20,7 @@ close_game "$window" $pid title
 # The sample's first stage from the command line, with the right arrow held for two seconds
 # once the player has control.
 start_game stage 'data\stg4\Stage1.stg4'
-wait_report "Stage : play" 120 || fail "stage: the play never started"
+wait_report_focused "Stage : play" 120 || fail "stage: the play never started"
 x xdotool keydown --window "$window" Right
 sleep 2
 photograph "$window" "$OUT/stage.png"

@@ -48,6 +48,7 @@ game_window() {
     for id in $(x xdotool search --classname "game.exe"); do
       x xdotool getwindowgeometry "$id" | grep -q "Geometry: 640x480" && { echo "$id"; return 0; }
     done
+    expect_game_running
     sleep 0.1
   done
   return 1
@@ -122,6 +123,20 @@ wait_report() {
   done
   return 1
 }
+# As wait_report, while the game's window (window) stays the focused one: the game runs its frames
+# only while it is the active application, and a focus change that a loaded machine delivers late
+# (the editor's, after it started a test play) takes the activation back after the game's window
+# came. Only where the game shows no window of its own (a dialog) that the focus would leave.
+wait_report_focused() {
+  local pattern=$1 until=$((SECONDS + $2)) before=${3:-0}
+  while [ $SECONDS -lt $until ]; do
+    [ "$(report_count "$pattern")" -gt "$before" ] && return 0
+    expect_game_running
+    [ "$(x xdotool getwindowfocus)" = "$window" ] || focus "$window"
+    sleep 0.1
+  done
+  return 1
+}
 # Fails when the game that start_game started has ended by itself: nothing it would show can come.
 # What Wine wrote of the game's end then is kept as Wine_<name>.txt.
 expect_game_running() {
@@ -145,9 +160,10 @@ close_game() {
 }
 
 # Starts the game in the project folder (arguments passed on: a stage file starts that stage) and
-# waits for its first scene, the title or the stage; sets pid and window. How soon the first frame
-# comes is a benchmark figure, not a test: on a machine busy with parallel builds it takes many
-# seconds.
+# waits for its first scene, the title or the stage, its window kept the focused one (the game
+# waits for its first frame too until it is the active application); sets pid and window. How
+# soon the first frame comes is a benchmark figure, not a test: on a machine busy with parallel
+# builds and tests it takes minutes (Wine's start of the display devices alone).
 start_game() {
   local name=$1; shift
   rm -f "$REPORT"
@@ -155,10 +171,11 @@ start_game() {
   WINE_OUTPUT="$OUT/Wine_$name.txt"
   wine game.exe "$@" >"$WINE_OUTPUT" 2>&1 </dev/null &
   pid=$!
-  wait_report "First frame.*" 120 || fail "$name: no first frame"
-  window=$(game_window 30) || fail "$name: no window"
-  focus "$window"
-  if [ $# -gt 0 ]; then wait_scene stage; else wait_scene title; fi
+  window=$(game_window 300) || fail "$name: no window"
+  wait_report_focused "First frame.*" 300 || fail "$name: no first frame"
+  local scene=title
+  [ $# -gt 0 ] && scene=stage
+  wait_report_focused "Scene : $scene" 120 || fail "the $scene scene did not come"
 }
 
 # How often the report log tells that the scene named (its name in the scene table) faded in.

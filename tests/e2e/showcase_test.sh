@@ -70,14 +70,16 @@ misses=$(picture_misses "$OUT/message.png")
 
 [ "$(count_colour "$OUT/message.png" "$GATE_BLUE")" -ge 1500 ] || fail "the iron gate does not stand"
 
-# Button 1 closes the window; the hero runs on into the switch, where the gate stops him.
+# Button 1 closes the window. The hero stops there: the steps below take him on to the switch, so
+# that every picture on his way from there is taken (a run held on while a loaded machine takes
+# the screenshots could carry him past the gate's place before any of them).
+x xdotool keyup Right
 for _ in 1 2 3; do
   press z
   shoot "$OUT/after_message.png"
   window_shown "$OUT/after_message.png" || break
 done
 window_shown "$OUT/after_message.png" && fail "button 1 did not close the message window"
-x xdotool keyup Right
 
 # The door, against the hall's end wall, puts the hero into the cave: the wall, as high as the
 # hall, then stands left of the screen's middle, where the hero is. Down a column of it every cell
@@ -91,10 +93,11 @@ wall_left_of_hero() {
                          END { n = 0; for (x in first) n += !(x in odd); print n }')" -ge 64 ]
 }
 # The hero runs on in steps of half a second, so that he stops soon after the door (the cave's
-# first slime is near): the gate leaves the screen (blinking or gone; gate.png) while the hero is
-# still in the hall, which it can only leave through the gate's place; then the door takes him.
+# first slime is near): he runs into the switch, the gate leaves the screen (blinking or gone;
+# gate.png) while the hero is still in the hall, which it can only leave through the gate's place;
+# then the door takes him. A loaded machine runs fewer frames in each step.
 gate_seen=0 start=$SECONDS
-while [ $((SECONDS - start)) -lt 240 ]; do
+while [ $((SECONDS - start)) -lt 600 ]; do
   x xdotool keydown Right sleep 0.5 keyup Right
   x xdotool windowfocus "$window"
   shoot "$OUT/cave.png" || continue
