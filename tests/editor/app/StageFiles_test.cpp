@@ -23,6 +23,13 @@ namespace {
 
 const char STAGE1[] = "data\\stg4\\Stage1.stg4_616";
 
+// data\stg4\Broken.stg4_616: the first half of Stage1, a stage that cannot be read whole.
+bool WriteBrokenStage()
+{
+    std::vector<uint8_t> bytes = ReadFileBytes(STAGE1);
+    return WriteFileText("data\\stg4\\Broken.stg4_616", std::string(bytes.begin(), bytes.begin() + bytes.size() / 2));
+}
+
 // Answers the save dialog with a name, noting the name it proposed; a user who takes a while
 // answers after the milliseconds given.
 std::string SaveAs(const std::string& path, const std::function<void()>& call, DWORD answerAfterMs = 0)
@@ -184,12 +191,7 @@ TEST_F(StageFiles, ANewFileOfAnotherNameLeavesTheOpenedFileAndProposesNoName)
 
 TEST_F(StageFiles, ADamagedStageIsToldAndTheEditorGoesOnWithoutAStage)
 {
-    std::vector<uint8_t> bytes = ReadFileBytes(STAGE1);
-    bytes.resize(bytes.size() / 2);
-    FILE* fp = fopen("data\\stg4\\Broken.stg4_616", "wb");
-    ASSERT_TRUE(fp);
-    fwrite(bytes.data(), 1, bytes.size(), fp);
-    fclose(fp);
+    ASSERT_TRUE(WriteBrokenStage());
     ASSERT_TRUE(Start());
     EXPECT_FALSE(OpenStage("data\\stg4\\Broken.stg4_616"));
     EXPECT_TRUE(PumpUntil([] { return g_lpStageWnd && g_lpStageWnd->GetHandle(); }));
@@ -219,12 +221,7 @@ TEST_F(StageFiles, TheStartRemovesTheTemporaryFilesOfInterruptedSaves)
 // file and its changed mark.
 TEST_F(StageFiles, ADamagedStageLeavesTheOpenStageAndItsHistory)
 {
-    std::vector<uint8_t> bytes = ReadFileBytes(STAGE1);
-    bytes.resize(bytes.size() / 2);
-    FILE* fp = fopen("data\\stg4\\Broken.stg4_616", "wb");
-    ASSERT_TRUE(fp);
-    fwrite(bytes.data(), 1, bytes.size(), fp);
-    fclose(fp);
+    ASSERT_TRUE(WriteBrokenStage());
     OpenStage1();
     std::string path = StageEdit.m_strStagePath;
     PlaceBlock(1, 1, 7);
