@@ -471,11 +471,7 @@ LRESULT cWorldMapWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPara
         if (::GetWindowRect(hWnd, &rc)) {
             cEdWindowPos& placement = EditConfig.m_WindowPos[WINPOS_WORLD_MAP];
             placement = cEdWindowPos{};
-            placement.m_bValid = 1;
-            placement.m_nX = rc.left;
-            placement.m_nY = rc.top;
-            placement.m_nWidth = m_nPageWidth;
-            placement.m_nHeight = m_nPageHeight;
+            placement.Set(rc.left, rc.top, m_nPageWidth, m_nPageHeight);
             EditConfig.SaveToFile(ProjectPaths[PATH_EDIT_CONFIG]);
         }
         WorldMapEdit.ClearHistory();

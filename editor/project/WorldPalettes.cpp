@@ -24,12 +24,7 @@ void StorePlacement(HWND hWnd, int slot, int pageWidth, int pageHeight)
 {
     RECT rc;
     if (!::GetWindowRect(hWnd, &rc)) return;
-    cEdWindowPos& placement = EditConfig.m_WindowPos[slot];
-    placement.m_bValid = 1;
-    placement.m_nX = rc.left;
-    placement.m_nY = rc.top;
-    placement.m_nWidth = pageWidth;
-    placement.m_nHeight = pageHeight;
+    EditConfig.m_WindowPos[slot].Set(rc.left, rc.top, pageWidth, pageHeight);
     EditConfig.SaveToFile(ProjectPaths[PATH_EDIT_CONFIG]);
 }
 
