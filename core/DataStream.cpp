@@ -360,15 +360,7 @@ bool WriteFileReplacing(const char* path, const void* lpData, size_t size)
 
 void RemoveLeftoverTempFiles(const char* folder)
 {
-    std::string base = folder ? folder : "";
-    if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((base + TEMP_FILE_PATTERN).c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((base + fd.cFileName).c_str());
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
+    for (const std::string& path : FindTempFilesIn(folder ? folder : "")) DeleteFileA(path.c_str());
 }
 
 bool ReadFileVersion(const char* path, int32_t& version)

@@ -3,20 +3,37 @@
 #include <windows.h>
 #include <cstring>
 
-std::vector<std::string> FindTempFilesBelow(const std::string& folder)
+namespace {
+
+std::string FolderPrefix(const std::string& folder)
 {
-    std::vector<std::string> found;
     std::string base = folder;
     if (!base.empty() && base.back() != '\\' && base.back() != '/') base += '\\';
+    return base;
+}
+
+} // namespace
+
+std::vector<std::string> FindTempFilesIn(const std::string& folder)
+{
+    std::vector<std::string> found;
+    std::string base = FolderPrefix(folder);
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((base + TEMP_FILE_PATTERN).c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) found.push_back(base + fd.cFileName);
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
-    h = FindFirstFileA((base + "*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return found;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) found.push_back(base + fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    return found;
+}
+
+std::vector<std::string> FindTempFilesBelow(const std::string& folder)
+{
+    std::vector<std::string> found = FindTempFilesIn(folder);
+    std::string base = FolderPrefix(folder);
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((base + "*").c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE) return found;
     std::vector<std::string> below;
     do {

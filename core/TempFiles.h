@@ -7,5 +7,7 @@
 const char TEMP_FILE_PREFIX[] = "~vn";
 const char TEMP_FILE_PATTERN[] = "~vn*.tmp";
 
-// The temporary files in a folder and every folder below it, as paths under the folder given.
+// The temporary files in a folder ("" is the current folder), as paths under the folder given.
+std::vector<std::string> FindTempFilesIn(const std::string& folder);
+// The same in the folder and every folder below it.
 std::vector<std::string> FindTempFilesBelow(const std::string& folder);
