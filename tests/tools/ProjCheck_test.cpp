@@ -3,6 +3,7 @@
 #include "core/Path.h"
 #include "model/EditorGlobals.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
@@ -16,41 +17,9 @@ namespace {
 
 std::string s_strProjCheck;
 
-struct RunResult {
-    int         nExit = -1;
-    std::string strOutput;
-};
-
-RunResult RunProjCheck(const std::string& args)
+ProgramRun RunProjCheck(const std::string& args)
 {
-    RunResult result;
-    SECURITY_ATTRIBUTES sa = { sizeof(sa), nullptr, TRUE };
-    HANDLE readPipe, writePipe;
-    if (!CreatePipe(&readPipe, &writePipe, &sa, 0)) return result;
-    SetHandleInformation(readPipe, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA si = {};
-    si.cb = sizeof(si);
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = writePipe;
-    si.hStdError = writePipe;
-    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION pi = {};
-    std::string cmd = "\"" + s_strProjCheck + "\" " + args;
-    BOOL started = CreateProcessA(s_strProjCheck.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
-    CloseHandle(writePipe);
-    if (started) {
-        char buffer[4096];
-        DWORD n;
-        while (ReadFile(readPipe, buffer, sizeof(buffer), &n, nullptr) && n) result.strOutput.append(buffer, n);
-        WaitForSingleObject(pi.hProcess, 30000);
-        DWORD code = 0;
-        GetExitCodeProcess(pi.hProcess, &code);
-        result.nExit = (int)code;
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-    }
-    CloseHandle(readPipe);
-    return result;
+    return RunProgram(s_strProjCheck, args);
 }
 
 // path -> "version<TAB>status" of each report line.
@@ -124,7 +93,7 @@ protected:
 
 TEST_F(ProjCheck, ReportsEachFileItsVersionAndTheDamage)
 {
-    RunResult run = RunProjCheck("project");
+    ProgramRun run = RunProjCheck("project");
     EXPECT_EQ(run.nExit, 1) << run.strOutput;
     std::map<std::string, std::string> report = ParseReport(run.strOutput);
     EXPECT_EQ(report["data\\database\\AnimeSet.dat"], "616\t正常");
@@ -143,7 +112,7 @@ TEST_F(ProjCheck, ReportsEachFileItsVersionAndTheDamage)
 
 TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
 {
-    RunResult run = RunProjCheck("project --rewrite");
+    ProgramRun run = RunProjCheck("project --rewrite");
     EXPECT_EQ(run.nExit, 1) << run.strOutput;                       // the damaged file stays damaged
     std::map<std::string, std::string> report = ParseReport(run.strOutput);
     EXPECT_EQ(report["data\\System.dat"], "150\t正常 (書き直し)");
@@ -164,7 +133,7 @@ TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
     cEdWorldMap map;
     ASSERT_TRUE(map.SaveToFile("data\\WorldMap.dat"));
     SetCurrentDirectoryA("..");
-    RunResult again = RunProjCheck("project");
+    ProgramRun again = RunProjCheck("project");
     EXPECT_EQ(again.nExit, 0) << again.strOutput;
     for (const auto& line : ParseReport(again.strOutput))
         EXPECT_EQ(line.second.substr(0, 3) == "616" || line.second.find("なし") != std::string::npos, true) << line.first;
@@ -182,7 +151,7 @@ TEST_F(ProjCheck, NamesFilesItCannotReadOrThatAreNewerAndStagesOnlyABackupIsLeft
     CopyFileA("data\\stg4\\a.stg4_616", "data\\work\\gone.stg4_616", FALSE);
     SetCurrentDirectoryA("..");
 
-    RunResult run = RunProjCheck("project --rewrite");
+    ProgramRun run = RunProjCheck("project --rewrite");
     EXPECT_EQ(run.nExit, 1) << run.strOutput;
     std::map<std::string, std::string> report = ParseReport(run.strOutput);
     EXPECT_EQ(report["data\\PrjOption.dat"], "-\t読めない");
@@ -216,7 +185,7 @@ TEST(ProjCheckFixtures, DamagedFilesOfTheSampleGetTheGamesVerdict)
         std::string target = std::string("project\\") + c.target;
         ASSERT_TRUE(CopyFileA((ToWindowsPath(fixtures) + "\\damaged\\" + c.fixture).c_str(), target.c_str(), FALSE));
         std::vector<uint8_t> placed = ReadFileBytes(target.c_str());
-        RunResult run = RunProjCheck("project --rewrite");
+        ProgramRun run = RunProjCheck("project --rewrite");
         bool refused = strstr(c.verdict, "正常") == nullptr;
         EXPECT_EQ(run.nExit, refused ? 1 : 0) << run.strOutput;
         EXPECT_EQ(ParseReport(run.strOutput)[c.target], c.verdict);
@@ -265,7 +234,7 @@ TEST_F(ProjCheck, TheExitCodeSaysWhetherEveryStageIsThereAndTemporaryFilesAreNam
         SetCurrentDirectoryA("project");
         c.prepare();
         SetCurrentDirectoryA("..");
-        RunResult run = RunProjCheck("project");
+        ProgramRun run = RunProjCheck("project");
         EXPECT_EQ(run.nExit, c.nExit) << run.strOutput;
         std::map<std::string, std::string> report = ParseReport(run.strOutput);
         for (const auto& line : c.lines) EXPECT_EQ(report[line.first].find(line.second), 0u) << line.first << ": " << report[line.first];
@@ -281,7 +250,7 @@ TEST_F(ProjCheck, TheExitCodeSaysWhetherEveryStageIsThereAndTemporaryFilesAreNam
 TEST_F(ProjCheck, ARewriteDeletesTheTemporaryFilesOfInterruptedSaves)
 {
     WriteFileText("project\\data\\stg4\\~vn1A2B.tmp", std::string(100000, 'x'));
-    RunResult run = RunProjCheck("project --rewrite");
+    ProgramRun run = RunProjCheck("project --rewrite");
     EXPECT_NE(ParseReport(run.strOutput)["data\\stg4\\~vn1A2B.tmp"].find("削除しました"), std::string::npos) << run.strOutput;
     EXPECT_FALSE(FileExists("project\\data\\stg4\\~vn1A2B.tmp"));
 }
@@ -291,7 +260,7 @@ TEST_F(ProjCheck, AWrongCommandLineOrAFolderWithoutAProjectIsRefused)
     EXPECT_EQ(RunProjCheck("").nExit, 2);
     EXPECT_EQ(RunProjCheck("no_such_folder").nExit, 2);
     MakeFolders("empty\\e_data");
-    RunResult run = RunProjCheck("empty");
+    ProgramRun run = RunProjCheck("empty");
     EXPECT_EQ(run.nExit, 2) << run.strOutput;
     EXPECT_NE(run.strOutput.find("プロジェクトがありません"), std::string::npos) << run.strOutput;
 }

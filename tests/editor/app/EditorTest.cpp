@@ -10,7 +10,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
-std::string g_strSampleFolder, g_strFakeGame;
+std::string g_strSampleFolder, g_strFakeGame, g_strProjCheck;
 
 void Pump()
 {
@@ -151,11 +151,12 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     if (argc < 3) {
-        fprintf(stderr, "usage: editapp_tests sample-folder fakegame.exe\n");
+        fprintf(stderr, "usage: editapp_tests sample-folder fakegame.exe [projcheck.exe]\n");
         return 2;
     }
     g_strSampleFolder = ToWindowsPath(argv[1]);
     g_strFakeGame = ToWindowsPath(argv[2]);
+    if (argc > 3 && argv[3][0] != '-') g_strProjCheck = ToWindowsPath(argv[3]);
     if (!RegisterFrameClass(GetModuleHandleA(nullptr))) return 2;
     return RUN_ALL_TESTS();
 }

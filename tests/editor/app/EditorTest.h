@@ -10,8 +10,9 @@
 #include <functional>
 #include <string>
 
-// The generated sample project and the stand-in game program (command-line arguments).
-extern std::string g_strSampleFolder, g_strFakeGame;
+// The generated sample project, the stand-in game program and, where the program is given it,
+// projcheck (command-line arguments).
+extern std::string g_strSampleFolder, g_strFakeGame, g_strProjCheck;
 
 // A path of the current folder as a full path (what the file dialogs are answered with).
 std::string FullPath(const std::string& path);

@@ -20,10 +20,10 @@
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/DialogActions.h"
 #include "tests/support/ModalAction.h"
 #include "tests/support/RecordBytes.h"
-#include "tools/ProjectCheck.h"
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -859,9 +859,12 @@ struct SequenceRun::Impl {
                  " of " + std::to_string(file.size()) + " (the editor holds " + std::to_string(held.size()) + "): " +
                  std::to_string(file[at]) + " read, " + std::to_string(held[at]) + " held");
         }
-        cProjectCheck check(false);
-        check.Run();
-        if (check.HasDamage()) Fail("the project checks whole", check.FormatReport());
+        // projcheck runs as its own program: its readers load into the same records the editor
+        // edits, which a check in this process would replace with the files' contents.
+        char folder[MAX_PATH] = "";
+        GetCurrentDirectoryA(MAX_PATH, folder);
+        ProgramRun check = RunProgram(g_strProjCheck, "\"" + std::string(folder) + "\"");
+        if (check.nExit != 0) Fail("the project checks whole", "projcheck ended with " + std::to_string(check.nExit) + ":\n" + check.strOutput);
     }
     void Reopen()
     {
