@@ -8,12 +8,15 @@
 #include "model/EdStage.h"
 
 // Records with parent references kept outside the stage document (the editor's undo history,
-// pens and clipboard), renumbered with the stage's by every edit below.
+// pens and clipboard), renumbered with the stage's by every edit below. The holder also learns
+// when an edit renumbered the stage's own records (an edit of the common palette too): the stage
+// file then differs from the stage held.
 class cParentRefHolder {
 public:
     virtual void RemapParents(int nPalette, const IndexMap& map, const cEdBlock*) = 0;
     virtual void RemapParents(int nPalette, const IndexMap& map, const cEdChara*) = 0;
     virtual void RemapParents(int nPalette, const IndexMap& map, const cEdItem*) = 0;
+    virtual void StageRenumbered() = 0;
 
 protected:
     ~cParentRefHolder() = default;
@@ -38,24 +41,29 @@ void Resolve(cEdStage& stage, int nPalette, const cEdBlock*);
 void Resolve(cEdStage& stage, int nPalette, const cEdChara*);
 void Resolve(cEdStage& stage, int nPalette, const cEdItem*);
 
+// True when the record's reference changed.
 template<class T>
-void RemapRecord(T& record, int nPalette, const IndexMap& map)
+bool RemapRecord(T& record, int nPalette, const IndexMap& map)
 {
-    if (record.m_nParentPalette != nPalette || record.m_nParentNo <= 0) return;
-    if ((size_t)record.m_nParentNo >= map.size()) return;          // already outside: left for the checks
+    if (record.m_nParentPalette != nPalette || record.m_nParentNo <= 0) return false;
+    if ((size_t)record.m_nParentNo >= map.size()) return false;    // already outside: left for the checks
     int moved = map[record.m_nParentNo];
+    if (moved == record.m_nParentNo) return false;
     if (moved < 0) {
         record.m_nParentPalette = PALETTE_NONE;
         record.m_nParentNo = 0;
     } else {
         record.m_nParentNo = (int16_t)moved;
     }
+    return true;
 }
 
 template<class T>
-void RemapRecords(cVector<T>& records, int nPalette, const IndexMap& map)
+bool RemapRecords(cVector<T>& records, int nPalette, const IndexMap& map)
 {
-    for (T& record : records) RemapRecord(record, nPalette, map);
+    bool changed = false;
+    for (T& record : records) changed |= RemapRecord(record, nPalette, map);
+    return changed;
 }
 
 } // namespace palette_edit_detail
@@ -66,9 +74,13 @@ template<class T>
 void RemapParents(cEdStage& stage, int nPalette, const IndexMap& map)
 {
     using namespace palette_edit_detail;
-    if (nPalette == PALETTE_COMMON) RemapRecords(StagePalette(stage, (const T*)nullptr), nPalette, map);
-    RemapRecords(StageGrid(stage, (const T*)nullptr), nPalette, map);
-    if (cParentRefHolder* lpHolder = GetParentRefHolder()) lpHolder->RemapParents(nPalette, map, (const T*)nullptr);
+    bool stageChanged = false;
+    if (nPalette == PALETTE_COMMON) stageChanged = RemapRecords(StagePalette(stage, (const T*)nullptr), nPalette, map);
+    stageChanged |= RemapRecords(StageGrid(stage, (const T*)nullptr), nPalette, map);
+    if (cParentRefHolder* lpHolder = GetParentRefHolder()) {
+        lpHolder->RemapParents(nPalette, map, (const T*)nullptr);
+        if (stageChanged) lpHolder->StageRenumbered();
+    }
     Resolve(stage, nPalette, (const T*)nullptr);
 }
 

@@ -89,6 +89,7 @@ public:
     void RemapParents(int nPalette, const IndexMap& map, const cEdBlock*) override;
     void RemapParents(int nPalette, const IndexMap& map, const cEdChara*) override;
     void RemapParents(int nPalette, const IndexMap& map, const cEdItem*) override;
+    void StageRenumbered() override { m_bStageChanged = 1; }
 
     std::string      m_strStagePath;
     int              m_bStageOpen;

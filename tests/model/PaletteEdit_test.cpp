@@ -2,6 +2,7 @@
 #include "model/EditorGlobals.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -92,4 +93,39 @@ TEST_F(PaletteEdit, InsertAndEraseKeepReferencesAndDropThoseOfErasedEntries)
     EXPECT_EQ(Stage.m_vPalBlock[1].m_nParentPalette, PALETTE_NONE);
     EXPECT_EQ(Stage.m_vBlock[1].m_strName, "c2");
     EXPECT_FALSE(ErasePaletteEntries<cEdBlock>(Stage, PALETTE_STAGE, 50, 1));
+}
+
+// The holder learns when the stage's own records were renumbered, so that the editor marks the
+// stage changed after an edit of the common palette (its file would keep the old numbers).
+TEST_F(PaletteEdit, TheHolderLearnsWhenTheStagesReferencesWereRenumbered)
+{
+    struct Holder final : cParentRefHolder {
+        void RemapParents(int, const IndexMap&, const cEdBlock*) override {}
+        void RemapParents(int, const IndexMap&, const cEdChara*) override {}
+        void RemapParents(int, const IndexMap&, const cEdItem*) override {}
+        void StageRenumbered() override { ++nRenumbered; }
+        int nRenumbered = 0;
+    } holder;
+    SetParentRefHolder(&holder);
+    struct Case {
+        const char*           lpWhat;
+        std::function<bool()> edit;
+        int                   nRenumbered;
+    };
+    cEdBlock fresh;
+    const Case cases[] = {
+        { "common entry appended", [&] { return InsertPaletteEntry(Stage, PALETTE_COMMON, 99, fresh); }, 0 },
+        { "common entry inserted before the one cell 10 takes", [&] { return InsertPaletteEntry(Stage, PALETTE_COMMON, 3, fresh); }, 1 },
+        { "common entries moved past the ones the stage takes", [&] { return EditPaletteRange<cEdBlock>(Stage, PALETTE_COMMON, 1, 1, 4, DATA_MOVE); }, 1 },
+        { "the common entry after every one the stage takes erased", [&] { return ErasePaletteEntries<cEdBlock>(Stage, PALETTE_COMMON, 5, 1); }, 0 },
+        { "a stage entry erased", [&] { return ErasePaletteEntries<cEdBlock>(Stage, PALETTE_STAGE, 6, 1); }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpWhat);
+        holder.nRenumbered = 0;
+        ASSERT_TRUE(c.edit());
+        EXPECT_EQ(holder.nRenumbered, c.nRenumbered);
+    }
+    ExpectNamesKept("after every edit");
+    SetParentRefHolder(nullptr);
 }

@@ -52,6 +52,8 @@ const std::vector<RegressionCase> REGRESSIONS = {
     { "stage: drawn with a common palette entry, an entry inserted before it, then undo",
       { { SEQ_PICK, { 0, 0, 3 } }, { SEQ_DRAW, { 0, 2, 2, 2, 2 } }, { SEQ_DRAW, { 0, 4, 4, 4, 4 } },
         { SEQ_ENTRY, { 0, 0, 1, 0 } }, { SEQ_UNDO, {} } } },
+    { "seed 20003: common palette entries moved, which renumbers the stage's references",
+      { { SEQ_ENTRY_MOVE, { 0, 2, 3, 2, 10 } } } },
     { "seed 20003: stage drawn, saved, saved again",
       { { SEQ_DRAW, { 1, 10, 2, 8, 5, 0 } }, { SEQ_SAVE, {} }, { SEQ_SAVE, {} } } },
 };
