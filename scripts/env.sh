@@ -107,6 +107,21 @@ windows_for_display() {
   fi
 }
 
+# Wine's Direct3D draws on a thread of its own, and the program's thread spins until that thread
+# has caught up whenever it reads a surface back. The test programs read pixels back at nearly
+# every check, and the spinning took half of their processor time: the programs named draw on
+# their own thread (Wine's setting per program, read when it starts). The game and the editor
+# keep Wine's default.
+drawing_for_tests() {
+  local file program; file=$(mktemp --suffix=.reg)
+  printf 'REGEDIT4\n' >"$file"
+  for program in "$@"; do
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\Direct3D]\n"csmt"=dword:00000000\n' "$program" >>"$file"
+  done
+  wine reg import "Z:${file//\//\\}" >/dev/null 2>&1 || true
+  rm -f "$file"
+}
+
 # Configures and builds the given targets (all when none), logs kept in the build folder.
 build_project() {
   mkdir -p "$BUILD_DIR"

@@ -20,8 +20,9 @@ void SaveNotes(const char* path, int notes, bool fast = true)
     ASSERT_TRUE(smf.SaveTo(path));
 }
 
+// Bounded generously: on a loaded machine the stream's callback thread may wait seconds for its turn.
 template<class Fn>
-bool WaitFor(Fn condition, DWORD timeoutMs = 5000)
+bool WaitFor(Fn condition, DWORD timeoutMs = 60000)
 {
     DWORD start = GetTickCount();
     while (!condition()) {

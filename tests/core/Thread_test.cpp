@@ -43,15 +43,16 @@ TEST(Thread, ExitOfANeverStartedThreadDoesNothing)
 
 TEST(Thread, AMessageLoopEndsOnExit)
 {
+    TestFolder folder;
+    ASSERT_TRUE(CreateReport("Report.txt"));
     s_nLoopEnded = 0;
     cThread thread;
     ASSERT_EQ(thread.Start(MessageLoopThread, nullptr), 1);
     while (!PostThreadMessageA(thread.GetId(), WM_NULL, 0, 0)) Sleep(1);     // its queue exists
-    DWORD start = GetTickCount();
     thread.Exit();
-    EXPECT_LT(GetTickCount() - start, 150u);
     EXPECT_EQ(s_nLoopEnded, 1);
     EXPECT_FALSE(thread.IsRunning());
+    EXPECT_EQ(ReadFileText("Report.txt").find("terminated"), std::string::npos);   // it ended by itself
 }
 
 TEST(Thread, AThreadIgnoringQuitIsTerminatedAfterItsPolls)
@@ -65,7 +66,7 @@ TEST(Thread, AThreadIgnoringQuitIsTerminatedAfterItsPolls)
         thread.Exit();
         DWORD took = GetTickCount() - start;
         EXPECT_GE(took, 150u);
-        EXPECT_LT(took, 3000u);
+        EXPECT_LT(took, 60000u);                 // it ends: a bound a loaded machine meets
         EXPECT_FALSE(thread.IsRunning());
     }
     SetECLog(0, "EC_Test.txt");

@@ -8,11 +8,11 @@
 namespace {
 
 // A record laid out like a stage file: a payload and the trailer; it can be told to fail its
-// write or to take its time reading.
+// write or to hold its read until an event is set.
 struct cTrailed : cEdData {
     int32_t m_nValue = 0;
     bool    m_bFailWrite = false;
-    int     m_nReadDelayMs = 0;
+    HANDLE  m_hReadGate = nullptr;
 
     void RegisterFields(int) override
     {
@@ -21,7 +21,7 @@ struct cTrailed : cEdData {
     }
     bool Read(cDataStream& s) override
     {
-        if (m_nReadDelayMs) Sleep(m_nReadDelayMs);
+        if (m_hReadGate) WaitForSingleObject(m_hReadGate, 60000);
         uint32_t trailer;
         return Load(s) && s.ReadU32(trailer);
     }
@@ -163,11 +163,15 @@ TEST_F(StageFiles, RecoveryRestoresOnlyFromAWholeBackupInsideTheStageFolder)
 namespace {
 
 std::atomic<int> s_nHandledDuringLoad;
+HANDLE s_hReadGate;
 
+// A message sent to the probe is answered by the loading thread's wait, and only then does the
+// record's read go on: the load is still running whatever the machine's load.
 LRESULT CALLBACK ProbeProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_APP + 2) {
         ++s_nHandledDuringLoad;
+        SetEvent(s_hReadGate);
         return 42;
     }
     return DefWindowProcA(hWnd, msg, wParam, lParam);
@@ -181,9 +185,27 @@ struct ProbeWindow {
         wc.lpszClassName = "StageLoadProbe";
         RegisterClassA(&wc);
         hWnd = CreateWindowA("StageLoadProbe", "", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        s_hReadGate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     }
-    ~ProbeWindow() { DestroyWindow(hWnd); }
+    ~ProbeWindow()
+    {
+        DestroyWindow(hWnd);
+        CloseHandle(s_hReadGate);
+    }
+    // A thread that sends the probe a message, answered while the loading thread waits for the read.
+    HANDLE SendDuringLoad(std::atomic<bool>& bAnswered)
+    {
+        m_lpAnswered = &bAnswered;
+        return CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
+            ProbeWindow* lpProbe = static_cast<ProbeWindow*>(p);
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutA(lpProbe->hWnd, WM_APP + 2, 0, 0, SMTO_NORMAL, 60000, &result) && result == 42)
+                *lpProbe->m_lpAnswered = true;
+            return 0;
+        }, this, 0, nullptr);
+    }
     HWND hWnd;
+    std::atomic<bool>* m_lpAnswered = nullptr;
 };
 
 } // namespace
@@ -196,24 +218,17 @@ TEST_F(StageFiles, AThreadedLoadAnswersAndKeepsWhatItMustDeliver)
     PostMessageA(probe.hWnd, WM_KEYDOWN, VK_SPACE, 0);
     PostThreadMessageA(GetCurrentThreadId(), WM_APP + 3, 0, 0);
     s_nHandledDuringLoad = 0;
-    struct Sender { HWND hWnd; std::atomic<bool> bAnswered{false}; } send{ probe.hWnd };
-    HANDLE sender = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-        Sender* s = static_cast<Sender*>(p);
-        Sleep(100);
-        DWORD_PTR result = 0;
-        if (SendMessageTimeoutA(s->hWnd, WM_APP + 2, 0, 0, SMTO_NORMAL, 2000, &result) && result == 42)
-            s->bAnswered = true;
-        return 0;
-    }, &send, 0, nullptr);
+    std::atomic<bool> answered{false};
+    HANDLE sender = probe.SendDuringLoad(answered);
 
     cTrailed stage;
-    stage.m_nReadDelayMs = 600;
+    stage.m_hReadGate = s_hReadGate;
     cThread worker;
     EXPECT_EQ(LoadRecordThreaded(stage, "data\\stg4\\s.stg4_616", worker), ThreadedLoad::LOADED);
-    WaitForSingleObject(sender, 5000);
+    WaitForSingleObject(sender, 60000);
     CloseHandle(sender);
     EXPECT_EQ(stage.m_nValue, 9);
-    EXPECT_TRUE(send.bAnswered);                              // sent messages were answered during the load
+    EXPECT_TRUE(answered);                                    // sent messages were answered during the load
     EXPECT_EQ(s_nHandledDuringLoad, 1);
 
     MSG msg;
@@ -226,12 +241,17 @@ TEST_F(StageFiles, AThreadedLoadAnswersAndKeepsWhatItMustDeliver)
 TEST_F(StageFiles, AQuitDuringAThreadedLoadEndsItAndIsPostedAgain)
 {
     ASSERT_TRUE(StageBytes(616, 9, true).SaveTo("data\\stg4\\s.stg4_616"));
-    cTrailed stage;
-    stage.m_nReadDelayMs = 200;
+    ProbeWindow probe;
+    std::atomic<bool> answered{false};
     PostQuitMessage(3);
+    HANDLE sender = probe.SendDuringLoad(answered);
+    cTrailed stage;
+    stage.m_hReadGate = s_hReadGate;
     cThread worker;
     EXPECT_EQ(LoadRecordThreaded(stage, "data\\stg4\\s.stg4_616", worker), ThreadedLoad::QUIT);
     EXPECT_FALSE(worker.IsRunning());
+    WaitForSingleObject(sender, 60000);
+    CloseHandle(sender);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 3u);

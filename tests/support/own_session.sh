@@ -6,15 +6,16 @@
 # replaces its registry files instead of writing into them; they are copied whole all the same),
 # so that each run has a server of its own; it is removed at the end.
 # With --no-display the command gets the session without any display, as on a machine that has
-# none: what it starts must find its display and start Wine's desktop itself. With --unmanaged
-# the windows of the program named are unmanaged (Wine's setting per program).
-# Usage: own_session.sh NAME [--no-display] [--unmanaged PROGRAM.exe] command...
+# none: what it starts must find its display and start Wine's desktop itself. With --test-program
+# the program named is a test program: its windows are unmanaged and it draws on its own thread
+# (Wine's settings per program, windows_for_display and drawing_for_tests in scripts/env.sh).
+# Usage: own_session.sh NAME [--no-display] [--test-program PROGRAM.exe] command...
 set -u
 name=$1
 shift
-with_display=1 unmanaged=
+with_display=1 program=
 [ "${1:-}" = --no-display ] && { with_display=; shift; }
-[ "${1:-}" = --unmanaged ] && { unmanaged=$2; shift 2; }
+[ "${1:-}" = --test-program ] && { program=$2; shift 2; }
 . "$(dirname "$0")/../../scripts/env.sh"
 prefix=$(mktemp -d "$E2E_WINEPREFIX.XXXXXX") || fail "no folder for the session's prefix"
 cleanup() { WINEPREFIX=$prefix wineserver -k 2>/dev/null; stop_display; rm -rf "$prefix"; }
@@ -27,7 +28,7 @@ if [ -n "$with_display" ]; then
   start_display
   start_wine
 fi
-[ -z "$unmanaged" ] || windows_for_display "$unmanaged"
+[ -z "$program" ] || { windows_for_display "$program"; drawing_for_tests "$program"; }
 status=0
 run_timed "$name" "$@" || status=$?
 exit $status

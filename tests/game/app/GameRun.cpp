@@ -59,6 +59,8 @@ void Frames(int n)
 {
     for (int i = 0; i < n; ++i) {
         Pump();
+        // The frame pacer is off, as the frames are the test's: it would spin out every frame's time.
+        g_SceneManager.m_nFrameRate = 0;
         g_SceneManager.Frame();
     }
 }
