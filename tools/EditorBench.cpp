@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,11 +128,17 @@ void Quit()
 }
 
 // Opens the stage through the open dialog as the author does; the time runs from the dialog's OK
-// to the new stage editor window shown with its palettes.
+// to the stage editor window shown with its palettes and the title naming the stage (taken away
+// beforehand: the same stage is opened again).
 double OpenStage(const char* path)
 {
     std::string file = FullPathOf(path);
-    HWND before = g_lpStageWnd->GetHandle();
+    SetWindowTextA(g_lpStageWnd->GetHandle(), "");
+    auto titled = [path] {
+        char title[MAX_PATH + 64] = "";
+        GetWindowTextA(g_lpStageWnd->GetHandle(), title, sizeof(title));
+        return strstr(title, path) != nullptr;
+    };
     double start = 0;
     RunWithModalAction([&](HWND hDlg) {
         SetDlgItemTextA(hDlg, cmb13, file.c_str());
@@ -139,7 +146,7 @@ double OpenStage(const char* path)
         start = Now();
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
     }, [] { SendMessageA(g_lpStageWnd->GetHandle(), WM_COMMAND, MAKEWPARAM(CMD_OPEN_STAGE, 0), 0); }, "読み込むファイルの選択");
-    if (!PumpUntil([before] { return StageWindowShown() && g_lpStageWnd->GetHandle() != before; }) ||
+    if (!PumpUntil([&titled] { return StageWindowShown() && titled(); }) ||
         StageEdit.m_strStagePath.find(path) == std::string::npos) {
         fprintf(stderr, "%s did not open\n", path);
         exit(1);

@@ -1,5 +1,5 @@
 // The frame window: activation, minimise and restore, the quit question, the test-play notices
-// and the rebuild of the stage editor window.
+// and the stage editor window made, or shown anew for another stage.
 #include "editor/app/MainWnd.h"
 #include "core/Cursor.h"
 #include "core/Report.h"
@@ -71,9 +71,12 @@ cStageWnd* cMainWnd::CreateStageWnd()
     return m_lpStageWnd;
 }
 
+// wParam 1: the stage editor window shows the stage open now, made if there is none; else it goes.
 void cMainWnd::RebuildStageWnd(WPARAM wParam)
 {
-    DeleteStageWnd();
+    bool keep = wParam == 1 && m_lpStageWnd && m_lpStageWnd->GetHandle();
+    if (keep) m_lpStageWnd->CloseOpenedWindows();
+    else DeleteStageWnd();
     if (wParam != 1) return;
     // What the rebuild keeps of the editing state: the stage's file and whether it and the common
     // palette hold changes that are not saved yet.
@@ -85,8 +88,13 @@ void cMainWnd::RebuildStageWnd(WPARAM wParam)
     StageEdit.m_bStageChanged = changed;
     StageEdit.m_bCommonChanged = common;
     g_CursorStack.Reset();
-    g_lpStageWnd = CreateStageWnd();
-    g_lpStageWnd->CreatePaletteWindows();
+    if (keep) {
+        g_lpStageWnd = m_lpStageWnd;
+        g_lpStageWnd->ShowNewStage();
+    } else {
+        g_lpStageWnd = CreateStageWnd();
+        g_lpStageWnd->CreatePaletteWindows();
+    }
     SetFocus(g_lpStageWnd->GetHandle());
 }
 

@@ -195,6 +195,15 @@ void cPaletteWnd::Relayout()
     m_cgScrollV.m_Ctrl.SetPage(std::max(1, m_nPageHeight / CELL));
 }
 
+void cPaletteWnd::ShowNewLists()
+{
+    m_nTopRow = 0;
+    m_cgScrollV.m_Ctrl.SetPos(0);
+    Relayout();
+    CheckToolButton(StageEdit.m_nTool);
+    CheckRightClickButton(StageEdit.m_nRightClickMode);
+}
+
 template<class Fn>
 auto cPaletteWnd::WithList(Fn fn) const
 {

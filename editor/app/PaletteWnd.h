@@ -47,6 +47,8 @@ public:
     // Resizes the list to count + 1 entries (the answer of the "データ数" window).
     void ChangeCount(int count);
     void Relayout();
+    // The lists of another stage, shown from their first row as in a new window.
+    void ShowNewLists();
     // Checks the tool's pen button, or the right-click mode's button, alone in its group.
     void CheckToolButton(int tool);
     void CheckRightClickButton(int mode);

@@ -7,6 +7,7 @@
 #include "editor/app/EditorIds.h"
 #include "editor/app/EditorWindows.h"
 #include "editor/app/MainWnd.h"
+#include "editor/app/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/WorldMapEdit.h"
 #include "model/EditorGlobals.h"
@@ -77,15 +78,23 @@ cStageWnd::cStageWnd(cWindow* lpParent)
 cStageWnd::~cStageWnd()
 {
     // The windows this one owns, then its own window.
-    CloseEditorWindow(EW_NEW_STAGE);
+    CloseOpenedWindows();
     CloseEditorWindow(EW_GROUP_INFO);
     for (int bStage = 0; bStage < 2; ++bStage)
         for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind) SafeDelete(m_lpPalette[bStage][kind]);
+    DestroyModeless();
+    if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
+}
+
+// The windows opened from this one and its palettes, which do not outlive the stage they were
+// opened for.
+void cStageWnd::CloseOpenedWindows()
+{
+    CloseEditorWindow(EW_NEW_STAGE);
+    for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind) CloseEditorWindow(SheetOf(kind));
     CloseEditorWindow(EW_WORLD_MAP);
     CloseEditorWindow(EW_BITMAP_CONVERTER);
     CloseEditorWindow(EW_EDIT_OPTIONS);
-    DestroyModeless();
-    if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
 }
 
 void cStageWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
@@ -120,25 +129,56 @@ void cStageWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     SendMessageA(m_hToolbar, TB_ADDBUTTONS, 1, (LPARAM)&separator[0].cButton);
     AddToolButtonsFromFile(plays, 2, "e_bmp\\ToolBar_TestPlay.bmp");
 
-    for (UINT command : STAGE_COMMANDS) SetCommandState(command, StageOpen());
     CheckMenu(CMD_SHOW_COMMON_PALETTE, PalettePlacement(0, KIND_BLOCK).m_bVisible);
     CheckMenu(CMD_SHOW_STAGE_PALETTE, PalettePlacement(1, KIND_BLOCK).m_bVisible);
     CheckMenu(CMD_SHOW_GROUP_INFO, GroupInfoPlacement().m_bVisible);
-    UpdateKindButtons();
-    UpdateUndoButtons();
-
-    LayoutView();
-    POINT player = Stage.FindPlayer();
-    if (player.x >= 0) ScrollTo(player.x - 10, player.y - 7);
+    ShowStageState();
     AddAccelerator(nullptr, IDR_STAGE_ACCEL);
 
     RECT bar;
     if (GetWindowRect(m_hStatus, &bar)) EditConfig.m_nStatusBarHeight = bar.bottom - bar.top;
     if (GetWindowRect(m_hToolbar, &bar)) EditConfig.m_nToolBarHeight = bar.bottom - bar.top;
-    UpdateTitle();
     DataToCtrls();
     m_bCreated = 1;
     m_bInitialised = 1;
+}
+
+// The commands, the view over the stage from its top-left corner or around its player, and the
+// title, for the stage open now (or none).
+void cStageWnd::ShowStageState()
+{
+    for (UINT command : STAGE_COMMANDS) SetCommandState(command, StageOpen());
+    UpdateKindButtons();
+    UpdateUndoButtons();
+    m_cgScrollH.m_Ctrl.SetPos(0);
+    m_cgScrollV.m_Ctrl.SetPos(0);
+    m_ptOrigin = {};
+    LayoutView();
+    POINT player = Stage.FindPlayer();
+    if (player.x >= 0) ScrollTo(player.x - 10, player.y - 7);
+    UpdateTitle();
+}
+
+// Another stage (or none) was opened, made or read into the palettes: the windows show it as new
+// windows would, without being made again (that cost seconds under Wine, where the rest takes
+// milliseconds).
+void cStageWnd::ShowNewStage()
+{
+    g_nFocusOwner = FOCUS_STAGE;
+    m_ptCursor = m_ptCursorPixel = {};
+    m_bSelecting = 0;
+    m_bMinimized = 0;
+    ShowStageState();
+    DataToCtrls();
+    for (auto& side : m_lpPalette)
+        for (cPaletteWnd* lpPalette : side)
+            if (lpPalette) lpPalette->ShowNewLists();
+    ShowPaletteWindows();
+    for (auto& side : m_lpPalette)
+        for (cPaletteWnd* lpPalette : side)
+            if (lpPalette) lpPalette->OnPaint();
+    if (HWND hGroupInfo = EditorWindowHandle(EW_GROUP_INFO)) InvalidateRect(hGroupInfo, nullptr, FALSE);
+    OnPaint();
 }
 
 // The view fills the page up to 640 x 480; the scroll bars cover the stage in cells.

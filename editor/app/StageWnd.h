@@ -34,6 +34,9 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
 
     void CreatePaletteWindows();
+    // The windows opened from this one close; the stage open now (or none) is shown.
+    void CloseOpenedWindows();
+    void ShowNewStage();
     void ShowPaletteWindows();
     void HideToolWindows();
     // The window's part of a palette kind change: menu ticks, toolbar, palette windows, pen buttons.
@@ -109,6 +112,7 @@ private:
     void OpenModeless(int window);
     void SetCommandState(int nCommand, bool bEnable);
     void UpdateKindButtons();
+    void ShowStageState();
     void Rebuild();
     void Minimize();
     void LayoutView();

@@ -123,11 +123,15 @@ bool EditorSession::OpenStage(const char* path)
         SetDlgItemTextA(hDlg, edt1, file.c_str());
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
     }, [this] { Command(CMD_OPEN_STAGE); }, "読み込むファイルの選択");
-    // The new stage editor window comes with the rebuild the frame was asked for (the object may
-    // take the old one's place in memory, its window is another).
-    HWND before = Handle();
-    return PumpUntil([before] { return g_lpStageWnd && g_lpStageWnd->GetHandle() && g_lpStageWnd->GetHandle() != before; }, 5000) &&
-           StageEdit.m_strStagePath.find(path) != std::string::npos;
+    return StageWindowRenewed() && StageEdit.m_strStagePath.find(path) != std::string::npos;
+}
+
+bool EditorSession::StageWindowRenewed()
+{
+    MSG msg;
+    if (!PeekMessageA(&msg, g_hMainWnd, WM_USER, WM_USER, PM_NOREMOVE)) return false;
+    Pump();
+    return g_lpStageWnd && g_lpStageWnd->GetHandle() && IsWindowVisible(g_lpStageWnd->GetHandle());
 }
 
 void EditorSession::PickEntry(int bStage, int kind, int index)

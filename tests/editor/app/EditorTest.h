@@ -41,6 +41,9 @@ protected:
     void Key(WPARAM key);
     // Opens a stage of the project as the user does (the open dialog answered with the path).
     bool OpenStage(const char* path);
+    // The frame was asked to show the stage editor window anew (a stage opened, made or closed, a
+    // stage palette read): true once it was asked and has done it.
+    bool StageWindowRenewed();
     // The pen of the current kind picked from a palette window: entry index of the common (0) or
     // stage (1) palette.
     void PickEntry(int bStage, int kind, int index);

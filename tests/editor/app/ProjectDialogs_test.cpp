@@ -52,13 +52,12 @@ protected:
     {
         RunWithModalAction([&](HWND hDlg) { for (auto& step : steps) step(hDlg); }, [&] { Command(command); }, lpTitle);
     }
-    // The new stage dialog; a stage made rebuilds the stage editor window, which is waited for.
+    // The new stage dialog; a stage made is shown in the stage editor window, which is waited for.
     void NewStage(const std::function<void(HWND)>& answer, bool bMade)
     {
-        HWND before = Handle();
         RunDialog(CMD_NEW_STAGE, "ステージの新規作成", { answer });
         if (bMade) {
-            EXPECT_TRUE(PumpUntil([before] { return g_lpStageWnd && g_lpStageWnd->GetHandle() && g_lpStageWnd->GetHandle() != before; }, 5000));
+            EXPECT_TRUE(StageWindowRenewed());
         }
     }
 };

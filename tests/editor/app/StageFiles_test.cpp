@@ -97,6 +97,40 @@ TEST_F(StageFiles, AnOpenedStageIsShownWithAnEmptyHistoryAndItsPath)
     EXPECT_EQ(std::string(title), "Vornelda  " + StageEdit.m_strStagePath);
 }
 
+TEST_F(StageFiles, AnotherStageOpensInTheWindowsAsTheAuthorLeftThemWithTheBlockPalettesOfTheStage)
+{
+    OpenStage1();
+    Key(VK_SPACE);                                      // the characters' palettes
+    RECT stage, palette;
+    GetWindowRect(Handle(), &stage);
+    SetWindowPos(Handle(), nullptr, 0, 0, stage.right - stage.left - 96, stage.bottom - stage.top - 64,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(Handle(), &stage);
+    HWND hBlocks = Window().PaletteWindow(1, KIND_BLOCK)->GetHandle();
+    SetWindowPos(hBlocks, nullptr, 700, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(hBlocks, &palette);
+
+    ASSERT_TRUE(OpenStage("data\\stg4\\Stage2.stg4_616"));
+    RECT rc;
+    GetWindowRect(Handle(), &rc);
+    EXPECT_TRUE(EqualRect(&rc, &stage)) << rc.right - rc.left << " x " << rc.bottom - rc.top;
+    HWND hToolbar = GetDlgItem(Handle(), IDC_STAGE_TOOLBAR);
+    EXPECT_TRUE(SendMessageA(hToolbar, TB_ISBUTTONCHECKED, CMD_KIND_BLOCK_BUTTON, 0));
+    EXPECT_FALSE(SendMessageA(hToolbar, TB_ISBUTTONCHECKED, CMD_KIND_CHARA_BUTTON, 0));
+    for (int bStage = 0; bStage < 2; ++bStage)
+        for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind)
+            EXPECT_EQ(IsWindowVisible(Window().PaletteWindow(bStage, kind)->GetHandle()) != 0, kind == KIND_BLOCK) << bStage << kind;
+    hBlocks = Window().PaletteWindow(1, KIND_BLOCK)->GetHandle();
+    GetWindowRect(hBlocks, &rc);
+    EXPECT_EQ(rc.left, palette.left);
+    EXPECT_EQ(rc.top, palette.top);
+    EXPECT_EQ(Window().PaletteWindow(1, KIND_BLOCK)->Count(), Stage.m_vPalBlock.Count());
+    EXPECT_EQ(Window().PaletteWindow(1, KIND_BLOCK)->GetTopRow(), 0);
+    char title[MAX_PATH];
+    GetWindowTextA(Handle(), title, sizeof(title));
+    EXPECT_EQ(std::string(title), "Vornelda  " + StageEdit.m_strStagePath);
+}
+
 TEST_F(StageFiles, SavingOverTheFileWritesTheEditAndAnUnchangedStageWritesNothing)
 {
     OpenStage1();
@@ -270,8 +304,7 @@ TEST_F(StageFiles, StagePaletteFilesRoundTrip)
         SetDlgItemTextA(hDlg, edt1, full.c_str());
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
     }, [this] { Command(CMD_LOAD_STAGE_PALETTE); }, "読み込むファイルの選択");
-    HWND before = Handle();
-    PumpUntil([before] { return g_lpStageWnd && g_lpStageWnd->GetHandle() && g_lpStageWnd->GetHandle() != before; }, 5000);
+    EXPECT_TRUE(StageWindowRenewed());
     EXPECT_EQ(Stage.m_vPalBlock.Count(), blocks);
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);             // a loaded palette is an unsaved change
 }
