@@ -512,8 +512,14 @@ void cDlg::End(int nResult)
     m_nResult = nResult;
     m_CtrlList.clear();
     if (!m_hWnd) return;
-    if (m_bModeless) DestroyWindow(m_hWnd);
-    else EndDialog(m_hWnd, nResult);
+    if (!m_bModeless) {
+        EndDialog(m_hWnd, nResult);
+        return;
+    }
+    // The others come back before the window goes: the activation passes on while it is destroyed,
+    // and with its owner still disabled no window of the program would be active (its keys dead).
+    RestoreOthers();
+    DestroyWindow(m_hWnd);
 }
 
 INT_PTR cDlg::DialogResult(HWND hWnd, UINT msg, LRESULT result)
