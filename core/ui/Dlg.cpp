@@ -306,15 +306,15 @@ void cDlg::AutoScroll(int& nPosX, int& nPosY)
     }
 }
 
-bool cDlg::LayoutPageView(cgPicture& view, WORD wId, int nMaxWidth, int nMaxHeight, int nColumns, int nRows, int nCell)
+bool cDlg::LayoutPageView(WORD wId, int nMaxWidth, int nMaxHeight, int nColumns, int nRows, int nCell)
 {
     HWND hView = GetDlgItem(m_hWnd, wId);
     if (!hView) return false;
     int width = std::max(1, std::min(m_nPageWidth, nMaxWidth));
     int height = std::max(1, std::min(m_nPageHeight, nMaxHeight));
     SetWindowPos(hView, nullptr, m_nPageX, m_nPageY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    view.SetParam(wId, width, height);
-    view.Attach(this);
+    m_cgPage.SetParam(wId, width, height);
+    m_cgPage.Attach(this);
     m_cgScrollH.m_Ctrl.SetRange(0, nColumns - 1);
     m_cgScrollH.m_Ctrl.SetPage(width / nCell);
     m_cgScrollV.m_Ctrl.SetRange(0, nRows - 1);
