@@ -306,15 +306,15 @@ void cDlg::AutoScroll(int& nPosX, int& nPosY)
     }
 }
 
-bool cDlg::LayoutPageView(cgPicture& view, WORD wId, int nMaxWidth, int nMaxHeight, int nColumns, int nRows, int nCell)
+bool cDlg::LayoutPageView(WORD wId, int nMaxWidth, int nMaxHeight, int nColumns, int nRows, int nCell)
 {
     HWND hView = GetDlgItem(m_hWnd, wId);
     if (!hView) return false;
     int width = std::max(1, std::min(m_nPageWidth, nMaxWidth));
     int height = std::max(1, std::min(m_nPageHeight, nMaxHeight));
     SetWindowPos(hView, nullptr, m_nPageX, m_nPageY, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    view.SetParam(wId, width, height);
-    view.Attach(this);
+    m_cgPage.SetParam(wId, width, height);
+    m_cgPage.Attach(this);
     m_cgScrollH.m_Ctrl.SetRange(0, nColumns - 1);
     m_cgScrollH.m_Ctrl.SetPage(width / nCell);
     m_cgScrollV.m_Ctrl.SetRange(0, nRows - 1);
@@ -512,8 +512,14 @@ void cDlg::End(int nResult)
     m_nResult = nResult;
     m_CtrlList.clear();
     if (!m_hWnd) return;
-    if (m_bModeless) DestroyWindow(m_hWnd);
-    else EndDialog(m_hWnd, nResult);
+    if (!m_bModeless) {
+        EndDialog(m_hWnd, nResult);
+        return;
+    }
+    // The others come back before the window goes: the activation passes on while it is destroyed,
+    // and with its owner still disabled no window of the program would be active (its keys dead).
+    RestoreOthers();
+    DestroyWindow(m_hWnd);
 }
 
 INT_PTR cDlg::DialogResult(HWND hWnd, UINT msg, LRESULT result)

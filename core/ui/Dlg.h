@@ -102,10 +102,10 @@ public:
     // the page (over 32 pixels) and one per 8 calls near it; an out value is written only when
     // its bar moved.
     void AutoScroll(int& nPosX, int& nPosY);
-    // Lays the view control wId over the page, at most nMaxWidth x nMaxHeight pixels, binds it to
-    // view at that size and sets the page bars to cover nColumns x nRows cells of nCell pixels;
-    // false while the dialog has no such control.
-    bool LayoutPageView(cgPicture& view, WORD wId, int nMaxWidth, int nMaxHeight, int nColumns, int nRows, int nCell);
+    // Lays the view control wId over the page, at most nMaxWidth x nMaxHeight pixels, binds it as
+    // the page area at that size and sets the page bars to cover nColumns x nRows cells of nCell
+    // pixels; false while the dialog has no such control.
+    bool LayoutPageView(WORD wId, int nMaxWidth, int nMaxHeight, int nColumns, int nRows, int nCell);
     int  GetResult() const              { return m_nResult; }
     WORD GetTemplate() const            { return m_wTemplate; }
     int  IsModeless() const             { return m_bModeless; }
@@ -169,7 +169,7 @@ protected:
     int              m_nResult = 0;
     cHook            m_cHook;
     cWindow*         m_lpParentClass = nullptr;
-    cgPicture        m_cgPage;              // the page area
+    cgPicture        m_cgPage;              // the page area: the view of a window with page bars
     cgScroll         m_cgScrollH, m_cgScrollV;
     cVector<cCtrl*>  m_CtrlList;            // every bound control, in binding order; owns nothing
 

@@ -201,28 +201,23 @@ void cWindow::Move(int x, int y)
 void cWindow::Place()
 {
     if (!m_hWnd) return;
-    RECT self;
-    ::GetClientRect(m_hWnd, &self);
+    RECT work, window;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    GetWindowRect(m_hWnd, &window);
+    int width = window.right - window.left, height = window.bottom - window.top;
+    HWND hOwner = m_lpOwnerWindow && m_lpOwnerWindow->m_hWnd ? m_lpOwnerWindow->m_hWnd
+                  : m_lpOwnerCtrl                             ? m_lpOwnerCtrl->GetHandle()
+                                                              : nullptr;
     int x, y;
-    if (m_lpOwnerWindow && m_lpOwnerWindow->m_hWnd) {
-        RECT owner, ownerClient;
-        GetWindowRect(m_lpOwnerWindow->m_hWnd, &owner);
-        ::GetClientRect(m_lpOwnerWindow->m_hWnd, &ownerClient);
+    if (hOwner) {
+        RECT owner;
+        GetWindowRect(hOwner, &owner);
         x = owner.left;
         y = owner.top;
+        // Centred frame on frame: the owner's caption and menu count as much as this window's.
         if (m_bCentre) {
-            x += ownerClient.right / 2 - self.right / 2;
-            y += ownerClient.bottom / 2 - self.bottom / 2;
-        }
-    } else if (m_lpOwnerCtrl && m_lpOwnerCtrl->GetHandle()) {
-        RECT owner, ownerClient;
-        GetWindowRect(m_lpOwnerCtrl->GetHandle(), &owner);
-        ::GetClientRect(m_lpOwnerCtrl->GetHandle(), &ownerClient);
-        x = owner.left;
-        y = owner.top;
-        if (m_bCentre) {
-            x += ownerClient.right / 2 - self.right / 2;
-            y += ownerClient.bottom / 2 - self.bottom / 2;
+            x += (owner.right - owner.left - width) / 2;
+            y += (owner.bottom - owner.top - height) / 2;
         }
     } else if (m_nRequestX != NO_POSITION && m_nRequestY != NO_POSITION) {
         x = m_nRequestX;
@@ -230,10 +225,6 @@ void cWindow::Place()
     } else {
         return;
     }
-    RECT work, window;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    GetWindowRect(m_hWnd, &window);
-    int width = window.right - window.left, height = window.bottom - window.top;
     if (x < 0) x = 0;
     else if (x + width >= work.right) x = work.right - width;
     if (y < 0) y = 0;

@@ -147,9 +147,9 @@ void cPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
         SetWindowPos(m_hWnd, nullptr, 0, 0, m_lpPlacement->m_nWidth, m_lpPlacement->m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     UpdateStyle();
     Relayout();
-    m_cgPicture.SetParam(IDC_VIEW, m_nPageWidth, m_nPageHeight);
+    m_cgPage.SetParam(IDC_VIEW, m_nPageWidth, m_nPageHeight);
     SetWindowPos(GetDlgItem(m_hWnd, IDC_VIEW), nullptr, m_nPageX, m_nPageY, m_nPageWidth, m_nPageHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_cgPicture.Attach(this);
+    m_cgPage.Attach(this);
     Place();                                        // again, at the size the rows need
     AddAccelerator(nullptr, IDR_STAGE_ACCEL);
     HMENU hPopup = LoadMenuA(m_hInstance, MAKEINTRESOURCEA(IDR_PALETTE_POPUP));
@@ -288,8 +288,8 @@ LRESULT cPaletteWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
         if (!m_bInitialised) return result;
         SetWindowPos(GetDlgItem(m_hWnd, IDC_VIEW), nullptr, m_nPageX, m_nPageY, m_nPageWidth, m_nPageHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        m_cgPicture.SetParam(IDC_VIEW, m_nPageWidth, m_nPageHeight);
-        m_cgPicture.Attach(this);
+        m_cgPage.SetParam(IDC_VIEW, m_nPageWidth, m_nPageHeight);
+        m_cgPage.Attach(this);
         int rows = (Count() - 1) / COLUMNS + 1;
         if ((rows - m_nTopRow) * CELL < m_nPageHeight) m_nTopRow = std::max(0, (rows * CELL - m_nPageHeight) / CELL);
         m_cgScrollV.m_Ctrl.SetPage(std::max(1, m_nPageHeight / CELL));
@@ -568,8 +568,8 @@ void cPaletteWnd::MoveData()
 
 void cPaletteWnd::PresentSurface()
 {
-    HWND hView = m_cgPicture.m_Ctrl.GetHandle();
-    cDibSurface& surface = m_cgPicture.m_Ctrl.Surface();
+    HWND hView = m_cgPage.m_Ctrl.GetHandle();
+    cDibSurface& surface = m_cgPage.m_Ctrl.Surface();
     if (!hView || !surface.GetDC()) return;
     HDC hDC = GetDC(hView);
     BitBlt(hDC, 0, 0, surface.GetWidth(), surface.GetHeight(), surface.GetDC(), 0, 0, SRCCOPY);
@@ -579,7 +579,7 @@ void cPaletteWnd::PresentSurface()
 void cPaletteWnd::OnPaint()
 {
     if (!m_bInitialised) return;
-    cDibSurface& surface = m_cgPicture.m_Ctrl.Surface();
+    cDibSurface& surface = m_cgPage.m_Ctrl.Surface();
     surface.Clear(RGB(0, 0, 0));
     std::string name;
     WithList([&](auto& list, auto*) {

@@ -68,6 +68,5 @@ private:
     int           m_nKind;
     int           m_nTopRow = 0;
     cEdWindowPos* m_lpPlacement;
-    cgPicture     m_cgPicture;
     HMENU         m_hPopupMenu = nullptr;
 };

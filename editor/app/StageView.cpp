@@ -138,7 +138,7 @@ void cStageWnd::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         (this->*PenTable[StageEdit.m_nTool])(msg, wParam);
     if (msg == WM_RBUTTONDBLCLK) EditPlacedObject();
     else SelectDrag(msg, wParam);
-    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) SetFocus(m_cgView.m_Ctrl.GetHandle());
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) SetFocus(m_cgPage.m_Ctrl.GetHandle());
 }
 
 void cStageWnd::PlaceAt(int pattern, int x, int y, bool bShift)
@@ -443,7 +443,7 @@ void cStageWnd::DrawCursor(cDibSurface& surface)
 
 void cStageWnd::PresentView()
 {
-    HWND hView = m_cgView.m_Ctrl.GetHandle();
+    HWND hView = m_cgPage.m_Ctrl.GetHandle();
     cDibSurface& surface = ViewSurface();
     if (!hView || !surface.GetDC()) return;
     HDC hDC = GetDC(hView);

@@ -184,7 +184,7 @@ void cStageWnd::ShowNewStage()
 // The view fills the page up to 640 x 480; the scroll bars cover the stage in cells.
 void cStageWnd::LayoutView()
 {
-    if (LayoutPageView(m_cgView, IDC_VIEW, VIEW_MAX_WIDTH, VIEW_MAX_HEIGHT, Stage.m_nWidth, Stage.m_nHeight, CELL))
+    if (LayoutPageView(IDC_VIEW, VIEW_MAX_WIDTH, VIEW_MAX_HEIGHT, Stage.m_nWidth, Stage.m_nHeight, CELL))
         m_ptOrigin = { m_cgScrollH.m_Ctrl.GetPos(), m_cgScrollV.m_Ctrl.GetPos() };
 }
 
@@ -447,7 +447,7 @@ void cStageWnd::UndoCommand(int bRedo)
 void cStageWnd::PaletteKindCommand(int kind)
 {
     StageEdit.SetPaletteKind(kind);
-    SetFocus(m_cgView.m_Ctrl.GetHandle());
+    SetFocus(m_cgPage.m_Ctrl.GetHandle());
 }
 
 void cStageWnd::ClearCommand(int mask)
@@ -566,7 +566,7 @@ void cStageWnd::OnKey(WPARAM key)
     switch (key) {
     case VK_SPACE:
         StageEdit.NextPaletteKind();
-        SetFocus(m_cgView.m_Ctrl.GetHandle());
+        SetFocus(m_cgPage.m_Ctrl.GetHandle());
         break;
     case VK_F5:
         SendMessageA(m_hWnd, WM_COMMAND, CMD_TEST_PLAY_KEY, 0);

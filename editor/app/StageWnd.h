@@ -72,7 +72,7 @@ public:
     CellPos GetCursorCell() const       { return m_ptCursor; }
     CellPos GetViewOrigin() const       { return m_ptOrigin; }
     void ScrollTo(int x, int y);
-    cDibSurface& ViewSurface()          { return m_cgView.m_Ctrl.Surface(); }
+    cDibSurface& ViewSurface()          { return m_cgPage.m_Ctrl.Surface(); }
 
     int m_bMinimized = 0;
 
@@ -136,7 +136,6 @@ private:
     void DrawCursor(cDibSurface& surface);
     CellRect SelectionRect() const;
 
-    cgPicture        m_cgView;
     cPaletteWnd*     m_lpPalette[2][PALETTE_KIND_COUNT] = {};   // [common, stage][kind]
     CellPos          m_ptOrigin = {};       // the stage cell at the view's top-left corner
     CellPos          m_ptCursor = {};       // the stage cell under the mouse

@@ -95,7 +95,7 @@ void cWorldMapWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
 // The page shows the map from the scroll bars' positions; the bars cover the map in cells.
 void cWorldMapWnd::Layout()
 {
-    if (LayoutPageView(m_cgView, IDC_VIEW, PAGE_WIDTH, PAGE_HEIGHT, g_WorldMap.m_nWidth, g_WorldMap.m_nHeight, CELL))
+    if (LayoutPageView(IDC_VIEW, PAGE_WIDTH, PAGE_HEIGHT, g_WorldMap.m_nWidth, g_WorldMap.m_nHeight, CELL))
         m_ptOrigin = { m_cgScrollH.m_Ctrl.GetPos(), m_cgScrollV.m_Ctrl.GetPos() };
 }
 
@@ -520,7 +520,7 @@ void cWorldMapWnd::DrawEvents(cDibSurface& surface)
 void cWorldMapWnd::OnPaint()
 {
     if (!m_bInitialised || !m_hWnd) return;
-    cDibSurface& surface = m_cgView.m_Ctrl.Surface();
+    cDibSurface& surface = m_cgPage.m_Ctrl.Surface();
     if (!surface.GetDC()) return;
     RGBQUAD bg = PaletteColour(g_WorldMap.m_nBgColor);
     surface.Clear(RGB(bg.rgbRed, bg.rgbGreen, bg.rgbBlue));
@@ -551,7 +551,7 @@ void cWorldMapWnd::OnPaint()
         surface.FrameRect(std::min(sx, cx), std::min(sy, cy), std::abs(cx - sx) + CELL, std::abs(cy - sy) + CELL);
     }
     surface.DeletePen();
-    HWND hView = m_cgView.m_Ctrl.GetHandle();
+    HWND hView = m_cgPage.m_Ctrl.GetHandle();
     if (HDC hDC = hView ? GetDC(hView) : nullptr) {
         BitBlt(hDC, 0, 0, width, height, surface.GetDC(), 0, 0, SRCCOPY);
         ReleaseDC(hView, hDC);

@@ -68,7 +68,6 @@ private:
     cWorldMapSettingsDlg* m_lpSettingsDlg = nullptr;
     cWorldEventDlg*       m_lpEventDlg = nullptr;
     cEdWorldEvent         m_EventBuffer;
-    cgPicture             m_cgView;
     Cell                  m_ptOrigin = {};
     Cell                  m_ptCursor = {};
     Cell                  m_ptPickStart = {};

@@ -55,8 +55,8 @@ void cMapChipPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
     SendMessageA(m_hStatus, SB_SIMPLE, TRUE, 0);
     HWND hView = GetDlgItem(m_hWnd, IDC_WM_VIEW);
     SetWindowPos(hView, nullptr, m_nPageX, m_nPageY, 160, 64, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_cgView.SetParam(IDC_WM_VIEW, 160, 64);
-    m_cgView.Attach(this);
+    m_cgPage.SetParam(IDC_WM_VIEW, 160, 64);
+    m_cgPage.Attach(this);
     DataToCtrls();
     m_bInitialised = 1;
     OnPaint();
@@ -96,7 +96,7 @@ LRESULT cMapChipPaletteWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM
 void cMapChipPaletteWnd::OnPaint()
 {
     if (!m_bInitialised || !m_hWnd) return;
-    cDibSurface& surface = m_cgView.m_Ctrl.Surface();
+    cDibSurface& surface = m_cgPage.m_Ctrl.Surface();
     if (!surface.GetDC()) return;
     surface.Clear(RGB(0, 0, 0));
     cDibSurface& chips = SystemBitmaps[SYSBMP_WORLD_CHIP].cSurface;
@@ -114,7 +114,7 @@ void cMapChipPaletteWnd::OnPaint()
         surface.FrameRect(selected % COLUMNS * CELL, (selected / COLUMNS - m_nTopRow) * CELL, CELL, CELL);
         surface.DeletePen();
     }
-    HWND hView = m_cgView.m_Ctrl.GetHandle();
+    HWND hView = m_cgPage.m_Ctrl.GetHandle();
     if (HDC hDC = hView ? GetDC(hView) : nullptr) {
         BitBlt(hDC, 0, 0, 160, 64, surface.GetDC(), 0, 0, SRCCOPY);
         ReleaseDC(hView, hDC);

@@ -19,7 +19,6 @@ public:
 
 private:
     cWorldMapWnd* m_lpMap;
-    cgPicture     m_cgView;
     int           m_nTopRow = 0;
 };
 

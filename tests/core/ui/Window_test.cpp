@@ -66,6 +66,17 @@ TEST(Window, APlacedDialogStaysInsideTheWorkAreaAndAnUnplacedOneStaysPut)
     GetWindowRect(centred.GetHandle(), &centredRect);
     EXPECT_EQ(centredRect.left, ownerRect.left);           // the same size: centred is on top of it
     EXPECT_EQ(centredRect.top, ownerRect.top);
+    // On a larger owner with a menu bar, a window without one: the middles meet.
+    HMENU hMenu = CreateMenu();
+    AppendMenuA(hMenu, MF_STRING, 1, "menu");
+    SetMenu(owner.GetHandle(), hMenu);
+    SetWindowPos(owner.GetHandle(), nullptr, 100, 100, 600, 450, SWP_NOZORDER | SWP_NOACTIVATE);
+    centred.End(0);
+    centred.Create(0, SW_HIDE);
+    GetWindowRect(owner.GetHandle(), &ownerRect);
+    GetWindowRect(centred.GetHandle(), &centredRect);
+    EXPECT_NEAR(centredRect.left + centredRect.right, ownerRect.left + ownerRect.right, 1);
+    EXPECT_NEAR(centredRect.top + centredRect.bottom, ownerRect.top + ownerRect.bottom, 1);
 
     cDlg unplaced(IDD_CONTROLS_TEST, nullptr, 1, &g_WindowList);
     unplaced.Create(0, SW_HIDE);

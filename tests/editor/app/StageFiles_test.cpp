@@ -397,6 +397,34 @@ TEST_F(StageFiles, TestPlayStartsTheGameOnTheSavedStageAndEndsWithItsNotice)
     EXPECT_EQ(StageEdit.UndoDepth(), Stage.m_nUndoDepth);    // the history is sized again
 }
 
+// Once a file dialog, and the message window of the save or load after it, are closed, the stage
+// editor window is the active one again: F5 pressed on the keyboard starts the test play at once.
+TEST_F(StageFiles, F5PressedAfterAFileDialogStartsTheTestPlayAtOnce)
+{
+    OpenStage1();
+    StartFakeGame("notice");
+    auto cancel = [](HWND hDlg) {
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDCANCEL));
+    };
+    const struct { const char* name; std::function<void()> act; } cases[] = {
+        { "open cancelled", [&] { RunWithModalAction(cancel, [this] { Command(CMD_OPEN_STAGE); }, "読み込むファイルの選択"); } },
+        { "saved as", [this] { SaveAs("data\\stg4\\Other.stg4_616", [this] { Command(CMD_SAVE_STAGE_AS); }); } },
+        { "saved over", [this] { PlaceBlock(1, 1, 7); Command(CMD_SAVE_STAGE); } },
+        { "palette saved", [this] { SaveAs("data\\plt4\\Other.plt4", [this] { Command(CMD_SAVE_STAGE_PALETTE); }); } },
+        { "opened", [this] { ASSERT_TRUE(OpenStage(STAGE1)); } },
+    };
+    for (const auto& c : cases) {
+        c.act();
+        Pump();
+        PressKey(VK_F5, true);
+        PressKey(VK_F5, false);
+        ASSERT_TRUE(PumpUntil([] { return g_bTestPlay == 1; })) << c.name;
+        WriteFileText("fakegame.end", "");
+        ASSERT_TRUE(PumpUntil([] { return g_bTestPlay == 0; })) << c.name;
+        DeleteFileA("fakegame.end");
+    }
+}
+
 TEST_F(StageFiles, OneF5WhoseStartTookLongStartsOneGameAndShowsNothing)
 {
     // F5 comes as the accelerator's command and then as the keyboard hook's copy of the key, which

@@ -278,6 +278,29 @@ TEST_F(StageView, TheWheelScrollsOneCellPerNotchOnTheChosenBar)
     }
 }
 
+// The page bars never keep the focus: wherever the dialog manager puts it, the window's next
+// message hands it to the view, and an arrow key then scrolls one cell (a bar with the focus
+// would scroll a second one for its own key).
+TEST_F(StageView, APageBarGivesTheFocusToTheViewAndAnArrowKeyScrollsOneCell)
+{
+    Open(100, 60);
+    SetForegroundWindow(Handle());
+    HWND hView = GetDlgItem(Handle(), IDC_VIEW);
+    const struct { WORD wBar; WORD wKey; } cases[] = { { IDC_SCROLL_V, VK_DOWN }, { IDC_SCROLL_H, VK_RIGHT } };
+    for (const auto& c : cases) {
+        SetFocus(GetDlgItem(Handle(), c.wBar));
+        SendMessageA(Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(Window().GetPageX() + 16, Window().GetPageY() + 16));
+        EXPECT_EQ(GetFocus(), hView) << c.wBar;
+        CellPos before = Window().GetViewOrigin();
+        PressKey(c.wKey, true);
+        PressKey(c.wKey, false);
+        ASSERT_TRUE(PumpUntil([&] { return Window().GetViewOrigin().x != before.x || Window().GetViewOrigin().y != before.y; }));
+        Pump();
+        CellPos after = Window().GetViewOrigin();
+        EXPECT_EQ(after.x - before.x + after.y - before.y, 1) << c.wBar;
+    }
+}
+
 TEST_F(StageView, TheViewOpensWithThePlayerInSight)
 {
     const struct { int width, height, x, y, originX, originY; } cases[] = {
