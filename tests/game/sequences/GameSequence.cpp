@@ -537,10 +537,12 @@ cSequenceOutcome RunSequence(const cSequence& sequence)
         NoteAttempt(attempt, seed, recorded);
     }
     outcome.nFrame = (int)sequence.vFrames.size();
-    // The attempt can be viewed while its recording is still kept: the one being played, or the
-    // one before on the same stage.
-    bool kept = g_Replay1.m_nSeed == attempt.nSeed ||
-                (g_Replay2.m_nSeed == attempt.nSeed && g_StageLoad.strPath == attempt.strStage);
+    // The attempt can be viewed while its recording is still kept (the one being played, or the
+    // one before) and its stage is still the loaded one, which the replay file takes the stage
+    // from: once another stage is loaded (the world map loads the one it offers before asking),
+    // no player can save that attempt any more.
+    bool kept = (g_Replay1.m_nSeed == attempt.nSeed || g_Replay2.m_nSeed == attempt.nSeed) &&
+                g_StageLoad.strPath == attempt.strStage;
     if (attempt.bValid && kept) {
         s_Keys.clear();
         outcome.strFailure = CheckReplay(attempt);

@@ -2,6 +2,7 @@
 // the world map, each course and each stage; and the sequences the long runs found, shrunk.
 #include "tests/game/sequences/GameSequence.h"
 #include "tests/game/app/GameRun.h"
+#include "game/data/OptionData.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +21,33 @@ protected:
         PrepareSequences();
     }
     void TearDown() override { EndSequences(); }
+};
+
+// A sequence a long run found a fault with, shrunk: its seed, its route and its frames as
+// FormatFrames gives them.
+struct cRegression {
+    const char* lpName;
+    uint32_t    nSeed;
+    int         nRoute, nIndex, nRankingReg;
+    const char* lpFrames;
+};
+
+const cRegression REGRESSIONS[] = {
+    { "seed 1020: an attempt at a stage, then the title, a new story and the world map's confirmation, which loads "
+      "another stage",
+      1020, ROUTE_STAGE, 2, RANKING_REG_AUTO_FIXED,
+      "Z2 uZ1 u7 uZ6 luZXV2 lrZXV1 rZXV7 V1 rXV1 V2 CV2 VS5 uVS1 udVS2 dV6 dCV2 ldCV1 ldZV2 ldV1 ldXV3 "
+      "ldXVA1 ldXV7 ldXCV4 ludXCV3 lZXCV5 ldZXCV1 ludZXCV1 luZXCV2 lZXCV10 lrZXCV2 lZXCV7 lZXCVD1 lZCVD2 "
+      "luZCVDF1 lruZCVDF1 lruZXCVD1 lZXCVD1 lZXCV1 lZCV1 lZCVF1 ldZCVF1 ldZCV3 ldZC2 ludZC3 ldZC6 ldZCV6 "
+      "lCV1 lXCV5 luXCV4 luCV2 luV2 lrudXV1 lrudV9 ludZV2 ludV2 luV4 luXV1 luZV1 ludZXV12 ludZXCV3 ludZXV2 "
+      "ludXV1 lrudXV4 lrudXVR2 lrudXV1 ludXV1 ludZXV6 ludZXVP3 ludZXVSP5 udZXVSP2 ludZXVSP1 udZXVSP1 "
+      "udXVSP3 luZR1 uZX3 ruZX2 luZX1 udZXC2 uZX3 udZXV1 udZXVS1 udZXS1 udZX8 dX4 dXCP3 dXP2 udZXVP13 "
+      "udZXV4 dZX3 rdZX1 rudZX6 udZX13 dZX1 rdZX1 dZX1 dZXD2 dZX4 rdZX2 rudZX1 udZX8 udZXV3 udZX3 dZX2 ZX5 "
+      "Z7 rZC5 rZXC2 rdZXC21 uXCAD1 uXCVAD1 udXCVAD2 udXCD1 udXC10 udXCP1 rudXCP2 udXCP1 udZCP2 udZC1 udC1 "
+      "dCV8 dXCV2 udXCV2 ludXCV1 udCV1 udXCV4 dZXCV1 dZCV1 dZXCV2 udZCV3 udZCVD2 udZXCV2 udZCV3 rudZCV12 "
+      "udZCV1 udZCVS2 udZCV9 udZXCV4 udZXCVS7 udZCVS2 udZXCVS1 uZXCVS2 uZXCVSP2 uZXCVP3 uZXVP7 uZVP3 uZV4 "
+      "uZXV4 uZXCV1 uZXV7 uZV7 udZXV7 udZXS3 uZS3 uZXVS2 uZS2 uZ5 luZ1 uZ7 -1 uC1 uXCV9 udZXCV3 uXCV2 uXC2 "
+      "uC10 luXC1 uC14 udC1 uC5 uZC3 ZVA2 ZA6 ZVA6 ZCVA5 rZCV6 rZXCV6 rZXV2 rX6 rXS3 rX8 rXS2 rX13" },
 };
 
 // The failure with its sequence, shrunk to what a regression test can hold.
@@ -48,5 +76,20 @@ TEST_F(GameSequences, EveryRouteHoldsUnderAPlayersRandomKeys)
         replays += outcome.nReplaysChecked;
     }
     EXPECT_GT(replays, 0) << "no sequence ended in a stage whose attempt could be viewed again";
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// Each sequence that found a fault, shrunk: everything must hold.
+TEST_F(GameSequences, Regressions)
+{
+    for (const cRegression& c : REGRESSIONS) {
+        SCOPED_TRACE(c.lpName);
+        cSequence sequence = MakeSequence(c.nSeed, 0, c.nRoute, c.nIndex);
+        sequence.nRankingReg = c.nRankingReg;
+        sequence.vFrames = ParseFrames(c.lpFrames);
+        cSequenceOutcome outcome = RunSequence(sequence);
+        EXPECT_TRUE(outcome.strFailure.empty())
+            << sequence.Describe() << ": " << outcome.strFailure << " (after frame " << outcome.nFrame << ")";
+    }
     EXPECT_EQ(s_nCloseRequests, 0);
 }

@@ -1,12 +1,13 @@
 // Entry of the game's sequence runs: the tests (the sample project is the last argument), or with
-// --minutes N [--seed S] random sequences until the time is up, each failure printed with its
-// seed and shrunk, and the figures at the end.
+// --minutes N [--seed S] [--frames F] random sequences until the time is up, each failure printed
+// with its seed and shrunk, and the figures at the end.
 #include "tests/game/app/AppTest.h"
 #include "tests/game/app/GameRun.h"
 #include "tests/game/sequences/GameSequence.h"
 #include "game/app/GameApp.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +16,9 @@ std::string g_strSampleFolder;
 
 namespace {
 
-// Random sequences are this long, the longest of them playing a stage for about a minute.
-const int LEAST_FRAMES = 500, MOST_FRAMES = 4000;
+// Random sequences play this many frames unless --frames asks for others, a quarter more or less
+// (a stage played for about a minute at 60 frames a second).
+const int DEFAULT_FRAMES = 4000;
 const int SHRINK_RUNS = 200;
 const DWORD SHRINK_MS = 5 * 60000;
 
@@ -38,7 +40,14 @@ std::string BuiltSample()
     return folder + "\\sample";
 }
 
-int RunForMinutes(double minutes, uint32_t seed)
+// The frames of the seed's sequence: the frames asked for, a quarter more or less.
+int FramesOfSeed(uint32_t seed, int frames)
+{
+    int spread = frames / 4;
+    return frames - spread + (int)(seed * 2654435761u % (uint32_t)(2 * spread + 1));
+}
+
+int RunForMinutes(double minutes, uint32_t seed, int frames)
 {
     if (g_strSampleFolder.empty()) g_strSampleFolder = BuiltSample();
     cSequenceGame::Start();
@@ -47,13 +56,14 @@ int RunForMinutes(double minutes, uint32_t seed)
         return 2;
     }
     PrepareSequences();
-    printf("game sequences from seed %u for %.1f minutes\n", seed, minutes);
+    printf("game sequences from seed %u for %.1f minutes, %d frames each give or take a quarter\n", seed, minutes,
+           frames);
     fflush(stdout);
     ULONGLONG start = GetTickCount64(), end = start + (ULONGLONG)(minutes * 60000);
     long long sequences = 0, actions = 0;
     int failures = 0, replays = 0;
     for (; GetTickCount64() < end; ++seed) {
-        cSequence sequence = MakeSequence(seed, LEAST_FRAMES + (int)(seed * 2654435761u % (MOST_FRAMES - LEAST_FRAMES)));
+        cSequence sequence = MakeSequence(seed, FramesOfSeed(seed, frames));
         cSequenceOutcome outcome = RunSequence(sequence);
         ++sequences;
         actions += (long long)sequence.vFrames.size();
@@ -85,16 +95,18 @@ int main(int argc, char** argv)
 {
     double minutes = 0;
     uint32_t seed = GetTickCount();
+    int frames = DEFAULT_FRAMES;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (!strcmp(argv[i], "--minutes") && i + 1 < argc) minutes = atof(argv[++i]);
         else if (!strcmp(argv[i], "--seed") && i + 1 < argc) seed = (uint32_t)strtoul(argv[++i], nullptr, 10);
+        else if (!strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1, atoi(argv[++i]));
         else if (strcmp(argv[i], "--game")) rest.push_back(argv[i]);
     }
     int count = (int)rest.size();
     if (minutes > 0) {
         if (count > 1) g_strSampleFolder = ToWindowsPath(rest.back());
-        return RunForMinutes(minutes, seed);
+        return RunForMinutes(minutes, seed, frames);
     }
     testing::InitGoogleTest(&count, rest.data());
     if (count > 1) g_strSampleFolder = ToWindowsPath(rest[count - 1]);
