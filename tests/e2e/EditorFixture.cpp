@@ -6,7 +6,7 @@
 //                                           reads the saved stage with the project's readers: the
 //                                           cells named hold the common palette entry given (kind b,
 //                                           c or i; entry 0 for an empty cell), every other cell is
-//                                           as in the old stage
+//                                           as in the old stage (a Linux path or a Windows one)
 //   editor_fixture item <window> <id>        screen position of the middle of an item of a window by
 //                                           title (of its property sheet's page shown, else its own)
 //   editor_fixture row <window> <id> <row>   the same of a row of a list box (the trailing row too)
@@ -30,12 +30,23 @@
 //   editor_fixture map-cell <x> <y>         the world map's chip at a cell, then the event there: its
 //                                           name and its first page's type, world number, world name,
 //                                           start stage and the world it appears after, a line each
+// What the scripts wait on after an action (each fails, exit code 1, while it is not so):
+//   editor_fixture corner <window>          the screen position of a window's client area
+//   editor_fixture page <window>            the index of a property sheet's page shown
+//   editor_fixture text <window> <id>       the text of an item of a window (as item finds it)
+//   editor_fixture button <command>         the state of a button of the stage editor window's
+//                                           toolbar: "<enabled> <checked>", 1 or 0 each
+//   editor_fixture active <window>          succeeds while the window is the active one
+//   editor_fixture menu                     succeeds while a popup menu is on the screen
+// editor_fixture serve answers these commands from one process (FixtureServer.h).
 #include "model/EdCommonPalette.h"
 #include "model/EdDatabase.h"
 #include "model/EdStage.h"
 #include "model/EdSystem.h"
 #include "model/EdWorldMap.h"
 #include "model/ProjectPaths.h"
+#include "tests/e2e/FixtureServer.h"
+#include "tests/support/TestFolder.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <tlhelp32.h>
@@ -181,7 +192,7 @@ int Verify(const char* path, const char* oldPath, int count, char** specs)
 {
     cEdStage old;
     cEdCommonPalette common;
-    if (!Stage.LoadFromFile(path) || !old.LoadFromFile(oldPath) || !common.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE])) {
+    if (!Stage.LoadFromFile(path) || !old.LoadFromFile(ToWindowsPath(oldPath).c_str()) || !common.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE])) {
         fprintf(stderr, "editor_fixture: the stages could not be read\n");
         return 1;
     }
@@ -247,6 +258,59 @@ int MapCell(int x, int y)
     return 0;
 }
 
+// The client area's corner: where the X window lies (the frame is the program's own, around it).
+int Corner(const char* name)
+{
+    HWND hWnd = FindWindowNamed(name);
+    POINT pt = { 0, 0 };
+    if (!hWnd || !ClientToScreen(hWnd, &pt)) return 1;
+    printf("%ld %ld\n", pt.x, pt.y);
+    return 0;
+}
+
+int Page(const char* name)
+{
+    HWND hWnd = FindWindowA(nullptr, name);
+    HWND hPage = hWnd ? (HWND)SendMessageA(hWnd, PSM_GETCURRENTPAGEHWND, 0, 0) : nullptr;
+    if (!hPage) return 1;
+    printf("%d\n", (int)SendMessageA(hWnd, PSM_HWNDTOINDEX, (WPARAM)hPage, 0));
+    return 0;
+}
+
+int Text(const char* name, int id)
+{
+    HWND hItem = FindItem(name, id);
+    if (!hItem) return 1;
+    // GetWindowText gives another process's window its caption, never an edit's contents.
+    char text[1024] = {};
+    SendMessageA(hItem, WM_GETTEXT, sizeof(text), (LPARAM)text);
+    printf("%s\n", text);
+    return 0;
+}
+
+int Button(int command)
+{
+    HWND hWnd = FindStageWindow();
+    HWND hToolbar = hWnd ? FindWindowExA(hWnd, nullptr, TOOLBARCLASSNAMEA, nullptr) : nullptr;
+    LRESULT state = hToolbar ? SendMessageA(hToolbar, TB_GETSTATE, command, 0) : -1;
+    if (state == -1) return 1;
+    printf("%d %d\n", (state & TBSTATE_ENABLED) ? 1 : 0, (state & TBSTATE_CHECKED) ? 1 : 0);
+    return 0;
+}
+
+bool MenuShown()
+{
+    bool shown = false;
+    EnumWindows([](HWND hWnd, LPARAM lParam) -> BOOL {
+        char cls[16] = {};
+        GetClassNameA(hWnd, cls, sizeof(cls));
+        if (strcmp(cls, "#32768") != 0 || !IsWindowVisible(hWnd)) return TRUE;
+        *(bool*)lParam = true;
+        return FALSE;
+    }, (LPARAM)&shown);
+    return shown;
+}
+
 bool SaveUnderWay()
 {
     WIN32_FIND_DATAA fd;
@@ -305,9 +369,7 @@ int GameEnded(int seconds)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc >= 5 && strcmp(argv[1], "point") == 0) return Point(argv[2], atoi(argv[3]), atoi(argv[4]));
     if (argc >= 3 && strcmp(argv[1], "player") == 0) return Player(argv[2]);
@@ -326,6 +388,24 @@ int main(int argc, char** argv)
     }
     if (argc >= 3 && strcmp(argv[1], "save-kill") == 0) return SaveAndKill(argv[2]);
     if (argc >= 3 && strcmp(argv[1], "game-ended") == 0) return GameEnded(atoi(argv[2]));
-    fprintf(stderr, "usage: editor_fixture point|player|item|row|rows|entry|flows|verify|close|save-kill|game-ended ...\n");
+    if (argc >= 3 && strcmp(argv[1], "corner") == 0) return Corner(argv[2]);
+    if (argc >= 3 && strcmp(argv[1], "page") == 0) return Page(argv[2]);
+    if (argc >= 4 && strcmp(argv[1], "text") == 0) return Text(argv[2], atoi(argv[3]));
+    if (argc >= 3 && strcmp(argv[1], "button") == 0) return Button(atoi(argv[2]));
+    if (argc >= 3 && strcmp(argv[1], "active") == 0) {
+        HWND hWnd = FindWindowNamed(argv[2]);
+        return hWnd && GetForegroundWindow() == hWnd ? 0 : 1;
+    }
+    if (argc >= 2 && strcmp(argv[1], "menu") == 0) return MenuShown() ? 0 : 1;
+    fprintf(stderr, "usage: editor_fixture point|player|item|row|rows|entry|flows|verify|close|save-kill|game-ended|"
+                    "corner|page|text|button|active|menu|serve ...\n");
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && strcmp(argv[1], "serve") == 0) return ServeCommands(argv[0], Run);
+    return Run(argc, argv);
 }

@@ -8,9 +8,12 @@
 //        game_fixture --find <sheet.ppm> <cell width> <cell height> <picture.ppm>...
 //                                                    prints for each picture where a frame of the
 //                                                    sheet's part stands on it: "x y", or "-"
+//        game_fixture serve                          answers these commands from one process
+//                                                    (FixtureServer.h)
 #include "game/data/OptionData.h"
 #include "game/data/PlayData.h"
 #include "game/data/Ranking.h"
+#include "tests/e2e/FixtureServer.h"
 #include "tests/e2e/SpriteSearch.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
@@ -63,9 +66,7 @@ int FindSprite(int argc, char** argv)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc >= 6 && strcmp(argv[1], "--find") == 0) return FindSprite(argc, argv);
     if (argc == 3 && (strcmp(argv[1], "--slot") == 0 || strcmp(argv[1], "--option") == 0 ||
@@ -82,4 +83,12 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && strcmp(argv[1], "serve") == 0) return ServeCommands(argv[0], Run);
+    return Run(argc, argv);
 }

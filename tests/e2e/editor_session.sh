@@ -3,7 +3,9 @@
 # project folder made from the sample with both programs, made the current folder; the editor
 # fixture, the editor's windows found by name, the pointer and keys on them, the start and end of
 # an editor session with its report log checked, test plays and screenshots. The running editor's
-# process is kept in editor_pid, its stage window in stage, a test play's window in game.
+# process is kept in editor_pid, its stage window in stage, a test play's window in game. Each
+# action waits for what shows that the editor took it: a window shown or gone, the view's cursor
+# on a cell, a text in a field, a button's state, a file written.
 EDITOR=$1 GAME=$2 GAME_FIXTURE=$3 FIXTURE=$4 PROJCHECK=$5 SAMPLE=$6 OUT=$7
 . "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 [ -n "${DISPLAY:-}" ] || fail "no display"
@@ -16,56 +18,100 @@ STAGE_FILE=data/stg4/Stage1.stg4_616
 # Message boxes are written to the report log instead of waiting for an answer; none may appear.
 export VORNELDA_BOX_ANSWER=yes
 
-fixture() { wine "$FIXTURE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
-# The top-level X window whose name matches, once it is there.
-window_named() {
-  for _ in $(seq 150); do
-    id=$(x xdotool search --name "$1" | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
+serve_fixture "$FIXTURE"
+# The first X window that xdotool search finds with the arguments given; false when there is none.
+first_window() {
+  local id
+  id=$(x xdotool search "$@" | head -1)
+  [ -n "$id" ] && echo "$id"
 }
-# The window on the screen whose name matches, once it is there (up to 30 s).
-window_shown() {
-  for _ in $(seq 150); do
-    id=$(x xdotool search --onlyvisible --name "$1" | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
+# The top-level X window whose name matches, once it is there (up to two minutes).
+window_named() { wait_until 120 first_window --name "$1"; }
+# The window on the screen whose name matches, once it is there (up to two minutes).
+window_shown() { wait_until 120 first_window --onlyvisible --name "$1"; }
+# True when no window on the screen has a name that matches.
+none_shown() { ! x xdotool search --onlyvisible --name "$1" >/dev/null; }
 # The stage editor window: the one named Vornelda that lies on the screen (the frame is off it,
 # beyond 9999 pixels); with a stage's name given, once its title names that stage.
-stage_window() {
+stage_on_screen() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
-  for _ in $(seq 150); do
-    for id in $(x xdotool search --name "^Vornelda${1:+ .*$1}"); do
-      X=
-      eval "$(x xdotool getwindowgeometry --shell "$id")"
-      [ -n "$X" ] && [ "$X" -lt 9000 ] && { echo "$id"; return 0; }
-    done
-    sleep 0.2
+  for id in $(x xdotool search --name "^Vornelda${1:+ .*$1}"); do
+    X=
+    eval "$(x xdotool getwindowgeometry --shell "$id")"
+    [ -n "$X" ] && [ "$X" -lt 9000 ] && { echo "$id"; return 0; }
   done
   return 1
 }
+stage_window() { wait_until 120 stage_on_screen "${1:-}"; }
 # Moves the pointer to a point of a window's view (stage cells or palette entries in pixels).
-point() { local at; at=$(fixture point "$1" "$2" "$3") || fail "no point in $1"; x xdotool mousemove $at; sleep 0.2; }
+point() { local at; at=$(fixture point "$1" "$2" "$3") || fail "no point in $1"; x xdotool mousemove $at; }
+# The stage view's cursor, a frame in its own colour, on the cell whose middle lies at the screen
+# point given.
+cursor_on() {
+  [ "$(x import -window root -crop "32x32+$(($1 - 16))+$(($2 - 16))" +repage -depth 8 txt:- | grep -c -i "#8000FF")" -ge 60 ]
+}
+# Moves the pointer onto a cell of the stage editor window's view (the cell's middle in pixels of
+# the view) and waits until the view shows its cursor there: the editor has taken the move. Moves
+# that the editor has not taken yet are merged into one, so a drag would miss cells.
+point_cell() {
+  local at
+  at=$(fixture point stage "$1" "$2") || fail "no point in the stage view"
+  x xdotool mousemove $at
+  wait_until 120 cursor_on $at || fail "the stage view shows no cursor at ($1, $2)"
+}
 # Moves the pointer to what the fixture names (an item of a window, a row of a list).
-at() { local p; p=$(fixture "$@") || fail "no $*"; x xdotool mousemove $p; sleep 0.2; }
-key() { focus "$1"; sleep 0.2; x xdotool key "$2"; sleep 0.5; }
-# Types into an edit of a window (by title) over its old text.
+at() { local p; p=$(fixture "$@") || fail "no $*"; x xdotool mousemove $p; }
+key() { focus "$1"; x xdotool key "$2"; }
+# A file's identity and time of change: a save writes a new file in its place.
+file_state() { stat -c '%i %y %s' "$1" 2>/dev/null; }
+file_changed() { [ "$(file_state "$1")" != "$2" ]; }
+# Presses a key on a window (save keys) and waits until the file given has been written.
+key_saving() {
+  local window=$1 keys=$2 file=$3 before
+  before=$(file_state "$file")
+  key "$window" "$keys"
+  wait_until 120 file_changed "$file" "$before" || fail "$keys did not write $file"
+}
+# True when an item of a window (as the fixture finds it) shows the text given.
+text_is() { [ "$(fixture text "$1" "$2")" = "$3" ]; }
+# Types into an edit of a window (by title) over its old text, and waits until the edit shows it.
 type_into() {
   at item "$1" "$2"
   x xdotool click 1
-  sleep 0.2
   x xdotool key End shift+Home
   x xdotool type --delay 50 "$3"
-  sleep 0.3
+  wait_until 120 text_is "$1" "$2" "$3" || fail "item $2 of $1 shows '$(fixture text "$1" "$2")', not the '$3' typed"
 }
+# A stage editor window's toolbar button (by its command) in the state given: "<enabled> <checked>".
+button_is() { [ "$(fixture button "$1")" = "$2" ]; }
+UNDO=40052 REDO=40053
 # Makes the stage editor window the active one (after a palette window was clicked): a click on its
 # status bar, below the view and its scroll bar.
-activate_stage() { point stage 100 $((480 + 24)); x xdotool click 1; sleep 0.3; }
+activate_stage() {
+  point stage 100 $((480 + 24))
+  x xdotool click 1
+  wait_until 120 fixture active stage || fail "a click did not make the stage editor window the active one"
+}
+# A property sheet (by title) turned on by the pages given with Ctrl+Tab, each turn waited for.
+turn_pages() {
+  local title=$1 pages=$2 page turn
+  for ((turn = 0; turn < pages; ++turn)); do
+    page=$(fixture page "$title") || fail "$title is no property sheet"
+    x xdotool key ctrl+Tab
+    wait_until 120 page_is "$title" $((page + 1)) || fail "Ctrl+Tab did not turn $title to its page $((page + 2))"
+  done
+}
+page_is() { [ "$(fixture page "$1")" = "$2" ]; }
+# A window (by title) at the screen position given, as the program sees it; moved there with X.
+window_at() { [ "$(fixture corner "$1")" = "$2 $3" ]; }
+move_window() {
+  local window=$1 title=$2 left=$3 top=$4
+  for _ in $(seq 24); do
+    x xdotool windowmove "$window" "$left" "$top"
+    wait_until 5 window_at "$title" "$left" "$top" && return 0
+  done
+  fail "$title did not move to $left, $top"
+}
 # A right click on an entry of a character palette (by its window's title) opens the entry's
 # sheet; the sheet is taller than the space left beside the stage window, so the author moves it
 # up, and turns it by the pages given with Ctrl+Tab. Its window goes into sheet.
@@ -74,11 +120,9 @@ open_entry_sheet() {
   point "$palette" $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
   x xdotool click 3
   sheet=$(window_shown '^キャラデータ$') || fail "a right click on entry $entry of $palette opened no sheet"
-  sleep 1
-  x xdotool windowmove "$sheet" 240 0
-  sleep 0.5
+  move_window "$sheet" 'キャラデータ' 240 0
   focus "$sheet"
-  for ((page = 0; page < pages; ++page)); do x xdotool key ctrl+Tab; sleep 0.4; done
+  turn_pages 'キャラデータ' "$pages"
 }
 check_report() {
   if grep -a -e 'err [VL]\[' -e 'MessageBox' Report_Editor.txt; then fail "$1: the editor's report log shows a fault"; fi
@@ -92,18 +136,19 @@ open_first_stage() {
   stage=$(stage_window) || fail "the editor shows no stage editor window"
   key "$stage" ctrl+o
   local open
-  open=$(window_named '読み込むファイルの選択') || fail "no open dialog"
+  open=$(window_shown '読み込むファイルの選択') || fail "no open dialog"
   focus "$open"
   x xdotool type --delay 50 "Stage1.stg4_616"
   x xdotool key Return
   stage=$(stage_window 'Stage1') || fail "the stage did not open, or the stage editor window does not name it"
 }
-# Starts the editor, which opens the stage of its last session; the stage window goes into stage.
+# Starts the editor, which opens the stage of its last session with the block palettes; the stage
+# window goes into stage.
 start_editor() {
   wine editor.exe >/dev/null 2>&1 </dev/null &
   editor_pid=$!
-  stage=$(stage_window) || fail "the editor did not start ($1)"
-  for _ in $(seq 100); do x xdotool search --name 'Stage1' >/dev/null && break; sleep 0.2; done
+  stage=$(stage_window 'Stage1') || fail "the editor did not start with the last stage ($1)"
+  window_shown '^\[コモン\]ブロックパレット$' >/dev/null || fail "the editor shows no block palette ($1)"
 }
 # Closes the editor with Alt+F4; its report log must be free of faults.
 close_editor() {
@@ -113,14 +158,14 @@ close_editor() {
   editor_pid=
   check_report "$1"
 }
-# Shows the character palettes (the space key switches the palette kind) once they are on the
-# screen: without a window manager Wine waits for each hidden window to be withdrawn, and the
-# palettes of the other kind take a few seconds to go.
+# Shows the character palettes (the space key switches the palette kind): waits until the one
+# named is on the screen and the block palettes have gone (without a window manager Wine waits for
+# each hidden window to be withdrawn, and they take a few seconds to go).
 show_chara_palettes() {
   activate_stage
   key "$stage" space
-  for _ in $(seq 100); do x xdotool search --onlyvisible --name "$1" >/dev/null && break; sleep 0.2; done
-  sleep 1
+  window_shown "$1" >/dev/null || fail "space showed no $1"
+  wait_until 120 none_shown 'ブロックパレット$' || fail "the block palettes stayed after space"
 }
 # F5 starts a test play of the stage; its window goes into game (and into window, which a failure
 # photographs) once the player has control of the stage. F5 is pressed once only: the editor
@@ -141,14 +186,14 @@ photograph_game() {
   x xdotool windowraise "$game"
   photograph "$game" "$OUT/$1"
 }
+game_window_gone() { ! x xdotool getwindowname "$game" >/dev/null; }
 # Escape ends the test play; the next one may start once the game's process has ended. Neither
 # report log may show a fault.
 end_test_play() {
   x xdotool windowraise "$game"
   focus "$game"
   x xdotool key --window "$game" Escape
-  for _ in $(seq 1200); do x xdotool getwindowname "$game" >/dev/null || break; sleep 0.1; done
-  x xdotool getwindowname "$game" >/dev/null && fail "the test play did not end on Escape ($1)"
+  wait_until 120 game_window_gone || fail "the test play did not end on Escape ($1)"
   fixture game-ended 120 || fail "the test play's game did not end ($1)"
   game= window=
   expect_no_faults "$REPORT"

@@ -21,24 +21,23 @@ row=$((py - 3)) first=$((px + 2))
 view() { echo $(( ($1 - ox) * 32 + 16 )) $(( ($2 - oy) * 32 + 16 )); }
 point '[コモン]ブロックパレット' 16 48
 x xdotool click 1
-sleep 0.3
-point stage $(view $first $row)
+point_cell $(view $first $row)
 x xdotool mousedown 1
-for x in $(seq $((first + 1)) $((first + 4))); do point stage $(view $x $row); done
+for x in $(seq $((first + 1)) $((first + 4))); do point_cell $(view $x $row); done
 x xdotool mouseup 1
-sleep 0.3
 # A character (common entry 3) on the row below, placed with the character palette.
 show_chara_palettes 'コモン\]キャラパレット'
 point '[コモン]キャラパレット' $((3 * 32 + 16)) 16
 x xdotool click 1
-sleep 0.3
-point stage $(view $((first + 2)) $((row + 1)))
+point_cell $(view $((first + 2)) $((row + 1)))
 x xdotool click 1
-sleep 0.3
+# Undo takes the character back (redo becomes possible), redo places it again.
 key "$stage" ctrl+z
+wait_until 120 button_is $REDO "1 0" || fail "Ctrl+Z undid nothing"
 key "$stage" ctrl+y
+wait_until 120 button_is $REDO "0 0" || fail "Ctrl+Y redid nothing"
 screenshot editor-edited.png
-key "$stage" ctrl+s
+key_saving "$stage" ctrl+s "$STAGE_FILE"
 key "$stage" alt+F4
 wait_exit $editor_pid || { fixture close; wait_exit $editor_pid; } || fail "the editor did not end"
 wait $editor_pid || fail "the editor ended with an error"
@@ -50,7 +49,7 @@ cp Report_Editor.txt "$OUT/Report_Editor_session.txt"
 cells=()
 for x in $(seq $first $((first + 4))); do cells+=("b:$x:$row:8"); done
 cells+=("c:$((first + 2)):$((row + 1)):3")
-fixture verify "$STAGE" "$(wine winepath -w "$OUT/Stage1.before" 2>/dev/null | tr -d '\r')" "${cells[@]}" || fail "the saved stage does not hold exactly the cells drawn"
+fixture verify "$STAGE" "$OUT/Stage1.before" "${cells[@]}" || fail "the saved stage does not hold exactly the cells drawn"
 wine "$PROJCHECK" . >"$OUT/projcheck.txt" 2>&1 </dev/null || { cat "$OUT/projcheck.txt"; fail "projcheck finds the project damaged"; }
 cmp -s data/work/Stage1.stg4_616 "$OUT/Stage1.before" || fail "the old stage file is not the backup"
 # Every file the editor wrote reads back and is written again to the same bytes.
@@ -79,23 +78,19 @@ cp Report_Editor.txt "$OUT/Report_Editor_testplay.txt"
 # play runs with it.
 entry=1
 start_editor "the entry edit"
-sleep 1
 show_chara_palettes 'ステージ\]キャラパレット'
 open_entry_sheet '[ステージ]キャラパレット' $entry 2                # to its third page
 type_into 'キャラデータ' 1061 777          # HP
 type_into 'キャラデータ' 1259 150          # 止まりやすさ
 screenshot entry-sheet.png
 x xdotool key Return                      # OK
-for _ in $(seq 50); do x xdotool search --name '^キャラデータ$' >/dev/null || break; sleep 0.2; done
-sleep 0.5
+wait_until 120 none_shown '^キャラデータ$' || fail "the sheet stayed after OK"
 point '[ステージ]キャラパレット' $((entry % 8 * 32 + 16)) $((entry / 8 * 32 + 16))
 x xdotool click 1
-sleep 0.3
-point stage $(view $((first + 4)) $((row + 1)))
+point_cell $(view $((first + 4)) $((row + 1)))
 x xdotool click 1
-sleep 0.3
 activate_stage
-key "$stage" ctrl+s
+key_saving "$stage" ctrl+s "$STAGE_FILE"
 close_editor "entry edit"
 read -r hp brake placed_hp placed_brake < <(fixture entry "$STAGE" "$entry" $((first + 4)) $((row + 1))) \
   || fail "the saved stage cannot be read"
@@ -113,17 +108,15 @@ close_editor "entry test play"
 # A kill of the editor during a save: the stage file is whole, the old one or the new one.
 cp "$STAGE_FILE" "$OUT/Stage1.saved"
 start_editor "the save that is killed"
-sleep 1
 point '[コモン]ブロックパレット' 16 48
 x xdotool click 1
-sleep 0.3
-point stage $(view $first $((row - 1)))
+point_cell $(view $first $((row - 1)))
 x xdotool click 1
-sleep 0.3
+wait_until 120 button_is $UNDO "1 0" || fail "the click placed no block"
 fixture save-kill "$STAGE" || fail "the editor could not be killed during its save"
 wait_exit $editor_pid || fail "the killed editor did not end"
 editor_pid=
-saved=$(wine winepath -w "$OUT/Stage1.saved" 2>/dev/null | tr -d '\r')
+saved=$OUT/Stage1.saved
 fixture verify "$STAGE" "$saved" >/dev/null || fixture verify "$STAGE" "$saved" "b:$first:$((row - 1)):8" \
   || fail "the stage is neither the old file nor the new one after the kill"
 wine "$PROJCHECK" . >"$OUT/projcheck-kill.txt" 2>&1 </dev/null || { cat "$OUT/projcheck-kill.txt"; fail "projcheck finds the project damaged after the kill"; }

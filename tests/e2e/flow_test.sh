@@ -18,18 +18,23 @@ JUMP=10 TURN=9 MESSAGE=19
 button() { echo $((1266 + $1)); }
 DISTANCE_CONDITION=7
 
-# Clicks an item of a window (by title), or a row of a list box.
-click_item() { at item "$1" "$2"; x xdotool click 1; sleep 0.5; }
-click_row() { at row "$1" "$2" "$3"; x xdotool click 1; sleep 0.5; }
-# A dialog (by title) that a click opens.
-dialog() { window_named "^$1\$" >/dev/null || fail "no dialog $1"; sleep 0.5; }
-gone() { for _ in $(seq 50); do x xdotool search --name "^$1\$" >/dev/null || return 0; sleep 0.2; done; fail "$1 is still open"; }
+# Clicks an item of a window (by title), or a row of a list box. What the click does is waited for
+# by the caller: a dialog, a window gone, a list's rows.
+click_item() { at item "$1" "$2"; x xdotool click 1; }
+click_row() { at row "$1" "$2" "$3"; x xdotool click 1; }
+# A dialog (by title) that a click opens, once it is on the screen.
+dialog() { window_shown "^$1\$" >/dev/null || fail "no dialog $1"; }
+gone() { wait_until 120 window_closed "^$1\$" || fail "$1 is still open"; }
+window_closed() { ! x xdotool search --name "$1" >/dev/null; }
+# True when a list box of a window has the number of rows given.
+rows_are() { [ "$(fixture rows "$1" "$2")" = "$3" ]; }
 # 挿入 on the flow page's command list (its trailing row chosen), a kind chosen on the picker and
-# its dialog's action before OK.
+# its dialog's action before OK; the list then has a row more.
 insert_command() {
-  local kind=$1 title=$2
+  local kind=$1 title=$2 rows
   shift 2
-  click_row "$SHEET" 1095 $(($(fixture rows "$SHEET" 1095) - 1))
+  rows=$(fixture rows "$SHEET" 1095) || fail "the flow page has no command list"
+  click_row "$SHEET" 1095 $((rows - 1))
   click_item "$SHEET" 1068
   dialog 'コマンド'
   click_item 'コマンド' "$(button "$kind")"
@@ -37,6 +42,7 @@ insert_command() {
   "$@"
   click_item "$title" 1000
   gone "$title"
+  wait_until 120 rows_are "$SHEET" 1095 $((rows + 1)) || fail "the command $title was not inserted"
 }
 nothing() { :; }
 message_text() { type_into 'メッセージ' 1002 'JUMP!'; }
@@ -58,10 +64,9 @@ sx=$((px + 14)) sy=$py
 show_chara_palettes 'コモン\]キャラパレット'
 point '[コモン]キャラパレット' $((SLIME % 8 * 32 + 16)) $((SLIME / 8 * 32 + 16))
 x xdotool click 1
-sleep 0.3
-point stage $(( (sx - ox) * 32 + 16 )) $(( (sy - oy) * 32 + 16 ))
+point_cell $(( (sx - ox) * 32 + 16 )) $(( (sy - oy) * 32 + 16 ))
 x xdotool click 1
-sleep 0.3
+wait_until 120 button_is $UNDO "1 0" || fail "the click placed no slime"
 start_test_play "before the flow"
 photograph_game walk.png
 bottom=$(slime_bottom "$OUT/walk.png")
@@ -75,7 +80,7 @@ open_entry_sheet '[コモン]キャラパレット' $SLIME 3
 fixture item "$SHEET" 1082 >/dev/null || fail "Ctrl+Tab did not reach the flow page"
 flows_before=$(fixture rows "$SHEET" 1082)
 click_item "$SHEET" 1066                                    # 挿入 a flow before the patrol
-[ "$(fixture rows "$SHEET" 1082)" = $((flows_before + 1)) ] || fail "no flow was inserted"
+wait_until 120 rows_are "$SHEET" 1082 $((flows_before + 1)) || fail "no flow was inserted"
 # Its condition: the hero within 40 half blocks across (距離条件 "横 40 以内").
 click_item "$SHEET" 1083
 dialog '条件'
@@ -89,7 +94,7 @@ insert_command $TURN '向き変更' nothing
 insert_command $MESSAGE 'メッセージ' message_text
 screenshot flow-page.png
 click_item "$SHEET" 1                                       # OK
-for _ in $(seq 50); do x xdotool search --name "^$SHEET\$" >/dev/null || break; sleep 0.2; done
+gone "$SHEET"
 
 # The test play: the slime jumps, turns and holds the game with its message ----------------------
 start_test_play "with the flow"

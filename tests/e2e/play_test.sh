@@ -17,12 +17,22 @@ grep -a "First frame" "$REPORT"
 photograph "$window" "$OUT/title.png"
 close_game "$window" $pid title
 
-# The sample's first stage from the command line, with the right arrow held for two seconds
-# once the player has control.
+# The sample's first stage from the command line, with the right arrow held once the player has
+# control, until the picture has changed three times (the third frame drawn began after the key
+# went down, however slowly a loaded machine draws them: the game took it), and photographed
+# while it is held.
 start_game stage 'data\stg4\Stage1.stg4'
 wait_report_focused "Stage : play" 120 || fail "stage: the play never started"
+changes=0 last=$(picture)
+changed_three_times() {
+  local now
+  now=$(picture)
+  [ -n "$now" ] && [ "$now" != "$last" ] && { changes=$((changes + 1)); last=$now; }
+  expect_game_running
+  [ $changes -ge 3 ]
+}
 x xdotool keydown --window "$window" Right
-sleep 2
+wait_until 120 changed_three_times || fail "stage: the picture changed $changes times in two minutes of the key held"
 photograph "$window" "$OUT/stage.png"
 x xdotool keyup --window "$window" Right
 close_game "$window" $pid stage

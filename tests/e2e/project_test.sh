@@ -29,27 +29,23 @@ photograph_map() {
 }
 photograph_map "map before" game-map-before.png
 
-# Waits up to 10 s until no window's name matches; false when one stays.
-window_gone() {
-  for _ in $(seq 50); do x xdotool search --name "$1" >/dev/null || return 0; sleep 0.2; done
-  return 1
-}
+# Waits up to two minutes until no window's name matches; false when one stays.
+window_gone() { wait_until 120 no_window "$1"; }
+no_window() { ! x xdotool search --name "$1" >/dev/null; }
 # Clicks an item of a window by title (of its sheet's page shown) once it is there (a page is made
-# when it is first shown); false after 10 s.
+# when it is first shown); fails after two minutes. What the click does is waited for by the
+# caller (a dialog, a window gone), or by the next click's own wait: the window takes the clicks
+# in their order.
 click_item() {
   local p
-  for _ in $(seq 50); do
-    p=$(fixture item "$1" "$2") && [ -n "$p" ] && { x xdotool mousemove $p; sleep 0.2; x xdotool click 1; sleep 0.3; return 0; }
-    sleep 0.2
-  done
-  x import -window root "$OUT/failed.png"
-  fail "no item $2 in $1"
+  p=$(wait_until 120 fixture item "$1" "$2") || { x import -window root "$OUT/failed.png"; fail "no item $2 in $1"; }
+  x xdotool mousemove $p click 1
 }
 # Opens a window of the stage editor window's menu プロジェクト, clicked with the mouse: the menu
 # bar lies at the top of the window's part on the screen (its frame is off the screen), the menu's
 # items below it, a line of 17 pixels each from データベース (keys sent to the window do not always
-# reach its menu without a window manager). A loaded machine can be slow to open the menu, so
-# that the click on the item misses it: the menu is then closed and opened again.
+# reach its menu without a window manager). The item is clicked once the menu is on the screen;
+# a click that a loaded machine took too early for the menu is tried again.
 open_project_window() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   for attempt in 1 2 3; do
@@ -58,9 +54,9 @@ open_project_window() {
     eval "$(x xdotool getwindowgeometry --shell "$stage")"
     [ -n "$X" ] || continue
     x xdotool mousemove $((X + 293)) $((Y + 10)) click 1
-    sleep $((attempt + 1))
+    wait_until 120 fixture menu || continue
     x xdotool mousemove $((X + 310)) $((Y + 30 + 17 * $1)) click 1
-    window_shown "$2" >/dev/null && { sleep 1; return 0; }
+    window_shown "$2" >/dev/null && return 0
     x xdotool key Escape Escape
   done
   fail "the menu プロジェクト opened no $2"
@@ -73,7 +69,6 @@ choose_file() {
   x xdotool type --delay 50 "$2"
   x xdotool key Return
   window_gone "$1" || fail "the file dialog $1 stayed"
-  sleep 0.5
 }
 
 open_first_stage
@@ -83,7 +78,7 @@ open_first_stage
 open_project_window 0 '^データベース$'
 database=$(window_shown '^データベース$')
 focus "$database"
-for _ in $(seq 8); do x xdotool key ctrl+Tab; sleep 0.3; done
+turn_pages 'データベース' 8
 click_item 'データベース' 1066         # 新規
 click_item 'データベース' 14390        # ファイル名と同じ
 click_item 'データベース' 1055         # 参照
@@ -96,7 +91,7 @@ window_gone '^データベース$' || fail "the database window stayed after OK"
 open_project_window 2 '^システムの設定$'
 settings=$(window_shown '^システムの設定$')
 focus "$settings"
-for _ in $(seq 2); do x xdotool key ctrl+Tab; sleep 0.3; done
+turn_pages 'システムの設定' 2
 click_item 'システムの設定' 1359       # 参照 of 決定
 choose_file '^効果音の選択$' Chime.wav
 screenshot system-settings.png
@@ -112,19 +107,15 @@ window_shown '^マップチップパレット$' >/dev/null || fail "the world ma
 cell() { echo $(( $1 * 32 + 16 )) $(( $2 * 32 + 16 )); }
 point 'マップチップパレット' $(cell $((ROAD_CHIP % 5)) $((ROAD_CHIP / 5)))
 x xdotool click 1
-sleep 0.3
 point 'ワールドマップ' $(cell $ROAD_X $ROAD_Y)
 x xdotool click 1
-sleep 0.3
 key "$map" space
 window_shown '^イベントパレット$' >/dev/null || fail "Space opened no event palette"
-sleep 1
 point 'ワールドマップ' $(cell $HARBOR_X $HARBOR_Y)
 x xdotool click 3
-sleep 1
+wait_until 120 fixture menu || fail "a right click on the world map opened no popup menu"
 x xdotool key Down Down Down Down Down Return
 window_shown '^イベント$' >/dev/null || fail "the popup menu's 新規作成 opened no event dialog"
-sleep 0.5
 type_into 'イベント' 1002 Harbor       # イベント名
 type_into 'イベント' 1255 Harbor       # ワールド名
 type_into 'イベント' 1245 $HARBOR_WORLD # ワールド番号
@@ -134,7 +125,7 @@ screenshot world-event.png
 click_item 'イベント' 1000             # OK
 window_gone '^イベント$' || fail "the event dialog stayed after OK"
 screenshot world-map.png
-key "$map" ctrl+s
+key_saving "$map" ctrl+s data/WorldMap.dat
 key "$map" alt+F4
 window_gone '^ワールドマップ$' || fail "the world map window stayed open after its save"
 
@@ -143,23 +134,16 @@ window_gone '^ワールドマップ$' || fail "the world map window stayed open 
 # screenshot; キャンセル leaves the entry. Opening an entry's sheet counts as a change of the stage,
 # which Ctrl+S saves before the editor is closed.
 GATE=16
-activate_stage
-key "$stage" space
-window_shown 'コモン\]キャラパレット' >/dev/null || fail "Space showed no character palettes"
-sleep 1
+show_chara_palettes 'コモン\]キャラパレット'
 open_entry_sheet '[コモン]キャラパレット' $GATE 3
 fixture item 'キャラデータ' 1082 >/dev/null || fail "Ctrl+Tab did not reach the flow page"
 screenshot flow-page.png
 click_item 'キャラデータ' 2            # キャンセル
 # The closed sheet's window goes with the next message the editor's loop takes: the pointer's moves.
-for _ in $(seq 50); do
-  x xdotool search --name '^キャラデータ$' >/dev/null || break
-  x xdotool mousemove_relative 1 1
-  sleep 0.2
-done
-window_gone '^キャラデータ$' || fail "the sheet stayed after キャンセル"
+sheet_gone() { x xdotool mousemove_relative 1 1; no_window '^キャラデータ$'; }
+wait_until 120 sheet_gone || fail "the sheet stayed after キャンセル"
 activate_stage
-key "$stage" ctrl+s
+key_saving "$stage" ctrl+s "$STAGE_FILE"
 close_editor session
 cp Report_Editor.txt "$OUT/Report_Editor_session.txt"
 

@@ -9,15 +9,17 @@
 # its time-out.
 pid= editor_pid= window= REPORT= WINE_OUTPUT=
 
-# Ends the script with the reason, the last lines of the game's report log and, when the game's
-# window is known, its picture at that moment as failed.png; ends what the script started.
+# Ends the script with the reason, the last lines of the game's report log and the picture at that
+# moment as failed.png (of the game's window when it is known, else of the screen); ends what the
+# script started.
 fail() {
   printf 'FAILED: %s\n' "$*" >&2
   if [ -n "$REPORT" ] && [ -f "$REPORT" ]; then
     printf 'the last lines of %s:\n' "$REPORT" >&2
     tail -n 15 "$REPORT" | tr -d '\r' | sed 's/^/  /' >&2
   fi
-  [ -n "$window" ] && x import -window "$window" "$OUT/failed.png"
+  if [ -n "$window" ]; then x import -window "$window" "$OUT/failed.png"
+  elif [ -n "${DISPLAY:-}" ]; then x import -window root "$OUT/failed.png"; fi
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
   local job
@@ -26,6 +28,42 @@ fail() {
 }
 # An X client call (xdotool, import) ended after 20 s at most; its error output is dropped.
 x() { timeout 20 "$@" 2>/dev/null; }
+
+# Runs the command given until it succeeds, ten times a second; false after the seconds given.
+wait_until() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $until ] || return 1
+    sleep 0.1
+  done
+}
+
+# The fixture program given (game_fixture.exe, editor_fixture.exe) started once, in the current
+# folder, to answer the script's calls of fixture: a Wine start takes seconds on a loaded machine,
+# a command milliseconds. Its error output goes to $OUT/Fixture.txt.
+FIXTURE_IN= FIXTURE_OUT=
+serve_fixture() {
+  local pipe="$OUT/fixture"
+  rm -f "$pipe.in" "$pipe.out"
+  mkfifo "$pipe.in" "$pipe.out" || fail "no pipes for the fixture"
+  wine "$1" serve <"$pipe.in" >"$pipe.out" 2>>"$OUT/Fixture.txt" &
+  exec {FIXTURE_IN}>"$pipe.in" {FIXTURE_OUT}<"$pipe.out"
+  rm -f "$pipe.in" "$pipe.out"
+}
+# Asks the fixture (the arguments as its command line takes them) and prints its answer; its exit
+# code, or 1 when it gave none in ten minutes.
+fixture() {
+  local line IFS=$'\t'
+  printf '%s\n' "$*" >&"$FIXTURE_IN" || return 1
+  while IFS= read -r -t 600 line <&"$FIXTURE_OUT"; do
+    line=${line%$'\r'}
+    case $line in "END "*) return "${line#END }" ;; esac
+    printf '%s\n' "$line"
+  done
+  printf 'the fixture gave no answer to: %s\n' "$*" >&2
+  return 1
+}
 
 # A new output folder with the project folder $OUT/project in it, made from the sample project by
 # the game's fixture, the programs given (and the game's Vox.dll) copied into it.

@@ -23,9 +23,10 @@ GAME=$1 FIXTURE=$2 SAMPLE=$3 OUT=$4
 make_project "$FIXTURE" "$SAMPLE" "$GAME"
 mkdir -p "$OUT/play"
 cd "$PROJECT" || fail "no project folder"
+serve_fixture "$FIXTURE"
 
 # What a run saved, read back through the game's own records.
-read_back() { timeout 60 wine "$FIXTURE" "$@" 2>/dev/null </dev/null | tr -d '\r'; }
+read_back() { fixture "$@"; }
 # Reads a file back until it gives the text expected; false after about 10 reads.
 read_back_until() {
   local expected=$1; shift
@@ -163,8 +164,7 @@ expect_combat_pictures() {
     while read -r place; do
       [ "$place" = - ] || shows[${pictures[i]}]+=" $kind"
       i=$((i + 1))
-    done < <(timeout 600 wine "$FIXTURE" --find "$OUT/play/$kind.ppm" "$width" "$height" "${pictures[@]/%.png/.ppm}" \
-               2>/dev/null </dev/null | tr -d '\r')
+    done < <(fixture --find "$OUT/play/$kind.ppm" "$width" "$height" "${pictures[@]/%.png/.ppm}")
     [ "$i" = ${#pictures[@]} ] || fail "the $kind could not be looked for on the pictures"
   done
   rm -f "$OUT"/play/*.ppm
