@@ -4,9 +4,9 @@
 #include "core/Cursor.h"
 #include "core/Report.h"
 #include "core/ui/Dlg.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
 #include "model/EditorGlobals.h"
@@ -86,7 +86,7 @@ void cMainWnd::RebuildStageWnd(WPARAM wParam)
     StageEdit.m_bCommonChanged = common;
     g_CursorStack.Reset();
     g_lpStageWnd = CreateStageWnd();
-    g_lpStageWnd->CreatePaletteWindows();
+    StageWindow()->CreatePaletteWindows();
     SetFocus(g_lpStageWnd->GetHandle());
 }
 
