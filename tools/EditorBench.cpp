@@ -9,11 +9,11 @@
 //
 // editorbench sample-folder
 #include "core/Report.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/app/EditorApp.h"
-#include "editor/app/EditorIds.h"
+#include "editor/shared/EditorIds.h"
 #include "editor/app/MainWnd.h"
-#include "editor/app/PaletteKinds.h"
+#include "editor/shared/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/StageWnd.h"
 #include "editor/flow/FlowEditors.h"
@@ -182,7 +182,7 @@ void TimeSwitches(const char* what)
         switches.v.push_back(Now() - start);
         start = Now();
         for (int bStage = 0; bStage < 2; ++bStage)
-            if (cPaletteWnd* lpPalette = g_lpStageWnd->PaletteWindow(bStage, StageEdit.m_nPaletteKind)) lpPalette->OnPaint();
+            if (cPaletteWnd* lpPalette = StageWindow()->PaletteWindow(bStage, StageEdit.m_nPaletteKind)) lpPalette->OnPaint();
         floor.v.push_back(Now() - start);
     }
     Print(what, switches, floor);

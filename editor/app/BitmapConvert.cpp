@@ -5,9 +5,9 @@
 #include "core/DibSurface.h"
 #include "core/FileDialog.h"
 #include "core/Path.h"
-#include "editor/app/DialogIds.h"
+#include "editor/shared/DialogIds.h"
 #include "editor/app/EditorApp.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/EditorWindows.h"
 #include "model/EditorGlobals.h"
 #include <shellapi.h>
 #include <shlwapi.h>

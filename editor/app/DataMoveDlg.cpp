@@ -1,7 +1,7 @@
 // The data move dialog.
 #include "editor/app/DataMoveDlg.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/PaletteKinds.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/PaletteKinds.h"
 #include "model/EditorGlobals.h"
 #include "model/PaletteEdit.h"
 #include <algorithm>

@@ -4,14 +4,14 @@
 #include "core/Path.h"
 #include "core/Report.h"
 #include "core/ui/Hook.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/ProjectDialogs.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include "model/StageFile.h"
@@ -147,7 +147,7 @@ bool InitEditor(HINSTANCE hInstance)
     ShowWindow(g_hMainWnd, SW_SHOW);
     UpdateWindow(g_hMainWnd);
     g_lpStageWnd = g_MainWnd.CreateStageWnd();
-    g_lpStageWnd->CreatePaletteWindows();
+    StageWindow()->CreatePaletteWindows();
     Activate(g_lpStageWnd->GetHandle());
     g_bAppActive = 1;
     g_bInitDone = 1;
@@ -180,7 +180,7 @@ int EditorIdle()
     static const int PAINT_ORDER[6][2] = { { 1, KIND_BLOCK }, { 0, KIND_BLOCK }, { 1, KIND_CHARA },
                                            { 0, KIND_CHARA }, { 1, KIND_ITEM },  { 0, KIND_ITEM } };
     for (const auto& entry : PAINT_ORDER)
-        if (cPaletteWnd* lpPalette = g_lpStageWnd->PaletteWindow(entry[0], entry[1]))
+        if (cPaletteWnd* lpPalette = StageWindow()->PaletteWindow(entry[0], entry[1]))
             if (lpPalette->GetHandle() && IsWindowVisible(lpPalette->GetHandle())) lpPalette->OnPaint();
     return 1;
 }

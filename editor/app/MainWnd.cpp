@@ -4,9 +4,9 @@
 #include "core/Cursor.h"
 #include "core/Report.h"
 #include "core/ui/Dlg.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
 #include "model/EditorGlobals.h"
@@ -90,10 +90,10 @@ void cMainWnd::RebuildStageWnd(WPARAM wParam)
     g_CursorStack.Reset();
     if (keep) {
         g_lpStageWnd = m_lpStageWnd;
-        g_lpStageWnd->ShowNewStage();
+        m_lpStageWnd->ShowNewStage();
     } else {
         g_lpStageWnd = CreateStageWnd();
-        g_lpStageWnd->CreatePaletteWindows();
+        StageWindow()->CreatePaletteWindows();
     }
     SetFocus(g_lpStageWnd->GetHandle());
 }

@@ -1,8 +1,8 @@
 // The stage options and edit options dialogs.
 #include "editor/app/OptionDlgs.h"
-#include "editor/app/DialogIds.h"
-#include "editor/app/EditorWindows.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/DialogIds.h"
+#include "editor/shared/EditorWindows.h"
+#include "editor/shared/StageEdit.h"
 #include "model/EditorGlobals.h"
 #include <new>
 

@@ -1,9 +1,9 @@
 // The palette windows: drawing, picking into the pen, the entry sheets and the entry operations.
 #include "editor/app/PaletteWnd.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/app/DataMoveDlg.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/PaletteKinds.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/PaletteKinds.h"
 #include "editor/app/StageWnd.h"
 #include "model/EditorGlobals.h"
 #include "model/PaletteEdit.h"

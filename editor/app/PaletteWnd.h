@@ -4,7 +4,7 @@
 // delete, append); its menu changes the number of entries or moves a range of them.
 #pragma once
 #include "core/ui/Dlg.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/StageEdit.h"
 #include "model/EditConfig.h"
 
 class cStageWnd;

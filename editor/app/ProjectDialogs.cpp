@@ -1,7 +1,7 @@
 // Registration of the project dialogs.
 #include "editor/app/ProjectDialogs.h"
 #include "editor/app/BitmapConvert.h"
-#include "editor/app/InputDlg.h"
+#include "editor/shared/InputDlg.h"
 #include "editor/app/NewStageDlg.h"
 #include "editor/app/OptionDlgs.h"
 #include "editor/app/ProjectOptionSheet.h"

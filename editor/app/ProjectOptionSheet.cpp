@@ -1,9 +1,9 @@
 // The project options sheet and its two pages.
 #include "editor/app/ProjectOptionSheet.h"
-#include "editor/app/AppState.h"
-#include "editor/app/DialogIds.h"
-#include "editor/app/PaletteKinds.h"
-#include "editor/app/SettingsSheet.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/DialogIds.h"
+#include "editor/shared/PaletteKinds.h"
+#include "editor/shared/SettingsSheet.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
 #include "editor/controls/Combo.h"

@@ -1,6 +1,6 @@
 // The stage settings sheet and its pages "高度な設定" and "高度な設定2".
 #include "editor/app/StageSettingsSheet.h"
-#include "editor/app/DialogIds.h"
+#include "editor/shared/DialogIds.h"
 #include "model/EditorGlobals.h"
 
 cStageSettingsSheet* OpenStageSettings;

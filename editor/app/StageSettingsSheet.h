@@ -12,7 +12,7 @@
 // Sections: StageSettingsSheet.cpp (the sheet and the advanced pages), StageBasicPage.cpp (the
 // basic page and the background layers).
 #pragma once
-#include "editor/app/SettingsSheet.h"
+#include "editor/shared/SettingsSheet.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"

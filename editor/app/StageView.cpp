@@ -2,10 +2,10 @@
 // and the drawing of the layers, grid, guides and cursor frame.
 #include "editor/app/StageWnd.h"
 #include "core/FrameClock.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/PaletteWnd.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/SystemBitmaps.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>

@@ -3,13 +3,13 @@
 #include "editor/app/StageWnd.h"
 #include "core/Cursor.h"
 #include "core/Report.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
-#include "editor/app/PaletteKinds.h"
+#include "editor/shared/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
-#include "editor/app/WorldMapEdit.h"
+#include "editor/shared/WorldMapEdit.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include <algorithm>
@@ -65,7 +65,7 @@ WaitCursor::WaitCursor()  { SetWaitCursor(); }
 WaitCursor::~WaitCursor() { SetArrowCursor(); }
 
 cStageWnd::cStageWnd(cWindow* lpParent)
-    : cDlg(IDD_STAGE, lpParent, 1, &g_WindowList)
+    : cStageWndLink(IDD_STAGE, lpParent, 1, &g_WindowList)
 {
     g_nFocusOwner = FOCUS_STAGE;
     SetLayout(VIEW_MAX_WIDTH, VIEW_MAX_HEIGHT, 384, 160, VIEW_MAX_WIDTH, VIEW_MAX_HEIGHT,

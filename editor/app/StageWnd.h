@@ -8,7 +8,9 @@
 #pragma once
 #include "core/Thread.h"
 #include "core/ui/Dlg.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/StageEdit.h"
+#include "editor/shared/StageWndLink.h"
 #include <functional>
 
 class cPaletteWnd;
@@ -22,7 +24,7 @@ struct CellRect {
     int left, top, right, bottom;
 };
 
-class cStageWnd final : public cDlg {
+class cStageWnd final : public cStageWndLink {
 public:
     explicit cStageWnd(cWindow* lpParent);
     ~cStageWnd() override;
@@ -40,8 +42,8 @@ public:
     void ShowPaletteWindows();
     void HideToolWindows();
     // The window's part of a palette kind change: menu ticks, toolbar, palette windows, pen buttons.
-    void OnPaletteKindChanged();
-    void RecordUndo(int mask);
+    void OnPaletteKindChanged() override;
+    void RecordUndo(int mask) override;
     void ResetUndo();
     void UpdateUndoButtons();
     void RepaintPalettes();
@@ -49,14 +51,14 @@ public:
     cPaletteWnd* PaletteWindow(int bStage, int kind) const { return m_lpPalette[bStage ? 1 : 0][kind]; }
 
     // Called by the windows this window opened when they close.
-    void OnBlockSheetClosed()           { OnEntrySheetClosed(KIND_BLOCK); }
-    void OnCharaSheetClosed()           { OnEntrySheetClosed(KIND_CHARA); }
-    void OnItemSheetClosed()            { OnEntrySheetClosed(KIND_ITEM); }
-    void OnStageSettingsClosed();
-    void OnWorldMapClosed();
-    void OnDatabaseClosed();
-    void OnSystemSettingsClosed()       { OnDatabaseClosed(); }
-    void OnProjectOptionsClosed();
+    void OnBlockSheetClosed() override  { OnEntrySheetClosed(KIND_BLOCK); }
+    void OnCharaSheetClosed() override  { OnEntrySheetClosed(KIND_CHARA); }
+    void OnItemSheetClosed() override   { OnEntrySheetClosed(KIND_ITEM); }
+    void OnStageSettingsClosed() override;
+    void OnWorldMapClosed() override;
+    void OnDatabaseClosed() override;
+    void OnSystemSettingsClosed() override { OnDatabaseClosed(); }
+    void OnProjectOptionsClosed() override;
 
     // Stage files and test play (StageFiles.cpp).
     bool OpenStage();
@@ -144,6 +146,9 @@ private:
     int              m_bCreated = 0;
     HWND             m_hStageToolbar = nullptr;
 };
+
+// g_lpStageWnd as the stage editor window it always is; null when there is none.
+inline cStageWnd* StageWindow()         { return static_cast<cStageWnd*>(g_lpStageWnd); }
 
 // The wait and arrow cursors around a long operation.
 struct WaitCursor {

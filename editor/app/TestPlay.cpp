@@ -2,8 +2,8 @@
 #include "editor/app/TestPlay.h"
 #include "core/Path.h"
 #include "core/Report.h"
-#include "editor/app/AppState.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/StageEdit.h"
 #include "editor/app/StageWnd.h"
 #include "model/EditorGlobals.h"
 #include <shellapi.h>
@@ -87,7 +87,7 @@ void EndTestPlay()
     ReleaseGameProcess();
     if (!StageEdit.m_strStagePath.empty()) {
         StageEdit.InitUndo(Stage);
-        if (g_lpStageWnd) g_lpStageWnd->UpdateUndoButtons();
+        if (g_lpStageWnd) StageWindow()->UpdateUndoButtons();
     }
     if (g_lpStageWnd && g_lpStageWnd->GetHandle()) SetActiveWindow(g_lpStageWnd->GetHandle());
     g_bTestPlay = 0;

@@ -1,6 +1,6 @@
 // The graphic and animation command dialogs.
 #include "editor/flow/GraphicCmdDlgs.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "editor/controls/NameList.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"

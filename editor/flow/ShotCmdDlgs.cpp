@@ -1,7 +1,7 @@
 // The shot and sword command dialogs.
 #include "editor/flow/ShotCmdDlgs.h"
-#include "editor/app/StageEdit.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/StageEdit.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "editor/controls/NameList.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"

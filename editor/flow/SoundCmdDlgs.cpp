@@ -1,6 +1,6 @@
 // The sound and music command dialogs.
 #include "editor/flow/SoundCmdDlgs.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/controls/NameList.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"

@@ -1,6 +1,6 @@
 // The status operation, flag setting and item get command dialogs.
 #include "editor/flow/StatusCmdDlgs.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/StageEdit.h"
 #include "editor/controls/NameList.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"

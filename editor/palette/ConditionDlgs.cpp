@@ -1,9 +1,9 @@
 // The condition chooser, the base of the condition dialogs and the dialogs of the variable and
 // distance conditions.
 #include "editor/palette/ConditionDlgs.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/StageEdit.h"
 #include "editor/palette/ConditionText.h"
-#include "editor/app/InputDlg.h"
+#include "editor/shared/InputDlg.h"
 #include "editor/palette/PaletteIds.h"
 #include "model/EditorGlobals.h"
 #include "model/FlowChoices.h"

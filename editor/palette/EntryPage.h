@@ -11,7 +11,7 @@
 // own commands (OnPageCommand).
 #pragma once
 #include "core/ui/PropSheet.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/StageEdit.h"
 #include "editor/controls/Combo.h"
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"

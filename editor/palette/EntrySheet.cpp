@@ -1,6 +1,6 @@
 // Opening, closing and finding the entry sheets.
 #include "editor/palette/EntrySheet.h"
-#include "editor/app/SettingsSheet.h"
+#include "editor/shared/SettingsSheet.h"
 #include "editor/palette/EntryPages.h"
 
 cBlockSheet* OpenBlockSheet;

@@ -6,9 +6,9 @@
 // through the editor's window table (EW_BLOCK_SHEET, EW_CHARA_SHEET, EW_ITEM_SHEET). When the
 // user closes it the sheet tells the stage window (OnBlockSheetClosed, ...).
 #pragma once
-#include "editor/app/AppState.h"
-#include "editor/app/PaletteKinds.h"
-#include "editor/app/StageWnd.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/PaletteKinds.h"
+#include "editor/shared/StageWndLink.h"
 #include "editor/palette/EntryPage.h"
 #include "model/EditorGlobals.h"
 #include <string>

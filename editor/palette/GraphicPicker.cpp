@@ -1,6 +1,6 @@
 // The graphic picker.
 #include "editor/palette/GraphicPicker.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "editor/palette/PaletteIds.h"
 #include "model/EntryChoices.h"
 #include <new>

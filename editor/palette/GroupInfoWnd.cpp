@@ -1,8 +1,8 @@
 // The group info window.
 #include "editor/palette/GroupInfoWnd.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/EditorWindows.h"
-#include "editor/app/StageWnd.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
+#include "editor/shared/StageWndLink.h"
 #include "editor/palette/PaletteIds.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectPaths.h"

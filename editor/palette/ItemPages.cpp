@@ -1,7 +1,7 @@
 // The item sheet's pages: 202 (name, conditions, offsets, graphic, Z, transparency, mark) and 203
 // (size, take type, overhead display, sound and the effect commands run when the item is taken).
 #include "core/MciPlayer.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/palette/EntryPages.h"
 #include "model/CommandTable.h"
 #include "model/ProjectPaths.h"

@@ -1,7 +1,7 @@
 // The animation set and animation pages, their sample and the pattern dialog.
 #include "editor/project/AnimePages.h"
-#include "editor/app/AppState.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "editor/controls/BoundCtrls.h"
 #include "editor/palette/GraphicPicker.h"
 #include "model/EntryChoices.h"

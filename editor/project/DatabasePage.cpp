@@ -1,7 +1,7 @@
 // The command cycle, file picker and name-from-file rule that every database page shares.
 #include "editor/project/DatabasePage.h"
 #include "editor/project/DatabaseWnd.h"
-#include "editor/app/InputDlg.h"
+#include "editor/shared/InputDlg.h"
 #include "core/FileDialog.h"
 #include "core/Path.h"
 #include "core/ui/WindowList.h"

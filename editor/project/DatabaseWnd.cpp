@@ -1,9 +1,9 @@
 // The database window: its pages in tab order, apply, closing and the per-pass drawing.
 #include "editor/project/DatabaseWnd.h"
 #include "editor/project/DatabasePages.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorWindows.h"
-#include "editor/app/StageWnd.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorWindows.h"
+#include "editor/shared/StageWndLink.h"
 #include "model/ProjectGlobals.h"
 #include "core/Report.h"
 #include "core/ui/WindowList.h"
@@ -15,7 +15,7 @@ cDatabaseWnd* s_lpWnd;
 
 } // namespace
 
-cDatabaseWnd::cDatabaseWnd(cStageWnd* lpStageWnd, cWindow* lpOwner)
+cDatabaseWnd::cDatabaseWnd(cStageWndLink* lpStageWnd, cWindow* lpOwner)
     : cPropSheet(lpOwner, &g_WindowList), m_lpStageWnd(lpStageWnd)
 {
 }

@@ -7,14 +7,14 @@
 #include "core/ui/PropSheet.h"
 
 class cDatabasePage;
-class cStageWnd;
+class cStageWndLink;
 class cWindow;
 
 const int DATABASE_PAGE_COUNT = 10;
 
 class cDatabaseWnd final : public cPropSheet {
 public:
-    cDatabaseWnd(cStageWnd* lpStageWnd, cWindow* lpOwner);
+    cDatabaseWnd(cStageWndLink* lpStageWnd, cWindow* lpOwner);
     ~cDatabaseWnd() override;
     // Makes the ten pages and the sheet window; false when the window could not be made.
     bool Open();
@@ -31,7 +31,7 @@ public:
     cDatabasePage* Page(int nIndex)     { return m_lpPages[nIndex]; }
 
 private:
-    cStageWnd*     m_lpStageWnd;
+    cStageWndLink* m_lpStageWnd;
     cDatabasePage* m_lpPages[DATABASE_PAGE_COUNT] = {};
     bool           m_bClosed = false;
 };

@@ -2,9 +2,9 @@
 #include "editor/project/SystemSheet.h"
 #include "core/FileDialog.h"
 #include "core/Path.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorWindows.h"
-#include "editor/app/StageWnd.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorWindows.h"
+#include "editor/shared/StageWndLink.h"
 #include "editor/controls/NameList.h"
 #include "editor/project/ProjectIds.h"
 #include "model/EditorGlobals.h"
@@ -339,7 +339,7 @@ cSystemIniPage::cSystemIniPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSyste
 
 // --- The sheet --------------------------------------------------------------------------------
 
-cSystemSheet::cSystemSheet(cStageWnd* lpStageWnd, cWindow* lpOwner)
+cSystemSheet::cSystemSheet(cStageWndLink* lpStageWnd, cWindow* lpOwner)
     : cPropSheet(lpOwner, &g_WindowList), m_lpStageWnd(lpStageWnd), m_Work(g_System)
 {
 }

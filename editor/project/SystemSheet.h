@@ -14,7 +14,7 @@
 #include "model/EdSystem.h"
 #include <string>
 
-class cStageWnd;
+class cStageWndLink;
 class cSystemSheet;
 
 // What every page shares: the enable rules run at initialisation, on activation and after every
@@ -108,7 +108,7 @@ public:
 
 class cSystemSheet final : public cPropSheet {
 public:
-    cSystemSheet(cStageWnd* lpStageWnd, cWindow* lpOwner);
+    cSystemSheet(cStageWndLink* lpStageWnd, cWindow* lpOwner);
     ~cSystemSheet() override;
     // Makes the six pages and the sheet window; false when the window could not be made.
     bool Open();
@@ -121,7 +121,7 @@ public:
     cEdSystem& Work()                   { return m_Work; }
 
 private:
-    cStageWnd*   m_lpStageWnd;
+    cStageWndLink* m_lpStageWnd;
     cEdSystem    m_Work;
     cSystemPage* m_lpPages[6] = {};
     bool         m_bClosed = false;

@@ -2,11 +2,11 @@
 // settings, drawing, saving and closing.
 #include "editor/project/WorldMapWnd.h"
 #include "core/Path.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/EditorWindows.h"
-#include "editor/app/StageWnd.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
+#include "editor/shared/StageWndLink.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "editor/project/ProjectIds.h"
 #include "editor/project/WorldMapDialogs.h"
 #include "editor/project/WorldPalettes.h"
@@ -30,7 +30,7 @@ RGBQUAD PaletteColour(int index) { return g_DibPalette.cPalette[index & 0xFF]; }
 
 } // namespace
 
-cWorldMapWnd::cWorldMapWnd(cStageWnd* lpStageWnd, cWindow* lpOwner)
+cWorldMapWnd::cWorldMapWnd(cStageWndLink* lpStageWnd, cWindow* lpOwner)
     : cDlg(IDD_WORLD_MAP, lpOwner, 1, &g_WindowList), m_lpStageWnd(lpStageWnd)
 {
     g_bWorldMapChanged = 0;

@@ -6,9 +6,9 @@
 // kind of WorldMapEdit.
 #pragma once
 #include "core/ui/Dlg.h"
-#include "editor/app/WorldMapEdit.h"
+#include "editor/shared/WorldMapEdit.h"
 
-class cStageWnd;
+class cStageWndLink;
 class cMapChipPaletteWnd;
 class cEventPaletteWnd;
 class cWorldEventDlg;
@@ -21,7 +21,7 @@ class cWorldMapWnd final : public cDlg {
 public:
     static const int CELL = 32;
 
-    cWorldMapWnd(cStageWnd* lpStageWnd, cWindow* lpOwner);
+    cWorldMapWnd(cStageWndLink* lpStageWnd, cWindow* lpOwner);
     ~cWorldMapWnd() override;
 
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
@@ -62,7 +62,7 @@ private:
     bool ConfirmSave();
     void DrawEvents(cDibSurface& surface);
 
-    cStageWnd*            m_lpStageWnd;
+    cStageWndLink*        m_lpStageWnd;
     cMapChipPaletteWnd*   m_lpChipPalette = nullptr;
     cEventPaletteWnd*     m_lpEventPalette = nullptr;
     cWorldMapSettingsDlg* m_lpSettingsDlg = nullptr;

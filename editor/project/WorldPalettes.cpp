@@ -1,9 +1,9 @@
 // The map chip palette and the event palette of the world map editor.
 #include "editor/project/WorldPalettes.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/InputDlg.h"
-#include "editor/app/SystemBitmaps.h"
-#include "editor/app/WorldMapEdit.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/InputDlg.h"
+#include "editor/shared/SystemBitmaps.h"
+#include "editor/shared/WorldMapEdit.h"
 #include "editor/project/ProjectIds.h"
 #include "editor/project/WorldMapWnd.h"
 #include "model/EditConfig.h"

@@ -3,7 +3,7 @@
 // refused with their message, and the dialog's list filled by a drop and converted into the
 // output folder.
 #include "editor/app/BitmapConvert.h"
-#include "editor/app/DialogIds.h"
+#include "editor/shared/DialogIds.h"
 #include "editor/app/EditorApp.h"
 #include "model/EditorGlobals.h"
 #include "core/DataStream.h"

@@ -1,8 +1,8 @@
 // The editor in the test process.
 #include "tests/editor/app/EditorTest.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/app/EditorApp.h"
-#include "editor/app/EditorIds.h"
+#include "editor/shared/EditorIds.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
 #include "model/EditorGlobals.h"

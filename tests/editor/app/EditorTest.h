@@ -1,7 +1,7 @@
 // The editor started in the test process on a copy of the sample project, and the user's actions
 // on its windows as the messages they send.
 #pragma once
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/app/StageWnd.h"
 #include "tests/support/ModalAction.h"
@@ -29,7 +29,7 @@ protected:
     bool Start(const char* lpBoxAnswer = "yes");
     void Quit();
 
-    cStageWnd& Window()                 { return *g_lpStageWnd; }
+    cStageWnd& Window()                 { return *StageWindow(); }
     HWND Handle()                       { return g_lpStageWnd->GetHandle(); }
     // A command of the stage editor window.
     void Command(int id);

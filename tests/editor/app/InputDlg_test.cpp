@@ -1,8 +1,8 @@
 // The value, string and message windows, driven by the messages a user's typing and clicks send;
 // the caller's value and text are checked after each.
-#include "editor/app/DialogIds.h"
-#include "editor/app/EditorWindows.h"
-#include "editor/app/InputDlg.h"
+#include "editor/shared/DialogIds.h"
+#include "editor/shared/EditorWindows.h"
+#include "editor/shared/InputDlg.h"
 #include "tests/support/ModalAction.h"
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // inheritance, the entry operations with the clipboard, the number of entries, and the range
 // operations, on the sample's palettes.
 #include "tests/editor/app/EditorTest.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/app/DataMoveDlg.h"
-#include "editor/app/EditorIds.h"
+#include "editor/shared/EditorIds.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
 #include "model/EditorGlobals.h"

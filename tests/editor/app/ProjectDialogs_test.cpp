@@ -3,9 +3,9 @@
 // project options are checked after each.
 #include "tests/editor/app/EditorTest.h"
 #include "tests/support/DialogActions.h"
-#include "editor/app/DialogIds.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/DialogIds.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/StageEdit.h"
 #include "model/EditorGlobals.h"
 #include <commctrl.h>
 

@@ -2,9 +2,9 @@
 // from its menu on a copy of the sample project and driven by the messages a user's choices,
 // typing and clicks send; the project options, the stage and the files written are checked.
 #include "tests/editor/app/EditorTest.h"
-#include "editor/app/DialogIds.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/DialogIds.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "model/EditorGlobals.h"
 #include "core/DibSurface.h"
 #include "editor/controls/ListIds.h"

@@ -1,8 +1,8 @@
 // The stage editing state: palette kinds and tools, and the undo history of the three layers with
 // its depth, masks, memory check and inheritance; the world map's three-step history.
-#include "editor/app/AppState.h"
-#include "editor/app/StageEdit.h"
-#include "editor/app/WorldMapEdit.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/StageEdit.h"
+#include "editor/shared/WorldMapEdit.h"
 #include "model/EditorGlobals.h"
 #include <gtest/gtest.h>
 

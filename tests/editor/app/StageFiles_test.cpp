@@ -3,11 +3,11 @@
 // handled, failed saves that lose nothing, stage palette files, the question before closing, and
 // test plays of a stand-in game that sends the game's notices or dies without them.
 #include "tests/editor/app/EditorTest.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "editor/app/EditorApp.h"
-#include "editor/app/EditorIds.h"
-#include "editor/app/DialogIds.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/EditorIds.h"
+#include "editor/shared/DialogIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "model/EditorGlobals.h"
 #include "core/Path.h"

@@ -2,8 +2,8 @@
 // keys, placed-object editing, the undo and redo commands, the clear commands, scrolling and the
 // state of the commands with and without a stage.
 #include "tests/editor/app/EditorTest.h"
-#include "editor/app/AppState.h"
-#include "editor/app/EditorIds.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/EditorIds.h"
 #include "editor/app/MainWnd.h"
 #include "model/EditorGlobals.h"
 #include <map>

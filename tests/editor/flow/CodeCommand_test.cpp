@@ -1,7 +1,7 @@
 // The code command's dialog: the check run on OK with the game's own evaluator, so it refuses
 // exactly what the game cannot evaluate (the dialog stays open, tells why and stores nothing), and
 // the variable names for reference and renaming.
-#include "editor/app/DialogIds.h"
+#include "editor/shared/DialogIds.h"
 #include "editor/flow/CodeCmdDlg.h"
 #include "editor/flow/FlowIds.h"
 #include "editor/palette/PaletteIds.h"

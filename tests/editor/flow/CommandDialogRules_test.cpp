@@ -1,6 +1,6 @@
 // The command dialogs driven as a user drives them: what each choice enables, relabels or refills,
 // the limits the edits keep, the checks made before OK, and the fields the controls write.
-#include "editor/app/StageEdit.h"
+#include "editor/shared/StageEdit.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"

@@ -1,7 +1,7 @@
 // The appearance conditions of the entry sheets: the chooser and the dialog of each kind driven by
 // the messages a user's clicks and choices send, the rows they leave in the condition list and the
 // records written when the sheet is applied.
-#include "editor/app/DialogIds.h"
+#include "editor/shared/DialogIds.h"
 #include "model/EditorGlobals.h"
 #include "model/FlowChoices.h"
 #include "tests/editor/palette/PaletteTest.h"

@@ -1,6 +1,6 @@
 // The key condition dialog, the graphic picker and the group info window, driven by the messages a
 // user's clicks and choices send.
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/palette/GraphicPicker.h"
 #include "editor/palette/GroupInfoWnd.h"
 #include "editor/palette/KeyCondDlg.h"
@@ -156,7 +156,7 @@ TEST_F(Tools, TheGroupInfoWindowChecksTheGroupsOfThePlacedCharacters)
     RegisterPaletteWindows();
     cFakeStageWnd stage;
     WindowOpenRequest request;
-    request.lpStageWnd = (cStageWnd*)(cWindow*)&stage;
+    request.lpStageWnd = (cStageWndLink*)(cWindow*)&stage;
     request.bShow = 1;
     EditConfig.m_WindowPos[WINPOS_GROUP_INFO].m_bValid = 0;
     ASSERT_EQ(OpenEditorWindow(EW_GROUP_INFO, request), 1);

@@ -4,7 +4,7 @@
 #include "tests/editor/project/ProjectWindowSession.h"
 #include "editor/project/DatabasePages.h"
 #include "editor/project/AnimePages.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "model/EntryChoices.h"
 #include "model/ProjectGlobals.h"
 #include "tools/ProjectCheck.h"

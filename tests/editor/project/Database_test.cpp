@@ -3,7 +3,7 @@
 // renumber nothing outside their own list; applying writes the database files.
 #include "tests/editor/project/ProjectWindowSession.h"
 #include "editor/project/DatabasePages.h"
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 #include "model/ProjectGlobals.h"
 #include "core/ui/RecordDlg.h"
 #include <functional>

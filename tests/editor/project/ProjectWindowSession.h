@@ -6,7 +6,7 @@
 #include "editor/project/ProjectWindows.h"
 #include "editor/project/SystemSheet.h"
 #include "editor/project/WorldMapWnd.h"
-#include "editor/app/EditorIds.h"
+#include "editor/shared/EditorIds.h"
 #include "tests/editor/app/EditorTest.h"
 #include "tests/support/DialogActions.h"
 

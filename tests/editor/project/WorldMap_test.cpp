@@ -5,7 +5,7 @@
 #include "tests/editor/project/ProjectWindowSession.h"
 #include "editor/project/WorldMapDialogs.h"
 #include "editor/project/WorldPalettes.h"
-#include "editor/app/DialogIds.h"
+#include "editor/shared/DialogIds.h"
 #include "editor/project/ProjectIds.h"
 #include "model/EditConfig.h"
 #include "model/EditorGlobals.h"

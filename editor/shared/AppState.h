@@ -8,7 +8,7 @@
 #include <windows.h>
 
 class cMainWnd;
-class cStageWnd;
+class cStageWndLink;
 
 enum FocusOwner { FOCUS_STAGE, FOCUS_WORLD_MAP };
 
@@ -16,7 +16,7 @@ extern int          g_bAppActive;       // the idle pass runs only while it is s
 extern BYTE         g_bInitDone;        // the start-up completed
 extern int          g_nFocusOwner;      // FocusOwner
 extern int          g_bRestoreFocus;    // give the owner the focus on the next idle pass
-extern cStageWnd*   g_lpStageWnd;
+extern cStageWndLink* g_lpStageWnd;     // the stage editor window, a cStageWnd
 extern HWND         g_hMainWnd;
 extern int          g_bTestPlay;        // a test play runs
 extern DWORD        g_dwTestPlayStart;  // timeGetTime at its start

@@ -8,7 +8,7 @@
 #pragma once
 #include "core/ui/Dlg.h"
 #include "core/ui/PropSheet.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/EditorWindows.h"
 #include <new>
 #include <string>
 

@@ -1,7 +1,7 @@
 // The stage editing state: palette kinds, tools, the palette clipboard and the undo history.
-#include "editor/app/StageEdit.h"
-#include "editor/app/AppState.h"
-#include "editor/app/StageWnd.h"
+#include "editor/shared/StageEdit.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/StageWndLink.h"
 #include "model/CellGrid.h"
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 // The world map editing state and its three-step history.
-#include "editor/app/WorldMapEdit.h"
-#include "editor/app/StageEdit.h"
+#include "editor/shared/WorldMapEdit.h"
+#include "editor/shared/StageEdit.h"
 #include "model/ProjectGlobals.h"
 
 cWorldMapEdit WorldMapEdit;

@@ -1,6 +1,6 @@
 // The system bitmaps, their composites, the character-specific bitmaps and the drawing of one
 // palette object.
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "core/Path.h"
 #include "model/EdStage.h"
 #include "model/ProjectGlobals.h"

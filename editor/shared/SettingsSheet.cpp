@@ -1,5 +1,5 @@
 // The settings sheets' sheet and page pattern.
-#include "editor/app/SettingsSheet.h"
+#include "editor/shared/SettingsSheet.h"
 #include "core/FileDialog.h"
 #include "core/Path.h"
 #include "editor/controls/BoundCtrls.h"

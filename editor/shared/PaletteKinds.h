@@ -1,9 +1,9 @@
 // What the palette windows and the data move dialog do alike for the three record kinds: a call
 // with the record type of a palette kind, and the pen, clipboard, sheet and drawing of each type.
 #pragma once
-#include "editor/app/EditorWindows.h"
-#include "editor/app/StageEdit.h"
-#include "editor/app/SystemBitmaps.h"
+#include "editor/shared/EditorWindows.h"
+#include "editor/shared/StageEdit.h"
+#include "editor/shared/SystemBitmaps.h"
 #include "model/EditorGlobals.h"
 #include <type_traits>
 

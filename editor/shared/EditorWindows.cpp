@@ -1,5 +1,5 @@
 // The table of the windows that other parts of the editor provide.
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/EditorWindows.h"
 
 namespace {
 

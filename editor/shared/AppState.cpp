@@ -1,11 +1,11 @@
 // The editor's process-wide state.
-#include "editor/app/AppState.h"
+#include "editor/shared/AppState.h"
 
 int          g_bAppActive;
 BYTE         g_bInitDone;
 int          g_nFocusOwner;
 int          g_bRestoreFocus;
-cStageWnd*   g_lpStageWnd;
+cStageWndLink* g_lpStageWnd;
 HWND         g_hMainWnd;
 int          g_bTestPlay;
 DWORD        g_dwTestPlayStart;

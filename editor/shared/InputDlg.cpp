@@ -1,7 +1,7 @@
 // The value, string and message windows.
-#include "editor/app/InputDlg.h"
-#include "editor/app/DialogIds.h"
-#include "editor/app/EditorWindows.h"
+#include "editor/shared/InputDlg.h"
+#include "editor/shared/DialogIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/controls/EditVal.h"
 #include "core/Cursor.h"
 #include <new>

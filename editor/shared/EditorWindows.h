@@ -7,19 +7,19 @@
 #pragma once
 #include <windows.h>
 
-class cStageWnd;
+class cStageWndLink;
 class cWindow;
 
 enum EditorWindow {
     EW_NEW_STAGE,           // modal; nonzero when a stage was made
-    EW_STAGE_SETTINGS,      // modeless sheet; calls cStageWnd::OnStageSettingsClosed when it closes
+    EW_STAGE_SETTINGS,      // modeless sheet; calls cStageWndLink::OnStageSettingsClosed when it closes
     EW_STAGE_OPTIONS,       // modal
     EW_EDIT_OPTIONS,        // modal
-    EW_PROJECT_OPTIONS,     // modeless sheet; cStageWnd::OnProjectOptionsClosed
+    EW_PROJECT_OPTIONS,     // modeless sheet; cStageWndLink::OnProjectOptionsClosed
     EW_BITMAP_CONVERTER,    // modal
-    EW_DATABASE,            // modeless; cStageWnd::OnDatabaseClosed
-    EW_WORLD_MAP,           // modeless; cStageWnd::OnWorldMapClosed
-    EW_SYSTEM_SETTINGS,     // modeless sheet; cStageWnd::OnSystemSettingsClosed
+    EW_DATABASE,            // modeless; cStageWndLink::OnDatabaseClosed
+    EW_WORLD_MAP,           // modeless; cStageWndLink::OnWorldMapClosed
+    EW_SYSTEM_SETTINGS,     // modeless sheet; cStageWndLink::OnSystemSettingsClosed
     EW_BLOCK_SHEET,         // modeless sheets of the edited records; the closed callbacks of their kind
     EW_CHARA_SHEET,
     EW_ITEM_SHEET,
@@ -33,7 +33,7 @@ enum EditorWindow {
 // an entry sheet, whether a modeless window starts shown, and the texts, value and position of
 // the message and value windows.
 struct WindowOpenRequest {
-    cStageWnd*  lpStageWnd = nullptr;
+    cStageWndLink* lpStageWnd = nullptr;
     cWindow*    lpOwner = nullptr;
     int         nKind = 0;
     int         bShow = 1;
