@@ -35,6 +35,12 @@ bool InitGame(const char* lpCommandLine, int nShowCmd);
 // A stage named by the command line or FreeStage: its newest version starts as a test play of one
 // stage with unlimited lives. False only when that stage could not be started.
 bool StartFreeStage();
+// The sound, the music, the scenes and the display, set up on the main window, are released
+// while it still exists: a display device taken down after its window draws on a window that is
+// gone (on Wine its queued frames are still being presented when the window goes). A second call
+// does nothing.
+void ReleaseGameDevices();
+// Everything InitGame set up: the devices (if the window did not release them) and the rest.
 void UnInitGame();
 void NotifyEditorStart();
 void NotifyEditorEnd(int nResult);

@@ -345,17 +345,22 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     return StartFreeStage();
 }
 
-void UnInitGame()
+void ReleaseGameDevices()
 {
     if (lpDTCon || lpDDCon) {
         WriteReport("Font10 : %d", g_Fonts[0].m_lpFastFont_FullAdd ? g_Fonts[0].m_lpFastFont_FullAdd->m_nCount : 0);
         WriteReport("Font16 : %d", g_Fonts[1].m_lpFastFont_FullAdd ? g_Fonts[1].m_lpFastFont_FullAdd->m_nCount : 0);
     }
-    timeEndPeriod(1);
     DS_UnInit();
     g_BgmManager.Release();
     g_SceneManager.DeleteScenes();
     ReleaseDisplayAndPictures();
+}
+
+void UnInitGame()
+{
+    ReleaseGameDevices();
+    timeEndPeriod(1);
     UnhookKeyboard();
     if (s_hIcon) DestroyIcon(s_hIcon);
     s_hIcon = nullptr;

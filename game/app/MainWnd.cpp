@@ -226,6 +226,7 @@ void cMainWnd::OnClose(HWND hWnd)
     WriteEC("thPause.Exit()");
     thGame.Exit(THREAD_END_POLLS);
     WriteEC("thGame.Exit()");
+    ReleaseGameDevices();
     DestroyWindow(hWnd);
 }
 

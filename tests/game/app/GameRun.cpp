@@ -4,6 +4,7 @@
 #include "game/app/Input.h"
 #include "game/app/MainWnd.h"
 #include "game/data/GameGlobals.h"
+#include "game/engine/Display.h"
 #include "game/engine/PixelLoops.h"
 #include "core/Cursor.h"
 #include "core/Report.h"
@@ -20,6 +21,7 @@ HWND s_hWnd;
 bool s_bAllowClose;
 int  s_nCloseRequests;
 bool s_bQuit;
+OpenDevices s_OpenAtDestroy;
 
 namespace {
 
@@ -30,6 +32,13 @@ const InputSources s_Sources = { HeldKeys, NoJoystick };
 std::unique_ptr<TestFolder> s_lpFolder;
 bool s_bStarted;
 
+bool HoldsSoundBuffers()
+{
+    for (const DSSOUNDDATA& sound : g_vSoundData)
+        if (sound.lplpBuffers) return true;
+    return false;
+}
+
 // The game's window procedure, with the close requests held back until the last test.
 LRESULT CALLBACK HarnessProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -37,6 +46,8 @@ LRESULT CALLBACK HarnessProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ++s_nCloseRequests;
         return 0;
     }
+    if (msg == WM_DESTROY)
+        s_OpenAtDestroy = { true, g_lpDevice || g_lpDD, HoldsSoundBuffers(), g_BgmManager.IsInitialised() };
     return WndProc(hWnd, msg, wParam, lParam);
 }
 

@@ -22,6 +22,14 @@ extern HWND s_hWnd;
 extern int  s_nCloseRequests;               // close requests held back since the test began
 extern bool s_bAllowClose;                  // false: a close request is only counted
 extern bool s_bQuit;
+// What of the game's devices was still open when its window was destroyed.
+struct OpenDevices {
+    bool bWindowDestroyed = false;
+    bool bDisplay = false;
+    bool bSoundEffects = false;
+    bool bMusic = false;
+};
+extern OpenDevices s_OpenAtDestroy;
 
 void Pump();
 void Frames(int n);

@@ -542,6 +542,7 @@ class ClosingTheWindow final : public GameRun {
             Pump();
             Sleep(1);
         }
+        ASSERT_TRUE(g_lpDevice || g_lpDD);
         s_bAllowClose = true;
         PostMessageA(s_hWnd, WM_CLOSE, 0, 0);
         for (int i = 0; i < 10000 && !s_bQuit; ++i) {
@@ -551,6 +552,12 @@ class ClosingTheWindow final : public GameRun {
         EXPECT_TRUE(s_bQuit);
         EXPECT_FALSE(IsWindow(s_hWnd));
         EXPECT_FALSE(thGame.IsRunning());
+        // The devices set up on the window go before it: a display device released after its
+        // window draws on a window that no longer exists while it is taken down.
+        EXPECT_TRUE(s_OpenAtDestroy.bWindowDestroyed);
+        EXPECT_FALSE(s_OpenAtDestroy.bDisplay);
+        EXPECT_FALSE(s_OpenAtDestroy.bSoundEffects);
+        EXPECT_FALSE(s_OpenAtDestroy.bMusic);
         std::string ec = ReadFileText("EC_Game.txt");
         size_t closing = ec.find("WM_CLOSE 成功！"), loopEnd = ec.find("GameLoop WM_QUIT!"), joined = ec.find("thGame.Exit()"),
                destroyed = ec.find("WM_DESTROY");
