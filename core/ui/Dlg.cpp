@@ -269,10 +269,7 @@ BOOL cDlg::FinishCommand(WPARAM wParam)
 {
     BOOL stored = FALSE;
     if (m_bInitialised && ChangedCtrlId(wParam)) {
-        for (cCtrl* lpCtrl : m_CtrlList)
-            if (lpCtrl->GetKind() != CTRL_LIST) lpCtrl->CtrlToData();
-        for (cCtrl* lpCtrl : m_CtrlList)
-            if (lpCtrl->GetKind() == CTRL_LIST) lpCtrl->Apply();
+        StoreCtrls();
         stored = TRUE;
     }
     RedrawList();
@@ -454,6 +451,14 @@ void cDlg::DataToCtrlsExcept(const cCtrl* lpExcept)
 {
     for (cCtrl* lpCtrl : m_CtrlList)
         if (!lpExcept || lpCtrl->GetId() != lpExcept->GetId()) lpCtrl->DataToCtrl();
+}
+
+void cDlg::StoreCtrls()
+{
+    for (cCtrl* lpCtrl : m_CtrlList)
+        if (lpCtrl->GetKind() != CTRL_LIST) lpCtrl->CtrlToData();
+    for (cCtrl* lpCtrl : m_CtrlList)
+        if (lpCtrl->GetKind() == CTRL_LIST) lpCtrl->Apply();
 }
 
 void cDlg::CtrlsToData()

@@ -84,6 +84,8 @@ public:
     // copy (and into the current record of each list), the lists redraw, a page tells its sheet.
     // TRUE when a value was stored.
     BOOL FinishCommand(WPARAM wParam);
+    // Every control's value into the record copy, then into the current record of each list.
+    void StoreCtrls();
     int  PreCommand()                   { return 1; }
     WORD ChangedCtrlId(WPARAM wParam) const;
     void DataToCtrls();

@@ -2,6 +2,7 @@
 // windows it owns, the undo commands and the callbacks of the windows it opened.
 #include "editor/app/StageWnd.h"
 #include "core/Cursor.h"
+#include "core/DataStream.h"
 #include "core/Report.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorIds.h"
@@ -10,6 +11,7 @@
 #include "editor/shared/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/shared/WorldMapEdit.h"
+#include "model/DataVersion.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include <algorithm>
@@ -51,6 +53,33 @@ void SaveCommonPalette()
     }
     ReportWriteFailure(path);
     ErrorBoxF("%s", SaveFailedText(path).c_str());
+}
+
+// The common palette and the open stage's palettes, cells and music as a save writes them, each
+// record checked against the database and the system settings: the records copy what they take
+// from those (a sword's time, a reference to an entry that is gone), so a change there can change
+// what a save writes.
+std::vector<uint8_t> CommonPaletteData()
+{
+    cDataStream stream;
+    stream.SetVersion(DATA_VERSION);
+    CommonPalette.Write(stream);
+    return stream.Bytes();
+}
+
+std::vector<uint8_t> StageData()
+{
+    if (!StageOpen()) return {};
+    cDataStream stream;
+    stream.SetVersion(DATA_VERSION);
+    stream.WriteU32((uint32_t)Stage.m_nBgm);
+    cEdData::WriteList(Stage.m_vPalBlock, stream);
+    cEdData::WriteList(Stage.m_vPalChara, stream);
+    cEdData::WriteList(Stage.m_vPalItem, stream);
+    cEdData::WriteList(Stage.m_vBlock, stream);
+    cEdData::WriteList(Stage.m_vChara, stream);
+    cEdData::WriteList(Stage.m_vItem, stream);
+    return stream.Bytes();
 }
 
 template<class T>
@@ -355,6 +384,15 @@ void cStageWnd::OpenModeless(int window)
     }
 }
 
+// The database and the system settings: what the palettes and the stage take from them is kept,
+// to learn on closing whether it changed.
+void cStageWnd::OpenDataWindow(int window)
+{
+    m_vCommonBeforeData = CommonPaletteData();
+    m_vStageBeforeData = StageData();
+    OpenModeless(window);
+}
+
 // The command table: every command of the menu, the toolbar and the accelerators, with the ids
 // that send it. A window of another part of the editor is opened by its name (EditorWindows.h).
 const cStageWnd::Command cStageWnd::CommandTable[] = {
@@ -382,8 +420,8 @@ const cStageWnd::Command cStageWnd::CommandTable[] = {
     { { CMD_STAGE_OPTIONS },                                false, &cStageWnd::RunModal,           EW_STAGE_OPTIONS },
     { { CMD_EDIT_OPTIONS },                                 false, &cStageWnd::RunModal,           EW_EDIT_OPTIONS },
     { { CMD_WORLD_MAP },                                    false, &cStageWnd::OpenWorldMap,       0 },
-    { { CMD_DATABASE },                                     false, &cStageWnd::OpenModeless,       EW_DATABASE },
-    { { CMD_SYSTEM_SETTINGS },                              false, &cStageWnd::OpenModeless,       EW_SYSTEM_SETTINGS },
+    { { CMD_DATABASE },                                     false, &cStageWnd::OpenDataWindow,     EW_DATABASE },
+    { { CMD_SYSTEM_SETTINGS },                              false, &cStageWnd::OpenDataWindow,     EW_SYSTEM_SETTINGS },
     { { CMD_PROJECT_OPTIONS },                              false, &cStageWnd::OpenModeless,       EW_PROJECT_OPTIONS },
     { { CMD_TEST_PLAY, CMD_TEST_PLAY_KEY, CMD_TEST_PLAY_BUTTON, CMD_TEST_PLAY_F5 }, true, &cStageWnd::TestPlay, 0 },
     { { CMD_TEST_PLAY_GAME, CMD_TEST_PLAY_GAME_KEY, CMD_TEST_PLAY_GAME_BUTTON }, false, &cStageWnd::TestPlay, 1 },
@@ -671,6 +709,8 @@ void cStageWnd::OnDatabaseClosed()
 {
     CommonPalette.Fix();
     Stage.Normalize();
+    if (CommonPaletteData() != m_vCommonBeforeData) StageEdit.m_bCommonChanged = 1;
+    if (StageOpen() && StageData() != m_vStageBeforeData) StageEdit.m_bStageChanged = 1;
     ShowPaletteWindows();
     g_WindowList.EnableAll(1);
     RepaintPalettes();

@@ -12,6 +12,7 @@
 #include "editor/shared/StageEdit.h"
 #include "editor/shared/StageWndLink.h"
 #include <functional>
+#include <vector>
 
 class cPaletteWnd;
 
@@ -112,6 +113,7 @@ private:
     void ShowKindWindows(int kind, bool bShow);
     void RunModal(int window);
     void OpenModeless(int window);
+    void OpenDataWindow(int window);
     void SetCommandState(int nCommand, bool bEnable);
     void UpdateKindButtons();
     void ShowStageState();
@@ -145,6 +147,7 @@ private:
     int              m_bSelecting = 0;      // a right-button selection drag runs
     int              m_bCreated = 0;
     HWND             m_hStageToolbar = nullptr;
+    std::vector<uint8_t> m_vCommonBeforeData, m_vStageBeforeData;  // as the data windows opened
 };
 
 // g_lpStageWnd as the stage editor window it always is; null when there is none.

@@ -193,16 +193,25 @@ void cEffectKindPage<T>::UpdateKindTexts(bool bDefault)
 {
     int kind = CurrentKind();
     SetDlgItemTextA(this->m_hWnd, IDC_DB_KIND_NOTE, m_Table.GetKind(kind).lpNote);
+    bool clamped = false;
     for (int i = 0; i < EFFECT_PARAM_COUNT; ++i) {
         const EffectParam& param = m_Table.GetParam(kind, i);
         SetDlgItemTextA(this->m_hWnd, PARAM_SLOTS[i].wLabel, param.lpLabel);
         auto& edit = this->m_vValue[i].m_Ctrl;
         bool used = param.lpLabel[0] != '\0';
         edit.Enable(used);
-        if (used) edit.SetRange(param.nMin, param.nMax);
+        // A value outside the kind's range (a cleared record's, one of an older file) shows
+        // clamped and is stored so: what is shown is what the record holds.
+        if (used) {
+            edit.SetRange(param.nMin, param.nMax);
+            int shown = edit.GetValue();
+            edit.SetValue(shown);
+            clamped |= edit.GetValue() != shown;
+        }
         if (bDefault && m_nLastKind != kind && used) edit.SetValue(param.nDefault);
         else if (bDefault && m_nLastKind != kind) edit.SetValue(0);
     }
+    if (clamped) this->StoreCtrls();
     bool swatch = m_Table.Count() == CHARA_EFFECT_COUNT && kind == CHARA_EFFECT_COLOR;
     ShowWindow(GetDlgItem(this->m_hWnd, IDC_DB_SWATCH), swatch ? SW_SHOW : SW_HIDE);
     m_nLastKind = kind;

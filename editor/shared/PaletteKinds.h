@@ -4,8 +4,12 @@
 #include "editor/shared/EditorWindows.h"
 #include "editor/shared/StageEdit.h"
 #include "editor/shared/SystemBitmaps.h"
+#include "core/DataStream.h"
+#include "model/DataVersion.h"
 #include "model/EditorGlobals.h"
+#include "model/PaletteEdit.h"
 #include <type_traits>
+#include <vector>
 
 // Calls fn with a null pointer of the kind's record type (cEdBlock, cEdChara or cEdItem).
 template<class Fn>
@@ -45,13 +49,33 @@ inline void DrawRecord(cDibSurface& s, int x, int y, const cEdItem& r, int bHalf
 // The palette number of a palette window: PALETTE_STAGE or PALETTE_COMMON.
 inline int PaletteNumberOf(int bStage) { return bStage ? PALETTE_STAGE : PALETTE_COMMON; }
 
+// The stage's records of a kind that take values from a parent, in their file layout: what a
+// resolve can change.
+inline std::vector<uint8_t> InheritingRecordBytes(int kind)
+{
+    cDataStream stream;
+    stream.SetVersion(DATA_VERSION);
+    ForKind(kind, [&](auto* tag) {
+        using namespace palette_edit_detail;
+        for (auto* lpList : { &StagePalette(Stage, tag), &StageGrid(Stage, tag) })
+            for (auto& record : *lpList)
+                if (record.m_nParentPalette != PALETTE_NONE) record.Write(stream);
+    });
+    return stream.Bytes();
+}
+
 // Re-resolves one kind in the stage after its parents changed: from the common palette the whole
-// chain, from the stage palette the placed records.
+// chain, from the stage palette the placed records. The game plays the values a stage file holds,
+// so a stage whose records took new values from the common palette is marked changed.
 inline void ResolveKind(int kind, int palette)
 {
+    std::vector<uint8_t> before;
+    if (palette == PALETTE_COMMON && StageEdit.m_bStageOpen) before = InheritingRecordBytes(kind);
     switch (kind) {
     case KIND_BLOCK: palette == PALETTE_COMMON ? Stage.ApplyInheritBlocks() : Stage.ApplyStageInheritBlocks(); break;
     case KIND_CHARA: palette == PALETTE_COMMON ? Stage.ApplyInheritCharas() : Stage.ApplyStageInheritCharas(); break;
     case KIND_ITEM:  palette == PALETTE_COMMON ? Stage.ApplyInheritItems() : Stage.ApplyStageInheritItems(); break;
     }
+    if (palette == PALETTE_COMMON && StageEdit.m_bStageOpen && InheritingRecordBytes(kind) != before)
+        StageEdit.m_bStageChanged = 1;
 }

@@ -92,9 +92,11 @@ activate_stage() {
   x xdotool click 1
   wait_until 120 fixture active stage || fail "a click did not make the stage editor window the active one"
 }
-# A property sheet (by title) turned on by the pages given with Ctrl+Tab, each turn waited for.
+# A property sheet (by title) turned on by the pages given with Ctrl+Tab, each turn waited for. A
+# sheet shows its title before it has made its first page: that is waited for too.
 turn_pages() {
   local title=$1 pages=$2 page turn
+  wait_until 120 fixture page "$title" >/dev/null || fail "$title is no property sheet"
   for ((turn = 0; turn < pages; ++turn)); do
     page=$(fixture page "$title") || fail "$title is no property sheet"
     x xdotool key ctrl+Tab

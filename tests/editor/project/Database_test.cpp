@@ -238,13 +238,17 @@ TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
     Choose(page, IDC_DB_KIND, 5);
     EXPECT_EQ(current.m_nParam[1], 30);
     // A record of another kind loaded and the combo clicked: its parameters stay (the kind
-    // remembered is the loaded record's, so nothing is preset over the author's values).
+    // remembered is the loaded record's, so nothing is preset over the author's values), only
+    // held within the kind's ranges as they are shown: a new record's 実行時間 0 becomes 1.
     ::Click(page, IDC_DB_NEW);
     Choose(page, IDC_DB_KIND, 0, CBN_DROPDOWN);
+    cEdCharaEffect expected;
+    expected.m_nParam[0] = 1;
     cDataStream shown, fresh;
     effects.back().Write(shown);
-    cEdCharaEffect().Write(fresh);
+    expected.Write(fresh);
     EXPECT_EQ(shown.Bytes(), fresh.Bytes());
+    EXPECT_EQ(ItemText(page, 1160), "1");
 }
 
 TEST_F(Database, FrameAndPositionDialogsStoreOnOkAndLeaveTheRecordOnCancelOrEsc)

@@ -54,6 +54,12 @@ const std::vector<RegressionCase> REGRESSIONS = {
         { SEQ_ENTRY, { 0, 0, 1, 0 } }, { SEQ_UNDO, {} } } },
     { "seed 20003: common palette entries moved, which renumbers the stage's references",
       { { SEQ_ENTRY_MOVE, { 0, 2, 3, 2, 10 } } } },
+    { "seed 20092: a common character entry changed that a stage entry takes its values from",
+      { { SEQ_SHEET_OPEN, { 0, 1, 2 } }, { SEQ_SHEET_FIELD, { 38, 7 } }, { SEQ_SHEET_CLOSE, { 1 } } } },
+    { "seed 20077: a sword type cleared in the database, the common palette's swords taking their time from it",
+      { { SEQ_DB_OPEN, { 3 } }, { SEQ_DB_LIST, { 1 } }, { SEQ_DB_CLOSE, { 0 } } } },
+    { "seed 20076: a screen effect cleared, then a parameter typed as it is shown",
+      { { SEQ_DB_OPEN, { 6 } }, { SEQ_DB_LIST, { 1 } }, { SEQ_DB_RETYPE, { 3 } } } },
     { "seed 20003: stage drawn, saved, saved again",
       { { SEQ_DRAW, { 1, 10, 2, 8, 5, 0 } }, { SEQ_SAVE, {} }, { SEQ_SAVE, {} } } },
 };
