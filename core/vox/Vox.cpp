@@ -6,6 +6,7 @@
 #include "core/vox/OggCheck.h"
 #include <windows.h>
 #include <mmsystem.h>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -70,14 +71,15 @@ public:
             return;
         }
         if (m_hThread) {
-            if (WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT) return;     // playing already
-            CloseHandle(m_hThread);                                             // it played to its end
-            m_hThread = nullptr;
+            if (m_bPlaying) return;                                             // playing already
+            EndThread();                                                        // it played to its end
             stb_vorbis_seek_start(m_lpDecoder);
         }
         VoxLog("Play");
         ResetEvent(m_hStopEvent);
+        m_bPlaying = true;
         m_hThread = CreateThread(nullptr, 0, PlaybackThread, this, 0, nullptr);
+        if (!m_hThread) m_bPlaying = false;
     }
     void Stop()
     {
@@ -203,6 +205,9 @@ private:
         bool ended = device ? PlayToDevice(hOut, hDone, frames) : PlayToNothing(frames);
         if (device) waveOutClose(hOut);
         if (hDone) CloseHandle(hDone);
+        // Not playing from here on, before the end is told: a Play of whoever learnt of the end
+        // starts the song again while this thread is still returning.
+        m_bPlaying = false;
         if (ended) VoxLog("End");
     }
     // True when the song ended by itself.
@@ -273,6 +278,7 @@ private:
     int                  m_nChannels  = 0;
     int                  m_nRate      = 0;
     HANDLE               m_hThread    = nullptr;
+    std::atomic<bool>    m_bPlaying{ false };    // the thread plays; false once it is ending
     HANDLE               m_hStopEvent = nullptr;
     volatile LONG        m_nLoopsLeft = 0;
 };
