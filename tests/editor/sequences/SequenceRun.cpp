@@ -1180,6 +1180,9 @@ struct SequenceRun::Impl {
         });
         script.Run([&] { ::Click(hPage, IDC_FLOW_COND_INSERT); });
         Pump();
+        // A stage variable is renamed in place, whatever becomes of the condition and the sheet:
+        // a キャンセル of the sheet later keeps the new name.
+        if (stage) nOpenStage = Hash(StageBytes());
     }
     // データ数 of a database page answered with a count.
     void DbCount(const SequenceAction& x)
