@@ -17,9 +17,6 @@ export ALSA_CONFIG_PATH="$VORNELDA_ROOT/scripts/asound-null.conf"
 BUILD_DIR=${BUILD_DIR:-$VORNELDA_ROOT/build}
 # Parallel jobs of the build and the test runner; work trees built side by side set fewer.
 JOBS=${VORNELDA_JOBS:-$(nproc)}
-# The tests mostly wait (on Wine, their windows, the report log): on a machine of few processors
-# at least four run side by side, which still keeps two runs that draw a game at once at most.
-TEST_JOBS=${VORNELDA_TEST_JOBS:-$(( JOBS < 4 ? 4 : JOBS ))}
 # Paths under the root are hashed relative to it, so work trees share the compiler cache.
 export CCACHE_BASEDIR="$VORNELDA_ROOT"
 # Debug information then names the directory of whichever tree compiled first: a fair price.
