@@ -1374,15 +1374,16 @@ struct cWatchdog {
     std::atomic<ULONGLONG> nStart{ 0 };
     const Sequence*        lpActions = nullptr;
     std::atomic<int>       nAction{ 0 };
-    std::thread            cThread;
+    bool                   bWatching = false;  // its one thread runs, detached, until the program ends
 
     void Arm(const Sequence* lpRun, int nIndex)
     {
         lpActions = lpRun;
         nAction = nIndex;
         nStart = GetTickCount64();
-        if (cThread.joinable()) return;
-        cThread = std::thread([this] {
+        if (bWatching) return;
+        bWatching = true;
+        std::thread([this] {
             for (;;) {
                 Sleep(1000);
                 ULONGLONG start = nStart;
@@ -1396,8 +1397,7 @@ struct cWatchdog {
                 fflush(stdout);
                 ExitProcess(3);
             }
-        });
-        cThread.detach();
+        }).detach();
     }
     void Disarm()                       { nStart = 0; }
 };
