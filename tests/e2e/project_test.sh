@@ -61,14 +61,20 @@ open_project_window() {
   done
   fail "the menu プロジェクト opened no $2"
 }
-# Chooses the file named in the open-file dialog titled as given.
+# Clicks the 参照 button (window and item) that opens the open-file dialog titled as given, and
+# chooses the file named there. A loaded machine loses a click now and then: one that opened no
+# dialog within a minute is made again (the window takes no click while its dialog is open).
 choose_file() {
-  local dialog
-  dialog=$(window_shown "$1") || fail "no file dialog $1"
+  local window=$1 item=$2 title=$3 file=$4 dialog=
+  for attempt in 1 2 3; do
+    click_item "$window" "$item"
+    dialog=$(wait_until 60 first_window --onlyvisible --name "$title") && break
+  done
+  [ -n "$dialog" ] || fail "no file dialog $title"
   focus "$dialog"
-  x xdotool type --delay 50 "$2"
+  x xdotool type --delay 50 "$file"
   x xdotool key Return
-  window_gone "$1" || fail "the file dialog $1 stayed"
+  window_gone "$title" || fail "the file dialog $title stayed"
 }
 
 open_first_stage
@@ -81,8 +87,7 @@ focus "$database"
 turn_pages 'データベース' 8
 click_item 'データベース' 1066         # 新規
 click_item 'データベース' 14390        # ファイル名と同じ
-click_item 'データベース' 1055         # 参照
-choose_file '^効果音の選択$' Chime.wav
+choose_file 'データベース' 1055 '^効果音の選択$' Chime.wav     # 参照
 screenshot database.png
 click_item 'データベース' 1            # OK: applies and closes
 window_gone '^データベース$' || fail "the database window stayed after OK"
@@ -92,8 +97,7 @@ open_project_window 2 '^システムの設定$'
 settings=$(window_shown '^システムの設定$')
 focus "$settings"
 turn_pages 'システムの設定' 2
-click_item 'システムの設定' 1359       # 参照 of 決定
-choose_file '^効果音の選択$' Chime.wav
+choose_file 'システムの設定' 1359 '^効果音の選択$' Chime.wav   # 参照 of 決定
 screenshot system-settings.png
 click_item 'システムの設定' 1          # OK: applies and closes
 window_gone '^システムの設定$' || fail "the system settings stayed after OK"
@@ -119,8 +123,7 @@ window_shown '^イベント$' >/dev/null || fail "the popup menu's 新規作成 
 type_into 'イベント' 1002 Harbor       # イベント名
 type_into 'イベント' 1255 Harbor       # ワールド名
 type_into 'イベント' 1245 $HARBOR_WORLD # ワールド番号
-click_item 'イベント' 1248             # 参照 of 開始ステージ
-choose_file '^ステージファイルの選択$' "${HARBOR_STAGE##*\\}"
+choose_file 'イベント' 1248 '^ステージファイルの選択$' "${HARBOR_STAGE##*\\}"   # 参照 of 開始ステージ
 screenshot world-event.png
 click_item 'イベント' 1000             # OK
 window_gone '^イベント$' || fail "the event dialog stayed after OK"
