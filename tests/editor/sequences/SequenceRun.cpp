@@ -3,6 +3,7 @@
 #include "editor/shared/AppState.h"
 #include "editor/shared/DialogIds.h"
 #include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/shared/StageEdit.h"
@@ -708,9 +709,13 @@ struct SequenceRun::Impl {
         nReportMark = report.size();
     }
 
-    // What differs from the last unchanged state is marked changed.
+    // What differs from the last unchanged state is marked changed. The palettes and the stage
+    // take what the database and the system settings change when those windows close (an 適用
+    // writes the database, not the palettes): they are checked then.
     void CheckMarks()
     {
+        for (EditorWindow window : { EW_DATABASE, EW_SYSTEM_SETTINGS })
+            if (HWND hWnd = EditorWindowHandle(window); hWnd && IsWindow(hWnd) && IsWindowVisible(hWnd)) return;
         std::vector<uint8_t> stage = StageBytes(), common = Bytes(CommonPalette);
         if (StageEdit.m_bStageOpen && !StageEdit.m_bStageChanged) {
             if (bWasStageChanged) vCleanStage = stage;

@@ -60,6 +60,8 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_DB_OPEN, { 3 } }, { SEQ_DB_LIST, { 1 } }, { SEQ_DB_CLOSE, { 0 } } } },
     { "seed 20076: a screen effect cleared, then a parameter typed as it is shown",
       { { SEQ_DB_OPEN, { 6 } }, { SEQ_DB_LIST, { 1 } }, { SEQ_DB_RETYPE, { 3 } } } },
+    { "seed 30161: sound effects fewer than the common palette's commands name, applied, then closed",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_COUNT, { 4 } }, { SEQ_DB_CLOSE, { 1 } }, { SEQ_DB_CLOSE, { 2 } } } },
     { "seed 20003: stage drawn, saved, saved again",
       { { SEQ_DRAW, { 1, 10, 2, 8, 5, 0 } }, { SEQ_SAVE, {} }, { SEQ_SAVE, {} } } },
 };
