@@ -890,6 +890,20 @@ struct SequenceRun::Impl {
         nOpenStage = Hash(StageBytes());
         nOpenCommon = Hash(Bytes(CommonPalette));
     }
+    // A new entry appended to a palette, the sheet opened on the entry before it, a page shown and
+    // → pressed: the new entry is shown as the author goes on to it (a new character has no flows).
+    void SheetOpenBesideNew(const SequenceAction& x)
+    {
+        int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
+        EntryCommand(bStage, kind, 1, CMD_ENTRY_APPEND_NEW);
+        Pump();
+        int last = Palette(bStage, kind).Count() - 1;
+        SheetOpen({ SEQ_SHEET_OPEN, { bStage, kind, std::max(0, last - 2) } });
+        cEntrySheetBase* lpSheet = Sheet();
+        if (!lpSheet) return;
+        lpSheet->SetPage(x.a[2] % lpSheet->GetPageCount());
+        SheetBrowse({ SEQ_SHEET_BROWSE, { 1 } });
+    }
     void SheetPage(const SequenceAction& x)
     {
         cEntrySheetBase* lpSheet = Sheet();
@@ -949,11 +963,13 @@ struct SequenceRun::Impl {
         Pump();
     }
 
-    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows.
+    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows. The
+    // entry is the one ← → went to last (the sheet then edits a copy of the palette's list).
     void SheetOK()
     {
         int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, index = -1;
         ForKind(nSheetKind, [&](auto* tag) { index = EditedIndex<RecordOf<decltype(tag)>>(palette); });
+        if (index < 0 && (g_nEditTarget == EDIT_STAGE_ENTRY || g_nEditTarget == EDIT_COMMON_ENTRY)) index = StageEdit.m_nSelIndex;
         std::map<int, std::vector<std::string>> shown = FirstLists(Sheet());
         Press(Sheet()->GetHandle(), PSBTN_OK);
         if (Sheet() || index <= 0) return;
@@ -1271,6 +1287,8 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
     { "sheet-inherit-box", "%d", 4, AT_SHEET, { 12 }, [](Impl& r, const SequenceAction& x) { r.SheetInherit(x); } },
     { "sheet-condition-rename", "scope %d (common,stage) name v%d end %d (cancel,OK)", 3, AT_SHEET, { 2, 100, 2 },
       [](Impl& r, const SequenceAction& x) { r.SheetConditionRename(x); } },
+    { "sheet-open-beside-new", "palette %d kind %d page %d", 2, AT_STAGE, { 2, 3, 4 },
+      [](Impl& r, const SequenceAction& x) { r.SheetOpenBesideNew(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the
@@ -1278,7 +1296,8 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
 unsigned OpenAfter(int kind, unsigned open)
 {
     switch (kind) {
-    case SEQ_SHEET_OPEN:   return open | 1u << AT_SHEET;
+    case SEQ_SHEET_OPEN:
+    case SEQ_SHEET_OPEN_NEW: return open | 1u << AT_SHEET;
     case SEQ_DB_OPEN:      return open | 1u << AT_DATABASE;
     case SEQ_SYSTEM_OPEN:  return open | 1u << AT_SYSTEM;
     case SEQ_SHEET_CLOSE:  return open & ~(1u << AT_SHEET);
@@ -1291,7 +1310,7 @@ unsigned OpenAfter(int kind, unsigned open)
 bool MayDraw(int kind, unsigned open)
 {
     const ActionRow& row = ACTIONS[kind];
-    if (kind == SEQ_SHEET_OPEN && (open & 1u << AT_SHEET)) return false;
+    if ((kind == SEQ_SHEET_OPEN || kind == SEQ_SHEET_OPEN_NEW) && (open & 1u << AT_SHEET)) return false;
     if (kind == SEQ_DB_OPEN && (open & 1u << AT_DATABASE)) return false;
     if (kind == SEQ_SYSTEM_OPEN && (open & 1u << AT_SYSTEM)) return false;
     // The stage editor's windows wait while a sheet is open.

@@ -62,6 +62,8 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_DB_OPEN, { 6 } }, { SEQ_DB_LIST, { 1 } }, { SEQ_DB_RETYPE, { 3 } } } },
     { "seed 20003: stage drawn, saved, saved again",
       { { SEQ_DRAW, { 1, 10, 2, 8, 5, 0 } }, { SEQ_SAVE, {} }, { SEQ_SAVE, {} } } },
+    { "seed 110006: a new character reached by → shown on the flow page, then OK",
+      { { SEQ_SHEET_OPEN_NEW, { 0, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
 };
 
 namespace {
