@@ -205,13 +205,18 @@ std::vector<PageControl> ChangeableControls(HWND hPage)
     return controls;
 }
 
-// What the page shows in its edits and combo boxes.
+// What the page shows in its edits and combo boxes, the disabled ones too (an inherited value is
+// shown in a disabled control).
 std::map<int, std::string> ShownValues(HWND hPage)
 {
     std::map<int, std::string> shown;
-    for (const PageControl& c : ChangeableControls(hPage)) {
-        if (c.eKind == PageControl::EDIT) shown[c.nId] = ItemText(hPage, c.nId);
-        if (c.eKind == PageControl::COMBO) shown[c.nId] = ComboText(hPage, c.nId);
+    for (HWND h = GetWindow(hPage, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        char cls[32] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        int id = GetDlgCtrlID(h);
+        if (_stricmp(cls, "Edit") == 0) shown[id] = ItemText(hPage, id);
+        if (_stricmp(cls, "ComboBox") == 0) shown[id] = ComboText(hPage, id);
     }
     return shown;
 }
@@ -221,6 +226,11 @@ std::string WindowText(HWND hWnd)
     char text[256] = {};
     GetWindowTextA(hWnd, text, sizeof(text));
     return text;
+}
+
+bool IsInheritBox(const PageControl& c)
+{
+    return c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0;
 }
 
 const char* const TYPED[] = { "0", "1", "3", "12", "99", "250", "-4", "ab" };
@@ -915,28 +925,53 @@ struct SequenceRun::Impl {
         std::vector<PageControl> controls = ChangeableControls(hPage);
         if (controls.empty()) return;
         const PageControl& c = controls[x.a[0] % controls.size()];
-        bool unchecking = c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0 && Checked(hPage, c.nId);
-        std::map<int, std::string> shown = ShownValues(hPage);
+        if (IsInheritBox(c) && Checked(hPage, c.nId)) return ClearInheritBox(hPage, c);
         ChangeControl(hPage, c, x.a[1]);
-        if (!unchecking) return;
+    }
+    // An inherit box cleared: the values shown while inherited become the entry's own, as shown.
+    void ClearInheritBox(HWND hPage, const PageControl& box)
+    {
+        std::map<int, std::string> shown = ShownValues(hPage);
+        ::Click(hPage, box.nId);
         std::map<int, std::string> after = ShownValues(hPage);
         for (const auto& value : shown)
             if (after.count(value.first) && after[value.first] != value.second)
                 return Fail("unchecking an inherit box keeps the values shown", "item " + std::to_string(value.first) + " showed \"" +
                             value.second + "\", shows \"" + after[value.first] + "\"");
     }
+    std::vector<PageControl> InheritBoxes(HWND hPage)
+    {
+        std::vector<PageControl> boxes;
+        for (const PageControl& c : ChangeableControls(hPage))
+            if (IsInheritBox(c)) boxes.push_back(c);
+        return boxes;
+    }
     // One of the page's inherit boxes (継承) clicked.
     void SheetInherit(const SequenceAction& x)
     {
         HWND hPage = SheetPage();
-        std::vector<PageControl> boxes;
-        for (const PageControl& c : ChangeableControls(hPage))
-            if (c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0) boxes.push_back(c);
+        std::vector<PageControl> boxes = InheritBoxes(hPage);
         if (boxes.empty()) return;
-        std::vector<PageControl> all = ChangeableControls(hPage);
         const PageControl& box = boxes[x.a[0] % boxes.size()];
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].hWnd == box.hWnd) SheetField({ SEQ_SHEET_FIELD, { (int)i, 0 } });
+        if (Checked(hPage, box.nId)) ClearInheritBox(hPage, box);
+        else ::Click(hPage, box.nId);
+    }
+    // A stage entry given a parent in the common palette, then each inherit box of the page checked
+    // and cleared again in turn: the author compares the parent's values with the entry's own and
+    // keeps the parent's.
+    void SheetParent(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        if (!GetDlgItem(hPage, IDC_PARENT_PALETTE) || !Visible(hPage, IDC_PARENT_PALETTE) || !Enabled(hPage, IDC_PARENT_PALETTE))
+            return;
+        Choose(hPage, IDC_PARENT_PALETTE, 1);       // コモンパレット
+        int entries = ComboCount(hPage, IDC_PARENT_ENTRY);
+        if (entries > 0 && Enabled(hPage, IDC_PARENT_ENTRY)) Choose(hPage, IDC_PARENT_ENTRY, x.a[0] % entries);
+        for (size_t i = 0; i < InheritBoxes(hPage).size() && !Failed(); ++i) {
+            PageControl box = InheritBoxes(hPage)[i];
+            if (!Checked(hPage, box.nId)) ::Click(hPage, box.nId);
+            if (Checked(hPage, box.nId)) ClearInheritBox(hPage, box);
+        }
     }
     void SheetBrowse(const SequenceAction& x)
     {
@@ -1289,6 +1324,8 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
       [](Impl& r, const SequenceAction& x) { r.SheetConditionRename(x); } },
     { "sheet-open-beside-new", "palette %d kind %d page %d", 2, AT_STAGE, { 2, 3, 4 },
       [](Impl& r, const SequenceAction& x) { r.SheetOpenBesideNew(x); } },
+    { "sheet-parent-and-inherit-boxes", "parent entry %d", 2, AT_SHEET, { 64 },
+      [](Impl& r, const SequenceAction& x) { r.SheetParent(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the

@@ -64,6 +64,8 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_DRAW, { 1, 10, 2, 8, 5, 0 } }, { SEQ_SAVE, {} }, { SEQ_SAVE, {} } } },
     { "seed 110006: a new character reached by → shown on the flow page, then OK",
       { { SEQ_SHEET_OPEN_NEW, { 0, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
+    { "seed 50015: a stage block entry's action chosen, then a parent given and each inherit box checked and cleared",
+      { { SEQ_SHEET_OPEN, { 1, 0, 0 } }, { SEQ_SHEET_FIELD, { 39, 4 } }, { SEQ_SHEET_PARENT, { 51 } } } },
 };
 
 namespace {
