@@ -180,6 +180,19 @@ std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now
 
 std::vector<uint8_t> StageBytes() { return Bytes(Stage); }
 
+// The first palette entry of the list that names a palette entry that does not exist (a reference
+// the checks of a load would reset), or -1.
+template<class T>
+int EntryNamingMissing(const cVector<T>& list)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        T checked = list[i];
+        checked.ValidatePaletteRefs();
+        if (Bytes(checked) != Bytes(list[i])) return i;
+    }
+    return -1;
+}
+
 // The controls of a page a user can change: edits, combo boxes and check boxes, shown and enabled,
 // in the order of the page.
 struct PageControl {
@@ -773,6 +786,23 @@ struct SequenceRun::Impl {
             Fail("the author's text stays on the clipboard", "\"" + strAuthorText + "\" became \"" + text + "\"");
     }
 
+    // The palettes' entries name only palette entries that exist, whatever was pasted into them.
+    void CheckReferences()
+    {
+        struct { const char* lpName; int nEntry; } lists[] = {
+            { "common block", EntryNamingMissing(CommonPalette.m_vBlock) },
+            { "common character", EntryNamingMissing(CommonPalette.m_vChara) },
+            { "common item", EntryNamingMissing(CommonPalette.m_vItem) },
+            { "stage block", EntryNamingMissing(Stage.m_vPalBlock) },
+            { "stage character", EntryNamingMissing(Stage.m_vPalChara) },
+            { "stage item", EntryNamingMissing(Stage.m_vPalItem) },
+        };
+        for (const auto& list : lists)
+            if (list.nEntry >= 0)
+                return Fail("a palette entry names only palette entries that exist",
+                            std::string(list.lpName) + " entry " + std::to_string(list.nEntry) + " names one that does not");
+    }
+
     void AfterAction(int nUndoBefore)
     {
         Pump();
@@ -781,6 +811,7 @@ struct SequenceRun::Impl {
         CheckMarks();
         CheckHistory(nUndoBefore, StageEdit.UndoCount());
         CheckAuthorText();
+        CheckReferences();
     }
 
     // ---- the stage editor window
@@ -828,11 +859,22 @@ struct SequenceRun::Impl {
                                    CMD_ENTRY_CUT, CMD_ENTRY_PASTE, CMD_ENTRY_INSERT_COPY };
         EntryCommand(x.a[0] % 2, Kind(x.a[1]), x.a[2], IDS[x.a[3] % 7]);
     }
+    // データ数 answered with a count: near the present one, or typed as any (a palette cut down or
+    // grown far at once).
     void EntryCount(const SequenceAction& x)
     {
         int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
         Pick(bStage, kind, 1);
-        int count = std::max(1, Palette(bStage, kind).Count() - 1 + x.a[2] % 5 - 2);
+        TypeCount(bStage, kind, std::max(1, Palette(bStage, kind).Count() - 1 + x.a[2] % 5 - 2));
+    }
+    void EntryCountTyped(const SequenceAction& x)
+    {
+        int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
+        Pick(bStage, kind, 1);
+        TypeCount(bStage, kind, 1 + x.a[2]);
+    }
+    void TypeCount(int bStage, int kind, int count)
+    {
         std::string text = std::to_string(count);
         RunWithModalSteps({ [text](HWND hDlg) { Type(hDlg, IDC_INPUT_EDIT, text); },
                             [](HWND hDlg) { ::Click(hDlg, IDC_DLG_OK); } },
@@ -1007,7 +1049,9 @@ struct SequenceRun::Impl {
         if (index < 0 && (g_nEditTarget == EDIT_STAGE_ENTRY || g_nEditTarget == EDIT_COMMON_ENTRY)) index = StageEdit.m_nSelIndex;
         std::map<int, std::vector<std::string>> shown = FirstLists(Sheet());
         Press(Sheet()->GetHandle(), PSBTN_OK);
-        if (Sheet() || index <= 0) return;
+        // Before the sheet opens again, which checks the palettes.
+        CheckReferences();
+        if (Failed() || Sheet() || index <= 0) return;
         EntryCommand(nSheetPalette, nSheetKind, index, CMD_ENTRY_EDIT);
         Pump();
         cEntrySheetBase* lpSheet = Sheet();
@@ -1326,6 +1370,8 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
       [](Impl& r, const SequenceAction& x) { r.SheetOpenBesideNew(x); } },
     { "sheet-parent-and-inherit-boxes", "parent entry %d", 2, AT_SHEET, { 64 },
       [](Impl& r, const SequenceAction& x) { r.SheetParent(x); } },
+    { "palette-count-typed", "palette %d kind %d count 1+%d", 1, AT_STAGE, { 2, 3, 24 },
+      [](Impl& r, const SequenceAction& x) { r.EntryCountTyped(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the

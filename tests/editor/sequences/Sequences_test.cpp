@@ -66,6 +66,11 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_SHEET_OPEN_NEW, { 0, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
     { "seed 50015: a stage block entry's action chosen, then a parent given and each inherit box checked and cleared",
       { { SEQ_SHEET_OPEN, { 1, 0, 0 } }, { SEQ_SHEET_FIELD, { 39, 4 } }, { SEQ_SHEET_PARENT, { 51 } } } },
+    { "character sheet: commands copied, the palette cut down below what they name, then pasted and OK",
+      { { SEQ_SHEET_OPEN, { 0, 1, 9 } }, { SEQ_SHEET_BROWSE, { 1 } }, { SEQ_SHEET_BROWSE, { 1 } }, { SEQ_SHEET_BROWSE, { 1 } },
+        { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_LIST_MENU, { 3, 1, 2 } }, { SEQ_SHEET_CLOSE, { 2 } },
+        { SEQ_ENTRY_COUNT_TYPED, { 0, 1, 1 } }, { SEQ_SHEET_OPEN, { 0, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } },
+        { SEQ_SHEET_LIST_MENU, { 3, 0, 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
 };
 
 namespace {
