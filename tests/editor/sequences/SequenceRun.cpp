@@ -181,6 +181,19 @@ std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now
 
 std::vector<uint8_t> StageBytes() { return Bytes(Stage); }
 
+// The first palette entry of the list that names a palette entry that does not exist (a reference
+// the checks of a load would reset), or -1.
+template<class T>
+int EntryNamingMissing(const cVector<T>& list)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        T checked = list[i];
+        checked.ValidatePaletteRefs();
+        if (Bytes(checked) != Bytes(list[i])) return i;
+    }
+    return -1;
+}
+
 // The controls of a page a user can change: edits, combo boxes and check boxes, shown and enabled,
 // in the order of the page.
 struct PageControl {
@@ -206,13 +219,18 @@ std::vector<PageControl> ChangeableControls(HWND hPage)
     return controls;
 }
 
-// What the page shows in its edits and combo boxes.
+// What the page shows in its edits and combo boxes, the disabled ones too (an inherited value is
+// shown in a disabled control).
 std::map<int, std::string> ShownValues(HWND hPage)
 {
     std::map<int, std::string> shown;
-    for (const PageControl& c : ChangeableControls(hPage)) {
-        if (c.eKind == PageControl::EDIT) shown[c.nId] = ItemText(hPage, c.nId);
-        if (c.eKind == PageControl::COMBO) shown[c.nId] = ComboText(hPage, c.nId);
+    for (HWND h = GetWindow(hPage, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        char cls[32] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        int id = GetDlgCtrlID(h);
+        if (_stricmp(cls, "Edit") == 0) shown[id] = ItemText(hPage, id);
+        if (_stricmp(cls, "ComboBox") == 0) shown[id] = ComboText(hPage, id);
     }
     return shown;
 }
@@ -222,6 +240,11 @@ std::string WindowText(HWND hWnd)
     char text[256] = {};
     GetWindowTextA(hWnd, text, sizeof(text));
     return text;
+}
+
+bool IsInheritBox(const PageControl& c)
+{
+    return c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0;
 }
 
 const char* const TYPED[] = { "0", "1", "3", "12", "99", "250", "-4", "ab" };
@@ -768,6 +791,23 @@ struct SequenceRun::Impl {
             Fail("the author's text stays on the clipboard", "\"" + strAuthorText + "\" became \"" + text + "\"");
     }
 
+    // The palettes' entries name only palette entries that exist, whatever was pasted into them.
+    void CheckReferences()
+    {
+        struct { const char* lpName; int nEntry; } lists[] = {
+            { "common block", EntryNamingMissing(CommonPalette.m_vBlock) },
+            { "common character", EntryNamingMissing(CommonPalette.m_vChara) },
+            { "common item", EntryNamingMissing(CommonPalette.m_vItem) },
+            { "stage block", EntryNamingMissing(Stage.m_vPalBlock) },
+            { "stage character", EntryNamingMissing(Stage.m_vPalChara) },
+            { "stage item", EntryNamingMissing(Stage.m_vPalItem) },
+        };
+        for (const auto& list : lists)
+            if (list.nEntry >= 0)
+                return Fail("a palette entry names only palette entries that exist",
+                            std::string(list.lpName) + " entry " + std::to_string(list.nEntry) + " names one that does not");
+    }
+
     void AfterAction(int nUndoBefore)
     {
         Pump();
@@ -776,6 +816,7 @@ struct SequenceRun::Impl {
         CheckMarks();
         CheckHistory(nUndoBefore, StageEdit.UndoCount());
         CheckAuthorText();
+        CheckReferences();
     }
 
     // ---- the stage editor window
@@ -823,11 +864,22 @@ struct SequenceRun::Impl {
                                    CMD_ENTRY_CUT, CMD_ENTRY_PASTE, CMD_ENTRY_INSERT_COPY };
         EntryCommand(x.a[0] % 2, Kind(x.a[1]), x.a[2], IDS[x.a[3] % 7]);
     }
+    // データ数 answered with a count: near the present one, or typed as any (a palette cut down or
+    // grown far at once).
     void EntryCount(const SequenceAction& x)
     {
         int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
         Pick(bStage, kind, 1);
-        int count = std::max(1, Palette(bStage, kind).Count() - 1 + x.a[2] % 5 - 2);
+        TypeCount(bStage, kind, std::max(1, Palette(bStage, kind).Count() - 1 + x.a[2] % 5 - 2));
+    }
+    void EntryCountTyped(const SequenceAction& x)
+    {
+        int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
+        Pick(bStage, kind, 1);
+        TypeCount(bStage, kind, 1 + x.a[2]);
+    }
+    void TypeCount(int bStage, int kind, int count)
+    {
         std::string text = std::to_string(count);
         RunWithModalSteps({ [text](HWND hDlg) { Type(hDlg, IDC_INPUT_EDIT, text); },
                             [](HWND hDlg) { ::Click(hDlg, IDC_DLG_OK); } },
@@ -895,6 +947,20 @@ struct SequenceRun::Impl {
         nOpenStage = Hash(StageBytes());
         nOpenCommon = Hash(Bytes(CommonPalette));
     }
+    // A new entry appended to a palette, the sheet opened on the entry before it, a page shown and
+    // → pressed: the new entry is shown as the author goes on to it (a new character has no flows).
+    void SheetOpenBesideNew(const SequenceAction& x)
+    {
+        int bStage = x.a[0] % 2, kind = Kind(x.a[1]);
+        EntryCommand(bStage, kind, 1, CMD_ENTRY_APPEND_NEW);
+        Pump();
+        int last = Palette(bStage, kind).Count() - 1;
+        SheetOpen({ SEQ_SHEET_OPEN, { bStage, kind, std::max(0, last - 2) } });
+        cEntrySheetBase* lpSheet = Sheet();
+        if (!lpSheet) return;
+        lpSheet->SetPage(x.a[2] % lpSheet->GetPageCount());
+        SheetBrowse({ SEQ_SHEET_BROWSE, { 1 } });
+    }
     void SheetPage(const SequenceAction& x)
     {
         cEntrySheetBase* lpSheet = Sheet();
@@ -906,28 +972,53 @@ struct SequenceRun::Impl {
         std::vector<PageControl> controls = ChangeableControls(hPage);
         if (controls.empty()) return;
         const PageControl& c = controls[x.a[0] % controls.size()];
-        bool unchecking = c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0 && Checked(hPage, c.nId);
-        std::map<int, std::string> shown = ShownValues(hPage);
+        if (IsInheritBox(c) && Checked(hPage, c.nId)) return ClearInheritBox(hPage, c);
         ChangeControl(hPage, c, x.a[1]);
-        if (!unchecking) return;
+    }
+    // An inherit box cleared: the values shown while inherited become the entry's own, as shown.
+    void ClearInheritBox(HWND hPage, const PageControl& box)
+    {
+        std::map<int, std::string> shown = ShownValues(hPage);
+        ::Click(hPage, box.nId);
         std::map<int, std::string> after = ShownValues(hPage);
         for (const auto& value : shown)
             if (after.count(value.first) && after[value.first] != value.second)
                 return Fail("unchecking an inherit box keeps the values shown", "item " + std::to_string(value.first) + " showed \"" +
                             value.second + "\", shows \"" + after[value.first] + "\"");
     }
+    std::vector<PageControl> InheritBoxes(HWND hPage)
+    {
+        std::vector<PageControl> boxes;
+        for (const PageControl& c : ChangeableControls(hPage))
+            if (IsInheritBox(c)) boxes.push_back(c);
+        return boxes;
+    }
     // One of the page's inherit boxes (継承) clicked.
     void SheetInherit(const SequenceAction& x)
     {
         HWND hPage = SheetPage();
-        std::vector<PageControl> boxes;
-        for (const PageControl& c : ChangeableControls(hPage))
-            if (c.eKind == PageControl::CHECK && WindowText(c.hWnd).rfind("継承", 0) == 0) boxes.push_back(c);
+        std::vector<PageControl> boxes = InheritBoxes(hPage);
         if (boxes.empty()) return;
-        std::vector<PageControl> all = ChangeableControls(hPage);
         const PageControl& box = boxes[x.a[0] % boxes.size()];
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i].hWnd == box.hWnd) SheetField({ SEQ_SHEET_FIELD, { (int)i, 0 } });
+        if (Checked(hPage, box.nId)) ClearInheritBox(hPage, box);
+        else ::Click(hPage, box.nId);
+    }
+    // A stage entry given a parent in the common palette, then each inherit box of the page checked
+    // and cleared again in turn: the author compares the parent's values with the entry's own and
+    // keeps the parent's.
+    void SheetParent(const SequenceAction& x)
+    {
+        HWND hPage = SheetPage();
+        if (!GetDlgItem(hPage, IDC_PARENT_PALETTE) || !Visible(hPage, IDC_PARENT_PALETTE) || !Enabled(hPage, IDC_PARENT_PALETTE))
+            return;
+        Choose(hPage, IDC_PARENT_PALETTE, 1);       // コモンパレット
+        int entries = ComboCount(hPage, IDC_PARENT_ENTRY);
+        if (entries > 0 && Enabled(hPage, IDC_PARENT_ENTRY)) Choose(hPage, IDC_PARENT_ENTRY, x.a[0] % entries);
+        for (size_t i = 0; i < InheritBoxes(hPage).size() && !Failed(); ++i) {
+            PageControl box = InheritBoxes(hPage)[i];
+            if (!Checked(hPage, box.nId)) ::Click(hPage, box.nId);
+            if (Checked(hPage, box.nId)) ClearInheritBox(hPage, box);
+        }
     }
     void SheetBrowse(const SequenceAction& x)
     {
@@ -954,14 +1045,18 @@ struct SequenceRun::Impl {
         Pump();
     }
 
-    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows.
+    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows. The
+    // entry is the one ← → went to last (the sheet then edits a copy of the palette's list).
     void SheetOK()
     {
         int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, index = -1;
         ForKind(nSheetKind, [&](auto* tag) { index = EditedIndex<RecordOf<decltype(tag)>>(palette); });
+        if (index < 0 && (g_nEditTarget == EDIT_STAGE_ENTRY || g_nEditTarget == EDIT_COMMON_ENTRY)) index = StageEdit.m_nSelIndex;
         std::map<int, std::vector<std::string>> shown = FirstLists(Sheet());
         Press(Sheet()->GetHandle(), PSBTN_OK);
-        if (Sheet() || index <= 0) return;
+        // Before the sheet opens again, which checks the palettes.
+        CheckReferences();
+        if (Failed() || Sheet() || index <= 0) return;
         EntryCommand(nSheetPalette, nSheetKind, index, CMD_ENTRY_EDIT);
         Pump();
         cEntrySheetBase* lpSheet = Sheet();
@@ -1279,6 +1374,12 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
     { "sheet-inherit-box", "%d", 4, AT_SHEET, { 12 }, [](Impl& r, const SequenceAction& x) { r.SheetInherit(x); } },
     { "sheet-condition-rename", "scope %d (common,stage) name v%d end %d (cancel,OK)", 3, AT_SHEET, { 2, 100, 2 },
       [](Impl& r, const SequenceAction& x) { r.SheetConditionRename(x); } },
+    { "sheet-open-beside-new", "palette %d kind %d page %d", 2, AT_STAGE, { 2, 3, 4 },
+      [](Impl& r, const SequenceAction& x) { r.SheetOpenBesideNew(x); } },
+    { "sheet-parent-and-inherit-boxes", "parent entry %d", 2, AT_SHEET, { 64 },
+      [](Impl& r, const SequenceAction& x) { r.SheetParent(x); } },
+    { "palette-count-typed", "palette %d kind %d count 1+%d", 1, AT_STAGE, { 2, 3, 24 },
+      [](Impl& r, const SequenceAction& x) { r.EntryCountTyped(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the
@@ -1286,7 +1387,8 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
 unsigned OpenAfter(int kind, unsigned open)
 {
     switch (kind) {
-    case SEQ_SHEET_OPEN:   return open | 1u << AT_SHEET;
+    case SEQ_SHEET_OPEN:
+    case SEQ_SHEET_OPEN_NEW: return open | 1u << AT_SHEET;
     case SEQ_DB_OPEN:      return open | 1u << AT_DATABASE;
     case SEQ_SYSTEM_OPEN:  return open | 1u << AT_SYSTEM;
     case SEQ_SHEET_CLOSE:  return open & ~(1u << AT_SHEET);
@@ -1299,7 +1401,7 @@ unsigned OpenAfter(int kind, unsigned open)
 bool MayDraw(int kind, unsigned open)
 {
     const ActionRow& row = ACTIONS[kind];
-    if (kind == SEQ_SHEET_OPEN && (open & 1u << AT_SHEET)) return false;
+    if ((kind == SEQ_SHEET_OPEN || kind == SEQ_SHEET_OPEN_NEW) && (open & 1u << AT_SHEET)) return false;
     if (kind == SEQ_DB_OPEN && (open & 1u << AT_DATABASE)) return false;
     if (kind == SEQ_SYSTEM_OPEN && (open & 1u << AT_SYSTEM)) return false;
     // The stage editor's windows wait while a sheet is open.

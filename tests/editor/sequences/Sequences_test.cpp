@@ -64,6 +64,15 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_COUNT, { 4 } }, { SEQ_DB_CLOSE, { 1 } }, { SEQ_DB_CLOSE, { 2 } } } },
     { "seed 20003: stage drawn, saved, saved again",
       { { SEQ_DRAW, { 1, 10, 2, 8, 5, 0 } }, { SEQ_SAVE, {} }, { SEQ_SAVE, {} } } },
+    { "seed 110006: a new character reached by → shown on the flow page, then OK",
+      { { SEQ_SHEET_OPEN_NEW, { 0, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
+    { "seed 50015: a stage block entry's action chosen, then a parent given and each inherit box checked and cleared",
+      { { SEQ_SHEET_OPEN, { 1, 0, 0 } }, { SEQ_SHEET_FIELD, { 39, 4 } }, { SEQ_SHEET_PARENT, { 51 } } } },
+    { "character sheet: commands copied, the palette cut down below what they name, then pasted and OK",
+      { { SEQ_SHEET_OPEN, { 0, 1, 9 } }, { SEQ_SHEET_BROWSE, { 1 } }, { SEQ_SHEET_BROWSE, { 1 } }, { SEQ_SHEET_BROWSE, { 1 } },
+        { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_LIST_MENU, { 3, 1, 2 } }, { SEQ_SHEET_CLOSE, { 2 } },
+        { SEQ_ENTRY_COUNT_TYPED, { 0, 1, 1 } }, { SEQ_SHEET_OPEN, { 0, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } },
+        { SEQ_SHEET_LIST_MENU, { 3, 0, 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
 };
 
 namespace {
