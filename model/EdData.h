@@ -158,6 +158,15 @@ bool CloseDataFile(std::unique_ptr<cDataStream>& stream);
 // the bytes of a file held in memory the same way.
 template<class ReadFn> FileLoad ReadDataFile(const char* path, ReadFn read);
 template<class ReadFn> FileLoad ReadDataBytes(std::vector<uint8_t> bytes, const char* name, ReadFn read);
+// The bytes that write(stream) gives at the current version, held in memory without the version
+// word: what a save would write of those records, to compare before and after a change.
+template<class WriteFn> std::vector<uint8_t> WriteDataBytes(WriteFn write)
+{
+    cDataStream stream;
+    stream.SetVersion(DATA_VERSION);
+    write(stream);
+    return stream.Bytes();
+}
 // One stored string: u32 length+1, then the text and its NUL unless the length word is 1. The
 // reader cuts the text at its first NUL; the writer cuts the string itself there first.
 bool ReadDataString(std::string& text, cDataStream& stream);

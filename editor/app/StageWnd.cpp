@@ -2,7 +2,6 @@
 // windows it owns, the undo commands and the callbacks of the windows it opened.
 #include "editor/app/StageWnd.h"
 #include "core/Cursor.h"
-#include "core/DataStream.h"
 #include "core/Report.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorIds.h"
@@ -11,7 +10,7 @@
 #include "editor/shared/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/shared/WorldMapEdit.h"
-#include "model/DataVersion.h"
+#include "model/EdData.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include <algorithm>
@@ -61,25 +60,21 @@ void SaveCommonPalette()
 // what a save writes.
 std::vector<uint8_t> CommonPaletteData()
 {
-    cDataStream stream;
-    stream.SetVersion(DATA_VERSION);
-    CommonPalette.Write(stream);
-    return stream.Bytes();
+    return WriteDataBytes([](cDataStream& stream) { CommonPalette.Write(stream); });
 }
 
 std::vector<uint8_t> StageData()
 {
     if (!StageOpen()) return {};
-    cDataStream stream;
-    stream.SetVersion(DATA_VERSION);
-    stream.WriteU32((uint32_t)Stage.m_nBgm);
-    cEdData::WriteList(Stage.m_vPalBlock, stream);
-    cEdData::WriteList(Stage.m_vPalChara, stream);
-    cEdData::WriteList(Stage.m_vPalItem, stream);
-    cEdData::WriteList(Stage.m_vBlock, stream);
-    cEdData::WriteList(Stage.m_vChara, stream);
-    cEdData::WriteList(Stage.m_vItem, stream);
-    return stream.Bytes();
+    return WriteDataBytes([](cDataStream& stream) {
+        stream.WriteU32((uint32_t)Stage.m_nBgm);
+        cEdData::WriteList(Stage.m_vPalBlock, stream);
+        cEdData::WriteList(Stage.m_vPalChara, stream);
+        cEdData::WriteList(Stage.m_vPalItem, stream);
+        cEdData::WriteList(Stage.m_vBlock, stream);
+        cEdData::WriteList(Stage.m_vChara, stream);
+        cEdData::WriteList(Stage.m_vItem, stream);
+    });
 }
 
 template<class T>

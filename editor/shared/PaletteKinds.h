@@ -4,8 +4,7 @@
 #include "editor/shared/EditorWindows.h"
 #include "editor/shared/StageEdit.h"
 #include "editor/shared/SystemBitmaps.h"
-#include "core/DataStream.h"
-#include "model/DataVersion.h"
+#include "model/EdData.h"
 #include "model/EditorGlobals.h"
 #include "model/PaletteEdit.h"
 #include <type_traits>
@@ -53,15 +52,14 @@ inline int PaletteNumberOf(int bStage) { return bStage ? PALETTE_STAGE : PALETTE
 // resolve can change.
 inline std::vector<uint8_t> InheritingRecordBytes(int kind)
 {
-    cDataStream stream;
-    stream.SetVersion(DATA_VERSION);
-    ForKind(kind, [&](auto* tag) {
-        using namespace palette_edit_detail;
-        for (auto* lpList : { &StagePalette(Stage, tag), &StageGrid(Stage, tag) })
-            for (auto& record : *lpList)
-                if (record.m_nParentPalette != PALETTE_NONE) record.Write(stream);
+    return WriteDataBytes([kind](cDataStream& stream) {
+        ForKind(kind, [&](auto* tag) {
+            using namespace palette_edit_detail;
+            for (auto* lpList : { &StagePalette(Stage, tag), &StageGrid(Stage, tag) })
+                for (auto& record : *lpList)
+                    if (record.m_nParentPalette != PALETTE_NONE) record.Write(stream);
+        });
     });
-    return stream.Bytes();
 }
 
 // Re-resolves one kind in the stage after its parents changed: from the common palette the whole
