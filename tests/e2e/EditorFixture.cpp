@@ -105,11 +105,15 @@ HWND FindItem(const char* name, int id)
     return hItem;
 }
 
+// An item's middle on the screen, once a click there would reach it: the item shown and enabled,
+// and its window too (a window under a box or a modal dialog takes no click).
 int Item(const char* name, int id)
 {
     HWND hItem = FindItem(name, id);
     RECT rc;
-    if (!hItem || !GetWindowRect(hItem, &rc)) return 1;
+    if (!hItem || !IsWindowVisible(hItem) || !IsWindowEnabled(hItem) || !IsWindowEnabled(GetAncestor(hItem, GA_ROOT)) ||
+        !GetWindowRect(hItem, &rc))
+        return 1;
     printf("%ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
     return 0;
 }

@@ -41,6 +41,15 @@ click_item() {
   p=$(wait_until 120 fixture item "$1" "$2") || { x import -window root "$OUT/failed.png"; fail "no item $2 in $1"; }
   x xdotool mousemove $p click 1
 }
+# Clicks the item (OK) that closes its window and waits for the window to go: a click that a loaded
+# machine lost is made again while the window is there to take it.
+click_to_close() {
+  for attempt in 1 2 3; do
+    click_item "$1" "$2"
+    wait_until 60 no_window "^$1\$" && return 0
+  done
+  return 1
+}
 # Opens a window of the stage editor window's menu プロジェクト, clicked with the mouse: the menu
 # bar lies at the top of the window's part on the screen (its frame is off the screen), the menu's
 # items below it, a line of 17 pixels each from データベース (keys sent to the window do not always
@@ -89,8 +98,7 @@ click_item 'データベース' 1066         # 新規
 click_item 'データベース' 14390        # ファイル名と同じ
 choose_file 'データベース' 1055 '^効果音の選択$' Chime.wav     # 参照
 screenshot database.png
-click_item 'データベース' 1            # OK: applies and closes
-window_gone '^データベース$' || fail "the database window stayed after OK"
+click_to_close 'データベース' 1 || fail "the database window stayed after OK"     # OK: applies and closes
 
 # The system settings: the sound of 決定 on the page 3, chosen with its 参照.
 open_project_window 2 '^システムの設定$'
@@ -99,8 +107,7 @@ focus "$settings"
 turn_pages 'システムの設定' 2
 choose_file 'システムの設定' 1359 '^効果音の選択$' Chime.wav   # 参照 of 決定
 screenshot system-settings.png
-click_item 'システムの設定' 1          # OK: applies and closes
-window_gone '^システムの設定$' || fail "the system settings stayed after OK"
+click_to_close 'システムの設定' 1 || fail "the system settings stayed after OK"  # OK: applies and closes
 
 # The world map: a road cell stamped with the chip palette, then the event palette (Space) and a
 # right click on the beach: the popup menu's 新規作成 (past 編集, 切り取り, コピー, 貼り付け, which
@@ -125,8 +132,7 @@ type_into 'イベント' 1255 Harbor       # ワールド名
 type_into 'イベント' 1245 $HARBOR_WORLD # ワールド番号
 choose_file 'イベント' 1248 '^ステージファイルの選択$' "${HARBOR_STAGE##*\\}"   # 参照 of 開始ステージ
 screenshot world-event.png
-click_item 'イベント' 1000             # OK
-window_gone '^イベント$' || fail "the event dialog stayed after OK"
+click_to_close 'イベント' 1000 || fail "the event dialog stayed after OK"          # OK
 screenshot world-map.png
 key_saving "$map" ctrl+s data/WorldMap.dat
 key "$map" alt+F4

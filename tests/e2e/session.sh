@@ -9,14 +9,18 @@
 # its time-out.
 pid= editor_pid= window= REPORT= WINE_OUTPUT=
 
-# Ends the script with the reason, the last lines of the game's report log and the picture at that
-# moment as failed.png (of the game's window when it is known, else of the screen); ends what the
-# script started.
+# Ends the script with the reason, the last lines of the game's report log, the titles of the
+# windows shown and the picture at that moment as failed.png (of the game's window when it is
+# known, else of the screen); ends what the script started.
 fail() {
   printf 'FAILED: %s\n' "$*" >&2
   if [ -n "$REPORT" ] && [ -f "$REPORT" ]; then
     printf 'the last lines of %s:\n' "$REPORT" >&2
     tail -n 15 "$REPORT" | tr -d '\r' | sed 's/^/  /' >&2
+  fi
+  if [ -n "${DISPLAY:-}" ]; then
+    printf 'the windows on the screen:\n' >&2
+    x xdotool search --onlyvisible --name . getwindowname %@ | sed 's/^/  /' >&2
   fi
   if [ -n "$window" ]; then x import -window "$window" "$OUT/failed.png"
   elif [ -n "${DISPLAY:-}" ]; then x import -window root "$OUT/failed.png"; fi
