@@ -64,6 +64,11 @@ BOOL IsFrameDue(unsigned fps)
     return TRUE;
 }
 
+void WaitFrameDue(unsigned fps)
+{
+    while (!IsFrameDue(fps)) Sleep((int)(s_Pacer.dwDue - timeGetTime()) > 2 ? 1 : 0);
+}
+
 BOOL StepLine(double& x, double& y, int targetX, int targetY, double scale)
 {
     int dx = targetX - (int)x;

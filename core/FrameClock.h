@@ -10,6 +10,10 @@ int CountFps(BOOL count);
 // TRUE when the next frame is due; 0 frames per second is always due. Late frames are not
 // made up: the next due time follows the call.
 BOOL IsFrameDue(unsigned fps);
+// Returns once IsFrameDue(fps) has said TRUE. The wait sleeps while the frame is more than a
+// couple of milliseconds away and only yields for the rest: a pure spin would hold a whole
+// processor for nothing between frames.
+void WaitFrameDue(unsigned fps);
 // Moves the point towards the target in steps of scale x 0.1 along the major axis; TRUE as
 // soon as the truncated position is the target, FALSE after 10 steps (call again).
 BOOL StepLine(double& x, double& y, int targetX, int targetY, double scale);

@@ -70,6 +70,7 @@ setup_needed() {
   [ -f "$E2E_WINEPREFIX/.vornelda-ready" ] || return 0
   [ -f "$WINEPREFIX/.vornelda-no-debugger" ] || return 0
   [ -f "$E2E_WINEPREFIX/.vornelda-no-debugger" ] || return 0
+  [ -f "$E2E_WINEPREFIX/.vornelda-test-drawing" ] || return 0
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || return 0
   command -v wine >/dev/null || return 0
   command -v oggenc >/dev/null || return 0
@@ -111,7 +112,7 @@ windows_for_display() {
 # has caught up whenever it reads a surface back. The test programs read pixels back at nearly
 # every check, and the spinning took half of their processor time: the programs named draw on
 # their own thread (Wine's setting per program, read when it starts). The game and the editor
-# keep Wine's default.
+# keep Wine's default, but in the end-to-end runs' prefix (scripts/setup).
 drawing_for_tests() {
   local file program; file=$(mktemp --suffix=.reg)
   printf 'REGEDIT4\n' >"$file"

@@ -157,11 +157,8 @@ bool InitEditor(HINSTANCE hInstance)
 int EditorIdle()
 {
     if (!g_lpStageWnd) return 1;
-    if (AnyEditorWindowAnimating()) {
-        while (!IsFrameDue(ANIMATION_FPS)) Sleep(0);
-    } else {
-        WaitMessage();
-    }
+    if (AnyEditorWindowAnimating()) WaitFrameDue(ANIMATION_FPS);
+    else WaitMessage();
     RECT desktop;
     if (g_bAppActive && GetClientRect(GetDesktopWindow(), &desktop) && desktop.right == 640 && desktop.bottom == 480) {
         g_bAppActive = 0;

@@ -62,7 +62,7 @@ void WaitFrame()
             while (!LimitFrame3D(fps, 0, nullptr)) {}
         return;
     }
-    while (!IsFrameDue((unsigned)fps)) Sleep(0);
+    WaitFrameDue((unsigned)fps);
 }
 
 void FlipScreen()

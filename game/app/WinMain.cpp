@@ -73,7 +73,9 @@ bool TakeInstanceMutex()
     return true;
 }
 
-// Messages are served as they come; with the application inactive the pump sleeps until one.
+// Messages are served as they come, and between them the pump sleeps: the game thread runs the
+// frames, and whatever it asks of this thread comes as a message (polling here held a whole
+// processor while the game was active).
 int RunMessagePump()
 {
     MSG msg;
@@ -84,8 +86,7 @@ int RunMessagePump()
             DispatchMessageA(&msg);
             continue;
         }
-        if (!g_bAppActive) WaitMessage();
-        else MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        WaitMessage();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/Cursor.h"
 #include "core/FrameClock.h"
+#include <mmsystem.h>
 #include <gtest/gtest.h>
 
 TEST(StepLine, StepsInTenthsAlongTheMajorAxis)
@@ -33,6 +34,18 @@ TEST(FrameClock, PacerAndCounter)
     EXPECT_TRUE(IsFrameDue(1));               // 16 ms have passed; the next frame is due 1 s later
     EXPECT_FALSE(IsFrameDue(1));              // (a second is a bound even a busy machine meets)
     EXPECT_TRUE(IsFrameDue(0));               // no pacing at all
+}
+
+// The sleeping wait still holds the frame: a wait right after a due frame at 1 frame per second
+// returns no earlier than a second later.
+TEST(FrameClock, WaitFrameDueReturnsNoEarlierThanTheFrame)
+{
+    WaitFrameDue(0);
+    WaitFrameDue(1);
+    DWORD start = timeGetTime();
+    WaitFrameDue(1);
+    EXPECT_GE(timeGetTime() - start, 999u);
+    EXPECT_FALSE(IsFrameDue(1));              // the wait took the due frame
 }
 
 TEST(CursorStack, PushAndPopKeepOneCursorPerLevel)
