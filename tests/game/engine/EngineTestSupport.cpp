@@ -18,27 +18,32 @@ std::vector<PALETTEENTRY> TestPalette()
     return palette;
 }
 
-HWND CreateTestWindow()
+HWND CreateTestWindow(Renderer renderer)
 {
-    // One window for the whole run: Wine takes seconds to destroy a window a display has used.
-    static HWND s_hWnd;
-    if (s_hWnd) return s_hWnd;
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "EngineTestWindow";
-    RegisterClassA(&wc);
-    s_hWnd = CreateWindowExA(0, "EngineTestWindow", "engine test", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
-    ShowWindow(s_hWnd, SW_SHOW);
-    return s_hWnd;
+    // One window per renderer for the whole run: Wine takes seconds to destroy a window a display
+    // has used, and once Direct3D has drawn on a window DirectDraw's copies to it take many times
+    // as long. The renderer's window is shown, the other one hidden.
+    static HWND s_hWnd[2];
+    int own = renderer == Renderer::Direct3D ? 0 : 1;
+    if (!s_hWnd[own]) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "EngineTestWindow";
+        RegisterClassA(&wc);
+        s_hWnd[own] = CreateWindowExA(0, "EngineTestWindow", "engine test", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
+    }
+    if (s_hWnd[1 - own]) ShowWindow(s_hWnd[1 - own], SW_HIDE);
+    ShowWindow(s_hWnd[own], SW_SHOW);
+    return s_hWnd[own];
 }
 
 TestDisplay::TestDisplay(Renderer renderer, DDSURFACEDATA* lpSystemSurfaces, const DDBITMAPDATA* lpBitmapTable,
                          int nCount)
 {
     CreateReport("Report_Game.txt");
-    m_hWnd = CreateTestWindow();
+    m_hWnd = CreateTestWindow(renderer);
     std::vector<PALETTEENTRY> palette = TestPalette();
     memcpy(g_Palette, palette.data(), sizeof(g_Palette));
     memcpy(g_BasePalette, palette.data(), sizeof(g_BasePalette));

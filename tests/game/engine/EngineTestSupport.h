@@ -38,8 +38,8 @@ private:
     bool       m_bOpened = false;
 };
 
-// The test window (one for the whole run).
-HWND CreateTestWindow();
+// The test window of the renderer (one for the whole run), shown.
+HWND CreateTestWindow(Renderer renderer = Renderer::DirectDraw);
 
 // Pixels through a lock: 0xAARRGGBB on Direct3D textures, 0x00RRGGBB elsewhere.
 DWORD ReadPixel(DDSURFACEDATA* lpSD, int x, int y);
