@@ -597,15 +597,19 @@ std::map<int, std::vector<std::string>> FirstLists(cEntrySheetBase* lpSheet)
     return rows;
 }
 
-// The palette entry the open sheet edits: its index in the list of the palette given, or -1.
+// The palette entry the open sheet edits: its index in the list of the palette given, or -1 (after
+// ← → the sheet edits a record of its own copy of the list). Found by comparing addresses: the
+// difference of pointers into two arrays means nothing, and the compiler turned it into a large
+// number that passed the range check.
 template<class T>
 int EditedIndex(int nPalette)
 {
     const cVector<T>* lpList = PaletteListOf<T>(nPalette);
     const T* lpEdited = EntryTraits<T>::Edited();
-    if (!lpList || !lpEdited || lpList->Count() == 0) return -1;
-    ptrdiff_t index = lpEdited - &(*lpList)[0];
-    return index >= 0 && index < lpList->Count() ? (int)index : -1;
+    if (!lpList || !lpEdited) return -1;
+    for (int i = 0; i < lpList->Count(); ++i)
+        if (&(*lpList)[i] == lpEdited) return i;
+    return -1;
 }
 
 } // namespace
@@ -1049,9 +1053,21 @@ struct SequenceRun::Impl {
     // entry is the one ← → went to last (the sheet then edits a copy of the palette's list).
     void SheetOK()
     {
-        int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, index = -1;
-        ForKind(nSheetKind, [&](auto* tag) { index = EditedIndex<RecordOf<decltype(tag)>>(palette); });
-        if (index < 0 && (g_nEditTarget == EDIT_STAGE_ENTRY || g_nEditTarget == EDIT_COMMON_ENTRY)) index = StageEdit.m_nSelIndex;
+        int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, index = -1, count = 0;
+        ForKind(nSheetKind, [&](auto* tag) {
+            using T = RecordOf<decltype(tag)>;
+            index = EditedIndex<T>(palette);
+            count = PaletteListOf<T>(palette)->Count();
+        });
+        bool entry = g_nEditTarget == EDIT_STAGE_ENTRY || g_nEditTarget == EDIT_COMMON_ENTRY;
+        if (index < 0 && entry) index = StageEdit.m_nSelIndex;
+        // A palette entry's sheet edits one of entries 1 .. count-1: any other number would open
+        // another entry again (or none), and compare what is not comparable.
+        if (entry && (index <= 0 || index >= count))
+            return Fail("OK stores what the sheet shows", "the sheet edits entry " + std::to_string(index) + " of a " +
+                        (nSheetPalette ? "stage" : "common") + " palette of " + std::to_string(count) +
+                        " entries (edit target " + std::to_string(g_nEditTarget) + ", selected entry " +
+                        std::to_string(StageEdit.m_nSelIndex) + " of palette " + std::to_string(StageEdit.m_nSelPalette) + ")");
         std::map<int, std::vector<std::string>> shown = FirstLists(Sheet());
         Press(Sheet()->GetHandle(), PSBTN_OK);
         // Before the sheet opens again, which checks the palettes.
