@@ -149,6 +149,9 @@ void DDReleaseDirect3DObject();
 // for it. DDReleaseDiagnostics waits for it and lets the result go (the report and DDUnInit do it).
 void DDBeginDiagnostics();
 void DDReleaseDiagnostics();
+// From now on DDReleaseDiagnostics keeps the result for the rest of the process: for a test
+// program that opens and closes the display hundreds of times (each reading takes a second).
+void DDKeepDiagnostics();
 // True while that thread still reads. A Direct3D display started meanwhile does not wait for the
 // driver's DirectX level: its starter confirms the level later, before the display is used.
 bool DiagnosticsPending();

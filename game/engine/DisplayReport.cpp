@@ -66,6 +66,7 @@ struct DiagSnapshot {
 
 HANDLE       s_hDiagThread;
 bool         s_bDiagRead;
+bool         s_bDiagKept;
 DiagSnapshot s_Diag;
 
 IDxDiagContainer* Child(IDxDiagContainer* lpParent, const wchar_t* lpName)
@@ -313,9 +314,12 @@ void DDBeginDiagnostics()
 void DDReleaseDiagnostics()
 {
     if (s_hDiagThread) Diagnostics();   // a reading still running is waited for, none is started
+    if (s_bDiagKept) return;
     s_Diag = DiagSnapshot();
     s_bDiagRead = false;
 }
+
+void DDKeepDiagnostics() { s_bDiagKept = true; }
 
 int WriteDxDiagReport(std::string& out, int bFull)
 {

@@ -43,6 +43,7 @@ TestDisplay::TestDisplay(Renderer renderer, DDSURFACEDATA* lpSystemSurfaces, con
                          int nCount)
 {
     CreateReport("Report_Game.txt");
+    DDKeepDiagnostics();
     m_hWnd = CreateTestWindow(renderer);
     std::vector<PALETTEENTRY> palette = TestPalette();
     memcpy(g_Palette, palette.data(), sizeof(g_Palette));
