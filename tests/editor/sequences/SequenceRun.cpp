@@ -1235,9 +1235,24 @@ struct SequenceRun::Impl {
         if (buttons.empty()) return;
         HWND button = buttons[x.a[0] % buttons.size()];
         bBoxesAllowed = true;
+        cVector<cEdValInfo> names = Stage.m_vValInfo;
         cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
         answerer.Run([&] { SendMessageA(button, BM_CLICK, 0, 0); });
         Pump();
+        KeepVariableRenames(names);
+    }
+    // A stage variable renamed through a condition's dialog is renamed in place, whatever becomes
+    // of the condition and the sheet: a キャンセル of the sheet later keeps the new name. The stage
+    // as the sheet found it takes the new names, and only them.
+    void KeepVariableRenames(const cVector<cEdValInfo>& before)
+    {
+        uint64_t now = Hash(StageBytes());
+        if (now == nOpenStage) return;
+        cVector<cEdValInfo> renamed = Stage.m_vValInfo;
+        Stage.m_vValInfo = before;
+        bool onlyNames = Hash(StageBytes()) == nOpenStage;
+        Stage.m_vValInfo = renamed;
+        if (onlyNames) nOpenStage = now;
     }
     void SheetListMenu(const SequenceAction& x)
     {
@@ -1245,9 +1260,11 @@ struct SequenceRun::Impl {
         std::vector<HWND> lists = PageLists(hPage);
         if (lists.empty()) return;
         bBoxesAllowed = x.a[2] != 0;
+        cVector<cEdValInfo> names = Stage.m_vValInfo;
         // A menu item may open an item editor: answered as a button's dialogs are.
         cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
         answerer.Run([&] { ListMenu(hPage, lists[x.a[0] % lists.size()], x.a[1], x.a[2]); });
+        KeepVariableRenames(names);
     }
     // The text a field shows typed again: the sheet's working copies stay as they were.
     void SheetRetype(const SequenceAction& x)
@@ -1283,6 +1300,7 @@ struct SequenceRun::Impl {
         bool stage = x.a[0] % 2 != 0, keep = x.a[2] % 2 != 0;
         std::string name = "v" + std::to_string(x.a[1]);
         bBoxesAllowed = true;
+        cVector<cEdValInfo> names = Stage.m_vValInfo;
         cDialogScript script({
             { "条件", [stage](HWND hDlg) { ::Click(hDlg, IDC_COND_KIND_0 + (stage ? COND_STAGE_VAR : COND_COMMON_VAR)); } },
             { stage ? "ステージ変数条件" : "コモン変数条件", [keep](HWND hDlg) {
@@ -1296,9 +1314,7 @@ struct SequenceRun::Impl {
         });
         script.Run([&] { ::Click(hPage, IDC_FLOW_COND_INSERT); });
         Pump();
-        // A stage variable is renamed in place, whatever becomes of the condition and the sheet:
-        // a キャンセル of the sheet later keeps the new name.
-        if (stage) nOpenStage = Hash(StageBytes());
+        KeepVariableRenames(names);
     }
     // データ数 of a database page answered with a count.
     void DbCount(const SequenceAction& x)

@@ -32,6 +32,8 @@ using EditorSequences = SequenceRun;
 // The sequences that found faults, shrunk (a seed in the name is the one that found it; the others
 // are the shortest sequences of the table's actions that show the same fault).
 const std::vector<RegressionCase> REGRESSIONS = {
+    { "seed 70029: a common block's sheet, 挿入 of its conditions answered by renaming a stage variable, then cancel",
+      { { SEQ_SHEET_OPEN, { 0, 0, 3 } }, { SEQ_SHEET_BUTTON, { 4, 251, 133 } }, { SEQ_SHEET_CLOSE, { 2 } } } },
     { "seed 9004: system settings, a field changed, then cancel",
       { { SEQ_SYSTEM_OPEN, { 4 } }, { SEQ_SYSTEM_FIELD, { 13, 1 } }, { SEQ_SYSTEM_CLOSE, { 2 } } } },
     { "seed 3: database, records copied after another program's text was copied",
