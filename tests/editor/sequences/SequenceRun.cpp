@@ -18,6 +18,16 @@
 #include "editor/project/DatabaseWnd.h"
 #include "editor/project/ProjectWindows.h"
 #include "editor/project/SystemSheet.h"
+// The world map's ids; two of its dialog's names are the flow editor's for other controls.
+#pragma push_macro("IDC_COND_VALUE")
+#pragma push_macro("IDC_COND_COMPARE")
+#undef IDC_COND_VALUE
+#undef IDC_COND_COMPARE
+#include "editor/project/ProjectIds.h"
+#pragma pop_macro("IDC_COND_VALUE")
+#pragma pop_macro("IDC_COND_COMPARE")
+#include "editor/project/WorldMapWnd.h"
+#include "editor/project/WorldPalettes.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
@@ -45,7 +55,7 @@ const int UNDO_DEPTH = 20;
 // The cells the pen and the selection reach: the first screen of the stage view.
 const int VIEW_COLUMNS = 12, VIEW_ROWS = 9;
 
-enum Place { AT_STAGE, AT_SHEET, AT_DATABASE, AT_SYSTEM, ANYWHERE };
+enum Place { AT_STAGE, AT_SHEET, AT_DATABASE, AT_SYSTEM, ANYWHERE, AT_WORLD_MAP, AT_OPTIONS };
 
 // Hashes of the byte form, to keep and compare many states cheaply.
 uint64_t Hash(const std::vector<uint8_t>& bytes, uint64_t hash = 1469598103934665603ull)
@@ -342,6 +352,65 @@ bool WriteClipboardText(const std::string& text)
     if (!placed) GlobalFree(hData);
     CloseClipboard();
     return placed;
+}
+
+
+// ---- the world map and the project options
+
+// The cells and placed events of the world map: what one step of its history holds.
+uint64_t MapStepHash(const cVector<int32_t>& cells, const cVector<cEdWorldEvent>& events)
+{
+    std::vector<uint8_t> raw(cells.size() * sizeof(int32_t));
+    if (!raw.empty()) memcpy(raw.data(), cells.data(), raw.size());
+    uint64_t hash = Hash(raw);
+    for (const cEdWorldEvent& event : events) hash = Hash(Bytes(event), hash);
+    return hash;
+}
+
+uint64_t MapStepHash() { return MapStepHash(g_WorldMap.m_Cells, g_WorldMap.m_Events); }
+
+// The steps of the world map's undo side, oldest first.
+std::vector<uint64_t> MapUndoSteps()
+{
+    std::vector<uint64_t> steps;
+    cWorldMapEdit::History& side = WorldMapEdit.UndoSide();
+    auto events = side.lEvents.begin();
+    for (auto grid = side.lGrids.begin(); grid != side.lGrids.end() && events != side.lEvents.end(); ++grid, ++events)
+        steps.push_back(MapStepHash(*grid, *events));
+    return steps;
+}
+
+// The world map's file as a fresh reader takes it, in the byte form; empty when it does not read.
+std::vector<uint8_t> MapFileBytes()
+{
+    cEdWorldMap read;
+    if (!read.LoadFromFile(ProjectPaths[PATH_WORLD_MAP])) return {};
+    return Bytes(read);
+}
+
+// What a page shows: its edits' and combo boxes' texts and its check boxes' states.
+std::map<int, std::string> PageState(HWND hPage)
+{
+    std::map<int, std::string> state = ShownValues(hPage);
+    for (HWND h = GetWindow(hPage, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(h, cls, sizeof(cls));
+        LONG type = GetWindowLongA(h, GWL_STYLE) & 0xF;
+        if (_stricmp(cls, "Button") == 0 && (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX))
+            state[GetDlgCtrlID(h)] = SendMessageA(h, BM_GETCHECK, 0, 0) == BST_CHECKED ? "checked" : "clear";
+    }
+    return state;
+}
+
+// The first control whose shown state differs, as text; empty when none does.
+std::string StateDifference(const std::map<int, std::string>& before, const std::map<int, std::string>& after)
+{
+    for (const auto& item : before) {
+        auto found = after.find(item.first);
+        std::string now = found == after.end() ? "(nothing)" : found->second;
+        if (now != item.second) return "item " + std::to_string(item.first) + " showed \"" + item.second + "\", shows \"" + now + "\"";
+    }
+    return "";
 }
 
 
@@ -671,6 +740,8 @@ struct SequenceRun::Impl {
         case AT_SHEET:    return Sheet() && Usable(Sheet()->GetHandle());
         case AT_DATABASE: return lpDatabase && Usable(lpDatabase->GetHandle());
         case AT_SYSTEM:   return lpSystem && Usable(lpSystem->GetHandle());
+        case AT_WORLD_MAP: return (lpMap = MapWindow()) != nullptr && Usable(lpMap->GetHandle());
+        case AT_OPTIONS:  return Usable(OptionsSheet());
         case ANYWHERE:    return true;
         }
         return false;
@@ -821,6 +892,7 @@ struct SequenceRun::Impl {
         CheckHistory(nUndoBefore, StageEdit.UndoCount());
         CheckAuthorText();
         CheckReferences();
+        CheckWorldMap();
     }
 
     // ---- the stage editor window
@@ -1333,6 +1405,337 @@ struct SequenceRun::Impl {
         strAuthorText = "text " + std::to_string(x.a[0]);
         if (!WriteClipboardText(strAuthorText)) strAuthorText.clear();
     }
+
+    // ---- the world map window
+
+    cWorldMapWnd* lpMap = nullptr;
+    // The map's history as the runner saw it: at each undo level the cells and placed events
+    // before and after its step; and the undo side and the map after the last action.
+    std::vector<uint64_t> vMapBefore, vMapAfter;
+    std::vector<bool>     vMapKnown;
+    std::vector<uint64_t> vMapSteps;
+    uint64_t              nMapNow = 0;
+    bool                  bMapDialogCancelled = false;
+
+    static cWorldMapWnd* MapWindow()
+    {
+        cWorldMapWnd* lpWnd = OpenWorldMapWindow();
+        return lpWnd && lpWnd->GetHandle() ? lpWnd : nullptr;
+    }
+    HWND MapHandle()                    { return lpMap->GetHandle(); }
+    void MapMouse(UINT msg, cWorldMapWnd::Cell cell, WPARAM keys)
+    {
+        const int CELL = cWorldMapWnd::CELL;
+        cWorldMapWnd::Cell o = lpMap->GetViewOrigin();
+        int px = (cell.x - o.x) * CELL + CELL / 2 + lpMap->GetPageX(), py = (cell.y - o.y) * CELL + CELL / 2 + lpMap->GetPageY();
+        SendMessageA(MapHandle(), msg, keys, MAKELPARAM(px, py));
+    }
+    void MapCommand(int id, int source = 0) { SendMessageA(MapHandle(), WM_COMMAND, MAKEWPARAM(id, source), 0); }
+    // A cell of the first screen of the map's view.
+    cWorldMapWnd::Cell MapCell(int a, int b)
+    {
+        cWorldMapWnd::Cell o = lpMap->GetViewOrigin();
+        int columns = std::max(1, std::min(20, g_WorldMap.m_nWidth - o.x)), rows = std::max(1, std::min(15, g_WorldMap.m_nHeight - o.y));
+        return { o.x + a % columns, o.y + b % rows };
+    }
+    // From 20 on, the cell of one of the events placed in that screen (when there is one).
+    cWorldMapWnd::Cell EventOrCell(int a, int b)
+    {
+        cWorldMapWnd::Cell cell = MapCell(a, b), o = lpMap->GetViewOrigin();
+        if (a < 20) return cell;
+        std::vector<cWorldMapWnd::Cell> shown;
+        for (const cEdWorldEvent& event : g_WorldMap.m_Events)
+            if (event.m_nX >= o.x && event.m_nX < o.x + 20 && event.m_nY >= o.y && event.m_nY < o.y + 15) shown.push_back({ event.m_nX, event.m_nY });
+        return shown.empty() ? cell : shown[(size_t)(a + b) % shown.size()];
+    }
+
+    void MapOpen()
+    {
+        session.Command(CMD_WORLD_MAP);
+        Pump();
+        lpMap = MapWindow();
+        vMapBefore.clear();
+        vMapAfter.clear();
+        vMapKnown.clear();
+        vMapSteps = MapUndoSteps();
+        nMapNow = MapStepHash();
+        if (lpMap && Bytes(g_WorldMap) != MapFileBytes())
+            Fail("the world map opens as its file holds it", "the editor's world map differs from its file");
+    }
+    // Undo gives the cells and placed events before its step, redo those after it.
+    void CheckWorldMap()
+    {
+        lpMap = MapWindow();
+        if (!lpMap) {
+            vMapKnown.clear();
+            vMapSteps.clear();
+            return;
+        }
+        std::vector<uint64_t> steps = MapUndoSteps();
+        uint64_t now = MapStepHash();
+        int before = (int)vMapSteps.size(), after = (int)steps.size();
+        auto known = [&](int level) { return level < (int)vMapKnown.size() && vMapKnown[level]; };
+        if (nKind == SEQ_MAP_UNDO && after == before - 1) {
+            if (known(after) && now != vMapBefore[after])
+                Fail("undo gives back the world map before its step", "the cells or placed events differ");
+        } else if (nKind == SEQ_MAP_REDO && after == before + 1) {
+            if (known(before) && now != vMapAfter[before])
+                Fail("redo gives back the world map after its step", "the cells or placed events differ");
+        } else if (steps != vMapSteps) {
+            bool added = after == before + 1 && std::equal(vMapSteps.begin(), vMapSteps.end(), steps.begin());
+            bool shifted = after == before && after > 0 && std::equal(steps.begin(), steps.end() - 1, vMapSteps.begin() + 1);
+            if (added || shifted) {
+                for (auto* levels : { &vMapBefore, &vMapAfter }) levels->resize(before);
+                vMapKnown.resize(before);
+                if (shifted) {
+                    vMapBefore.erase(vMapBefore.begin());
+                    vMapAfter.erase(vMapAfter.begin());
+                    vMapKnown.erase(vMapKnown.begin());
+                }
+                vMapBefore.push_back(nMapNow);
+                vMapAfter.push_back(now);
+                vMapKnown.push_back(true);
+            } else {
+                vMapKnown.assign(vMapKnown.size(), false);
+            }
+        } else if (now != nMapNow && after > 0 && after <= (int)vMapAfter.size()) {
+            // A change with no step of its own: a redo after an undo gives it back with the step.
+            vMapAfter[after - 1] = now;
+        }
+        vMapSteps = std::move(steps);
+        nMapNow = now;
+    }
+
+    // The event dialog answered: a few of its fields changed, then OK or キャンセル.
+    cDialogScript::Step EventDialogStep(bool bOK, int nChanges, int nSeed)
+    {
+        return { "イベント", [this, bOK, nChanges, nSeed](HWND hDlg) {
+                    cSeedRandom random((uint64_t)nSeed);
+                    for (int i = 0; i < nChanges && IsWindow(hDlg); ++i) {
+                        std::vector<PageControl> controls = ChangeableControls(hDlg);
+                        if (controls.empty()) break;
+                        ChangeControl(hDlg, controls[random.Below((int)controls.size())], random.Below(8));
+                    }
+                    bMapDialogCancelled = !bOK;
+                    if (IsWindow(hDlg)) PressEnd(hDlg, bOK);
+                } };
+    }
+    // The call with the event dialog it opens answered; キャンセル leaves the map as it was.
+    void MapThroughDialog(bool bOK, int nChanges, int nSeed, const std::function<void()>& call)
+    {
+        std::vector<uint8_t> before = Bytes(g_WorldMap);
+        bMapDialogCancelled = false;
+        bBoxesAllowed = true;
+        cDialogScript script({ EventDialogStep(bOK, nChanges, nSeed) });
+        script.Run(call);
+        Pump();
+        if (bMapDialogCancelled && Bytes(g_WorldMap) != before)
+            Fail("cancel leaves every record as it was", "the world map changed");
+    }
+    // A chip of the chip palette's two rows chosen.
+    void MapChip(const SequenceAction& x)
+    {
+        MapCommand(CMD_WM_CHIP);
+        cMapChipPaletteWnd* lpPalette = lpMap->ChipPalette();
+        if (!lpPalette) return;
+        const int CELL = cWorldMapWnd::CELL;
+        int px = x.a[0] % cMapChipPaletteWnd::COLUMNS * CELL + CELL / 2, py = x.a[0] / cMapChipPaletteWnd::COLUMNS % 2 * CELL + CELL / 2;
+        LPARAM at = MAKELPARAM(px + lpPalette->GetPageX(), py + lpPalette->GetPageY());
+        SendMessageA(lpPalette->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(lpPalette->GetHandle(), WM_LBUTTONUP, 0, at);
+    }
+    // The stamp pressed on a cell and dragged to another.
+    void MapStamp(const SequenceAction& x)
+    {
+        MapCommand(CMD_WM_CHIP);
+        cWorldMapWnd::Cell from = MapCell(x.a[0], x.a[1]), to = MapCell(x.a[2], x.a[3]);
+        MapMouse(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        MapMouse(WM_MOUSEMOVE, to, MK_LBUTTON);
+        MapMouse(WM_LBUTTONUP, to, 0);
+    }
+    // A block of chips picked with the right button: the stamp.
+    void MapPick(const SequenceAction& x)
+    {
+        MapCommand(CMD_WM_CHIP);
+        cWorldMapWnd::Cell from = MapCell(x.a[0], x.a[1]), to = MapCell(x.a[2], x.a[3]);
+        MapMouse(WM_RBUTTONDOWN, from, MK_RBUTTON);
+        MapMouse(WM_MOUSEMOVE, to, MK_RBUTTON);
+        MapMouse(WM_RBUTTONUP, to, 0);
+    }
+    // A template of the event palette chosen and its event placed on a cell.
+    void MapPlace(const SequenceAction& x)
+    {
+        MapCommand(CMD_WM_EVENT);
+        cEventPaletteWnd* lpPalette = lpMap->EventPalette();
+        if (!lpPalette) return;
+        HWND hPalette = lpPalette->GetHandle(), hList = GetDlgItem(hPalette, IDC_TEMPLATES);
+        int rows = (int)SendMessageA(hList, LB_GETCOUNT, 0, 0);
+        if (rows > 0) {
+            int row = x.a[0] % rows;
+            SendMessageA(hList, LB_SETSEL, FALSE, -1);
+            SendMessageA(hList, LB_SETSEL, TRUE, row);
+            SendMessageA(hList, LB_SETCARETINDEX, row, 0);
+            SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+        }
+        cWorldMapWnd::Cell cell = MapCell(x.a[1], x.a[2]);
+        MapThroughDialog(x.a[3] % 2 != 0, x.a[4], x.a[5], [&] {
+            MapMouse(WM_LBUTTONDOWN, cell, MK_LBUTTON);
+            MapMouse(WM_LBUTTONUP, cell, 0);
+        });
+    }
+    // An item of a cell's popup menu chosen with the keys (a greyed one: the menu dismissed).
+    void MapMenu(const SequenceAction& x)
+    {
+        static const UINT ITEMS[] = { CMD_WM_EDIT_EVENT, CMD_WM_CUT, CMD_WM_COPY, CMD_WM_PASTE, CMD_WM_NEW_EVENT, CMD_WM_DELETE };
+        MapCommand(CMD_WM_EVENT);
+        cWorldMapWnd::Cell cell = EventOrCell(x.a[0], x.a[1]);
+        int item = x.a[2] % 7;
+        MapThroughDialog(x.a[3] % 2 != 0, x.a[4], x.a[5], [&] {
+            MapMouse(WM_MOUSEMOVE, cell, 0);
+            MapMouse(WM_RBUTTONDOWN, cell, MK_RBUTTON);
+            RunWithMenuAction([item](HWND hMenu) {
+                HMENU menu = (HMENU)SendMessageA(hMenu, MN_GETHMENU, 0, 0);
+                bool usable = item > 0 && !(GetMenuState(menu, ITEMS[item - 1], MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+                for (int i = 0; usable && i < item; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+                PostMessageA(hMenu, WM_KEYDOWN, usable ? VK_RETURN : VK_ESCAPE, 0);
+            }, [&] { MapMouse(WM_RBUTTONUP, cell, 0); });
+        });
+    }
+    void MapOption(const SequenceAction& x)
+    {
+        static const int IDS[] = { IDC_EDIT_PLACED, IDC_EDIT_BEFORE, IDC_AUTO_NUMBER };
+        MapCommand(CMD_WM_EVENT);
+        if (lpMap->EventPalette()) ::Click(lpMap->EventPalette()->GetHandle(), IDS[x.a[0] % 3]);
+    }
+    // projcheck over the project folder, as its own program.
+    void CheckProjectWhole()
+    {
+        char folder[MAX_PATH] = "";
+        GetCurrentDirectoryA(MAX_PATH, folder);
+        ProgramRun check = RunProgram(g_strProjCheck, "\"" + std::string(folder) + "\"");
+        if (check.nExit != 0) Fail("the project checks whole", "projcheck ended with " + std::to_string(check.nExit) + ":\n" + check.strOutput);
+    }
+    // Ctrl+S, as the window's accelerators send it.
+    void MapSave()
+    {
+        bBoxesAllowed = true;
+        MapCommand(CMD_SAVE_STAGE_KEY, 1);
+        Pump();
+        std::vector<uint8_t> file = MapFileBytes();
+        if (file.empty()) return Fail("a saved world map reads back the same", "the saved file does not read");
+        if (file != Bytes(g_WorldMap)) return Fail("a saved world map reads back the same", "the file read differs from the editor's world map");
+        CheckProjectWhole();
+    }
+    // The window closed, its box answered (yes, no, cancel; after cancel closed again with no): a
+    // changed map is saved or asked about, and the editor then holds what the file holds.
+    void MapClose(const SequenceAction& x)
+    {
+        static const char* const ANSWERS[] = { "yes", "no", "cancel" };
+        bBoxesAllowed = true;
+        std::vector<uint8_t> held = Bytes(g_WorldMap), file = MapFileBytes();
+        bool asked = false;
+        auto close = [&](const char* lpAnswer) {
+            size_t mark = ReadFileText(strReport.c_str()).size();
+            _putenv_s("VORNELDA_BOX_ANSWER", lpAnswer);
+            SendMessageA(MapHandle(), WM_CLOSE, 0, 0);
+            Pump();
+            _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+            std::string report = ReadFileText(strReport.c_str());
+            bool box = report.size() > mark && report.find("MessageBox [", mark) != std::string::npos;
+            asked = asked || box;
+            if (!box || strcmp(lpAnswer, "cancel") != 0) PumpUntil([] { return MapWindow() == nullptr; });
+            return box;
+        };
+        const char* answer = ANSWERS[x.a[0] % 3];
+        bool box = close(answer);
+        if (MapWindow()) {
+            if (!box) return Fail("the world map closes or asks", "it stayed open without a box");
+            if (strcmp(answer, "cancel") != 0) return Fail("the world map closes once its box is answered", "it stayed open");
+            if (Bytes(g_WorldMap) != held) return Fail("cancel leaves every record as it was", "the world map changed");
+            answer = "no";
+            close(answer);
+            if (MapWindow()) return Fail("the world map closes once its box is answered", "it stayed open");
+        }
+        lpMap = nullptr;
+        std::vector<uint8_t> now = MapFileBytes();
+        if (held != file && !asked && now != held)
+            Fail("closing a changed world map saves it or asks", "it closed without a box and its file lacks the changes");
+        else if (asked && strcmp(answer, "yes") == 0 && now != held)
+            Fail("a world map saved on close reads back the same", "the file read differs from the map closed");
+        else if (Bytes(g_WorldMap) != now)
+            Fail("a closed world map is what its file holds", "the editor keeps another world map than its file");
+    }
+
+    // ---- the project options sheet
+
+    uint64_t nOpenOptions = 0;
+    static HWND OptionsSheet()          { return EditorWindowHandle(EW_PROJECT_OPTIONS); }
+    static HWND OptionsPage(HWND hSheet, int nPage) { return (HWND)SendMessageA(hSheet, PSM_INDEXTOHWND, nPage, 0); }
+    static const int OPTION_PAGES = 2;
+
+    void OptionsOpen(const SequenceAction& x)
+    {
+        session.Command(CMD_PROJECT_OPTIONS);
+        Pump();
+        HWND hSheet = OptionsSheet();
+        if (!hSheet) return;
+        SendMessageA(hSheet, PSM_SETCURSEL, x.a[0] % OPTION_PAGES, 0);
+        nOpenOptions = Hash(Bytes(PrjOption));
+    }
+    void OptionsField(const SequenceAction& x)
+    {
+        HWND hPage = (HWND)SendMessageA(OptionsSheet(), PSM_GETCURRENTPAGEHWND, 0, 0);
+        std::vector<PageControl> controls = ChangeableControls(hPage);
+        if (!controls.empty()) ChangeControl(hPage, controls[x.a[0] % controls.size()], x.a[1]);
+    }
+    // The options file reads back as the editor holds the options.
+    bool OptionsReadBack()
+    {
+        cPrjOption read;
+        if (!read.LoadFromFile(ProjectPaths[PATH_PRJ_OPTION])) Fail("saved project options read back the same", "the file does not read");
+        else if (Bytes(read) != Bytes(PrjOption))
+            Fail("saved project options read back the same", "the file read differs from the editor's options");
+        return !Failed();
+    }
+    void OptionsClose(const SequenceAction& x)
+    {
+        HWND hSheet = OptionsSheet();
+        switch (x.a[0] % 3) {
+        case 0: {
+            // OK stores what the sheet shows: the sheet opened again shows the same on the pages seen.
+            std::map<int, std::map<int, std::string>> shown;
+            for (int i = 0; i < OPTION_PAGES; ++i)
+                if (HWND hPage = OptionsPage(hSheet, i)) shown[i] = PageState(hPage);
+            Press(hSheet, PSBTN_OK);
+            if (OptionsSheet()) return Fail("OK closes the project options", "the sheet is still open");
+            if (!OptionsReadBack()) return;
+            session.Command(CMD_PROJECT_OPTIONS);
+            Pump();
+            hSheet = OptionsSheet();
+            if (!hSheet) return Fail("OK stores what the sheet shows", "the sheet did not open again");
+            for (const auto& page : shown) {
+                SendMessageA(hSheet, PSM_SETCURSEL, page.first, 0);
+                std::string diff = StateDifference(page.second, PageState(OptionsPage(hSheet, page.first)));
+                if (!diff.empty()) {
+                    Fail("OK stores what the sheet shows", "page " + std::to_string(page.first + 1) + ": " + diff);
+                    break;
+                }
+            }
+            Press(hSheet, PSBTN_CANCEL);
+            break;
+        }
+        case 1:
+            SendMessageA(hSheet, PSM_APPLY, 0, 0);
+            OptionsReadBack();
+            nOpenOptions = Hash(Bytes(PrjOption));
+            break;
+        case 2:
+            Press(hSheet, PSBTN_CANCEL);
+            if (Hash(Bytes(PrjOption)) != nOpenOptions) Fail("cancel leaves every record as it was", "the project options changed");
+            break;
+        }
+        Pump();
+    }
 };
 
 namespace {
@@ -1412,6 +1815,28 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
       [](Impl& r, const SequenceAction& x) { r.SheetParent(x); } },
     { "palette-count-typed", "palette %d kind %d count 1+%d", 1, AT_STAGE, { 2, 3, 24 },
       [](Impl& r, const SequenceAction& x) { r.EntryCountTyped(x); } },
+    { "map-open", "", 2, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.MapOpen(); } },
+    { "map-chip", "palette cell %d", 3, AT_WORLD_MAP, { 10 }, [](Impl& r, const SequenceAction& x) { r.MapChip(x); } },
+    { "map-stamp", "%d,%d dragged to %d,%d", 6, AT_WORLD_MAP, { 20, 15, 20, 15 },
+      [](Impl& r, const SequenceAction& x) { r.MapStamp(x); } },
+    { "map-pick", "%d,%d to %d,%d", 2, AT_WORLD_MAP, { 20, 15, 20, 15 }, [](Impl& r, const SequenceAction& x) { r.MapPick(x); } },
+    { "map-place-event", "template %d at %d,%d end %d (cancel,OK) after %d changes (seed %d)", 4, AT_WORLD_MAP,
+      { 8, 20, 15, 2, 4, 1000 }, [](Impl& r, const SequenceAction& x) { r.MapPlace(x); } },
+    { "map-event-menu", "cell %d,%d (x from 20: an event's) item %d (Escape,edit,cut,copy,paste,new,delete) end %d (cancel,OK) "
+      "after %d changes (seed %d)", 5, AT_WORLD_MAP, { 40, 15, 7, 2, 4, 1000 },
+      [](Impl& r, const SequenceAction& x) { r.MapMenu(x); } },
+    { "map-placing-option", "%d (edit placed,edit before placing,auto number)", 1, AT_WORLD_MAP, { 3 },
+      [](Impl& r, const SequenceAction& x) { r.MapOption(x); } },
+    { "map-undo", "", 3, AT_WORLD_MAP, {}, [](Impl& r, const SequenceAction&) { r.MapCommand(CMD_WM_UNDO); } },
+    { "map-redo", "", 2, AT_WORLD_MAP, {}, [](Impl& r, const SequenceAction&) { r.MapCommand(CMD_WM_REDO); } },
+    { "map-save", "", 1, AT_WORLD_MAP, {}, [](Impl& r, const SequenceAction&) { r.MapSave(); } },
+    { "map-close", "box answered %d (yes,no,cancel)", 3, AT_WORLD_MAP, { 3 }, [](Impl& r, const SequenceAction& x) { r.MapClose(x); } },
+    { "options-open", "page %d", 2, AT_STAGE, { 2 }, [](Impl& r, const SequenceAction& x) { r.OptionsOpen(x); } },
+    { "options-page", "%d", 2, AT_OPTIONS, { 2 },
+      [](Impl& r, const SequenceAction& x) { SendMessageA(r.OptionsSheet(), PSM_SETCURSEL, x.a[0] % Impl::OPTION_PAGES, 0); } },
+    { "options-field", "control %d value %d", 6, AT_OPTIONS, { 200, 8 },
+      [](Impl& r, const SequenceAction& x) { r.OptionsField(x); } },
+    { "options-close", "%d (OK,apply,cancel)", 3, AT_OPTIONS, { 3 }, [](Impl& r, const SequenceAction& x) { r.OptionsClose(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the
@@ -1426,6 +1851,10 @@ unsigned OpenAfter(int kind, unsigned open)
     case SEQ_SHEET_CLOSE:  return open & ~(1u << AT_SHEET);
     case SEQ_DB_CLOSE:     return open & ~(1u << AT_DATABASE);
     case SEQ_SYSTEM_CLOSE: return open & ~(1u << AT_SYSTEM);
+    case SEQ_MAP_OPEN:     return open | 1u << AT_WORLD_MAP;
+    case SEQ_MAP_CLOSE:    return open & ~(1u << AT_WORLD_MAP);
+    case SEQ_OPTIONS_OPEN: return open | 1u << AT_OPTIONS;
+    case SEQ_OPTIONS_CLOSE: return open & ~(1u << AT_OPTIONS);
     }
     return open;
 }
@@ -1438,6 +1867,10 @@ bool MayDraw(int kind, unsigned open)
     if (kind == SEQ_SYSTEM_OPEN && (open & 1u << AT_SYSTEM)) return false;
     // The stage editor's windows wait while a sheet is open.
     if (row.ePlace == AT_STAGE && (open & 1u << AT_SHEET)) return false;
+    // The world map and the project options are opened over the stage editor alone, which waits
+    // while they are open (the world map hides it, the options sheet disables it).
+    if ((kind == SEQ_MAP_OPEN || kind == SEQ_OPTIONS_OPEN) && open != 1u << AT_STAGE) return false;
+    if (row.ePlace == AT_STAGE && (open & (1u << AT_WORLD_MAP | 1u << AT_OPTIONS))) return false;
     return row.ePlace == ANYWHERE || (open & 1u << row.ePlace);
 }
 
