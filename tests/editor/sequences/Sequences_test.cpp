@@ -79,8 +79,9 @@ const std::vector<RegressionCase> REGRESSIONS = {
 
 namespace {
 
-// Seeds run under ctest: bounded so that the whole program takes about half a minute.
-const uint64_t FIXED_SEEDS[] = { 1, 2, 3, 4, 5 };
+// Seeds run under ctest: bounded so that the whole program takes about half a minute (25 reaches
+// the world map and the project options).
+const uint64_t FIXED_SEEDS[] = { 1, 2, 3, 4, 5, 25 };
 const int FIXED_LENGTH = 40;
 
 TEST_F(EditorSequences, FixedSeeds)
