@@ -1,5 +1,6 @@
 // The editor's sequence runner.
 #include "tests/editor/sequences/SequenceRun.h"
+#include "core/Path.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/DialogIds.h"
 #include "editor/shared/EditorIds.h"
@@ -1262,6 +1263,16 @@ struct SequenceRun::Impl {
             break;
         }
         Pump();
+        if (x.a[0] % 3 != 2 && NamesMissingCharaBitmap()) bBoxesAllowed = true;
+    }
+    // A character bitmap whose path names no file: the editor tells so when it reads the
+    // bitmaps again, as the database is applied.
+    static bool NamesMissingCharaBitmap()
+    {
+        const cVector<cEdBmpCharaExc>& entries = g_Database.m_vBmpCharaExc;
+        for (int n = 1; n < entries.Count(); ++n)
+            if (!entries[n].m_strPath.empty() && !FileExists(entries[n].m_strPath.c_str())) return true;
+        return false;
     }
 
     // ---- the system settings sheet

@@ -75,6 +75,8 @@ const std::vector<RegressionCase> REGRESSIONS = {
         { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_LIST_MENU, { 3, 1, 2 } }, { SEQ_SHEET_CLOSE, { 2 } },
         { SEQ_ENTRY_COUNT_TYPED, { 0, 1, 1 } }, { SEQ_SHEET_OPEN, { 0, 1, 0 } }, { SEQ_SHEET_PAGE, { 3 } },
         { SEQ_SHEET_LIST_MENU, { 3, 0, 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
+    { "seed 60023: a character bitmap's path typed as one that names no file, then applied (the box is the author's)",
+      { { SEQ_DB_OPEN, { 2 } }, { SEQ_DB_FIELD, { 2, 1 } }, { SEQ_DB_CLOSE, { 1 } } } },
 };
 
 namespace {
