@@ -993,12 +993,7 @@ struct SequenceRun::Impl {
                  " of " + std::to_string(file.size()) + " (the editor holds " + std::to_string(held.size()) + "): " +
                  std::to_string(file[at]) + " read, " + std::to_string(held[at]) + " held");
         }
-        // projcheck runs as its own program: its readers load into the same records the editor
-        // edits, which a check in this process would replace with the files' contents.
-        char folder[MAX_PATH] = "";
-        GetCurrentDirectoryA(MAX_PATH, folder);
-        ProgramRun check = RunProgram(g_strProjCheck, "\"" + std::string(folder) + "\"");
-        if (check.nExit != 0) Fail("the project checks whole", "projcheck ended with " + std::to_string(check.nExit) + ":\n" + check.strOutput);
+        CheckProjectWhole();
     }
     void Reopen()
     {
@@ -1555,23 +1550,16 @@ struct SequenceRun::Impl {
         SendMessageA(lpPalette->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageA(lpPalette->GetHandle(), WM_LBUTTONUP, 0, at);
     }
-    // The stamp pressed on a cell and dragged to another.
-    void MapStamp(const SequenceAction& x)
+    // A drag with the chip pen from one cell to another: with the left button the stamp is pressed
+    // along it, with the right one the block of chips under it becomes the stamp.
+    void MapDrag(const SequenceAction& x, bool bRight)
     {
         MapCommand(CMD_WM_CHIP);
         cWorldMapWnd::Cell from = MapCell(x.a[0], x.a[1]), to = MapCell(x.a[2], x.a[3]);
-        MapMouse(WM_LBUTTONDOWN, from, MK_LBUTTON);
-        MapMouse(WM_MOUSEMOVE, to, MK_LBUTTON);
-        MapMouse(WM_LBUTTONUP, to, 0);
-    }
-    // A block of chips picked with the right button: the stamp.
-    void MapPick(const SequenceAction& x)
-    {
-        MapCommand(CMD_WM_CHIP);
-        cWorldMapWnd::Cell from = MapCell(x.a[0], x.a[1]), to = MapCell(x.a[2], x.a[3]);
-        MapMouse(WM_RBUTTONDOWN, from, MK_RBUTTON);
-        MapMouse(WM_MOUSEMOVE, to, MK_RBUTTON);
-        MapMouse(WM_RBUTTONUP, to, 0);
+        WPARAM button = bRight ? MK_RBUTTON : MK_LBUTTON;
+        MapMouse(bRight ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, from, button);
+        MapMouse(WM_MOUSEMOVE, to, button);
+        MapMouse(bRight ? WM_RBUTTONUP : WM_LBUTTONUP, to, 0);
     }
     // A template of the event palette chosen and its event placed on a cell.
     void MapPlace(const SequenceAction& x)
@@ -1618,7 +1606,8 @@ struct SequenceRun::Impl {
         MapCommand(CMD_WM_EVENT);
         if (lpMap->EventPalette()) ::Click(lpMap->EventPalette()->GetHandle(), IDS[x.a[0] % 3]);
     }
-    // projcheck over the project folder, as its own program.
+    // projcheck over the project folder, as its own program: its readers load into the same records
+    // the editor edits, which a check in this process would replace with the files' contents.
     void CheckProjectWhole()
     {
         char folder[MAX_PATH] = "";
@@ -1829,8 +1818,8 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
     { "map-open", "", 2, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.MapOpen(); } },
     { "map-chip", "palette cell %d", 3, AT_WORLD_MAP, { 10 }, [](Impl& r, const SequenceAction& x) { r.MapChip(x); } },
     { "map-stamp", "%d,%d dragged to %d,%d", 6, AT_WORLD_MAP, { 20, 15, 20, 15 },
-      [](Impl& r, const SequenceAction& x) { r.MapStamp(x); } },
-    { "map-pick", "%d,%d to %d,%d", 2, AT_WORLD_MAP, { 20, 15, 20, 15 }, [](Impl& r, const SequenceAction& x) { r.MapPick(x); } },
+      [](Impl& r, const SequenceAction& x) { r.MapDrag(x, false); } },
+    { "map-pick", "%d,%d to %d,%d", 2, AT_WORLD_MAP, { 20, 15, 20, 15 }, [](Impl& r, const SequenceAction& x) { r.MapDrag(x, true); } },
     { "map-place-event", "template %d at %d,%d end %d (cancel,OK) after %d changes (seed %d)", 4, AT_WORLD_MAP,
       { 8, 20, 15, 2, 4, 1000 }, [](Impl& r, const SequenceAction& x) { r.MapPlace(x); } },
     { "map-event-menu", "cell %d,%d (x from 20: an event's) item %d (Escape,edit,cut,copy,paste,new,delete) end %d (cancel,OK) "
