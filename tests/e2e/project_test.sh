@@ -41,14 +41,12 @@ click_item() {
   p=$(wait_until 120 fixture item "$1" "$2") || { x import -window root "$OUT/failed.png"; fail "no item $2 in $1"; }
   x xdotool mousemove $p click 1
 }
-# Clicks the item (OK) that closes its window and waits for the window to go: a click that a loaded
-# machine lost is made again while the window is there to take it.
+# Clicks the item (OK) that closes its window and waits for the window to go. The click is made
+# once: the fixture gives the item's place only while its window takes clicks, and a click made
+# again after a slow first one would reach the next dialog or the window below.
 click_to_close() {
-  for attempt in 1 2 3; do
-    click_item "$1" "$2"
-    wait_until 60 no_window "^$1\$" && return 0
-  done
-  return 1
+  click_item "$1" "$2"
+  wait_until 180 no_window "^$1\$"
 }
 # Opens a window of the stage editor window's menu プロジェクト, clicked with the mouse: the menu
 # bar lies at the top of the window's part on the screen (its frame is off the screen), the menu's
@@ -71,15 +69,12 @@ open_project_window() {
   fail "the menu プロジェクト opened no $2"
 }
 # Clicks the 参照 button (window and item) that opens the open-file dialog titled as given, and
-# chooses the file named there. A loaded machine loses a click now and then: one that opened no
-# dialog within a minute is made again (the window takes no click while its dialog is open).
+# chooses the file named there. One click, as for OK above: a second one after a slow dialog opened
+# a second dialog once the first was answered.
 choose_file() {
   local window=$1 item=$2 title=$3 file=$4 dialog=
-  for attempt in 1 2 3; do
-    click_item "$window" "$item"
-    dialog=$(wait_until 60 first_window --onlyvisible --name "$title") && break
-  done
-  [ -n "$dialog" ] || fail "no file dialog $title"
+  click_item "$window" "$item"
+  dialog=$(wait_until 180 first_window --onlyvisible --name "$title") || fail "no file dialog $title"
   focus "$dialog"
   x xdotool type --delay 50 "$file"
   x xdotool key Return
