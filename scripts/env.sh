@@ -100,12 +100,9 @@ start_wine() {
 # program's windows are left unmanaged (Wine's setting per program, read when it starts); with a
 # window manager the setting is removed again.
 windows_for_display() {
-  local key="HKCU\\Software\\Wine\\AppDefaults\\$1\\X11 Driver"
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    wine reg delete "$key" /v Managed /f >/dev/null 2>&1 || true
-  else
-    wine reg add "$key" /v Managed /d N /f >/dev/null 2>&1 || true
-  fi
+  local managed='"Managed"="N"'
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && managed='"Managed"=-'
+  app_defaults 'X11 Driver' "$managed" "$@"
 }
 
 # Wine's Direct3D draws on a thread of its own, and the program's thread spins until that thread
@@ -114,10 +111,17 @@ windows_for_display() {
 # their own thread (Wine's setting per program, read when it starts). The game and the editor
 # keep Wine's default, but in the end-to-end runs' prefix (scripts/setup).
 drawing_for_tests() {
-  local file program; file=$(mktemp --suffix=.reg)
+  app_defaults Direct3D '"csmt"=dword:00000000' "$@"
+}
+
+# Sets one of Wine's settings per program (AppDefaults) for the programs named, in one import.
+# Usage: app_defaults SECTION VALUE-LINE program.exe...
+app_defaults() {
+  local section=$1 value=$2 file program; shift 2
+  file=$(mktemp --suffix=.reg)
   printf 'REGEDIT4\n' >"$file"
   for program in "$@"; do
-    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\Direct3D]\n"csmt"=dword:00000000\n' "$program" >>"$file"
+    printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults\\%s\\%s]\n%s\n' "$program" "$section" "$value" >>"$file"
   done
   wine reg import "Z:${file//\//\\}" >/dev/null 2>&1 || true
   rm -f "$file"
