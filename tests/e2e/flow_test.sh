@@ -51,11 +51,14 @@ message_text() { type_into 'メッセージ' 1002 'JUMP!'; }
 # star and the stems of the flowers right of it (columns 288 to 319) have the slime's greens. The
 # lowest row of the slime's greens (383 where it stands on the ground), -1 when it is not there.
 slime_bottom() {
-  convert "$1" txt:- | awk -F'[,: ]+' 'BEGIN { b = -1 }
-    tolower($0) ~ /#47c556|#339e44/ && $1 >= 240 && ($1 < 288 || $1 > 319) && $2 > b { b = $2 } END { print b }'
+  local box
+  box=$(convert "$1" -fill '#47C556' -opaque '#339E44' -fill black +opaque '#47C556' \
+          -draw 'rectangle 0,0 239,9999' -draw 'rectangle 288,0 319,9999' -format '%@' info: 2>/dev/null)
+  # The box of the greens left, WxH+X+Y (0x0 when none is).
+  awk -F'[x+]' '{ print ($1 > 0 ? $4 + $2 - 1 : -1) }' <<<"$box"
 }
 # The message window's dark blue (the status bar above row 32 has it too) fills a part of the picture.
-message_shown() { [ "$(convert "$1" -crop 640x448+0+32 +repage txt:- | grep -c -i '#1F2E76')" -ge 300 ]; }
+message_shown() { [ "$(count_colour "$1" '#1F2E76' 640x448+0+32)" -ge 300 ]; }
 
 # The slime placed beside the hero, and a test play of it walking --------------------------------
 open_first_stage

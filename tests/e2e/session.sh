@@ -32,6 +32,12 @@ fail() {
 }
 # An X client call (xdotool, import) ended after 20 s at most; its error output is dropped.
 x() { timeout 20 "$@" 2>/dev/null; }
+# How many pixels of an image file have the colour given (not black), in the area given (WxH+X+Y;
+# the whole image when none). ImageMagick counts them itself: a screenshot written out as text, a
+# line a pixel, took seconds to read.
+count_colour() {
+  convert "$1" ${3:+-crop "$3" +repage} -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:
+}
 
 # Runs the command given until it succeeds, ten times a second; false after the seconds given.
 wait_until() {

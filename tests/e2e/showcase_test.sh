@@ -21,8 +21,6 @@ cd "$PROJECT" || fail "no project folder"
 
 # A screenshot of the game window into a file.
 shoot() { x import -window "$window" "$1"; }
-# How many pixels of a screenshot have the colour given.
-count_colour() { convert "$1" -fill black +opaque "$2" -fill white -opaque "$2" -format '%[fx:round(mean*w*h)]' info:; }
 # The share of the pixels of an area (WxH+X+Y) of a screenshot whose three channels are all light:
 # the message window's frame.
 light_share() {
