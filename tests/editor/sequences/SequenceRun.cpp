@@ -8,11 +8,13 @@
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/shared/StageEdit.h"
+#include "editor/controls/FlowLists.h"
 #include "editor/controls/ListIds.h"
 #include "editor/flow/FlowEditors.h"
 #include "editor/palette/EntrySheet.h"
 #include "editor/palette/PaletteIds.h"
 #include "editor/flow/FlowIds.h"
+#include "model/CommandTable.h"
 #include "model/EdCondition.h"
 #include "editor/palette/PaletteWindows.h"
 #include "editor/project/DatabasePages.h"
@@ -203,6 +205,19 @@ int EntryNamingMissing(const cVector<T>& list)
         if (Bytes(checked) != Bytes(list[i])) return i;
     }
     return -1;
+}
+
+// Whether the entry a sheet edits names a palette entry that does not exist, on any of its pages.
+template<class T>
+bool SheetNamesMissing(cEntrySheet<T>* lpSheet)
+{
+    if (!lpSheet || !lpSheet->GetHandle()) return false;
+    for (int i = 0; i < lpSheet->GetPageCount(); ++i) {
+        T checked = lpSheet->PageOf(i)->Work();
+        checked.ValidatePaletteRefs();
+        if (Bytes(checked) != Bytes(lpSheet->PageOf(i)->Work())) return true;
+    }
+    return false;
 }
 
 // The controls of a page a user can change: edits, combo boxes and check boxes, shown and enabled,
@@ -618,20 +633,23 @@ std::vector<HWND> PageLists(HWND hPage)
 }
 
 // A right click on a row of a list opens its menu; the item chosen with the keyboard (0: the menu
-// dismissed with Escape).
-void ListMenu(HWND hPage, HWND hList, int nRow, int nItem)
+// dismissed with Escape). False when no menu opened (the row out of the list's view).
+bool ListMenu(HWND hPage, HWND hList, int nRow, int nItem)
 {
     int rows = (int)SendMessageA(hList, LB_GETCOUNT, 0, 0);
-    if (rows <= 0) return;
+    if (rows <= 0) return false;
     RECT rc;
     SendMessageA(hList, LB_GETITEMRECT, nRow % rows, (LPARAM)&rc);
     POINT pt = { rc.left + 5, (rc.top + rc.bottom) / 2 };
     ClientToScreen(hList, &pt);
-    RunWithMenuAction([nItem](HWND hMenu) {
+    bool opened = false;
+    RunWithMenuAction([nItem, &opened](HWND hMenu) {
+        opened = true;
         for (int i = 0; i < nItem; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
         PostMessageA(hMenu, WM_KEYDOWN, nItem ? VK_RETURN : VK_ESCAPE, 0);
     }, [&] { SendMessageA(hPage, WM_CONTEXTMENU, (WPARAM)hList, MAKELPARAM(pt.x, pt.y)); });
     Pump();
+    return opened;
 }
 
 template<class T>
@@ -1220,8 +1238,13 @@ struct SequenceRun::Impl {
         SendMessageA(hList, LB_GETITEMRECT, x.a[0] % rows, (LPARAM)&rc);
         POINT pt = { rc.left + 5, (rc.top + rc.bottom) / 2 };
         ClientToScreen(hList, &pt);
-        RunWithMenuAction([](HWND hMenu) { PostMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 0); },
-                          [&] { SendMessageA(hPage, WM_CONTEXTMENU, (WPARAM)hList, MAKELPARAM(pt.x, pt.y)); });
+        bool opened = false;
+        RunWithMenuAction([&opened](HWND hMenu) {
+            opened = true;
+            PostMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 0);
+        }, [&] { SendMessageA(hPage, WM_CONTEXTMENU, (WPARAM)hList, MAKELPARAM(pt.x, pt.y)); });
+        Pump();
+        if (opened) CheckFieldsShowCurrent(DbPageObject(), "database row " + std::to_string(x.a[0] % rows) + " right-clicked");
     }
     void DbField(const SequenceAction& x)
     {
@@ -1341,8 +1364,62 @@ struct SequenceRun::Impl {
         cVector<cEdValInfo> names = Stage.m_vValInfo;
         // A menu item may open an item editor: answered as a button's dialogs are.
         cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
-        answerer.Run([&] { ListMenu(hPage, lists[x.a[0] % lists.size()], x.a[1], x.a[2]); });
+        bool opened = false;
+        answerer.Run([&] { opened = ListMenu(hPage, lists[x.a[0] % lists.size()], x.a[1], x.a[2]); });
         KeepVariableRenames(names);
+        if (opened && x.a[2] == 0 && Sheet())
+            CheckFieldsShowCurrent(Sheet()->Page(Sheet()->GetPage()), "sheet page " + std::to_string(Sheet()->GetPage() + 1) +
+                                   ", list " + std::to_string(x.a[0] % lists.size()) + " right-clicked");
+    }
+    // Commands, and a flow holding them, copied in a sheet of another stage, then pasted through a
+    // list's menu here (貼り付け is the third item of every list's menu): what they summon is an
+    // entry of that stage's palettes, which may be past the end of this one's. The record
+    // clipboard lives as long as the program: the copy puts on it what the other sheet's lists
+    // would have.
+    void SheetPasteElsewhere(const SequenceAction& x)
+    {
+        static const int SUMMONS[] = { CMD_SUMMON_BLOCK, CMD_SUMMON_CHARA, CMD_SUMMON_ITEM };
+        cEdCommand command;
+        command.m_nSet = COMMAND_SET_CHARA;
+        command.m_nKind = (uint8_t)SUMMONS[x.a[2] % 3];
+        command.m_vParam.resize(GetCommandRow(COMMAND_SET_CHARA, command.m_nKind).nParams);
+        command.NewShot();
+        command.m_spShot->m_nCount = 1;
+        command.m_spShot->m_nSummonPalette = (uint8_t)(x.a[3] % 2);
+        command.m_spShot->m_nSummonNo = (int16_t)(1 + x.a[4]);
+        command.Validate();
+        cVector<cEdCommand> commands;
+        commands.push_back(command);
+        cVector<cEdFlow> flows(1);
+        flows[0].m_vCommand = commands;
+        cRecordClipboard::Put(GetFlowListKind(FLOWLIST_FLOW_COMMANDS).lpClipboard, commands);
+        cRecordClipboard::Put(GetFlowListKind(FLOWLIST_FLOWS).lpClipboard, flows);
+        SheetListMenu({ SEQ_SHEET_LIST_MENU, { x.a[0], x.a[1], 3 } });
+        CheckSheetReferences();
+    }
+    // A right click makes the row under it current: the page's fields show that row's record, as
+    // the page shows its record again (what is typed there goes into it). Only after a menu
+    // opened: a click beside the rows changes nothing, text typed but not yet taken included.
+    void CheckFieldsShowCurrent(cDlg* lpPage, const std::string& where)
+    {
+        if (Failed() || !lpPage || !lpPage->GetHandle()) return;
+        std::map<int, std::string> shown = PageState(lpPage->GetHandle());
+        lpPage->DataToCtrls();
+        std::string diff = StateDifference(shown, PageState(lpPage->GetHandle()));
+        if (!diff.empty()) Fail("a list's fields show its current record", where + ": " + diff);
+    }
+    // The entry the sheet edits names only palette entries that exist, pasted records too (the
+    // page stores its lists when it is left: left and shown again first).
+    void CheckSheetReferences()
+    {
+        cEntrySheetBase* lpSheet = Sheet();
+        if (Failed() || !lpSheet) return;
+        int page = lpSheet->GetPage();
+        lpSheet->SetPage((page + 1) % lpSheet->GetPageCount());
+        lpSheet->SetPage(page);
+        if (SheetNamesMissing(OpenBlockSheet) || SheetNamesMissing(OpenCharaSheet) || SheetNamesMissing(OpenItemSheet))
+            Fail("a palette entry names only palette entries that exist",
+                 "the entry the sheet edits (page " + std::to_string(page + 1) + ") names one that does not");
     }
     // The text a field shows typed again: the sheet's working copies stay as they were.
     void SheetRetype(const SequenceAction& x)
@@ -1368,13 +1445,18 @@ struct SequenceRun::Impl {
         if (SheetWork() != before)
             Fail("a field typed as it is shown changes no record", "the sheet's record changed through item " + std::to_string(id));
     }
-    // A variable condition inserted in the current flow, its variable renamed on the way ("_"),
-    // the condition then kept (OK) or dropped (ｷｬﾝｾﾙ).
+    // A variable condition inserted in the current flow, or among the entry's conditions on its
+    // first page, its variable renamed on the way ("_"), the condition then kept (OK) or dropped
+    // (ｷｬﾝｾﾙ).
     void SheetConditionRename(const SequenceAction& x)
     {
         HWND hPage = SheetPage();
-        if (!GetDlgItem(hPage, IDC_FLOW_COND_INSERT) || !Visible(hPage, IDC_FLOW_COND_INSERT) || !Enabled(hPage, IDC_FLOW_COND_INSERT))
-            return;
+        int insert = 0;
+        for (int id : { IDC_FLOW_COND_INSERT, IDC_COND_INSERT })
+            if (!insert && GetDlgItem(hPage, id) && Visible(hPage, id) && Enabled(hPage, id) &&
+                WindowText(GetDlgItem(hPage, id)) == "挿入")
+                insert = id;
+        if (!insert) return;
         bool stage = x.a[0] % 2 != 0, keep = x.a[2] % 2 != 0;
         std::string name = "v" + std::to_string(x.a[1]);
         bBoxesAllowed = true;
@@ -1390,7 +1472,7 @@ struct SequenceRun::Impl {
                   PressEnd(hDlg, true);
               } },
         });
-        script.Run([&] { ::Click(hPage, IDC_FLOW_COND_INSERT); });
+        script.Run([&] { ::Click(hPage, insert); });
         Pump();
         KeepVariableRenames(names);
     }
@@ -1837,6 +1919,8 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
     { "options-field", "control %d value %d", 6, AT_OPTIONS, { 200, 8 },
       [](Impl& r, const SequenceAction& x) { r.OptionsField(x); } },
     { "options-close", "%d (OK,apply,cancel)", 3, AT_OPTIONS, { 3 }, [](Impl& r, const SequenceAction& x) { r.OptionsClose(x); } },
+    { "sheet-paste-from-another-stage", "list %d row %d summoning %d (block,character,item) from palette %d (common,stage) "
+      "entry 1+%d", 3, AT_SHEET, { 4, 6, 3, 2, 40 }, [](Impl& r, const SequenceAction& x) { r.SheetPasteElsewhere(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the
