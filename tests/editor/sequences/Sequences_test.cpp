@@ -77,13 +77,20 @@ const std::vector<RegressionCase> REGRESSIONS = {
         { SEQ_SHEET_LIST_MENU, { 3, 0, 3 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
     { "seed 60023: a character bitmap's path typed as one that names no file, then applied (the box is the author's)",
       { { SEQ_DB_OPEN, { 2 } }, { SEQ_DB_FIELD, { 2, 1 } }, { SEQ_DB_CLOSE, { 1 } } } },
+    { "seed 900004: a sound's row right-clicked and the menu dismissed: the fields still showed the row before",
+      { { SEQ_DB_OPEN, { 8 } }, { SEQ_DB_MENU_ESCAPE, { 7 } } } },
+    { "seed 800007: a flow summoning a stage character past the stage palette's end, copied in another stage, pasted",
+      { { SEQ_SHEET_OPEN, { 1, 1, 8 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_PASTE_ELSEWHERE, { 0, 2, 1, 1, 29 } } } },
+    { "seed 900017: a common block's sheet, a stage variable renamed in a condition inserted among its conditions",
+      { { SEQ_SHEET_OPEN, { 0, 0, 2 } }, { SEQ_SHEET_CONDITION, { 1, 72, 1 } } } },
 };
 
 namespace {
 
-// Seeds run under ctest: bounded so that the whole program takes about half a minute (25 reaches
-// the world map and the project options).
-const uint64_t FIXED_SEEDS[] = { 1, 2, 3, 4, 5, 25 };
+// Seeds run under ctest: bounded so that they take under a minute (25 reaches the world map and the
+// project options; 6 and 14 stand where 3 and 4 were, which now draw another program holding the
+// clipboard several times, at up to five seconds each).
+const uint64_t FIXED_SEEDS[] = { 1, 2, 5, 6, 14, 25 };
 const int FIXED_LENGTH = 40;
 
 TEST_F(EditorSequences, FixedSeeds)
