@@ -130,7 +130,9 @@ void AddLayer(StageMeaning& meaning, int nLayer, const cVector<T>& cells)
     for (int i = 0; i < cells.Count(); ++i) {
         const T& cell = cells[i];
         if (cell.m_nGraphic == 0) continue;
+        // The parent is in the parent's meaning; a reference dropped keeps the record's values.
         T copy = cell;
+        copy.m_nParentPalette = PALETTE_NONE;
         copy.m_nParentNo = 0;
         meaning.push_back({ nLayer, i, Hash(Bytes(copy)), ParentMeaning(cell) });
     }
@@ -145,18 +147,22 @@ StageMeaning MeaningOfStage()
     return meaning;
 }
 
-// The meanings of every palette entry now: a parent that is not among them was changed or removed
-// since, and a cell that named it is not compared.
+// The meanings of every palette entry now, with how many entries hold each: a parent that is not
+// among them was changed or removed since, and a cell that named it is not compared. Entries can
+// hold the same meaning: a cell whose parent was erased loses its reference while a twin of the
+// parent stays.
+using EntryCounts = std::map<uint64_t, int>;
+
 template<class T>
-void AddEntries(std::set<uint64_t>& entries, int nPalette)
+void AddEntries(EntryCounts& entries, int nPalette)
 {
     const cVector<T>& list = *PaletteListOf<T>(nPalette);
-    for (const T& entry : list) entries.insert(EntryMeaning(entry) * 2 + (uint64_t)nPalette + 2);
+    for (const T& entry : list) ++entries[EntryMeaning(entry) * 2 + (uint64_t)nPalette + 2];
 }
 
-std::set<uint64_t> EntryMeanings()
+EntryCounts EntryMeanings()
 {
-    std::set<uint64_t> entries;
+    EntryCounts entries;
     for (int palette : { PALETTE_COMMON, PALETTE_STAGE }) {
         AddEntries<cEdBlock>(entries, palette);
         AddEntries<cEdChara>(entries, palette);
@@ -165,8 +171,10 @@ std::set<uint64_t> EntryMeanings()
     return entries;
 }
 
-// The first cell where the stage differs from a recorded meaning; empty when none.
-std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now, const std::set<uint64_t>& entries)
+// The first cell where the stage differs from a recorded meaning; empty when none. A cell may have
+// lost its reference to an entry of a meaning erased since.
+std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now, const EntryCounts& entries,
+                           const std::set<uint64_t>& erased)
 {
     static const char* const LAYERS[] = { "block", "character", "item" };
     auto known = [&](const CellMeaning& cell) { return cell.nParent <= 1 || entries.count(cell.nParent) > 0; };
@@ -185,7 +193,8 @@ std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now
             const CellMeaning& a = recorded[i++];
             const CellMeaning& b = now[j++];
             if (!known(a)) continue;
-            if (a.nParent != b.nParent) return where(a) + ": inherits from another palette entry than it did";
+            bool dropped = b.nParent == 0 && erased.count(a.nParent) > 0;
+            if (a.nParent != b.nParent && !dropped) return where(a) + ": inherits from another palette entry than it did";
             if (a.nOwn != b.nOwn) return where(a) + ": holds other values";
         }
     }
@@ -725,6 +734,11 @@ struct SequenceRun::Impl {
     std::vector<StageMeaning> vBefore, vAfter;
     std::vector<bool>         vKnown;
     StageMeaning    cMeaning;
+    // The meanings that palette entries lost (erased or changed), in their order, and where that
+    // list stood when each step was recorded.
+    EntryCounts               cEntries;
+    std::vector<uint64_t>     vErased;
+    std::vector<size_t>       vErasedAt;
     // A window left with キャンセル leaves these as they were when it opened or last applied.
     uint64_t        nOpenStage = 0, nOpenCommon = 0, nOpenDatabase = 0, nOpenSystem = 0;
     cDatabaseWnd*   lpDatabase = nullptr;
@@ -803,8 +817,11 @@ struct SequenceRun::Impl {
         bWasStageChanged = StageEdit.m_bStageChanged;
         vBefore.clear();
         vAfter.clear();
+        vErasedAt.clear();
+        vErased.clear();
         vKnown.clear();
         cMeaning = MeaningOfStage();
+        cEntries = EntryMeanings();
     }
 
     // Nothing closed the editor, no index went outside its list, no box came unasked.
@@ -851,29 +868,37 @@ struct SequenceRun::Impl {
     void CheckHistory(int nUndoBefore, int nUndoAfter)
     {
         StageMeaning now = MeaningOfStage();
-        std::set<uint64_t> entries = EntryMeanings();
+        EntryCounts entries = EntryMeanings();
+        for (const auto& [meaning, count] : cEntries) {
+            auto at = entries.find(meaning);
+            for (int n = at == entries.end() ? 0 : at->second; n < count; ++n) vErased.push_back(meaning);
+        }
+        auto erasedSince = [&](int nStep) { return std::set<uint64_t>(vErased.begin() + vErasedAt[nStep], vErased.end()); };
         if (nKind == SEQ_UNDO && nUndoAfter == nUndoBefore - 1) {
             if (nUndoAfter < (int)vKnown.size() && vKnown[nUndoAfter]) {
-                std::string diff = CompareMeaning(vBefore[nUndoAfter], now, entries);
+                std::string diff = CompareMeaning(vBefore[nUndoAfter], now, entries, erasedSince(nUndoAfter));
                 if (!diff.empty()) Fail("undo gives back the stage before its step", diff);
             }
         } else if (nKind == SEQ_REDO && nUndoAfter == nUndoBefore + 1) {
             if (nUndoBefore < (int)vKnown.size() && vKnown[nUndoBefore]) {
-                std::string diff = CompareMeaning(vAfter[nUndoBefore], now, entries);
+                std::string diff = CompareMeaning(vAfter[nUndoBefore], now, entries, erasedSince(nUndoBefore));
                 if (!diff.empty()) Fail("redo gives back the stage after its step", diff);
             }
         } else if (nUndoAfter == nUndoBefore + 1) {
             vBefore.resize(nUndoBefore);
             vAfter.resize(nUndoBefore);
+            vErasedAt.resize(nUndoBefore);
             vKnown.resize(nUndoBefore);
             vBefore.push_back(cMeaning);
             vAfter.push_back(now);
+            vErasedAt.push_back(vErased.size());
             vKnown.push_back(true);
         } else if (nUndoAfter != nUndoBefore || (nUndoAfter == StageEdit.UndoDepth() && nKind != SEQ_UNDO && nKind != SEQ_REDO)) {
             // Steps dropped or shifted out at the depth: what each level held is no longer known.
             vKnown.assign(vKnown.size(), false);
         }
         cMeaning = std::move(now);
+        cEntries = std::move(entries);
     }
 
     // The author's text stays on the clipboard whatever a record list does.

@@ -83,6 +83,9 @@ const std::vector<RegressionCase> REGRESSIONS = {
       { { SEQ_SHEET_OPEN, { 1, 1, 8 } }, { SEQ_SHEET_PAGE, { 3 } }, { SEQ_SHEET_PASTE_ELSEWHERE, { 0, 2, 1, 1, 29 } } } },
     { "seed 900017: a common block's sheet, a stage variable renamed in a condition inserted among its conditions",
       { { SEQ_SHEET_OPEN, { 0, 0, 2 } }, { SEQ_SHEET_CONDITION, { 1, 72, 1 } } } },
+    { "seed 31337044: items drawn from a stage palette entry with a twin, that entry deleted, then undo",
+      { { SEQ_ENTRY_MOVE, { 1, 2, 5, 0, 5 } }, { SEQ_DRAW, { 2, 8, 4, 5, 1 } }, { SEQ_DRAW, { 1, 4, 3, 10, 1 } },
+        { SEQ_ENTRY, { 1, 2, 10, 2 } }, { SEQ_ENTRY, { 1, 2, 4, 1 } }, { SEQ_UNDO, {} } } },
 };
 
 namespace {
