@@ -37,11 +37,13 @@ int ServeCommands(const char* program, FixtureCommand run)
             if (tab == std::string::npos) break;
             start = tab + 1;
         }
+        std::string mark = fields.size() > 1 ? fields[1] : "";
+        if (fields.size() > 1) fields.erase(fields.begin() + 1);
         std::vector<char*> argv;
         for (std::string& field : fields) argv.push_back(&field[0]);
         argv.push_back(nullptr);
         int code = run((int)fields.size(), argv.data());
-        printf("END %d\n", code);
+        printf("END %s %d\n", mark.c_str(), code);
         fflush(stdout);
         fflush(stderr);
         line.clear();

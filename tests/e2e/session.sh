@@ -62,14 +62,19 @@ serve_fixture() {
   rm -f "$pipe.in" "$pipe.out"
 }
 # Asks the fixture (the arguments as its command line takes them) and prints its answer; its exit
-# code, or 1 when it gave none in ten minutes.
+# code, or 1 when it gave none in ten minutes. The answer is printed once it is whole, and an
+# answer that an earlier asker left unread (a reader that stopped early, a wait that gave up) is
+# passed over: the question carries a mark that the answer's last line gives back.
 fixture() {
-  local line IFS=$'\t'
-  printf '%s\n' "$*" >&"$FIXTURE_IN" || return 1
+  local line mark="$BASHPID.$RANDOM" answer=() IFS=$'\t'
+  printf '%s\t%s\n' "$mark" "$*" >&"$FIXTURE_IN" || return 1
   while IFS= read -r -t 600 line <&"$FIXTURE_OUT"; do
     line=${line%$'\r'}
-    case $line in "END "*) return "${line#END }" ;; esac
-    printf '%s\n' "$line"
+    case $line in
+      "END $mark "*) [ ${#answer[@]} = 0 ] || printf '%s\n' "${answer[@]}"; return "${line##* }" ;;
+      "END "*) answer=() ;;
+      *) answer+=("$line") ;;
+    esac
   done
   printf 'the fixture gave no answer to: %s\n' "$*" >&2
   return 1
