@@ -118,15 +118,6 @@ int Item(const char* name, int id)
     return 0;
 }
 
-// Whether a window would take a click now: it is enabled and its thread answers within a second
-// (a thread inside a command's work does not; a window under a modal dialog is disabled).
-int Idle(const char* name)
-{
-    HWND hWnd = FindWindowNamed(name);
-    DWORD_PTR result;
-    return hWnd && IsWindowEnabled(hWnd) && SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) ? 0 : 1;
-}
-
 int Row(const char* name, int id, int row)
 {
     HWND hList = FindItem(name, id);
@@ -410,9 +401,8 @@ int Run(int argc, char** argv)
         return hWnd && GetForegroundWindow() == hWnd ? 0 : 1;
     }
     if (argc >= 2 && strcmp(argv[1], "menu") == 0) return MenuShown() ? 0 : 1;
-    if (argc >= 3 && strcmp(argv[1], "idle") == 0) return Idle(argv[2]);
     fprintf(stderr, "usage: editor_fixture point|player|item|row|rows|entry|flows|verify|close|save-kill|game-ended|"
-                    "corner|page|text|button|active|menu|idle|serve ...\n");
+                    "corner|page|text|button|active|menu|serve ...\n");
     return 2;
 }
 

@@ -69,34 +69,16 @@ open_project_window() {
   fail "the menu プロジェクト opened no $2"
 }
 # Clicks the 参照 button (window and item) that opens the open-file dialog titled as given, and
-# chooses the file named there.
+# chooses the file named there. One click, as for OK above: a second one after a slow dialog opened
+# a second dialog once the first was answered.
 choose_file() {
-  local window=$1 item=$2 title=$3 file=$4 dialog
-  dialog=$(click_for_dialog "$window" "$item" "$title") || fail "no file dialog $title"
+  local window=$1 item=$2 title=$3 file=$4 dialog=
+  click_item "$window" "$item"
+  dialog=$(wait_until 180 first_window --onlyvisible --name "$title") || fail "no file dialog $title"
   focus "$dialog"
   x xdotool type --delay 50 "$file"
   x xdotool key Return
   window_gone "$title" || fail "the file dialog $title stayed"
-}
-# Clicks an item that opens a dialog (by title) and prints the dialog's window once it is on the
-# screen; false after three minutes. The click is made again only when it was surely not taken:
-# for 20 s after it no dialog came while the window stayed enabled and its thread answered at once
-# (a click taken keeps the editor busy until its dialog shows, and the dialog disables the window;
-# a click made again after a slow dialog opened a second dialog once the first was answered).
-click_for_dialog() {
-  local window=$1 item=$2 title=$3 until idle_since
-  for _ in 1 2 3; do
-    click_item "$window" "$item"
-    until=$((SECONDS + 180)) idle_since=$SECONDS
-    while [ $SECONDS -lt $until ] && [ $((SECONDS - idle_since)) -lt 20 ]; do
-      first_window --onlyvisible --name "$title" && return 0
-      fixture idle "$window" || idle_since=$SECONDS
-      sleep 0.5
-    done
-    [ $SECONDS -lt $until ] || return 1
-    printf 'the click on item %s of %s opened no dialog in 20 s: clicked again\n' "$item" "$window" >&2
-  done
-  return 1
 }
 
 open_first_stage
