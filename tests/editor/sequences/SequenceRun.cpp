@@ -203,16 +203,22 @@ std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now
 
 std::vector<uint8_t> StageBytes() { return Bytes(Stage); }
 
-// The first palette entry of the list that names a palette entry that does not exist (a reference
-// the checks of a load would reset), or -1.
+// Whether a record names a palette entry that does not exist (a reference the checks of a load
+// would reset).
+template<class T>
+bool NamesMissing(const T& record)
+{
+    T checked = record;
+    checked.ValidatePaletteRefs();
+    return Bytes(checked) != Bytes(record);
+}
+
+// The first palette entry of the list that names a palette entry that does not exist, or -1.
 template<class T>
 int EntryNamingMissing(const cVector<T>& list)
 {
-    for (int i = 0; i < list.Count(); ++i) {
-        T checked = list[i];
-        checked.ValidatePaletteRefs();
-        if (Bytes(checked) != Bytes(list[i])) return i;
-    }
+    for (int i = 0; i < list.Count(); ++i)
+        if (NamesMissing(list[i])) return i;
     return -1;
 }
 
@@ -221,11 +227,8 @@ template<class T>
 bool SheetNamesMissing(cEntrySheet<T>* lpSheet)
 {
     if (!lpSheet || !lpSheet->GetHandle()) return false;
-    for (int i = 0; i < lpSheet->GetPageCount(); ++i) {
-        T checked = lpSheet->PageOf(i)->Work();
-        checked.ValidatePaletteRefs();
-        if (Bytes(checked) != Bytes(lpSheet->PageOf(i)->Work())) return true;
-    }
+    for (int i = 0; i < lpSheet->GetPageCount(); ++i)
+        if (NamesMissing(lpSheet->PageOf(i)->Work())) return true;
     return false;
 }
 
@@ -1258,18 +1261,8 @@ struct SequenceRun::Impl {
     {
         HWND hPage = DbPage(), hList = GetDlgItem(hPage, DbListId());
         int rows = (int)SendMessageA(hList, LB_GETCOUNT, 0, 0);
-        if (rows <= 0) return;
-        RECT rc;
-        SendMessageA(hList, LB_GETITEMRECT, x.a[0] % rows, (LPARAM)&rc);
-        POINT pt = { rc.left + 5, (rc.top + rc.bottom) / 2 };
-        ClientToScreen(hList, &pt);
-        bool opened = false;
-        RunWithMenuAction([&opened](HWND hMenu) {
-            opened = true;
-            PostMessageA(hMenu, WM_KEYDOWN, VK_ESCAPE, 0);
-        }, [&] { SendMessageA(hPage, WM_CONTEXTMENU, (WPARAM)hList, MAKELPARAM(pt.x, pt.y)); });
-        Pump();
-        if (opened) CheckFieldsShowCurrent(DbPageObject(), "database row " + std::to_string(x.a[0] % rows) + " right-clicked");
+        if (ListMenu(hPage, hList, x.a[0], 0))
+            CheckFieldsShowCurrent(DbPageObject(), "database row " + std::to_string(x.a[0] % rows) + " right-clicked");
     }
     void DbField(const SequenceAction& x)
     {
