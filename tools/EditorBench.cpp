@@ -39,7 +39,7 @@ namespace {
 const char SAMPLE_STAGE[] = "data\\stg4\\Stage1.stg4_616";
 const char FULL_STAGE[] = "data\\stg4\\Full.stg4_616";
 const int FULL_ENTRIES = 1000;          // entry 0 and 999 entries
-const int SWITCHES = 9, OPENS = 3, FLOOR_ROUNDS = 5;
+const int SWITCHES = 12, OPENS = 3, FLOOR_ROUNDS = 5;
 const DWORD TIME_OUT_MS = 120000;
 
 double Now()
@@ -170,22 +170,25 @@ Figures ReadFloor(const char* path)
 }
 
 // Space in the stage editor window, each switch timed until its messages are handled; the floor
-// is the new kind's two palette windows drawn once.
+// is the new kind's two palette windows drawn once. A switch to the characters also shows the
+// group info window, so its figures stand apart from those of the blocks and the items.
 void TimeSwitches(const char* what)
 {
-    Figures switches, floor;
+    Figures switches[2], floor[2];
     for (int i = 0; i < SWITCHES; ++i) {
         Pump();
         double start = Now();
         SendMessageA(g_lpStageWnd->GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
         Pump();
-        switches.v.push_back(Now() - start);
+        int toCharas = StageEdit.m_nPaletteKind == KIND_CHARA;
+        switches[toCharas].v.push_back(Now() - start);
         start = Now();
         for (int bStage = 0; bStage < 2; ++bStage)
             if (cPaletteWnd* lpPalette = StageWindow()->PaletteWindow(bStage, StageEdit.m_nPaletteKind)) lpPalette->OnPaint();
-        floor.v.push_back(Now() - start);
+        floor[toCharas].v.push_back(Now() - start);
     }
-    Print(what, switches, floor);
+    Print((std::string(what) + ", blocks, items").c_str(), switches[0], floor[0]);
+    Print((std::string(what) + ", charas").c_str(), switches[1], floor[1]);
 }
 
 // Whether Wine leaves this program's windows to a window manager (scripts/env.sh,
@@ -256,7 +259,7 @@ int main(int argc, char** argv)
     Figures opens;
     for (int i = 0; i < OPENS; ++i) opens.v.push_back(OpenStage(SAMPLE_STAGE));
     Print("open Stage1 (floor: the file read)", opens, ReadFloor(SAMPLE_STAGE));
-    TimeSwitches("palette switch, Stage1 (floor: drawn once)");
+    TimeSwitches("switch, Stage1 (floor: drawn once)");
     Quit();
 
     // The next start reopens Stage1; the floor is the project and the stage loaded alone.
@@ -284,7 +287,7 @@ int main(int argc, char** argv)
     opens.v.clear();
     for (int i = 0; i < OPENS; ++i) opens.v.push_back(OpenStage(FULL_STAGE));
     Print("open 999-entry palettes (floor: the file read)", opens, ReadFloor(FULL_STAGE));
-    TimeSwitches("palette switch, 999 entries (floor: drawn)");
+    TimeSwitches("switch, 999 entries (floor: drawn)");
     Quit();
     return 0;
 }

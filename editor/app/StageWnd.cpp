@@ -321,8 +321,13 @@ void cStageWnd::HideToolWindows()
 void cStageWnd::OnPaletteKindChanged()
 {
     UpdateKindButtons();
-    if (StageOpen())
-        for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind) ShowKindWindows(kind, kind == StageEdit.m_nPaletteKind);
+    // The new kind's windows first: hidden first, the old ones would uncover the stage editor
+    // window, which is drawn again for nothing.
+    if (StageOpen()) {
+        ShowKindWindows(StageEdit.m_nPaletteKind, true);
+        for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind)
+            if (kind != StageEdit.m_nPaletteKind) ShowKindWindows(kind, false);
+    }
     for (int bStage = 0; bStage < 2; ++bStage)
         if (cPaletteWnd* lpPalette = m_lpPalette[bStage][StageEdit.m_nPaletteKind]) lpPalette->CheckToolButton(StageEdit.m_nTool);
 }
