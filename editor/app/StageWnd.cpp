@@ -321,8 +321,7 @@ void cStageWnd::HideToolWindows()
 void cStageWnd::OnPaletteKindChanged()
 {
     UpdateKindButtons();
-    // The new kind's windows first: hidden first, the old ones would uncover the stage editor
-    // window, which is drawn again for nothing.
+    // The new kind's windows first: what lies beneath the old ones is never uncovered in between.
     if (StageOpen()) {
         ShowKindWindows(StageEdit.m_nPaletteKind, true);
         for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind)
