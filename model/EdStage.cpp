@@ -52,6 +52,7 @@ void cEdStage::SetDefault()
 
 void cEdStage::Normalize(bool bCheckCells)
 {
+    cOwnStagePalette palettes(PaletteLists());
     ClampLimits();
     SetHitLevel(m_nHitLevel);
     if (IsOutsideDatabase(m_nBgm, DB_BGM)) m_nBgm = 0;
@@ -113,9 +114,14 @@ int cEdStage::LoadPalette(const char* path, bool bStripCR, FileLoad* lpResult)
     cVector<cEdBlock> blocks;
     cVector<cEdChara> charas;
     cVector<cEdItem> items;
-    FileLoad status = ReadDataFile(path, [&](cDataStream& stream) {
-        return ReadList(blocks, stream) && ReadList(charas, stream) && ReadList(items, stream);
-    });
+    FileLoad status;
+    {
+        // The entries read check their parents against the lists they are read into.
+        cOwnStagePalette palettes(cPaletteLists{ &blocks, &charas, &items });
+        status = ReadDataFile(path, [&](cDataStream& stream) {
+            return ReadList(blocks, stream) && ReadList(charas, stream) && ReadList(items, stream);
+        });
+    }
     if (lpResult) *lpResult = status;
     if (status != FileLoad::OK) return 0;
     if (bStripCR) {
@@ -126,6 +132,7 @@ int cEdStage::LoadPalette(const char* path, bool bStripCR, FileLoad* lpResult)
     m_vPalBlock.swap(blocks);
     m_vPalChara.swap(charas);
     m_vPalItem.swap(items);
+    cOwnStagePalette palettes(PaletteLists());
     ApplyStageInheritBlocks();
     ApplyStageInheritCharas();
     ApplyStageInheritItems();
@@ -134,6 +141,7 @@ int cEdStage::LoadPalette(const char* path, bool bStripCR, FileLoad* lpResult)
 
 int cEdStage::SavePalette(const char* path)
 {
+    cOwnStagePalette palettes(PaletteLists());
     std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
     if (!stream) return 0;
     WriteList(m_vPalBlock, *stream);

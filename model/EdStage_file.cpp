@@ -119,6 +119,7 @@ void cEdStage::WritePlaced(cVector<T>& grid, uint32_t count, cDataStream& stream
 
 bool cEdStage::Read(cDataStream& stream)
 {
+    cOwnStagePalette palettes(PaletteLists());
     int version = stream.GetVersion();
     if (!ReadHead(stream)) return false;
     BoundSettings();
@@ -148,6 +149,7 @@ bool cEdStage::Read(cDataStream& stream)
 
 bool cEdStage::Write(cDataStream& stream)
 {
+    cOwnStagePalette palettes(PaletteLists());
     KeepOnePlayer();
     Normalize(false);                   // the cells are checked as they are prepared
     WriteHead(stream);

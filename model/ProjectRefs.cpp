@@ -35,6 +35,17 @@ void ClearCheckPalettes()
     s_Stage = cPaletteLists();
 }
 
+cOwnStagePalette::cOwnStagePalette(const cPaletteLists& stage) : m_cBefore(s_Stage)
+{
+    m_bRegistered = stage.lpBlocks != s_Stage.lpBlocks || stage.lpCharas != s_Stage.lpCharas || stage.lpItems != s_Stage.lpItems;
+    if (m_bRegistered) s_Stage = stage;
+}
+
+cOwnStagePalette::~cOwnStagePalette()
+{
+    if (m_bRegistered) s_Stage = m_cBefore;
+}
+
 template<> cVector<cEdBlock>* GetPaletteList<cEdBlock>(int nPalette)
 {
     const cPaletteLists* lpPalette = FindPalette(nPalette);

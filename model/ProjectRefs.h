@@ -32,6 +32,22 @@ struct cPaletteLists {
 void SetCheckPalettes(const cPaletteLists& common, const cPaletteLists& stage);
 void ClearCheckPalettes();
 
+// While a stage reads, writes or checks itself, its records resolve and check their references
+// against the common palette registered and this stage's own palette; the stage palette
+// registered before comes back at the end. A stage already registered (the document a worker
+// thread loads) changes nothing, so the other threads' checks never see the registration move.
+class cOwnStagePalette {
+public:
+    explicit cOwnStagePalette(const cPaletteLists& stage);
+    ~cOwnStagePalette();
+    cOwnStagePalette(const cOwnStagePalette&) = delete;
+    cOwnStagePalette& operator=(const cOwnStagePalette&) = delete;
+
+private:
+    cPaletteLists m_cBefore;
+    bool          m_bRegistered;
+};
+
 // The entry list of a kind in palette 1 (common) or 2 (stage); null for any other number and for
 // a palette that is not registered.
 template<class T> cVector<T>* GetPaletteList(int nPalette);

@@ -97,26 +97,9 @@ cPaletteLists cPlayStage::RegisteredPalettes(int palette)
     return cPaletteLists{ GetPaletteList<cEdBlock>(palette), GetPaletteList<cEdChara>(palette), GetPaletteList<cEdItem>(palette) };
 }
 
-// While a stage reads, writes or checks itself, its records resolve and check their references
-// against the common palette and this stage's palette; the palettes registered before are
-// registered again afterwards.
-class cPlayStage::cOwnPalettes {
-public:
-    explicit cOwnPalettes(cPlayStage& stage)
-        : m_cCommon(RegisteredPalettes(PALETTE_COMMON)), m_cStage(RegisteredPalettes(PALETTE_STAGE))
-    {
-        SetCheckPalettes(m_cCommon, cPaletteLists{ &stage.m_vBlocks, &stage.m_vCharas, &stage.m_vItems });
-    }
-    ~cOwnPalettes() { SetCheckPalettes(m_cCommon, m_cStage); }
-
-private:
-    cPaletteLists m_cCommon;
-    cPaletteLists m_cStage;
-};
-
 bool cPlayStage::Read(cDataStream& stream)
 {
-    cOwnPalettes palettes(*this);
+    cOwnStagePalette palettes(OwnPalette());
     return ReadStage(stream);
 }
 
@@ -144,7 +127,7 @@ bool cPlayStage::ReadStage(cDataStream& stream)
 
 bool cPlayStage::Write(cDataStream& stream)
 {
-    cOwnPalettes palettes(*this);
+    cOwnStagePalette palettes(OwnPalette());
     Normalize();
     WriteHead(stream);
     WriteBody(stream);
@@ -155,7 +138,7 @@ bool cPlayStage::Write(cDataStream& stream)
 
 bool cPlayStage::WriteWith(cDataStream& stream, cPlayStage& settings)
 {
-    cOwnPalettes palettes(*this);
+    cOwnStagePalette palettes(OwnPalette());
     Normalize();
     settings.WriteHead(stream);
     WriteBody(stream);
@@ -177,7 +160,7 @@ void cPlayStage::WriteBody(cDataStream& stream)
 
 void cPlayStage::Normalize()
 {
-    cOwnPalettes palettes(*this);
+    cOwnStagePalette palettes(OwnPalette());
     ClampLimits();
     SetHitLevel(m_nHitLevel);
     if (m_nBgm < 0 || m_nBgm >= g_Database.m_vBgm.Count()) m_nBgm = 0;

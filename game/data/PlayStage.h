@@ -43,7 +43,7 @@ public:
     static cPaletteLists RegisteredPalettes(int palette);
 
 private:
-    class cOwnPalettes;
+    cPaletteLists OwnPalette()          { return cPaletteLists{ &m_vBlocks, &m_vCharas, &m_vItems }; }
     bool ReadStage(cDataStream& stream);
     void WriteBody(cDataStream& stream);
 

@@ -368,6 +368,41 @@ TEST_F(StageTest, NormalisingClampsLimitsAndGivesEntry1TheProjectDefaults)
     EXPECT_EQ(Stage.m_vPalBlock[1].m_nGraphic, 1);               // the project's default block
 }
 
+// The editor's stage is registered for the checks while another stage is written and read, and
+// while a palette file larger than its own is loaded into it: each keeps the references into the
+// palette it is read into.
+TEST_F(StageTest, AStageOrAPaletteFileChecksItsReferencesAgainstThePaletteItIsReadInto)
+{
+    ASSERT_LT(Stage.m_vPalBlock.size(), 9u);
+    cEdStage big;
+    big.SetSize(20, 15, 0, 0);
+    big.m_vPalBlock.resize(10);
+    big.m_vPalBlock[8] = Block(77);
+    big.m_vPalBlock[9] = Block(5);
+    big.m_vPalBlock[9].m_nParentPalette = PALETTE_STAGE;
+    big.m_vPalBlock[9].m_nParentNo = 8;
+    big.m_vBlock[big.CellIndex(2, 3)] = big.m_vPalBlock[9];
+    big.m_vBlock[big.CellIndex(2, 3)].m_nParentNo = 9;
+    ASSERT_TRUE(big.SaveToFile("data\\stg4\\big.stg4_616"));
+    ASSERT_EQ(big.SavePalette("data\\big.plt4"), 1);
+
+    auto expectParents = [](cEdStage& stage, bool bCell) {
+        ASSERT_EQ(stage.m_vPalBlock.size(), 10u);
+        EXPECT_EQ(stage.m_vPalBlock[9].m_nParentPalette, PALETTE_STAGE);
+        EXPECT_EQ(stage.m_vPalBlock[9].m_nParentNo, 8);
+        if (!bCell) return;
+        EXPECT_EQ(stage.m_vBlock[stage.CellIndex(2, 3)].m_nParentPalette, PALETTE_STAGE);
+        EXPECT_EQ(stage.m_vBlock[stage.CellIndex(2, 3)].m_nParentNo, 9);
+    };
+    cEdStage read;
+    ASSERT_TRUE(read.LoadFromFile("data\\stg4\\big.stg4_616"));
+    expectParents(read, true);
+    ASSERT_EQ(Stage.LoadPalette("data\\big.plt4", false), 1);
+    expectParents(Stage, false);
+    // The editor's stage is what the checks consult afterwards.
+    EXPECT_EQ(GetPaletteList<cEdBlock>(PALETTE_STAGE), &Stage.m_vPalBlock);
+}
+
 TEST_F(StageTest, StagePaletteFilesAndSettingsCopies)
 {
     Stage.m_vPalItem.resize(4);
@@ -548,9 +583,9 @@ TEST_F(StageTest, AStageReadOverOneOfItsSizeHoldsOnlyItsCellsEachChecked)
 {
     const int WIDTH = 64, HEIGHT = 40;
     ASSERT_EQ(Stage.SetSize(WIDTH, HEIGHT, 0, 0), 1);
-    Stage.m_vPalItem.resize(10);
+    CommonPalette.m_vItem.resize(10);
     cEdBlock giver = Block(4);
-    giver.m_nItemPalette = PALETTE_STAGE;
+    giver.m_nItemPalette = PALETTE_COMMON;
     giver.m_nItemIndex = 8;
     Stage.m_vBlock[Stage.CellIndex(3, 2)] = giver;
     Stage.m_vChara[Stage.CellIndex(5, 5)] = Chara(2, 0);
@@ -561,7 +596,7 @@ TEST_F(StageTest, AStageReadOverOneOfItsSizeHoldsOnlyItsCellsEachChecked)
         Stage.m_vItem[Stage.CellIndex(x, 9)] = Item(2);
     }
     std::vector<uint8_t> many = WriteRecordBytes(Stage);
-    Stage.m_vPalItem.resize(5);                                 // the item the block gives is gone
+    CommonPalette.m_vItem.resize(5);                            // the item the block gives is gone
     cEdStage back;
     ASSERT_TRUE(ReadRecordBytes(back, many));
     ASSERT_TRUE(ReadRecordBytes(back, one));

@@ -218,3 +218,45 @@ TEST_F(ProjectDialogs, AMissingTemplateOrANoToTheQuestionKeepsTheOpenStage)
     EXPECT_EQ(Stage.m_strName, "open");
     EXPECT_NE(Boxes().find("新規作成の確認"), std::string::npos);
 }
+
+// A template and a palette file are read while another stage is open, whose palette is smaller:
+// their references into their own stage palette are kept, and so is what the cells inherit.
+TEST_F(ProjectDialogs, ATemplateOrPaletteFileKeepsItsOwnPaletteReferencesWhateverStageIsOpen)
+{
+    OpenStage1();
+    // Stage1 grown to a stage palette of 12 blocks; entry 11 inherits from entry 10, and a cell
+    // from entry 11.
+    const int BIG = 12, CELL_X = 2, CELL_Y = 3;
+    while (Stage.m_vPalBlock.Count() < BIG) Stage.m_vPalBlock.push_back(Stage.m_vPalBlock[1]);
+    cEdBlock& parent = Stage.m_vPalBlock[BIG - 2];
+    parent.m_nGraphic = 77;
+    cEdBlock& child = Stage.m_vPalBlock[BIG - 1];
+    child.m_nParentPalette = PALETTE_STAGE;
+    child.m_nParentNo = BIG - 2;
+    child.m_bbInherit.Fill(1);
+    cEdBlock& cell = Stage.m_vBlock[Stage.CellIndex(CELL_X, CELL_Y)];
+    cell = child;
+    cell.m_nParentNo = BIG - 1;
+    ASSERT_TRUE(Stage.SaveToFile("data\\stg4\\Big.stg4_616"));
+    ASSERT_TRUE(Stage.SavePalette("data\\plt4\\Big.plt4"));
+
+    auto expectBigPalette = [&](bool bCells) {
+        ASSERT_EQ(Stage.m_vPalBlock.Count(), BIG);
+        EXPECT_EQ(Stage.m_vPalBlock[BIG - 1].m_nParentPalette, PALETTE_STAGE);
+        EXPECT_EQ(Stage.m_vPalBlock[BIG - 1].m_nParentNo, BIG - 2);
+        EXPECT_EQ(Stage.m_vPalBlock[BIG - 1].m_nGraphic, 77);
+        if (!bCells) return;
+        const cEdBlock& placed = Stage.m_vBlock[Stage.CellIndex(CELL_X, CELL_Y)];
+        EXPECT_EQ(placed.m_nParentPalette, PALETTE_STAGE);
+        EXPECT_EQ(placed.m_nParentNo, BIG - 1);
+        EXPECT_EQ(placed.m_nGraphic, 77);
+    };
+    // Each made while a stage of a two-entry palette is open.
+    NewStage(AnswerNewStage({ "", 1, "" }), true);
+    ASSERT_EQ(Stage.m_vPalBlock.Count(), 2);
+    NewStage(AnswerNewStage({ "data\\stg4\\Big.stg4_***", 0, "" }), true);
+    expectBigPalette(true);
+    NewStage(AnswerNewStage({ "", 1, "" }), true);
+    NewStage(AnswerNewStage({ "", 3, "data\\plt4\\Big.plt4" }), true);
+    expectBigPalette(false);
+}
