@@ -94,7 +94,7 @@ struct Figures {
 void Print(const char* what, const Figures& figure, const Figures& floor)
 {
     double ratio = floor.Best() > 0 ? figure.Mean() / floor.Best() : 0;
-    printf("%-44s mean %9.1f ms  worst %9.1f ms   floor %8.2f ms   ratio %8.1f\n", what, figure.Mean(), figure.Worst(),
+    printf("%-50s mean %9.1f ms  worst %9.1f ms   floor %8.2f ms   ratio %8.1f\n", what, figure.Mean(), figure.Worst(),
            floor.Best(), ratio);
     fflush(stdout);
 }
