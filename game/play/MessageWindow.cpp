@@ -42,8 +42,11 @@ bool ReadDirective(const std::string& text, size_t p, size_t& end, std::string& 
     }
     if (q < text.size() && text[q] == '.') ++q;
     end = q;
-    if ((!common && !stage) || digits.empty() || digits.size() > 3) return false;
-    int n = atoi(digits.c_str());
+    if ((!common && !stage) || digits.empty()) return false;
+    // The number is its value: "0001" is 1. Past three digits it is above 255 whatever they are.
+    size_t significant = digits.find_first_not_of('0');
+    if (significant != std::string::npos && digits.size() - significant > 3) return false;
+    int n = significant == std::string::npos ? 0 : atoi(digits.c_str() + significant);
     if (n < 1 || n > 255) return false;
     const cVector<int32_t>& variables = common ? g_PlayData.m_vVariables : CurrentStage().m_vStageVariables;
     // The stage has no variable 255: such a directive stays as written, told in the report log.

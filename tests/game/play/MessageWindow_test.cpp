@@ -18,6 +18,7 @@
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -101,6 +102,36 @@ TEST(MessageWindowTest, VariablesArePutIntoTheText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(SubstituteVariables(c.text), c.shown);
+    }
+}
+
+// A variable's number is its value, however many zeros lead it: the window the message command
+// opens shows the variable, at the size of what it shows.
+TEST(MessageWindowTest, ANumberWrittenWithLeadingZerosNamesItsVariable)
+{
+    Stage stage;
+    stage.world.play.CommonVariable(1) = 5;
+    stage.world.play.CommonVariable(12) = 34;
+    stage.world.play.m_vStageVariables.At(7) = -8;
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        { "#C0001.", "5" },
+        { "#C00000000000000000001_3z.", "005" },
+        { "HP #S0007.", "HP -8" },
+        { "#c0012 left", "34 left" },
+        { "#C0000. #C0256. #C1000.", "#C0000. #C0256. #C1000." },   // still 0, 256 and 1000
+        { "#C010.", "0" },                                          // variable 10, not 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::list<cMessageWindow>& windows = stage.world.play.m_lMessages;
+        windows.clear();
+        CmdMessage(*stage.lpChara, Message(c.text, { { P_SUBSTITUTE, 1 }, { P_TIME_MODE, SHOW_UNTIL_STAGE_END } }), 0);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows.back().m_strText, c.shown);
+        EXPECT_EQ(windows.back().m_nWidth, (int)strlen(c.shown) * 16 + 2);
     }
 }
 
