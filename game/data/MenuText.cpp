@@ -74,6 +74,8 @@ void DrawMenuItems(int x, int y, int first, int count, int bCursorSpace)
 int IsGaugeAtOrBelowThreshold(const cEdSysStatusItem& item, int value, int maximum)
 {
     if (!item.m_nBarUnit) return value <= item.m_nBarThreshold ? 1 : 0;
-    double percent = maximum > 0 ? (double)value * 100.0 / maximum : (value > 0 ? 100.0 : 0.0);
+    // Per cent in floating point: a maximum of 0 gives +infinity for a positive value and not a
+    // number for 0 (neither warns), and -infinity for a negative value (which warns).
+    double percent = (double)value * 100.0 / maximum;
     return percent <= item.m_nBarThreshold ? 1 : 0;
 }

@@ -31,18 +31,35 @@ TEST(MenuText, AUsedSlotShowsItsSaveTime)
     EXPECT_EQ(StorySlotDateString(slot), "2031/04/09 07:05\n");
 }
 
+// The warning colour: the value, or its per cent of the maximum in floating point, at or below
+// the threshold. A maximum of 0 makes the per cent infinite for a positive value (no warning), not
+// a number for 0 (no warning) and minus infinite for a negative value (warning).
 TEST(MenuText, GaugesWarnAtOrBelowTheirThreshold)
 {
-    cEdSysStatusItem item;
-    item.m_nBarThreshold = 25;
-    item.m_nBarUnit = 1;
-    EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 25, 100), 1);
-    EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 26, 100), 0);
-    EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 1, 3), 0);     // 33 per cent
-    EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 0, 0), 1);
-    item.m_nBarUnit = 0;
-    EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 25, 1000), 1);
-    EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, 26, 1000), 0);
+    struct Case {
+        int percent, threshold, value, maximum, warns;
+    } cases[] = {
+        { 1, 25, 25, 100, 1 },
+        { 1, 25, 26, 100, 0 },
+        { 1, 25, 1, 3, 0 },                 // 33 per cent
+        { 1, 25, 0, 100, 1 },
+        { 1, 25, 0, 0, 0 },
+        { 1, 0, 0, 0, 0 },
+        { 1, 100, 5, 0, 0 },
+        { 1, 25, -1, 0, 1 },
+        { 1, 25, 5, -10, 1 },               // -50 per cent
+        { 0, 25, 25, 1000, 1 },
+        { 0, 25, 26, 1000, 0 },
+        { 0, 25, 0, 0, 1 },
+        { 0, 25, 30, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        cEdSysStatusItem item;
+        item.m_nBarUnit = c.percent;
+        item.m_nBarThreshold = c.threshold;
+        EXPECT_EQ(IsGaugeAtOrBelowThreshold(item, c.value, c.maximum), c.warns)
+            << c.percent << " " << c.threshold << " " << c.value << "/" << c.maximum;
+    }
 }
 
 namespace {
