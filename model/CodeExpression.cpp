@@ -1,6 +1,13 @@
 // The code command's evaluator: parentheses and rand calls are resolved in one forward pass that
 // writes each group's value in its place, then the flat text is cut into tokens at spaces and its
-// operators are combined level by level, each level from the left.
+// operators are combined level by level, each level from the left. Every token of a flat text is
+// read when the text is cut, before any of its assignments stores.
+//
+// The editor's check runs this same code on placeholder storage. What variables and statuses hold
+// is not known there, so a value is a constant plus unknown terms with their factors, in the
+// game's 32-bit wrapping arithmetic: C1 - C1 is 0, and 0 / C1 is 0 wherever the game goes on. The
+// check also notes every read and store with the place in the text where the author has it done,
+// to find what the game does in another order than the text is written in.
 #include "model/CodeExpression.h"
 #include "model/EdValInfo.h"
 #include "core/SjisText.h"
@@ -8,6 +15,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -42,11 +50,46 @@ const cRange SYSTEM_RANGES[CODE_SYSTEM_ROWS] = {
 // Longest echo of the text in a message.
 const size_t ECHO_BYTES = 200;
 
-// A value and whether it is known: in a check, what variables and statuses hold is not.
+// A value: a constant plus terms that a check does not know (a read of a variable or status, a
+// draw of rand, a result of unknowns that is not a sum), each with its factor, never 0; 32-bit
+// wrapping arithmetic keeps sums and multiples exact. The game's values have no terms.
 struct cValue {
-    int  n = 0;
-    bool known = true;
+    int                     n = 0;
+    std::map<int, uint32_t> terms;
+
+    bool Known() const { return terms.empty(); }
+    bool operator==(const cValue& other) const { return n == other.n && terms == other.terms; }
 };
+
+// Where a token reads or an assignment stores: a variable (scope, number), a status of a
+// character (status, variable row, object) or a system value. A status of two objects may be the
+// same character (the player runs the command, a character is its own target), which the check
+// does not know: it takes them apart, as it takes a divisor that may be 0.
+struct cPlace {
+    int kind = 0, a = 0, b = 0, object = -1;
+
+    bool operator==(const cPlace& other) const
+    {
+        return kind == other.kind && a == other.a && b == other.b && object == other.object;
+    }
+};
+
+// A read or a store, noted in the order the game does them, with where the author has it done:
+// a read where its token stands, a store where the expression of its assignment ends.
+struct cAccess {
+    cPlace      place;
+    bool        store = false;
+    bool        used = true;                // false: a read whose value nothing takes
+    size_t      authorAt = 0;
+    size_t      at = 0;                     // where its token stands, for the message
+    std::string what;                       // how the message names it
+};
+
+// A message's subject: a name in quotes is set apart by a space, as the other messages do.
+std::string Subject(const cAccess& access)
+{
+    return access.what + (access.what.back() == '"' ? " " : "");
+}
 
 struct cToken {
     enum Kind { NUMBER, VARIABLE, STATUS, SYSTEM, OPERATOR } kind = NUMBER;
@@ -58,31 +101,50 @@ struct cToken {
     int    variable = 0;                    // STATUS: 1 .. 8 for the variables' row
     int    minimum = 0, maximum = 0;        // what an assignment may store
     bool   maximumKnown = true;             // false: the owner's maximum, which a check does not know
-    size_t at = 0;                          // where the token starts in the text
+    std::string name;                       // as the flat text has it
+    size_t at = 0, end = 0;                 // where the token stands in the text (end: one past)
+    size_t expressionEnd = 0;               // where the expression it belongs to ends
+    bool   stores = false;                  // a value put in for a group or call that stored
+    int    read = -1;                       // its read among the accesses, -1 none
+    int    maximumRead = -1;                // HP and SP: the read of the owner's maximum
 
     bool HasStorage() const { return kind == VARIABLE || kind == STATUS || kind == SYSTEM; }
+    cPlace Place() const
+    {
+        switch (kind) {
+        case VARIABLE: return { VARIABLE, scope, index, -1 };
+        case STATUS:   return { STATUS, index, variable, object };
+        default:       return { SYSTEM, index, 0, -1 };
+        }
+    }
 };
 
 // A flat text (groups and calls replaced by their values) with, for each byte, where it stands in
-// the text and whether it is a value put in (and whether that value is known).
+// the text and which value put in it belongs to.
 struct cFlatText {
-    enum Mark : char { WRITTEN, PUT_IN, PUT_IN_UNKNOWN };
+    struct cPutIn {
+        cValue value;
+        size_t until;                       // one past the group's or call's ")"
+        bool   stores;                      // the group or call stored something
+    };
     std::string         text;
     std::vector<size_t> at;
-    std::vector<char>   mark;
+    std::vector<int>    putIn;              // -1: written
+    std::vector<cPutIn> values;
 
-    void Add(char c, size_t from, char m = WRITTEN)
+    void Add(char c, size_t from, int value = -1)
     {
         text += c;
         at.push_back(from);
-        mark.push_back(m);
+        putIn.push_back(value);
     }
     void Resize(size_t n)
     {
         text.resize(n);
         at.resize(n);
-        mark.resize(n);
+        putIn.resize(n);
     }
+    size_t Until(size_t i) const { return putIn[i] < 0 ? at[i] + 1 : values[putIn[i]].until; }
 };
 
 // The leading decimal digits with an optional sign, held within 32 bits; none read 0. Whether the
@@ -113,6 +175,42 @@ int Clamp(int value, int minimum, int maximum)
     return value < minimum ? minimum : value > maximum ? maximum : value;
 }
 
+cValue Constant(int n)
+{
+    cValue value;
+    value.n = n;
+    return value;
+}
+
+// a + b, or a - b.
+cValue Sum(const cValue& a, const cValue& b, bool subtract)
+{
+    cValue sum = a;
+    sum.n = Wrap(subtract ? (long long)a.n - b.n : (long long)a.n + b.n);
+    for (const auto& term : b.terms) {
+        uint32_t& factor = sum.terms[term.first];
+        factor += subtract ? 0u - term.second : term.second;
+        if (factor == 0) sum.terms.erase(term.first);
+    }
+    return sum;
+}
+
+cValue Multiple(const cValue& value, int k)
+{
+    cValue multiple;
+    multiple.n = Wrap((long long)value.n * k);
+    for (const auto& term : value.terms)
+        if (uint32_t factor = term.second * (uint32_t)k) multiple.terms[term.first] = factor;
+    return multiple;
+}
+
+std::string Key(const cValue& value)
+{
+    std::string key = std::to_string(value.n);
+    for (const auto& term : value.terms) key += " " + std::to_string(term.first) + "*" + std::to_string(term.second);
+    return key;
+}
+
 std::string Echo(const std::string& text)
 {
     std::string echo = text;
@@ -123,7 +221,7 @@ std::string Echo(const std::string& text)
     return echo;
 }
 
-// Reads zeros and keeps nothing: a check's values are marked unknown instead.
+// Reads zeros and keeps nothing: a check's values are unknown terms instead.
 class cPlaceholderHost final : public cCodeHost {
 public:
     int  Variable(char, int) override                  { return 0; }
@@ -152,6 +250,7 @@ public:
     }
 
     bool Parens(size_t begin, size_t end, cValue& value);
+    bool CheckOrder();
 
 private:
     bool Fail(const std::string& message)
@@ -162,18 +261,34 @@ private:
     }
     // What the game reads in a way no author means: the check refuses it, the game reads on.
     bool Doubt(const std::string& message) { return m_bCheck ? Fail(message) : true; }
-    // "N文字目" of a byte position: a double-byte pair is one character.
+    // "N文字目の" of a byte position: a double-byte pair is one character.
     std::string Where(size_t at) const
     {
         return std::to_string(CountChars(m_strText.substr(0, at).c_str()) + 1) + "文字目の";
     }
-    bool Nested(size_t begin, size_t end, cValue& value);
+    std::string Written(const cToken& token) const
+    {
+        return "\"" + Echo(m_strText.substr(token.at, token.end - token.at)) + "\"";
+    }
+    // The same key gives the same unknown.
+    cValue Unknown(const std::string& key)
+    {
+        cValue value;
+        value.terms[m_Unknowns.emplace(key, (int)m_Unknowns.size()).first->second] = 1;
+        return value;
+    }
+    cValue Fresh() { return Unknown("fresh " + std::to_string(m_Unknowns.size())); }
+    cValue Read(const cPlace& place, int value);
+    int    Note(const cPlace& place, bool store, size_t authorAt, size_t at, const std::string& what);
+    bool Nested(size_t open, size_t begin, size_t end, cValue& value);
     bool CallRand(size_t open, size_t close, cValue& value);
     bool Flat(const cFlatText& flat, cValue& value);
     bool Complete(const cFlatText& flat, size_t start, size_t end, int object, std::vector<cToken>& tokens);
     bool CheckNeighbours(const std::vector<cToken>& tokens);
-    bool Combine(const std::string& text, const cToken& op, cToken* lpLeft, const cToken& right, cValue& value);
-    void Store(const cToken& token, int value);
+    bool SplitExpressions(std::vector<cToken>& tokens);
+    bool Combine(const std::string& text, const cToken& op, cToken& left, const cToken& right, cValue& value);
+    cValue Assigned(const cToken& left, const cValue& right);
+    void Store(const cToken& left, int value, size_t authorAt);
 
     const std::string& m_strText;
     cCodeHost&         m_Host;
@@ -181,11 +296,38 @@ private:
     bool               m_bCheck;
     std::vector<size_t> m_vMatch;           // the ")" of each "(", npos when none
     int                m_nDepth = 0;
+    std::map<std::string, int> m_Unknowns;
+    std::vector<cAccess> m_vAccesses;
+    int                m_nStores = 0;
 };
 
-bool cEvaluator::Nested(size_t begin, size_t end, cValue& value)
+// A read of a place: the host's value in the game; in a check an unknown, the same for every read
+// of the place between two stores.
+cValue cEvaluator::Read(const cPlace& place, int value)
 {
-    if (++m_nDepth > CODE_MAX_NESTING) return Fail("\")\"が見つかりません！");
+    if (!m_bCheck) return Constant(value);
+    return Unknown("read " + std::to_string(place.kind) + " " + std::to_string(place.a) + " " + std::to_string(place.b) +
+                   " " + std::to_string(place.object) + " after " + std::to_string(m_nStores));
+}
+
+int cEvaluator::Note(const cPlace& place, bool store, size_t authorAt, size_t at, const std::string& what)
+{
+    cAccess access;
+    access.place = place;
+    access.store = store;
+    access.authorAt = authorAt;
+    access.at = at;
+    access.what = what;
+    m_vAccesses.push_back(access);
+    if (store) ++m_nStores;
+    return (int)m_vAccesses.size() - 1;
+}
+
+bool cEvaluator::Nested(size_t open, size_t begin, size_t end, cValue& value)
+{
+    if (m_nDepth >= CODE_MAX_NESTING)
+        return Fail(Where(open) + "\"(\" の入れ子が深すぎます！（" + std::to_string(CODE_MAX_NESTING) + "重まで）");
+    ++m_nDepth;
     bool ok = Parens(begin, end, value);
     --m_nDepth;
     return ok;
@@ -215,8 +357,9 @@ bool cEvaluator::Parens(size_t begin, size_t end, cValue& value)
         if (close == std::string::npos || close >= end) return Fail("\")\"が見つかりません！");
         cValue v;
         size_t from = p;
+        int stores = m_nStores;
         if (flat.text.size() == tokenStart) {
-            if (!Nested(p + 1, close, v)) return false;
+            if (!Nested(p, p + 1, close, v)) return false;
         } else if (name == "rand") {
             if (!CallRand(p, close, v)) return false;
             from = flat.at[tokenStart];
@@ -226,8 +369,9 @@ bool cEvaluator::Parens(size_t begin, size_t end, cValue& value)
             flat.Add(c, p);
             continue;
         }
+        flat.values.push_back({ v, close + 1, m_nStores > stores });
         std::string digits = std::to_string(v.n);
-        for (char d : digits) flat.Add(d, from, v.known ? cFlatText::PUT_IN : cFlatText::PUT_IN_UNKNOWN);
+        for (char d : digits) flat.Add(d, from, (int)flat.values.size() - 1);
         name += digits;
         p = close;
     }
@@ -249,7 +393,7 @@ bool cEvaluator::CallRand(size_t open, size_t close, cValue& value)
         if ((c == ',' && depth == 0) || p == close) {
             if (p > start) {
                 cValue v;
-                if (!Nested(start, p, v)) return false;
+                if (!Nested(open, start, p, v)) return false;
                 args.push_back(v);
             }
             start = p + 1;
@@ -257,8 +401,8 @@ bool cEvaluator::CallRand(size_t open, size_t close, cValue& value)
     }
     if (args.size() != 2) return Fail("関数 rand の引数が不正です！");
     int low = std::min(args[0].n, args[1].n), high = std::max(args[0].n, args[1].n);
-    value.n = m_Host.Random(low, high);
-    value.known = !m_bCheck || (args[0].known && args[1].known && low == high);
+    value = Constant(m_Host.Random(low, high));
+    if (m_bCheck && !(args[0].Known() && args[1].Known() && low == high)) value = Fresh();
     return true;
 }
 
@@ -266,10 +410,11 @@ bool cEvaluator::CallRand(size_t open, size_t close, cValue& value)
 // character, a system value or else a number.
 bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int object, std::vector<cToken>& tokens)
 {
-    std::string name = flat.text.substr(start, end - start);
     cToken token;
+    token.name = flat.text.substr(start, end - start);
+    const std::string& name = token.name;
     token.at = flat.at[start];
-    token.value.known = !m_bCheck;
+    for (size_t i = start; i < end; ++i) token.end = std::max(token.end, flat.Until(i));
     for (int i = 0; i < OPERATOR_COUNT; ++i) {
         if (name != OPERATOR_NAMES[i]) continue;
         token.kind = cToken::OPERATOR;
@@ -289,7 +434,8 @@ bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int o
             if (!Doubt(Where(token.at) + "変数 \"" + Echo(name) + "\" はありません！（C0～255、S0～254）"))
                 return false;
         }
-        token.value.n = m_Host.Variable(token.scope, token.index);
+        token.value = Read(token.Place(), m_Host.Variable(token.scope, token.index));
+        token.read = Note(token.Place(), false, token.at, token.at, "\"" + Echo(name) + "\"");
         token.minimum = -VALUE_LIMIT;
         token.maximum = VALUE_LIMIT;
         tokens.push_back(token);
@@ -311,12 +457,20 @@ bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int o
         token.variable = variable;
         token.minimum = STATUS_RANGES[status].nMin;
         token.maximum = STATUS_RANGES[status].nMax;
-        if (!m_Host.Status(object, status, variable, token.value.n)) return Fail("");
+        int value = 0;
+        if (!m_Host.Status(object, status, variable, value)) return Fail("");
+        token.value = Read(token.Place(), value);
+        token.read = Note(token.Place(), false, token.at, token.at, "\"" + name + "\"");
         if (token.maximum == OWNER_MAXIMUM) {
+            // Read with the token: an assignment to it takes this maximum.
+            int maximumStatus = status == CODE_HP ? CODE_MAX_HP : CODE_MAX_SP;
             int maximum = 0;
-            m_Host.Status(object, status == CODE_HP ? CODE_MAX_HP : CODE_MAX_SP, 0, maximum);
+            m_Host.Status(object, maximumStatus, 0, maximum);
             token.maximum = maximum > 0 ? maximum : 0;
             token.maximumKnown = !m_bCheck;
+            token.maximumRead = Note({ cToken::STATUS, maximumStatus, 0, object }, false, token.at, token.at,
+                                     "\"" + name + "\" の最大値");
+            m_vAccesses[token.maximumRead].used = false;
         }
         tokens.push_back(token);
         return true;
@@ -327,17 +481,22 @@ bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int o
         token.index = i;
         token.minimum = SYSTEM_RANGES[i].nMin;
         token.maximum = SYSTEM_RANGES[i].nMax;
-        token.value.n = m_Host.System(i);
+        token.value = Read(token.Place(), m_Host.System(i));
+        token.read = Note(token.Place(), false, token.at, token.at, "\"" + name + "\"");
         tokens.push_back(token);
         return true;
     }
     bool whole = false, fits = true;
-    token.value.n = LeadingNumber(name.c_str(), &whole, &fits);
-    // A value put in for a group or a call is known as its value is; written digits always are.
-    bool putIn = true;
-    for (size_t i = start; i < end; ++i) putIn = putIn && flat.mark[i] != cFlatText::WRITTEN;
-    token.value.known = !putIn || flat.mark[start] == cFlatText::PUT_IN;
-    if (!whole || (!putIn && flat.mark[start] != cFlatText::WRITTEN)) {
+    token.value = Constant(LeadingNumber(name.c_str(), &whole, &fits));
+    // A value put in for a group or a call is the token only when nothing is written beside it.
+    int putIn = flat.putIn[start];
+    bool beside = false;
+    for (size_t i = start; i < end; ++i) beside = beside || flat.putIn[i] != putIn;
+    if (putIn >= 0 && !beside) {
+        token.value = flat.values[putIn].value;
+        token.stores = flat.values[putIn].stores;
+    }
+    if (!whole || (putIn >= 0 && beside)) {
         if (!Doubt(Where(token.at) + "\"" + Echo(name) + "\" が認識できません！（語と語の間は空白で区切ります）"))
             return false;
     } else if (!fits && !Doubt(Where(token.at) + "数値 \"" + Echo(name) + "\" が大きすぎます！")) {
@@ -359,6 +518,37 @@ bool cEvaluator::CheckNeighbours(const std::vector<cToken>& tokens)
         if (side)
             return Fail(Where(tokens[i].at) + "演算子 \"" + OPERATOR_NAMES[tokens[i].op] + "\" の" + side +
                         "に値がありません！");
+    }
+    return true;
+}
+
+// Values side by side, with no operator between, are expressions apart: the game computes each,
+// and keeps the value of none but the last computed. At the top of the text each expression must
+// store something (an assignment of its own, or one in a group it holds); in a group or an
+// argument, which stands for one value, there is one expression.
+bool cEvaluator::SplitExpressions(std::vector<cToken>& tokens)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (i == 0 || (tokens[i - 1].kind != cToken::OPERATOR && tokens[i].kind != cToken::OPERATOR))
+            starts.push_back(i);
+    starts.push_back(tokens.size());
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        size_t end = 0;
+        bool stores = false;
+        for (size_t i = starts[k]; i < starts[k + 1]; ++i) {
+            end = std::max(end, tokens[i].end);
+            stores = stores || tokens[i].stores || (tokens[i].kind == cToken::OPERATOR && tokens[i].op == OP_ASSIGN);
+        }
+        for (size_t i = starts[k]; i < starts[k + 1]; ++i) tokens[i].expressionEnd = end;
+        if (starts.size() <= 2) continue;
+        const cToken& first = tokens[starts[k]];
+        if (m_nDepth > 0 && k > 0 &&
+            !Doubt(Where(first.at) + Written(first) + " の前に演算子がありません！（( )の中は一つの式です）"))
+            return false;
+        if (m_nDepth == 0 && !stores &&
+            !Doubt(Where(first.at) + Written(first) + " の値は使われません！（値と値の間には演算子が要ります）"))
+            return false;
     }
     return true;
 }
@@ -391,7 +581,7 @@ bool cEvaluator::Flat(const cFlatText& flat, cValue& value)
             start = i + 1;
         }
     }
-    if (!CheckNeighbours(tokens)) return false;
+    if (!CheckNeighbours(tokens) || !SplitExpressions(tokens)) return false;
     // Without operators the value is the last token's.
     value = tokens.empty() ? cValue() : tokens.back().value;
     for (int level = 0; level < OPERATOR_LEVELS; ++level) {
@@ -404,12 +594,14 @@ bool cEvaluator::Flat(const cFlatText& flat, cValue& value)
                 continue;
             }
             // Neighbours were checked: a value stands on either side.
-            cToken* lpLeft = &combined.back();
-            if (!Combine(text, token, lpLeft, tokens[i + 1], value)) return false;
+            cToken& left = combined.back();
+            if (!Combine(text, token, left, tokens[i + 1], value)) return false;
             cToken result;
             result.value = value;
-            result.at = lpLeft->at;
-            *lpLeft = result;
+            result.at = left.at;
+            result.end = tokens[i + 1].end;
+            result.expressionEnd = token.expressionEnd;
+            left = result;
             ++i;
         }
         tokens.swap(combined);
@@ -418,48 +610,109 @@ bool cEvaluator::Flat(const cFlatText& flat, cValue& value)
 }
 
 // One operator with its neighbours. Arithmetic wraps at 32 bits; INT_MIN / -1 is INT_MIN and its
-// remainder 0. A product with a known 0 is known whatever the other side holds.
-bool cEvaluator::Combine(const std::string& text, const cToken& op, cToken* lpLeft, const cToken& right, cValue& value)
+// remainder 0.
+bool cEvaluator::Combine(const std::string& text, const cToken& op, cToken& left, const cToken& right, cValue& value)
 {
-    long long a = lpLeft->value.n, b = right.value.n;
-    bool known = lpLeft->value.known && right.value.known;
+    const cValue& a = left.value;
+    const cValue& b = right.value;
     switch (op.op) {
-    case OP_ADD:      value = { Wrap(a + b), known }; return true;
-    case OP_SUBTRACT: value = { Wrap(a - b), known }; return true;
+    case OP_ADD:      value = Sum(a, b, false); return true;
+    case OP_SUBTRACT: value = Sum(a, b, true); return true;
     case OP_MULTIPLY:
-        value = { Wrap(a * b), known || (lpLeft->value.known && a == 0) || (right.value.known && b == 0) };
+        if (a.Known()) value = Multiple(b, a.n);
+        else if (b.Known()) value = Multiple(a, b.n);
+        else value = Unknown("* " + std::min(Key(a), Key(b)) + "," + std::max(Key(a), Key(b)));
         return true;
     case OP_DIVIDE:
-    case OP_REMAINDER:
-        if (!right.value.known) {
-            value = { 0, false };
-            return true;
+    case OP_REMAINDER: {
+        bool divide = op.op == OP_DIVIDE;
+        if (b.Known()) {
+            if (b.n == 0) return Fail("0除算が行われました！(" + Echo(text) + ")");
+            if (a.Known()) value = Constant(Wrap(divide ? (long long)a.n / b.n : (long long)a.n % b.n));
+            else if (b.n == 1 || b.n == -1) value = divide ? Multiple(a, b.n) : Constant(0);
+            else value = Unknown(OPERATOR_NAMES[op.op] + (" " + Key(a) + "," + Key(b)));
+        } else if (a == b || (a.Known() && a.n == 0)) {
+            // Wherever the game goes on the divisor is not 0: x / x is 1, 0 / x is 0, and the
+            // remainders are 0.
+            value = Constant(divide && a == b ? 1 : 0);
+        } else {
+            value = Unknown(OPERATOR_NAMES[op.op] + (" " + Key(a) + "," + Key(b)));
         }
-        if (b == 0) return Fail("0除算が行われました！(" + Echo(text) + ")");
-        value = { Wrap(op.op == OP_DIVIDE ? a / b : a % b), known };
         return true;
+    }
     default:
         // An assignment stores into a variable, a status or a system value; any other left side
         // has nowhere to store, and the right value is the result.
-        if (!lpLeft->HasStorage()) {
+        if (!left.HasStorage()) {
             if (!Doubt(Where(op.at) + "演算子 \"=\" の左に代入できる変数やステータスがありません！")) return false;
-            value = right.value;
+            value = b;
             return true;
         }
-        value.n = Clamp((int)b, lpLeft->minimum, lpLeft->maximum);
-        value.known = right.value.known && (lpLeft->maximumKnown || b <= lpLeft->minimum);
-        Store(*lpLeft, value.n);
+        // The left side's own value is not taken; HP and SP take their owner's maximum, read with
+        // the token, when the assignment stores.
+        m_vAccesses[left.read].used = false;
+        if (left.maximumRead >= 0) {
+            m_vAccesses[left.maximumRead].used = true;
+            m_vAccesses[left.maximumRead].authorAt = op.expressionEnd;
+        }
+        value = Assigned(left, b);
+        Store(left, Clamp(b.n, left.minimum, left.maximum), op.expressionEnd);
         return true;
     }
 }
 
-void cEvaluator::Store(const cToken& token, int value)
+// The value an assignment stores: the right value within the left side's range.
+cValue cEvaluator::Assigned(const cToken& left, const cValue& right)
 {
-    switch (token.kind) {
-    case cToken::VARIABLE: m_Host.SetVariable(token.scope, token.index, value); break;
-    case cToken::STATUS:   m_Host.SetStatus(token.object, token.index, token.variable, value); break;
-    default:               m_Host.SetSystem(token.index, value); break;
+    if (right.Known()) {
+        int n = Clamp(right.n, left.minimum, left.maximum);
+        return left.maximumKnown || right.n <= left.minimum ? Constant(n) : Fresh();
     }
+    if (!left.maximumKnown) return Fresh();
+    return Unknown("within " + std::to_string(left.minimum) + " " + std::to_string(left.maximum) + " " + Key(right));
+}
+
+// A maximum HP or SP stored also brings the HP or SP within it.
+void cEvaluator::Store(const cToken& left, int value, size_t authorAt)
+{
+    std::string what = "\"" + Echo(left.name) + "\"";
+    Note(left.Place(), true, authorAt, left.at, what);
+    switch (left.kind) {
+    case cToken::VARIABLE: m_Host.SetVariable(left.scope, left.index, value); break;
+    case cToken::STATUS:
+        if (left.index == CODE_MAX_HP || left.index == CODE_MAX_SP)
+            Note({ cToken::STATUS, left.index == CODE_MAX_HP ? CODE_HP : CODE_SP, 0, left.object }, true, authorAt,
+                 left.at, what);
+        m_Host.SetStatus(left.object, left.index, left.variable, value);
+        break;
+    default: m_Host.SetSystem(left.index, value); break;
+    }
+}
+
+// The game reads every token of a flat text before it stores anything of it, and works a group or
+// a call out before the text around it: a read or a store of a place that the game does in the
+// other order than the text has it, against another store of that place, is read against the
+// author. The game reads on whatever the order; only a check looks.
+bool cEvaluator::CheckOrder()
+{
+    if (!m_bCheck) return true;
+    for (size_t j = 0; j < m_vAccesses.size(); ++j) {
+        const cAccess& later = m_vAccesses[j];
+        for (size_t i = 0; i < j && later.used; ++i) {
+            const cAccess& earlier = m_vAccesses[i];
+            if (!earlier.used || !(earlier.place == later.place) || !(earlier.store || later.store) ||
+                later.authorAt >= earlier.authorAt)
+                continue;
+            if (!earlier.store)
+                return Fail(Where(earlier.at) + Subject(earlier) + "は前の " + later.what +
+                            " への代入より先に読まれます！（代入を ( ) で囲むと先に行われます）");
+            if (!later.store)
+                return Fail(Where(later.at) + Subject(later) + "は後の ( ) の中の " + earlier.what + " への代入の後で読まれます！");
+            return Fail(Where(later.at) + later.what + " への代入は後の ( ) の中の " + earlier.what +
+                        " への代入より後に行われます！");
+        }
+    }
+    return true;
 }
 
 cCodeResult Evaluate(const std::string& text, cCodeHost& host, bool check)
@@ -469,9 +722,9 @@ cCodeResult Evaluate(const std::string& text, cCodeHost& host, bool check)
     std::string code(text.c_str());
     cEvaluator evaluator(code, host, result, check);
     cValue value;
-    if (evaluator.Parens(0, code.size(), value)) {
+    if (evaluator.Parens(0, code.size(), value) && evaluator.CheckOrder()) {
         result.nValue = value.n;
-        result.bKnown = value.known;
+        result.bKnown = value.Known();
     }
     return result;
 }

@@ -3,7 +3,8 @@
 // with parentheses and the one function rand. The game evaluates a text against a running stage;
 // the editor checks texts with this same code on placeholder values, so the editor accepts exactly
 // what the game evaluates without error; the check also refuses what the game would read in a way
-// no author means (a word it cannot read, a variable it does not have).
+// no author means (a word it cannot read, a value it drops, a variable read before the store the
+// text has first).
 //
 // Tokens: numbers (leading digits with an optional sign; none reads 0), operators "=" "+" "-"
 // "*" "/" "%", variables C<n> (common) and S<n> (stage), character statuses written after an
@@ -51,10 +52,13 @@ struct cCodeResult {
 // Evaluates the text; what was stored before an error stays stored.
 cCodeResult EvalCode(const std::string& text, cCodeHost& host);
 // Checks the text without a stage: variables and statuses are values not known here, so only a
-// divisor that is 0 whatever they hold fails. Words the game would read in a way no author means
-// (tokens not cut by spaces, such as hp=1, which reads as the number 0), variables the game does
-// not have and assignments without a place to store fail too, with where they stand.
+// divisor that is 0 whatever they hold fails (C1 - C1 and 0 / C1 are 0 by their algebra). Text
+// the game would read in a way no author means fails too, with where it stands: tokens not cut by
+// spaces (hp=1 reads as the number 0), variables the game does not have, assignments without a
+// place to store, a value the game drops (v1 = 5 6 stores 5), a place read after the text stored
+// it (S1 = 1 S2 = S1 + 1 reads the old S1, as every token is read before any store), and the other
+// orders in which groups are worked out before the text around them.
 cCodeResult CheckCodeText(const std::string& text);
 
-// Nesting of parentheses and function calls deeper than this is refused like an unmatched "(".
+// Nesting of parentheses and function calls deeper than this is refused, and says so.
 const int CODE_MAX_NESTING = 256;

@@ -1,4 +1,5 @@
 #include "model/CodeExpression.h"
+#include "tests/model/CodeCheckCases.h"
 #include <gtest/gtest.h>
 #include <climits>
 #include <map>
@@ -193,55 +194,24 @@ TEST(CodeExpression, Errors)
 }
 
 // The editor's check: values of variables and statuses are not known, so only a divisor that is 0
-// whatever they hold fails; words the game would read in a way no author means fail too, and where.
+// whatever they hold fails; what the game would read in a way no author means fails too, with
+// where it stands. The same table runs in the game (tests/game/play/CodeCommands_test.cpp).
 TEST(CodeExpression, TheCheckRefusesWhatTheGameCannotRunOrReadsAgainstTheAuthor)
 {
-    struct Case {
-        const char* text;
-        const char* error;                  // null: taken
-        int value;                          // when taken and known
-        bool known;
-    } cases[] = {
-        { "v1 = 100 * hp / mhp", nullptr, 0, false },
-        { "C3 = C1 % C2", nullptr, 0, false },
-        { "S1 = 10 / rand(-1, 1)", nullptr, 0, false },
-        { "S1 = 10 / (hp = 5)", nullptr, 0, false },        // HP's maximum is the character's
-        { "S1 = 7 / (C1 * 0 + 2)", nullptr, 3, true },      // a product with 0 is 0 whatever C1 holds
-        { "S1 = (2 + 3) * 4", nullptr, 20, true },
-        { "S1 = rand(4, 4) * 2", nullptr, 8, true },
-        { "S1 = 5000000", nullptr, 999999, true },
-        { "hp = -3", nullptr, 0, true },
-        { "C0 = C255 + S0 + S254", nullptr, 0, false },
-        { "my.tg.hp", nullptr, 0, false },
-        { "", nullptr, 0, true },
-        { "+5", nullptr, 5, true },
-        { "S1 = 1 / 0", "0除算が行われました！(S1 = 1 / 0)" },
-        { "S1 = C1 / (C2 * 0)", "0除算が行われました！(S1 = C1 / 0)" },
-        { "S1 = 1 % rand(0, 0)", "0除算が行われました！(S1 = 1 % 0)" },
-        { "hp = 10 / (hp = -1)", "0除算が行われました！(hp = 10 / 0)" },
-        { "hp = = 10", "4文字目の演算子 \"=\" の右に値がありません！" },
-        { "hp=1", "1文字目の\"hp=1\" が認識できません！（語と語の間は空白で区切ります）" },
-        { "S1 = 12abc", "6文字目の\"12abc\" が認識できません！（語と語の間は空白で区切ります）" },
-        { "C5=rand(0,5)", "1文字目の\"C5=rand(0,5)\" が認識できません！（語と語の間は空白で区切ります）" },
-        { "S1 = (1)5", "6文字目の\"15\" が認識できません！（語と語の間は空白で区切ります）" },
-        { "S1 = v9", "6文字目の\"v9\" が認識できません！（語と語の間は空白で区切ります）" },
-        { "S1 = C", "6文字目の\"C\" が認識できません！（語と語の間は空白で区切ります）" },
-        { "C999 = 1", "1文字目の変数 \"C999\" はありません！（C0～255、S0～254）" },
-        { "C256 = 1", "1文字目の変数 \"C256\" はありません！（C0～255、S0～254）" },
-        { "S255 = 1", "1文字目の変数 \"S255\" はありません！（C0～255、S0～254）" },
-        { "S1 = S-1", "6文字目の変数 \"S-1\" はありません！（C0～255、S0～254）" },
-        { "S1 = 99999999999", "6文字目の数値 \"99999999999\" が大きすぎます！" },
-        { "S1 = 1 pk.hp = 2", "オブジェクト \"pk.\" が認識できません！" },
-        { "1 + 2 = 5", "7文字目の演算子 \"=\" の左に代入できる変数やステータスがありません！" },
-    };
-    for (const Case& c : cases) {
+    std::vector<CodeCheckCase> cases = CodeCheckCases();
+    // A divisor that may be 0 is taken: the game fails only when it is.
+    cases.push_back({ "S1 = 10 / rand(-1, 1)", GameReading::RUNS, "", {} });
+    cases.push_back({ "S1 = 10 / (C1 - C2)", GameReading::RUNS, "", {} });
+    cases.push_back({ "S1 = 10 / (C1 * C1 - C1)", GameReading::RUNS, "", {} });
+    for (const CodeCheckCase& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
         cCodeResult result = CheckCodeText(c.text);
-        EXPECT_EQ(result.bOk, c.error == nullptr) << c.text;
-        EXPECT_EQ(result.strError, c.error ? c.error : "") << c.text;
-        if (!c.error) {
-            EXPECT_EQ(result.bKnown, c.known) << c.text;
+        EXPECT_EQ(result.bOk, c.error.empty());
+        EXPECT_EQ(result.strError, c.error);
+        if (c.game == GameReading::RUNS) {
+            EXPECT_EQ(result.bKnown, c.known);
             if (c.known) {
-                EXPECT_EQ(result.nValue, c.value) << c.text;
+                EXPECT_EQ(result.nValue, c.value);
             }
         }
     }
@@ -289,7 +259,7 @@ TEST(CodeExpression, AnyTextGivesAValueOrAnError)
 
     cTestHost host;
     std::string deep(100000, '(');
-    EXPECT_EQ(EvalCode(deep + "1" + std::string(100000, ')'), host).strError, "\")\"が見つかりません！");
+    EXPECT_EQ(EvalCode(deep + "1" + std::string(100000, ')'), host).strError, "257文字目の\"(\" の入れ子が深すぎます！（256重まで）");
     std::string nested;
     for (int i = 0; i < CODE_MAX_NESTING - 1; ++i) nested += "(";
     nested += "S1 = 7";

@@ -1,6 +1,6 @@
 // The code command's dialog: the check run on OK with the game's own evaluator, so it refuses
-// exactly what the game cannot evaluate (the dialog stays open, tells why and stores nothing), and
-// the variable names for reference and renaming.
+// what the game cannot evaluate or reads in a way no author means (the dialog stays open, tells
+// why and stores nothing), and the variable names for reference and renaming.
 #include "editor/shared/DialogIds.h"
 #include "editor/flow/CodeCmdDlg.h"
 #include "editor/flow/FlowIds.h"
@@ -70,6 +70,14 @@ TEST_F(CodeCommand, TakesWhatTheGameEvaluatesAndTellsWhyItRefusesTheRest)
         { "C999", "1文字目の変数 \"C999\" はありません！（C0～255、S0～254）" },
         { "S255 = 1", "1文字目の変数 \"S255\" はありません！（C0～255、S0～254）" },
         { "hp = S-3", "6文字目の変数 \"S-3\" はありません！（C0～255、S0～254）" },
+        // The game stores 5 and drops the 6; it reads every word before it stores, so S1 is the old one.
+        { "v1 = 5 6", "8文字目の\"6\" の値は使われません！（値と値の間には演算子が要ります）" },
+        { "S1 = 1 S2 = S1 + 1",
+          "13文字目の\"S1\" は前の \"S1\" への代入より先に読まれます！（代入を ( ) で囲むと先に行われます）" },
+        { "(S1 = 1) S2 = S1 + 1", nullptr },
+        // 0 by algebra, whatever C2 holds.
+        { "C1 = 1 / (C2 - C2)", "0除算が行われました！(C1 = 1 / 0)" },
+        { "C1 = 1 / (0 / C2)", "0除算が行われました！(C1 = 1 / 0)" },
     };
     for (const CodeCase& c : cases) {
         cEdCommand command;

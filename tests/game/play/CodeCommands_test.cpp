@@ -7,6 +7,9 @@
 #include "model/CommandTable.h"
 #include "tests/support/TestFolder.h"
 #include "core/Report.h"
+#include "game/data/GameRandom.h"
+#include "game/play/ValueSource.h"
+#include "tests/model/CodeCheckCases.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <fstream>
@@ -171,18 +174,124 @@ TEST_F(CodeCommandsTest, AVariableOutsideIsVariableZeroAndReported)
     g_PlayData.m_vVariables.At(0) = 0;
 }
 
-// One table for the editor's check and the game: what the game refuses, or reads from a variable it
-// does not have, the check refuses; where both run and the check knows the value, they agree; a
-// division the check refuses fails in the game whatever the variables hold.
-TEST_F(CodeCommandsTest, TheCheckRefusesWhatTheGameRefusesAndAgreesOnValues)
+namespace {
+// Every place a code text reaches (the variables, the statuses of the running character, its
+// target and the player, the system values) set to values apart from each other, and read back.
+struct Places {
+    CodeStage& s;
+    std::vector<cChara*> Charas() { return { s.lpChara, s.lpOther, s.lpPlayer }; }
+
+    void Reset()
+    {
+        for (int k = 0; k < 255; ++k) s.world.play.m_vStageVariables.At(k) = k + 1;   // not 0: divisions run
+        for (int k = 0; k < 256; ++k) g_PlayData.m_vVariables.At(k) = k + 2;
+        int c = 0;
+        for (cChara* lpChara : Charas()) {
+            const int values[CHARA_STATUS_ROWS] = { 0, 20 + c, 5 + c, 40 + c, 10 + c, 3 + c, 1 + c, 7 + c, 4 + c,
+                                                    11 + c, 2 + c, 13 + c, 3 + c, 50 + c, 100 + c };
+            for (int status = STATUS_HP; status < CHARA_STATUS_ROWS; ++status)
+                StoreCharaStatus(*lpChara, status, 0, values[status]);
+            for (int v = 1; v <= 8; ++v) StoreCharaStatus(*lpChara, STATUS_VARIABLE, v, 10 * c + v);
+            ++c;
+        }
+        const int system[] = { 300, 2, 3, 1000, 3 };
+        for (int i = 0; i < 5; ++i) StoreSystemStatus(i, system[i]);
+        SeedGameRandom(7);
+    }
+    std::vector<int> Read()
+    {
+        std::vector<int> values(s.world.play.m_vStageVariables.begin(), s.world.play.m_vStageVariables.end());
+        values.insert(values.end(), g_PlayData.m_vVariables.begin(), g_PlayData.m_vVariables.end());
+        for (cChara* lpChara : Charas()) {
+            for (int status = STATUS_HP; status < CHARA_STATUS_ROWS; ++status) {
+                int value = -1;
+                ReadCharaStatus(*lpChara, status, 0, value);
+                values.push_back(value);
+            }
+            for (int v = 1; v <= 8; ++v) values.push_back(lpChara->m_vVars.At(v));
+        }
+        for (int i = 0; i < 5; ++i) values.push_back(ReadSystemStatus(i));
+        return values;
+    }
+    // The outcome of the text run as one line, and of the lines run one after another (empty
+    // when one of them fails).
+    std::vector<int> Run(const std::string& text, cCodeResult* lpResult = nullptr)
+    {
+        Reset();
+        cCodeResult result = RunCode(*s.lpChara, text);
+        if (lpResult) *lpResult = result;
+        return Read();
+    }
+    std::vector<int> RunApart(const std::vector<std::string>& lines)
+    {
+        Reset();
+        for (const std::string& line : lines)
+            if (!RunCode(*s.lpChara, line).bOk) return {};
+        return Read();
+    }
+};
+
+// The messages of a check that refuses what the game runs: it reads it in a way no author means.
+bool ReadsAgainstTheAuthor(const std::string& error)
 {
-    std::vector<std::string> texts = {
-        "S1 = 3 + 4 * 2", "S1 = -7 / 2", "S1 = -7 % 2", "S1 = (2 + 3) * 4", "my.hp = 99999", "hp = -3",
-        "S1 = rand(3, 3)", "S1 = rand(1)", "S1 = 1 / 0", "S1 = C1 / (C2 * 0)", "hp = = 10", "S1 = 1 +", "= 5",
-        "hp=1", "C5=rand(0,5)", "C999 = 1", "S255 = 1", "S1 = S-1", "v1 = 100 * hp / mhp", "C3 = C1 % C2",
-        "sys.hp = 1", "foo.hp = 1", "S1 = (1 + 2", "S1 = 5000000", "S1 = 2147483647 + 1", "life = 120",
-        "tg.v2 = pl.z * 2", "1 + 2 = 5", "S1 = 1 pk.hp = 2", "S1 = 99999999999",
-    };
+    const char* kinds[] = { "（語と語の間は空白で区切ります）", "はありません！（C0", "が大きすぎます！",
+                            "オブジェクト \"", "代入できる変数やステータスがありません！", "の値は使われません！",
+                            "の前に演算子がありません！", "への代入より先に読まれます！", "への代入の後で読まれます！",
+                            "への代入より後に行われます！" };
+    for (const char* kind : kinds)
+        if (error.find(kind) != std::string::npos) return true;
+    return false;
+}
+} // namespace
+
+// The table the editor's check is held to (tests/model/CodeCheckCases.h), run in the game: a text
+// the check takes runs, with the value the check works out when it knows it; one it refuses fails
+// with the same message, or runs in a way no author means: then the lines the author means, run
+// one after another, come out otherwise.
+TEST_F(CodeCommandsTest, TheCheckTableAsTheGameReadsIt)
+{
+    CodeStage s({});
+    s.lpChara->m_lpTarget = s.lpOther;
+    Places places{ s };
+    for (const CodeCheckCase& c : CodeCheckCases()) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_EQ(CheckCodeText(c.text).strError, c.error);
+        cCodeResult game;
+        std::vector<int> outcome = places.Run(c.text, &game);
+        switch (c.game) {
+        case GameReading::RUNS: {
+            EXPECT_TRUE(game.bOk) << game.strError;
+            if (c.known) {
+                EXPECT_EQ(game.nValue, c.value);
+            }
+            break;
+        }
+        case GameReading::FAILS:
+            EXPECT_FALSE(game.bOk);
+            EXPECT_EQ(game.strError, c.error);
+            break;
+        default:
+            EXPECT_TRUE(game.bOk) << game.strError;
+            EXPECT_TRUE(ReadsAgainstTheAuthor(c.error)) << c.error;
+            if (!c.meant.empty()) {
+                std::vector<int> meant = places.RunApart(c.meant);
+                ASSERT_FALSE(meant.empty());
+                EXPECT_NE(outcome, meant);
+            }
+            break;
+        }
+    }
+    for (int k = 0; k < 256; ++k) g_PlayData.m_vVariables.At(k) = 0;
+}
+
+// Generated texts, both ways: what the game refuses, or reads from a variable it does not have,
+// the check refuses; what the check refuses the game fails on, or reads in a way no author means;
+// where both run and the check knows the value, they agree; a division the check refuses fails in
+// the game whatever the variables hold. Texts made of lines that each run: the check takes the
+// line only when the game's reading of it is the lines' run one after another.
+TEST_F(CodeCommandsTest, TheCheckRefusesWhatTheGameRefusesOrReadsAgainstTheAuthor)
+{
+    std::vector<std::string> texts;
     const char* words[] = { "S1", "C2", "S254", "S255", "C256", "C-5", "my.hp", "tg.sp", "pl.v3", "sys.time",
                             "life", "scrly", "mhp", "=", "+", "-", "*", "/", "%", "0", "1", "-1", "7",
                             "2147483647", "rand(", "(", ")", ",", "my.", "x.", "hp=1", "v9", "mark" };
@@ -203,17 +312,19 @@ TEST_F(CodeCommandsTest, TheCheckRefusesWhatTheGameRefusesAndAgreesOnValues)
     }
     CodeStage s({});
     s.lpChara->m_lpTarget = s.lpOther;
+    Places places{ s };
     NewReport();
     for (const std::string& text : texts) {
-        // Variables that are not 0, so that a division by one of them runs.
-        for (int k = 0; k < 255; ++k) s.world.play.m_vStageVariables.At(k) = k + 1;
-        for (int k = 0; k < 256; ++k) g_PlayData.m_vVariables.At(k) = k + 2;
         cCodeResult check = CheckCodeText(text);
-        cCodeResult game = RunCode(*s.lpChara, text);
+        cCodeResult game;
+        places.Run(text, &game);
         bool outside = NewReport().find("はありません") != std::string::npos;
         bool division = game.strError.find("0除算") == 0;
         if (outside || (!game.bOk && !division)) {
             EXPECT_FALSE(check.bOk) << text;
+        }
+        if (!check.bOk && game.bOk) {
+            EXPECT_TRUE(ReadsAgainstTheAuthor(check.strError)) << text << ": " << check.strError;
         }
         if (check.strError.find("0除算") == 0) {
             EXPECT_FALSE(game.bOk) << text;
@@ -222,5 +333,41 @@ TEST_F(CodeCommandsTest, TheCheckRefusesWhatTheGameRefusesAndAgreesOnValues)
             EXPECT_EQ(check.nValue, game.nValue) << text;
         }
     }
+
+    // Lines of assignments and values, groups among them, joined into one text.
+    const char* targets[] = { "S1", "S2", "C2", "hp", "my.mhp", "sp", "msp", "v1", "tg.v1", "tg.hp", "pl.v3",
+                              "sys.time", "score", "z" };
+    const char* operands[] = { "S1", "S2", "C2", "hp", "mhp", "tg.hp", "pl.v3", "v1", "time", "0", "1", "-1", "7",
+                               "(S1 = 2)", "(mhp = 5)", "(C2 = C2 + 1)", "(hp = 3)", "rand(1, 9)", "(S2 - 1)",
+                               "(S1 * 2)", "(", ")" };
+    const char* operators[] = { "+", "-", "*", "/", "%" };
+    int taken = 0, misread = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::vector<std::string> lines;
+        for (int k = 1 + pick(3); k > 0; --k) {
+            std::string line = pick(5) ? std::string(targets[pick(sizeof(targets) / sizeof(targets[0]))]) + " = " : "";
+            line += operands[pick(sizeof(operands) / sizeof(operands[0]))];
+            for (int w = pick(3); w > 0; --w) {
+                line += std::string(" ") + operators[pick(sizeof(operators) / sizeof(operators[0]))] + " ";
+                line += operands[pick(sizeof(operands) / sizeof(operands[0]))];
+            }
+            lines.push_back(line);
+        }
+        std::string text;
+        for (const std::string& line : lines) text += (text.empty() ? "" : " ") + line;
+        cCodeResult check = CheckCodeText(text), game;
+        std::vector<int> whole = places.Run(text, &game);
+        std::vector<int> apart = places.RunApart(lines);
+        if (!game.bOk || apart.empty()) continue;
+        if (check.bOk) {
+            ++taken;
+            EXPECT_EQ(whole, apart) << text;
+        } else if (whole != apart) {
+            ++misread;
+            EXPECT_TRUE(ReadsAgainstTheAuthor(check.strError)) << text << ": " << check.strError;
+        }
+    }
+    EXPECT_GT(taken, 100);
+    EXPECT_GT(misread, 100);
     for (int k = 0; k < 256; ++k) g_PlayData.m_vVariables.At(k) = 0;
 }
