@@ -107,7 +107,7 @@ public:
     bool Commit(const char* lpBackupPath = nullptr);
 
 private:
-    static const size_t READ_BLOCK_SIZE = 1u << 20;
+    static constexpr size_t READ_BLOCK_SIZE = 1u << 20;
     size_t Buffered() const             { return m_nEnd - m_nPos; }
     bool ReadAcrossBlocks(void* lpDest, size_t size);
     const uint8_t* TakeAcrossBlocks(size_t size);

@@ -17,7 +17,7 @@ void PenFromEntry(int kind, int bStage, int index);
 class cPaletteWnd final : public cDlg {
 public:
     static const int COLUMNS = 8;
-    static const int MAX_ENTRIES = 999;
+    static constexpr int MAX_ENTRIES = 999;
 
     // bStage: 1 the stage palette, 0 the common palette; kind: PaletteKind.
     cPaletteWnd(cStageWnd* lpStageWnd, int bStage, int kind);
