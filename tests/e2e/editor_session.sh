@@ -31,11 +31,13 @@ window_named() { wait_until 120 first_window --name "$1"; }
 window_shown() { wait_until 120 first_window --onlyvisible --name "$1"; }
 # True when no window on the screen has a name that matches.
 none_shown() { ! x xdotool search --onlyvisible --name "$1" >/dev/null; }
-# The stage editor window: the one named Vornelda that lies on the screen (the frame is off it,
-# beyond 9999 pixels); with a stage's name given, once its title names that stage.
+# The stage editor window: the one named Vornelda that is shown and lies on the screen (the frame
+# is off it, beyond 9999 pixels); with a stage's name given, once its title names that stage. The
+# window has its name and place from its creation on, and the editor makes its toolbar and status
+# bar before it shows it: a key sent to it before then goes nowhere.
 stage_on_screen() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
-  for id in $(x xdotool search --name "^Vornelda${1:+ .*$1}"); do
+  for id in $(x xdotool search --onlyvisible --name "^Vornelda${1:+ .*$1}"); do
     X=
     eval "$(x xdotool getwindowgeometry --shell "$id")"
     [ -n "$X" ] && [ "$X" -lt 9000 ] && { echo "$id"; return 0; }
@@ -131,11 +133,13 @@ check_report() {
 }
 screenshot() { x import -window root "$OUT/$1" || fail "no screenshot $1"; printf 'screenshot %s\n' "$OUT/$1"; }
 
-# The editor's first session in a new project: Stage1 opened with Ctrl+O.
+# The editor's first session in a new project: Stage1 opened with Ctrl+O, which the stage editor
+# window takes once it is the active one (the editor makes it so at the end of its start).
 open_first_stage() {
   wine editor.exe >/dev/null 2>&1 </dev/null &
   editor_pid=$!
   stage=$(stage_window) || fail "the editor shows no stage editor window"
+  activate_stage
   key "$stage" ctrl+o
   local open
   open=$(window_shown '読み込むファイルの選択') || fail "no open dialog"
