@@ -371,6 +371,7 @@ void cStageScene::Leave()
     Draw(0, 1, 0, 1);
     if (!StepFadeOut()) return;
     DDClear(&BackBuffer, 16);
+    EnterChosenArea();
     if (g_SceneManager.m_nPlayMode == PLAYMODE_FREE && g_PlayData.m_bFirstArea == 0 &&
         !StartStagePlay(g_StageLoad.strPath.c_str(), 0))
         PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);

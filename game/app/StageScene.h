@@ -48,9 +48,12 @@ public:
     void RequestMusic(int nNumber, int nLoop) override;
     void HoldGame() override;
     void OnStageCleared() override;
-    // The stage's end (StageScene_end.cpp): the scene after the stage-end screen.
+    // The stage's end (StageScene_end.cpp): the scene after the stage-end screen; a next area it
+    // chooses is entered when the stage has faded out (EnterChosenArea).
     int  NextSceneAtStageEnd();
-    bool EnterNextArea();
+    int  SceneAfterChain();
+    bool EnterNextArea(const std::string& name);
+    void EnterChosenArea();
     void DrawPlayer();
     void DrawComChara(cComChara& chara);
     cPlayer* PlayerOrNull()             { return m_vPlayers.Count() ? &m_vPlayers[0] : nullptr; }
@@ -87,6 +90,7 @@ public:
     cVector<int>         m_vRankingValues;
     std::string          m_strRegName;
     int                  m_bRankingRegistered = 0;
+    std::string          m_strNextAreaFile;             // the next area's file chosen at the stage's end
     // Drawing state.
     DDSURFACEDATA        m_cSightMask = {}, m_cSightCircle = {};
     cVector<double>      m_vBgOffsetX, m_vBgOffsetY;   // automatic scrolling of the background layers

@@ -92,7 +92,7 @@ bool MakeNextAreaName(std::string& out, int area)
     if (!g_PlayData.m_bFirstArea || area == 0 || stored.empty()) return false;
     std::string name = stored.substr(0, stored.size() - 1) + "-" + std::to_string(area) + ".";
     std::string found;
-    if (name.size() >= MAX_PATH || !FindNewestVersionFile(found, name.c_str(), ProjectPaths[EXT_STAGE])) return false;
+    if (name.size() >= MAX_PATH || !FindNewestVersionFile(found, name.c_str(), FileExtensions[EXT_STAGE])) return false;
     out = found;
     return true;
 }

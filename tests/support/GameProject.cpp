@@ -1,7 +1,8 @@
 // Test projects of the game.
 #include "tests/support/GameProject.h"
+#include "tests/support/PlayRecords.h"
 #include "tests/support/TestFolder.h"
-#include "game/data/PlayStage.h"
+#include "model/CommandTable.h"
 #include "model/EdCommonPalette.h"
 #include "model/ProjectPaths.h"
 #include <windows.h>
@@ -39,13 +40,13 @@ bool WriteTestSystemIni(int bDirect3D)
                                            "\r\nWindowMode=1\r\nBpp=0\r\nVSync=0\r\nShowFps=0\r\nExit\r\n");
 }
 
-bool WriteTestStage(const char* path)
+cPlayStage MakeTestStage(int width)
 {
     cPlayStage stage;
-    stage.m_nWidth = 60;
+    stage.m_nWidth = width;
     stage.m_nHeight = 15;
     stage.m_vBgLayer = { Layer("bmp\\back\\Sky.bmp", 0.2, 0), Layer("bmp\\back\\Hills.bmp", 0.5, 0) };
-    for (int x = 0; x < 60; ++x) {
+    for (int x = 0; x < width; ++x) {
         if (x >= 24 && x < 27) continue;                // a gap
         stage.m_vPlacedBlocks.push_back(Block(x, 13, 1));
         stage.m_vPlacedBlocks.push_back(Block(x, 14, 2));
@@ -65,8 +66,28 @@ bool WriteTestStage(const char* path)
     stage.m_bStageCaption = stage.m_bReadyCaption = 1;
     stage.SetHitLevel(3);
     stage.m_nShotAccuracy = 2;
+    return stage;
+}
+
+bool WriteTestStage(const char* path)
+{
     MakeFolders("data\\stg4");
-    return stage.SaveToFile(path);
+    return MakeTestStage().SaveToFile(path);
+}
+
+std::string AreaPath(const std::string& chain, int area)
+{
+    return chain + "-" + std::to_string(area) + ".stg4_616";
+}
+
+bool WriteArea(const std::string& chain, int area)
+{
+    cPlayStage stage = MakeTestStage(40 + area);
+    stage.m_strName = "Area " + std::to_string(area);
+    const int NEXT_AREA = 0;                            // ステージの移行: 次のステージへ
+    stage.m_vPlacedCharas[0].m_vFlow.push_back(
+        MakeFlow(0, { MakeCommand(CMD_WAIT, 5), CommandWith(CMD_STAGE_CLEAR, { NEXT_AREA }) }));
+    return stage.SaveToFile(AreaPath(chain, area).c_str());
 }
 
 bool WriteTestCommonPalette()

@@ -20,7 +20,6 @@ namespace {
 
 cWorldMapScene* Map() { return SceneOf<cWorldMapScene>(SCENE_WORLD_MAP); }
 cWorldMapMenuScene* MapMenu() { return SceneOf<cWorldMapMenuScene>(SCENE_WORLD_MAP_MENU); }
-bool OnMap() { return InScene(SCENE_WORLD_MAP, 1); }
 bool Confirming() { return InScene(SCENE_WORLD_MAP, 2); }
 bool InMapMenu() { return InScene(SCENE_WORLD_MAP_MENU, MAPMENU_MENU); }
 
@@ -31,13 +30,6 @@ void RemoveStorySlots()
         MakeStorySlotPath(path, slot);
         DeleteFileA(path.c_str());
     }
-}
-
-// A new story from the title, up to the map's first frame of walking.
-bool NewStoryOnMap()
-{
-    ResetWorldMapMemory();
-    return StartAtTitle() && ChooseTitleItem(PLAYMODE_NEW_STORY) && FramesUntil(OnMap, 300);
 }
 
 // The frames of one switch: the scene that leaves stays until the frame after it has left, and
@@ -73,11 +65,7 @@ void EndStageWith(int nextScene)
 // Into the first world's stage through its confirmation.
 void EnterFirstWorld()
 {
-    ASSERT_TRUE(NewStoryOnMap());
-    Walk({ VK_RIGHT, VK_RIGHT, VK_RIGHT });
-    ASSERT_TRUE(Confirming());
-    Tap(VK_UP);
-    Tap('Z');
+    ASSERT_TRUE(ChooseFirstWorld());
     ExpectSwitch(SCENE_WORLD_MAP, SCENE_STAGE);
 }
 

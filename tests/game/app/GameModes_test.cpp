@@ -22,7 +22,6 @@ namespace {
 cOptionScene* Options() { return SceneOf<cOptionScene>(SCENE_OPTIONS); }
 cChallengeScene* Challenge() { return SceneOf<cChallengeScene>(SCENE_CHALLENGE); }
 bool InOptions() { return InScene(SCENE_OPTIONS, 1); }
-bool InCourseList() { return InScene(SCENE_CHALLENGE, 1); }
 
 bool OpenOptions()
 {
@@ -43,11 +42,6 @@ bool EverySoundAt(LONG volume)
         for (DWORD b = 0; b < sound.dwCount; ++b, ++checked)
             if (DS_GetVolume(&sound, (int)b) != volume) return false;
     return checked > 0;
-}
-
-bool OpenCourseList()
-{
-    return StartAtTitle() && ChooseTitleItem(PLAYMODE_CHALLENGE) && FramesUntil(InCourseList, 300);
 }
 
 } // namespace

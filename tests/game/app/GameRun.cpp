@@ -3,6 +3,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/Input.h"
 #include "game/app/MainWnd.h"
+#include "game/app/WorldMapScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Display.h"
 #include "game/engine/PixelLoops.h"
@@ -134,6 +135,31 @@ bool PlayStage(const char* lpPath)
     g_SceneManager.m_nCurrent = g_SceneManager.m_nNext = SCENE_STAGE;
     g_SceneManager.m_nPrevious = SCENE_TITLE;
     return FramesUntil([] { return InStage(STAGE_PLAY); }, 400);
+}
+
+bool OnMap() { return InScene(SCENE_WORLD_MAP, 1); }
+
+bool NewStoryOnMap()
+{
+    ResetWorldMapMemory();
+    return StartAtTitle() && ChooseTitleItem(PLAYMODE_NEW_STORY) && FramesUntil(OnMap, 300);
+}
+
+bool ChooseFirstWorld()
+{
+    if (!NewStoryOnMap()) return false;
+    for (int step = 0; step < 3; ++step) Tap(VK_RIGHT);
+    if (!InScene(SCENE_WORLD_MAP, 2)) return false;     // the world asks at once
+    Tap(VK_UP);                                         // from "やっぱりやめる" to playing it
+    Tap('Z');
+    return true;
+}
+
+bool InCourseList() { return InScene(SCENE_CHALLENGE, 1); }
+
+bool OpenCourseList()
+{
+    return StartAtTitle() && ChooseTitleItem(PLAYMODE_CHALLENGE) && FramesUntil(InCourseList, 300);
 }
 
 bool ClearStageAndLeave()

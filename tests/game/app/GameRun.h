@@ -50,6 +50,17 @@ bool StartAtTitle();
 bool ChooseTitleItem(int playMode);
 // A free play of a stage file, started the way the title starts it, up to the first frame of play.
 bool PlayStage(const char* lpPath);
+// The world map of a story, its walker free to walk.
+bool OnMap();
+// A new story from the title, up to the map's first frame of walking.
+bool NewStoryOnMap();
+// A new story's first world chosen: the walker three cells right of the start, on the world at
+// (6, 10), and its stage confirmed; false when a step never came.
+bool ChooseFirstWorld();
+// The challenge's course list, a course to choose.
+bool InCourseList();
+// The course list opened from the title.
+bool OpenCourseList();
 // The running stage cleared by the play engine as a stage clear command asks for it, and its
 // stage-end screen left with button 1 once the clear banner is in; false when a step never came.
 bool ClearStageAndLeave();

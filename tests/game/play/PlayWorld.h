@@ -4,6 +4,7 @@
 #pragma once
 #include "game/play/Interpreter.h"
 #include "game/play/StagePlay.h"
+#include "tests/support/PlayRecords.h"
 #include <deque>
 #include <functional>
 #include <vector>
@@ -72,12 +73,6 @@ public:
     uint16_t            nButtons = 0;
 };
 
-// A character record at a cell, with a graphic, acting anywhere and turning as it moves;
-// control 1 (computer) unless set.
-cEdChara MakeChara(int x, int y, int control = 1);
-// A flow of a trigger with its commands.
-cEdFlow MakeFlow(int trigger, std::vector<cEdCommand> commands = {});
-cEdCommand MakeCommand(int kind, int time = 0, bool parallel = false);
 // A movement command with its record; set the record's fields through the returned command.
 cEdCommand MakeMove(int kind, int direction, int speed, int time);
 // A key condition with one key wanted pressed (state 1) or released (state 2).

@@ -12,13 +12,6 @@
 #include <functional>
 
 namespace {
-cEdCommand Command(int kind, std::vector<int32_t> params)
-{
-    cEdCommand command = MakeCommand(kind);
-    for (size_t i = 0; i < params.size(); ++i) command.m_vParam.At((int)i) = params[i];
-    return command;
-}
-
 cEdFlow FlowWithId(int id, int trigger, std::vector<cEdCommand> commands)
 {
     cEdFlow flow = MakeFlow(trigger, commands);
@@ -66,7 +59,7 @@ TEST(StageCommandsTest, FlowOperationsOnThisFlowOthersAndAnId)
         // The flow of ID 1 only runs once started; the always-flow operates on it.
         Stage stage({ FlowWithId(1, TRIG_NONE, { MakeCommand(CMD_WAIT, 100) }),
                       FlowWithId(0, TRIG_ALWAYS, { MakeCommand(CMD_WAIT, 1),
-                                                   Command(CMD_FLOW, { c.operation, c.target, c.id }),
+                                                   CommandWith(CMD_FLOW, { c.operation, c.target, c.id }),
                                                    MakeCommand(CMD_WAIT, 100) }) });
         cComChara& chara = *stage.lpChara;
         chara.StartFlow(chara.m_vFlows[0]);
@@ -83,7 +76,7 @@ TEST(StageCommandsTest, FlowOperationsOnThisFlowOthersAndAnId)
 TEST(StageCommandsTest, AFlowStartedAgainByItsOwnCommandRunsFromItsFirstCommand)
 {
     // A flow only the flow operation starts: it would end after its commands.
-    Stage stage({ FlowWithId(0, TRIG_NONE, { MakeCommand(CMD_WAIT, 1), Command(CMD_FLOW, { 0, 0, 0 }) }) });
+    Stage stage({ FlowWithId(0, TRIG_NONE, { MakeCommand(CMD_WAIT, 1), CommandWith(CMD_FLOW, { 0, 0, 0 }) }) });
     cComChara& chara = *stage.lpChara;
     chara.StartFlow(chara.m_vFlows[0]);
     for (int frame = 0; frame < 30; ++frame) {
@@ -96,7 +89,7 @@ TEST(StageCommandsTest, AFlowStartedAgainByItsOwnCommandRunsFromItsFirstCommand)
     before.lpChara->StartFlows(TRIG_BEFORE_START);
     EXPECT_FALSE(before.lpChara->m_vFlows[0].m_bRunning);
     // A resumed flow that paused itself goes on after its pause.
-    Stage paused({ FlowWithId(0, TRIG_NONE, { Command(CMD_FLOW, { 2, 0, 0 }), MakeCommand(CMD_WAIT, 100) }) });
+    Stage paused({ FlowWithId(0, TRIG_NONE, { CommandWith(CMD_FLOW, { 2, 0, 0 }), MakeCommand(CMD_WAIT, 100) }) });
     cComChara& pausing = *paused.lpChara;
     pausing.StartFlow(pausing.m_vFlows[0]);
     paused.world.Frame();
@@ -129,16 +122,16 @@ TEST(StageCommandsTest, AFlowBeforeTheStartRunsWhenAnotherFlowStartsIt)
         // B runs first, then A starts it again.
         { "A starts B by its ID before the stage starts",
           { FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1") }),
-            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(Command(CMD_FLOW, { 0, BY_ID, 2 })) }) },
+            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(CommandWith(CMD_FLOW, { 0, BY_ID, 2 })) }) },
           2, 1 },
         { "A starts the other flows",
           { FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1") }),
-            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(Command(CMD_FLOW, { 0, OTHER_FLOWS, 0 })) }) },
+            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(CommandWith(CMD_FLOW, { 0, OTHER_FLOWS, 0 })) }) },
           2, 1 },
         // B starts A, which starts B again while B runs: each runs once, and the start ends.
         { "a flow asked for again while it runs",
-          { FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1"), parallel(Command(CMD_FLOW, { 0, BY_ID, 1 })) }),
-            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(Command(CMD_FLOW, { 0, BY_ID, 2 })) }) },
+          { FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1"), parallel(CommandWith(CMD_FLOW, { 0, BY_ID, 1 })) }),
+            FlowWithId(1, TRIG_BEFORE_START, { count("S1 = S1 + 1"), parallel(CommandWith(CMD_FLOW, { 0, BY_ID, 2 })) }) },
           1, 1 },
     };
     for (const Case& c : cases) {
@@ -150,7 +143,7 @@ TEST(StageCommandsTest, AFlowBeforeTheStartRunsWhenAnotherFlowStartsIt)
     }
     // During play a flow of the time before the start runs when a command starts it.
     Stage playing({ FlowWithId(2, TRIG_BEFORE_START, { count("S2 = S2 + 1") }),
-                    MakeFlow(TRIG_ALWAYS, { Command(CMD_FLOW, { 0, BY_ID, 2 }), MakeCommand(CMD_WAIT, 100) }) });
+                    MakeFlow(TRIG_ALWAYS, { CommandWith(CMD_FLOW, { 0, BY_ID, 2 }), MakeCommand(CMD_WAIT, 100) }) });
     playing.world.Frames(3);
     EXPECT_EQ(playing.world.play.m_vStageVariables.At(2), 2);
 }
@@ -172,7 +165,7 @@ TEST(StageCommandsTest, StageClearLeadsToItsAreaAndPlacesTheWalker)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Stage stage({ MakeFlow(TRIG_ALWAYS, { Command(CMD_STAGE_CLEAR, c.params) }) });
+        Stage stage({ MakeFlow(TRIG_ALWAYS, { CommandWith(CMD_STAGE_CLEAR, c.params) }) });
         g_PlayData.m_nArea = 2;
         g_PlayData.m_nMapX = 5;
         g_PlayData.m_nMapY = 6;
@@ -188,7 +181,7 @@ TEST(StageCommandsTest, StageClearLeadsToItsAreaAndPlacesTheWalker)
 
 TEST(StageCommandsTest, AGameWaitHoldsTheGameForItsTimeBehindABlankWindow)
 {
-    Stage stage({ MakeFlow(TRIG_ALWAYS, { Command(CMD_GAME_WAIT, { 15 }), MakeCommand(CMD_WAIT, 100) }) });
+    Stage stage({ MakeFlow(TRIG_ALWAYS, { CommandWith(CMD_GAME_WAIT, { 15 }), MakeCommand(CMD_WAIT, 100) }) });
     std::vector<int> frames, windows;
     stage.world.play.fnOnHold = [&](cTestStagePlay& play) {
         frames.push_back(play.m_cWait.nFrames);
@@ -296,7 +289,7 @@ TEST(StageCommandsTest, TheAnimationCommandLaysAnOverlayKeyedByItsFlow)
     anime.m_vPattern.push_back(pattern);
     g_Database.m_vAnime.resize(3);
     g_Database.m_vAnime[2] = anime;
-    Stage stage({ MakeFlow(TRIG_ALWAYS, { Command(CMD_ANIME, { 2 }), MakeCommand(CMD_WAIT, 100) }) });
+    Stage stage({ MakeFlow(TRIG_ALWAYS, { CommandWith(CMD_ANIME, { 2 }), MakeCommand(CMD_WAIT, 100) }) });
     cComChara& chara = *stage.lpChara;
     stage.world.Frame();
     ASSERT_EQ(chara.m_lOverlays.size(), 1u);
@@ -321,7 +314,7 @@ TEST(StageCommandsTest, BackgroundLayersShowHideAndToggle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "layer " << c.layer << " operation " << c.operation);
-        Stage stage({ MakeFlow(TRIG_ALWAYS, { Command(CMD_BACKGROUND, { c.layer, c.operation }), MakeCommand(CMD_WAIT, 100) }) });
+        Stage stage({ MakeFlow(TRIG_ALWAYS, { CommandWith(CMD_BACKGROUND, { c.layer, c.operation }), MakeCommand(CMD_WAIT, 100) }) });
         stage.world.settings.m_vBgLayer.resize(2);
         for (cEdBgLayer& layer : stage.world.settings.m_vBgLayer) layer.m_bShow = 0;
         stage.world.Frame();
@@ -340,13 +333,13 @@ TEST(StageCommandsTest, FlagGraphicScreenColourAndMusicFromAFlow)
         cEdCommand                  command;
         std::function<bool(Stage&)> done;           // the command's effect is there
     } cases[] = {
-        { "透明 of itself", Command(CMD_STATUS2, { 0, 1, 1 }),
+        { "透明 of itself", CommandWith(CMD_STATUS2, { 0, 1, 1 }),
           [](Stage& s) { return s.lpChara->m_Def.m_bTransparent == 1; } },
-        { "the graphic", Command(CMD_GRAPHIC, { 4, 17, -3 }),
+        { "the graphic", CommandWith(CMD_GRAPHIC, { 4, 17, -3 }),
           [](Stage& s) { return s.lpChara->m_nGraphic == 17 && s.lpChara->m_Def.m_nGraphicOffset == -3; } },
-        { "the screen colour", Command(CMD_SCREEN_COLOR, { 10, 20, 30, 40, 0, 5, 0, 0 }),
+        { "the screen colour", CommandWith(CMD_SCREEN_COLOR, { 10, 20, 30, 40, 0, 5, 0, 0 }),
           [](Stage& s) { return s.world.play.m_cScreenColor.bActive && s.world.play.m_cScreenColor.cRed == 10; } },
-        { "the music", Command(CMD_BGM, { 3, 1 }),
+        { "the music", CommandWith(CMD_BGM, { 3, 1 }),
           [](Stage& s) { return s.world.play.vMusic == std::vector<std::pair<int, int>>{ { 3, 1 } }; } },
     };
     for (const Case& c : cases) {

@@ -1,0 +1,205 @@
+// A stage of several areas in the running game (GameRun.h): stage files "<name>-1", "<name>-2", …
+// written through the stage writer, each area's player clearing it with ステージクリア "次のステージへ".
+// In a story, free play and a challenge course the clear of an area leads to the next one; only
+// after the last does the story count the world cleared, free play return to the title and the
+// challenge record the course's total. A next area whose file is missing ends the chain there.
+#include "tests/game/app/GameRun.h"
+#include "game/app/GameApp.h"
+#include "game/data/GameGlobals.h"
+#include "game/data/Ranking.h"
+#include "game/data/StageLoad.h"
+#include "model/ProjectGlobals.h"
+#include "model/ProjectPaths.h"
+#include "core/Cursor.h"
+#include "tests/support/GameProject.h"
+#include "tests/support/TestFolder.h"
+#include <functional>
+
+namespace {
+
+// The areas are course 5 of the challenge (the sample has four), and the other modes play the
+// same files.
+const char* const CHAIN = "data\\stg4\\c05";
+const int COURSE = 5;
+const int FIRST_WORLD = 1;
+
+// How a run of each mode starts on the chain's first area and what the player sees once the
+// chain is over.
+struct Mode {
+    const char* name;
+    std::function<bool()> start;
+    std::function<bool()> over;
+    std::function<void(int total)> expectRecorded;   // the chain's result where the mode keeps it
+};
+
+// The sample's first world leads to another stage file while the test runs.
+class FirstWorldLeadsTo {
+public:
+    explicit FirstWorldLeadsTo(const std::string& stage) : m_lpEvent(g_WorldMap.FindEvent(6, 10))
+    {
+        if (!m_lpEvent) return;
+        m_Saved = *m_lpEvent;
+        for (cEdWorldEventPage& page : m_lpEvent->m_Pages) page.m_strStartStage = stage;
+    }
+    ~FirstWorldLeadsTo()
+    {
+        if (m_lpEvent) *m_lpEvent = m_Saved;
+    }
+    bool Ready() const { return m_lpEvent != nullptr; }
+
+private:
+    cEdWorldEvent* m_lpEvent;
+    cEdWorldEvent m_Saved;
+};
+
+bool CourseOnChain()
+{
+    g_SceneManager.m_nChallengeCursor[0] = COURSE - 1;
+    g_SceneManager.m_nChallengeCursor[1] = 0;
+    if (!OpenCourseList()) return false;
+    Tap('Z');
+    return true;
+}
+
+const Mode MODES[] = {
+    { "a story's world", ChooseFirstWorld, OnMap,
+      [](int total) {
+          EXPECT_EQ(g_PlayData.m_vClearFlags[FIRST_WORLD], 1);
+          EXPECT_EQ(g_PlayData.FindStageResult((std::string(CHAIN) + ".").c_str()), total);
+      } },
+    { "free play", [] { return PlayStage(AreaPath(CHAIN, 1).c_str()); }, InTitleMenu, [](int) {} },
+    { "a challenge course", CourseOnChain, InCourseList,
+      [](int total) {
+          ASSERT_GE(g_PlayData.m_vWorlds.Count(), COURSE);
+          EXPECT_EQ(g_PlayData.m_vWorlds[COURSE - 1].m_bCleared, 1);
+          EXPECT_EQ(g_PlayData.m_vWorlds[COURSE - 1].m_nBestTotal, total);
+      } },
+};
+
+const Mode& ModeNamed(const char* name)
+{
+    for (const Mode& mode : MODES)
+        if (std::string(mode.name) == name) return mode;
+    return MODES[0];
+}
+
+// Everything a test of the chain changes, given back when it ends.
+class ChainRun {
+public:
+    ChainRun() : world(std::string(CHAIN) + "-1.stg4"), m_System(g_System)
+    {
+        g_System.m_nWorldCount = COURSE;                // the course is in the list, open
+        g_System.m_bAllWorlds = 1;
+        DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
+        RemoveAreas();
+    }
+    ~ChainRun()
+    {
+        RemoveAreas();
+        g_System = m_System;
+        DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
+        g_SceneManager.m_nChallengeCursor[0] = g_SceneManager.m_nChallengeCursor[1] = 0;
+        g_SceneManager.DeleteScenes();
+    }
+    static void RemoveAreas()
+    {
+        for (int area = 1; area <= 4; ++area) DeleteFileA(AreaPath(CHAIN, area).c_str());
+    }
+    FirstWorldLeadsTo world;
+
+private:
+    cEdSystem m_System;
+};
+
+bool Playing() { return InStage(STAGE_PLAY); }
+
+// The area in play is area n of the chain: its name, its width, the area the play data counts.
+void ExpectArea(int area)
+{
+    EXPECT_EQ(g_PlayingStage.m_strName, "Area " + std::to_string(area));
+    EXPECT_EQ(Stage()->m_ScrollX.m_nCells, 40 + area + 20);
+    EXPECT_EQ(g_PlayData.m_nArea, area);
+}
+
+// The area in play scores 100 × its number and is cleared by its player's flow; its stage-end
+// screen is left with button 1 once the clear banner is in. The scene that follows.
+int ClearArea(int area)
+{
+    g_PlayData.m_nScore = 100 * area;
+    if (!FramesUntil([] { return InStage(STAGE_END); }, 200)) return -1;
+    if (!FramesUntil([] { return Stage()->m_nBanner >= 200; }, 300)) return -1;
+    Tap('Z');
+    return InStage(STAGE_LEAVE) ? g_SceneManager.m_nNext : -1;
+}
+
+} // namespace
+
+TEST_F(GameRun, EachAreaOfAChainLeadsToTheNextAndOnlyTheLastEndsTheRun)
+{
+    struct Case { const char* mode; int areas; } cases[] = {
+        { "a story's world", 3 }, { "free play", 3 }, { "a challenge course", 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ChainRun run;
+        ASSERT_TRUE(run.world.Ready());
+        for (int area = 1; area <= c.areas; ++area) ASSERT_TRUE(WriteArea(CHAIN, area));
+        const Mode& mode = ModeNamed(c.mode);
+        ASSERT_TRUE(mode.start());
+        int total = 0;
+        for (int area = 1; area <= c.areas; ++area) {
+            SCOPED_TRACE(area);
+            ASSERT_TRUE(FramesUntil(Playing, 600));
+            ExpectArea(area);
+            EXPECT_EQ(g_PlayData.m_vClearFlags[FIRST_WORLD], 0);     // no world is cleared on the way
+            total += 100 * area;
+            int next = ClearArea(area);
+            if (area < c.areas) {
+                EXPECT_EQ(next, SCENE_STAGE) << "the next area, not the end of the run";
+                EXPECT_FALSE(Stage()->m_bRankReached);              // results count at the chain's end
+            } else {
+                EXPECT_NE(next, SCENE_STAGE);
+                if (g_SceneManager.m_bRankings) {
+                    EXPECT_EQ(Stage()->m_vRankingValues[RANKING_SCORE], total);
+                }
+            }
+        }
+        ASSERT_TRUE(FramesUntil(mode.over, 600));
+        EXPECT_EQ(g_PlayData.m_nTotalScore, total);
+        mode.expectRecorded(total);
+        EXPECT_EQ(s_nCloseRequests, 0);
+    }
+}
+
+// Area 2 is missing, or there but unreadable (area 3 is there): the clear of area 1 ends the chain
+// as its last area's would, and the run counts area 1 alone. An unreadable one is chosen at the
+// stage's end, refused with its message once the stage has faded out, and the chain ends then.
+TEST_F(GameRun, AChainWhoseNextAreaIsMissingOrUnreadableEndsWithTheAreaCleared)
+{
+    for (bool unreadable : { false, true }) {
+        for (const Mode& mode : MODES) {
+            SCOPED_TRACE(testing::Message() << mode.name << (unreadable ? ", area 2 unreadable" : ", area 2 missing"));
+            ChainRun run;
+            ASSERT_TRUE(run.world.Ready());
+            ASSERT_TRUE(WriteArea(CHAIN, 1));
+            ASSERT_TRUE(WriteArea(CHAIN, 3));
+            // The head of an old version, then bytes no stage file holds.
+            if (unreadable) {
+                ASSERT_TRUE(WriteFileText(AreaPath(CHAIN, 2).c_str(), std::string("\x01\0\0\0broken", 10)));
+            }
+            ASSERT_TRUE(mode.start());
+            ASSERT_TRUE(FramesUntil(Playing, 600));
+            ExpectArea(1);
+            size_t logged = ReadFileText("Report_Game.txt").size();
+            int next = ClearArea(1);
+            EXPECT_EQ(next == SCENE_STAGE, unreadable);
+            ASSERT_TRUE(FramesUntil(mode.over, 600));
+            std::string log = ReadFileText("Report_Game.txt").substr(logged);
+            EXPECT_EQ(log.find(AreaPath(CHAIN, 2)) != std::string::npos, unreadable) << log;
+            EXPECT_EQ(g_PlayData.m_nArea, 1);               // no area was entered
+            EXPECT_EQ(g_PlayData.m_nTotalScore, 100);
+            mode.expectRecorded(100);
+            EXPECT_EQ(s_nCloseRequests, 0);
+        }
+    }
+}
