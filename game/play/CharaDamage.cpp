@@ -122,7 +122,9 @@ int cChara::Die()
         lpItem->m_bCarried = 0;
         ended = !stage.m_vPlayers.empty() && stage.GiveItem(item, stage.Player()) == PLAY_CLEAR;
     }
-    if (stage.m_nPendingEnd != PLAY_CONTINUE || ended) return 1;
+    // Only a clear ends the stage here. A miss pending (an item took the player's last HP) is the
+    // player's: its own death at its next step, whichever character dies first.
+    if (stage.m_nPendingEnd == PLAY_CLEAR || ended) return 1;
     stage.Unlink(*this);
     m_bDead = 1;
     m_nDeathWait = 0;

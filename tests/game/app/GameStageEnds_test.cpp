@@ -8,10 +8,14 @@
 #include "game/data/GameGlobals.h"
 #include "game/data/Ranking.h"
 #include "game/data/StageLoad.h"
+#include "game/play/Flow.h"
+#include "game/play/ValueSource.h"
+#include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
 #include "core/Cursor.h"
 #include "tests/support/GameProject.h"
+#include "tests/support/PlayRecords.h"
 #include "tests/support/TestFolder.h"
 #include <functional>
 
@@ -202,4 +206,139 @@ TEST_F(GameRun, AChainWhoseNextAreaIsMissingOrUnreadableEndsWithTheAreaCleared)
             EXPECT_EQ(s_nCloseRequests, 0);
         }
     }
+}
+
+namespace {
+
+const char* const ROUTE_STAGE = "data\\stg4\\Route.stg4_616";
+const int DEADLY_ITEM = 1, GOAL_ITEM = 2;             // the stage palette's entries after "none"
+
+// An item command of a kind shared with the characters' commands, its first parameters given.
+cEdCommand ItemCommand(int kind, std::vector<int32_t> params)
+{
+    cEdCommand command;
+    command.m_nSet = COMMAND_SET_ITEM;
+    command.m_nKind = (uint8_t)(kind - ITEM_CMD_KIND_OFFSET);
+    command.m_vParam.Reset(GetCommandRow(COMMAND_SET_ITEM, command.m_nKind).nParams);
+    for (size_t i = 0; i < params.size(); ++i) command.m_vParam.At((int)i) = params[i];
+    return command;
+}
+
+// ステータスの操作 on the character itself: HP = 0.
+const std::vector<int32_t> OWN_HP_TO_ZERO = { 0, 0, 0, 0, STATUS_HP, 0, 0, 0 };
+
+cEdItem PaletteItem(const cEdCommand& effect)
+{
+    cEdItem item;
+    item.m_nGraphic = 1;
+    item.m_vCommand.push_back(effect);
+    return item;
+}
+
+// アイテムの取得 of a stage palette entry: the player takes it, whoever runs the command.
+cEdCommand GetItem(int entry) { return CommandWith(CMD_GET_ITEM, { 1, entry }); }
+cEdCommand OwnHPToZero() { return CommandWith(CMD_STATUS, OWN_HP_TO_ZERO); }
+// Half a second into play, then the commands, then a long wait.
+cEdFlow Soon(std::vector<cEdCommand> commands)
+{
+    commands.insert(commands.begin(), MakeCommand(CMD_WAIT, 5));
+    commands.push_back(MakeCommand(CMD_WAIT, 100));
+    return MakeFlow(TRIG_ALWAYS, commands);
+}
+// A character far from the player (they are of one faction besides), with its flows.
+cEdChara Bystander(int x, std::vector<cEdFlow> flows)
+{
+    cEdChara chara = MakeChara(x, 12);
+    for (const cEdFlow& flow : flows) chara.m_vFlow.push_back(flow);
+    return chara;
+}
+
+// The test stage with a stage palette of a deadly item (the taker's HP to 0) and a goal (stage
+// clear), where the route puts its flows and characters.
+bool WriteRouteStage(const std::function<void(cPlayStage&)>& route)
+{
+    cPlayStage stage = MakeTestStage();
+    stage.m_vItems.push_back(PaletteItem(ItemCommand(CMD_STATUS, OWN_HP_TO_ZERO)));
+    stage.m_vItems.push_back(PaletteItem(ItemCommand(CMD_STAGE_CLEAR, {})));
+    route(stage);
+    return stage.SaveToFile(ROUTE_STAGE);
+}
+
+} // namespace
+
+// A pending miss (the player took an item that cost its last HP) ends the stage as a miss, by
+// whichever death the frame comes to first: the player's own, another character's before the
+// player's next step, or the death of the character whose death flow handed the item over. Only a
+// pending clear, or a carried item that clears, ends it as a clear. What the player sees: a life
+// lost and the stage again, or the clear; the world is not cleared by a miss.
+TEST_F(GameRun, APendingMissEndsTheStageAsAMissAndOnlyAClearAsAClear)
+{
+    struct Case {
+        const char* name;
+        std::function<void(cPlayStage&)> route;
+        bool cleared;
+    } cases[] = {
+        { "the player's flow takes a deadly item",
+          [](cPlayStage& s) { s.m_vPlacedCharas[0].m_vFlow.push_back(Soon({ GetItem(DEADLY_ITEM) })); }, false },
+        { "a character's flow hands the player a deadly item",
+          [](cPlayStage& s) { s.m_vPlacedCharas.push_back(Bystander(30, { Soon({ GetItem(DEADLY_ITEM) }) })); }, false },
+        { "another character dies before the player's next step",
+          [](cPlayStage& s) {
+              s.m_vPlacedCharas.push_back(Bystander(30, { Soon({ GetItem(DEADLY_ITEM) }) }));
+              s.m_vPlacedCharas.push_back(Bystander(34, { Soon({ OwnHPToZero() }) }));
+          }, false },
+        { "a dying character's death flow hands over a deadly item",
+          [](cPlayStage& s) {
+              s.m_vPlacedCharas.push_back(
+                  Bystander(30, { Soon({ OwnHPToZero() }), MakeFlow(TRIG_DEATH, { GetItem(DEADLY_ITEM) }) }));
+          }, false },
+        { "the player's flow clears the stage",
+          [](cPlayStage& s) { s.m_vPlacedCharas[0].m_vFlow.push_back(Soon({ CommandWith(CMD_STAGE_CLEAR, { 2 }) })); },
+          true },
+        { "a character dies carrying an item that clears",
+          [](cPlayStage& s) {
+              cEdItem goal = s.m_vItems[GOAL_ITEM];
+              goal.m_nX = 30;
+              goal.m_nY = 12;
+              s.m_vPlacedItems.push_back(goal);
+              cEdChara carrier = Bystander(30, { Soon({ OwnHPToZero() }) });
+              carrier.m_nHoldItem = 0;
+              s.m_vPlacedCharas.push_back(carrier);
+          }, true },
+    };
+    cEdSystem system = g_System;
+    g_System.m_bShareLives = 0;
+    g_System.m_bbInfiniteLives[MODE_STORY] = 0;
+    g_System.m_nnLives[MODE_STORY] = 3;
+    g_System.m_bMapOnDeath = 0;
+    FirstWorldLeadsTo world("data\\stg4\\Route.stg4");
+    ASSERT_TRUE(world.Ready());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteRouteStage(c.route));
+        ASSERT_TRUE(ChooseFirstWorld());
+        ASSERT_TRUE(FramesUntil(Playing, 600));
+        int lives = g_PlayData.m_nLives;
+        ASSERT_EQ(lives, 2);                            // one of the three is the attempt's
+        size_t logged = ReadFileText("Report_Game.txt").size();
+        ASSERT_TRUE(FramesUntil([] { return !Playing(); }, 600));
+        std::string log = ReadFileText("Report_Game.txt").substr(logged);
+        if (c.cleared) {
+            EXPECT_TRUE(InStage(STAGE_END));
+            EXPECT_NE(log.find("Stage : cleared"), std::string::npos) << log;
+            EXPECT_EQ(g_PlayData.m_nLives, lives);
+            continue;
+        }
+        EXPECT_TRUE(InStage(STAGE_BANNER)) << "in " << Stage()->GetSubState();   // the stage again
+        EXPECT_NE(log.find("Stage : miss"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Stage : cleared"), std::string::npos) << log;
+        EXPECT_EQ(g_PlayData.m_nLives, lives - 1);
+        EXPECT_EQ(g_PlayData.m_nTotalScore, 0);           // no clear was tallied
+        EXPECT_EQ(g_PlayData.m_nTotalClearTime, 0);
+        EXPECT_EQ(g_PlayData.m_vClearFlags[FIRST_WORLD], 0);
+    }
+    g_SceneManager.DeleteScenes();
+    DeleteFileA(ROUTE_STAGE);
+    g_System = system;
+    EXPECT_EQ(s_nCloseRequests, 0);
 }
