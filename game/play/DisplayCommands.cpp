@@ -130,9 +130,11 @@ enum {
 };
 enum { EFFECT_PARAM_RECORD, EFFECT_PARAM_RUN_TYPE, EFFECT_PARAM_LOOP };
 
-// The picture file in a surface of its own among the picture surfaces; null (reported, the game
-// closing) when it cannot be loaded. DirectDraw keeps it in system memory when video memory is
-// scarce, and always when it is stretched without the video stretch.
+// The picture file in a surface of its own among the picture surfaces; null, reported in a box and
+// the report log, when it cannot be loaded: the command then ends and the stage goes on. (A close
+// asked for here met the game starting its next hold, a message's or a picture's, and left it
+// standing half closed.) DirectDraw keeps it in system memory when video memory is scarce, and
+// always when it is stretched without the video stretch.
 DDSURFACEDATA* LoadPictureSurface(const std::string& path, int scale)
 {
     BOOL bSystem = FALSE;
@@ -153,7 +155,6 @@ DDSURFACEDATA* LoadPictureSurface(const std::string& path, int scale)
     if (result == 0) return lpSurface;
     DDRemoveSurfaceFromList(g_lPictureSurfaces, g_lPictureEntries, lpSurface);
     ReportError("%s 読み込み失敗！", path.c_str());
-    CloseMainWindowOnFault();
     return nullptr;
 }
 } // namespace

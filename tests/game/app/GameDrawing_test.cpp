@@ -1,6 +1,6 @@
 // Characters drawn by the running game (GameRun.h): the pixels on the back buffer are those of the
 // character's cell in its sheet, where the cell is not transparent, and nothing else changes; every
-// character effect drawn on the hero.
+// character effect drawn on the hero; a picture that cannot be read.
 #include "tests/game/app/GameRun.h"
 #include "tests/support/EffectRecords.h"
 #include "game/engine/Draw.h"
@@ -8,7 +8,9 @@
 #include "game/play/CommandKinds.h"
 #include "game/play/SpriteSource.h"
 #include "game/play/StageObjects.h"
+#include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
+#include "tests/support/TestFolder.h"
 
 TEST_F(GameRun, TheHeroIsDrawnWithThePixelsOfItsSheetCell)
 {
@@ -97,4 +99,43 @@ TEST_F(GameRun, EveryCharacterEffectStartedByItsCommandRunsItsFramesAndEnds)
     PrepareEffectStates();
     hero.m_Effect.Reset();
     EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// A picture whose file is missing or is no picture, shown by ピクチャーの表示 to hold the game until
+// button 1: the box and the report-log line name the file, and the command ends at once with the
+// stage going on, nothing held, no picture left and the game not asked to close.
+TEST_F(GameRun, APictureThatCannotBeReadIsReportedAndItsCommandEndsAtOnce)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    ASSERT_TRUE(WriteFileText("bmp\\Broken.bmp", "BM no picture"));
+    cVector<cEdPicture> saved = g_Database.m_vPicture;
+    enum { PICTURE, POSITION, SCALE = 7, TIME_MODE, TIME, PAUSE };
+    for (const char* path : { "bmp\\Missing.bmp", "bmp\\Broken.bmp" }) {
+        SCOPED_TRACE(path);
+        cEdPicture record;
+        record.m_strPath = path;
+        g_Database.m_vPicture.push_back(record);
+        cEdCommand command;
+        command.m_nKind = CMD_PICTURE;
+        command.m_vParam.Reset(GetCommandRow(COMMAND_SET_CHARA, CMD_PICTURE).nParams);
+        command.m_vParam[PICTURE] = g_Database.m_vPicture.Count() - 1;
+        command.m_vParam[SCALE] = 100;
+        command.m_vParam[TIME_MODE] = 0;            // 進行キーが押されるまで表示
+        command.m_vParam[TIME] = 10;
+        command.m_vParam[PAUSE] = 1;
+        size_t logged = ReadFileText("Report_Game.txt").size();
+        CmdPicture(Stage()->Player(), command, 0);  // held, it would wait here for button 1
+        std::string log = "\n" + ReadFileText("Report_Game.txt").substr(logged);
+        std::string message = std::string(path) + " 読み込み失敗！";
+        EXPECT_NE(log.find("MessageBox [エラー] " + message), std::string::npos) << log;
+        EXPECT_NE(log.find("\n" + message), std::string::npos) << log;     // the report log's own line
+        EXPECT_TRUE(Stage()->m_lPictures.empty());
+        int frames = Stage()->m_nPlayFrames;
+        Frames(2);
+        EXPECT_TRUE(InStage(STAGE_PLAY));
+        EXPECT_EQ(Stage()->m_nPlayFrames, frames + 2);
+        EXPECT_EQ(s_nCloseRequests, 0);
+    }
+    g_Database.m_vPicture = saved;
+    DeleteFileA("bmp\\Broken.bmp");
 }
