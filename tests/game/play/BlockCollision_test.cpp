@@ -3,6 +3,7 @@
 #include "tests/game/play/PlayWorld.h"
 #include "model/CommandTable.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 // Field pixel of a stage cell's left or top edge.
@@ -190,6 +191,68 @@ TEST(BlockCollisionTest, DeadlyBlocksKillThePlayerOnlyAndFlightModesDecide)
         double x = f.m_dX;
         EXPECT_EQ(world.play.CheckBlocksX(f), m.result);
         EXPECT_EQ(f.m_dX != x, m.moved);
+    }
+}
+
+// A flyer of the side factor 4 taken up and right by a diagonal move into the lower corner of a
+// wall: its top right corner ends in the wall's lowest cell. The walls tested before the vertical
+// move look at the rows the flyer had left (below the wall), and the rows tested after it end
+// three pixels short of its right edge, left of the wall: the walls tested again after the moves
+// (the recheck) are the first to meet the wall. A flyer that passes through blocks is left in it,
+// one that hits them is pushed out and lives, and one that dies on blocks dies there: a recheck
+// that reports a death kills a computer character, as it kills the player, and no flyer that
+// dies on blocks stays inside one.
+TEST(BlockCollisionTest, AFlyerTakenDiagonallyIntoAWallsCornerMeetsItInTheRecheck)
+{
+    const int WALL_X = 20, WALL_BOTTOM = 20;        // stage cells: the wall rises from its bottom
+    const int SIDE_FACTOR = 4, RIGHT_UP = 10;
+    const struct { const char* name; int fly; bool dies, pushedOut; } modes[] = {
+        { "passes through blocks", 1, false, false },
+        { "hits blocks", 2, false, true },
+        { "dies on blocks", 3, true, false },
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        PlayWorld world(40, 30);
+        world.AddPlayer(MakeChara(1, 1, 0));
+        cEdChara def = MakeChara(5, 20);
+        def.m_nFly = (uint8_t)m.fly;
+        def.m_nGiant = SIDE_FACTOR;
+        def.m_bFixDir = 1;
+        def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { MakeMove(CMD_MOVE_STRAIGHT, RIGHT_UP, 100, 9999) }));
+        cComChara& c = world.AddChara(def);
+        world.Finish();
+        // Its step per frame (one sub-step), in the open.
+        world.Frames(2);
+        double x = c.m_dX, y = c.m_dY;
+        world.Frame();
+        double dx = c.m_dX - x, dy = c.m_dY - y;
+        ASSERT_GT(dx, 0);
+        ASSERT_LT(dy, 0);
+
+        // Where the step ends: the top 4 pixels above the wall's lowest cell row's bottom, the
+        // right edge on the wall's second pixel column.
+        const double width = c.m_dRight - c.m_dX + 1;
+        const double wallLeft = Px(WALL_X), wallRow = Px(WALL_BOTTOM);
+        const double top = wallRow + 28, right = wallLeft + 1, left = right - width + 1;
+        // The geometry the case stands on: before the vertical move the top is in the row below
+        // the wall, and the last point probed along a row is left of the wall's column.
+        ASSERT_GE(top - dy, wallRow + 32);
+        ASSERT_LT(left + SIDE_FACTOR * (c.m_nBaseBoxW - 1), wallLeft);
+        for (int row = WALL_BOTTOM - 2; row <= WALL_BOTTOM; ++row) world.AddBlock(WALL_X, row);
+        c.m_dX = left - dx;
+        c.m_dY = top - dy;
+        c.ClampX(2);
+        c.ClampY(2);
+        world.play.vSystemSounds.clear();
+
+        world.Frame();
+        EXPECT_EQ(c.m_bDead != 0, m.dies);
+        const std::vector<int>& sounds = world.play.vSystemSounds;
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SE_CHARA_DEATH), m.dies ? 1 : 0);
+        EXPECT_DOUBLE_EQ(c.m_dY, top);              // the wall stops nothing vertically
+        EXPECT_DOUBLE_EQ(c.m_dRight, m.pushedOut ? wallLeft - 1 : right);
+        EXPECT_EQ(c.m_bContactRight != 0, m.pushedOut);
     }
 }
 
