@@ -85,6 +85,15 @@ void cEdBlock::ValidatePaletteRefs()
     }
 }
 
+bool cEdBlock::MapPaletteRefs(const cPaletteRefMap& map)
+{
+    bool changed = MapParentRef(*this, ENTRY_BLOCK, map);
+    return MapPaletteRef(map, ENTRY_ITEM, m_nItemPalette, m_nItemIndex, [this] {
+        m_nItemPalette = PALETTE_NONE;
+        m_nItemIndex = 0;
+    }) || changed;
+}
+
 void cEdBlock::ApplyInherit()
 {
     ApplyInheritFrom(*this);

@@ -5,6 +5,8 @@
 #include "model/EdCondition.h"
 #include "model/EdData.h"
 
+class cPaletteRefMap;
+
 const int BLOCK_INHERIT_COUNT = 11;
 
 class cEdBlock final : public cEdPlacedData<cEdBlock> {
@@ -22,6 +24,9 @@ public:
     void Clear() { SetDefault(); }
     void Validate();
     void ValidatePaletteRefs();
+    // Maps every reference this record makes to a palette entry (ProjectRefs.h); true when one
+    // changed.
+    bool MapPaletteRefs(const cPaletteRefMap& map);
     void ApplyInherit();
 
     bool operator==(const cEdBlock& other) const;

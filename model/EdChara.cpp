@@ -173,6 +173,13 @@ void cEdChara::ValidatePaletteRefs()
     for (cEdFlow& flow : m_vFlow) flow.ValidatePaletteRefs();
 }
 
+bool cEdChara::MapPaletteRefs(const cPaletteRefMap& map)
+{
+    bool changed = MapParentRef(*this, ENTRY_CHARA, map);
+    for (cEdFlow& flow : m_vFlow) changed |= flow.MapPaletteRefs(map);
+    return changed;
+}
+
 void cEdChara::ApplyInherit()
 {
     ApplyInheritFrom(*this);

@@ -25,6 +25,9 @@ public:
     void Clear() { SetDefault(); }
     void Validate();
     void ValidatePaletteRefs();
+    // Maps every reference this record makes to a palette entry (ProjectRefs.h); true when one
+    // changed.
+    bool MapPaletteRefs(const cPaletteRefMap& map);
     void ApplyInherit();
     // Turns "右向き" (facing right) from 0 to 1 or from 1 to 0.
     void FlipFacing()                   { m_bFaceRight = m_bFaceRight ? 0 : 1; }

@@ -166,6 +166,12 @@ void CheckSummonIndex(cEdShot& shot)
     if (IsOutsidePalette<T>(SummonPaletteNumber(shot.m_nSummonPalette), shot.m_nSummonNo)) shot.m_nSummonNo = 1;
 }
 
+// The entry kinds a summon command summons, by command kind.
+const struct {
+    int nCommand;
+    int nEntryKind;
+} SummonKinds[] = { { CMD_SUMMON_BLOCK, ENTRY_BLOCK }, { CMD_SUMMON_CHARA, ENTRY_CHARA }, { CMD_SUMMON_ITEM, ENTRY_ITEM } };
+
 } // namespace
 
 cEdCommand::cEdCommand()
@@ -321,6 +327,29 @@ void cEdCommand::ValidatePaletteRefs()
         m_vParam[1] = 1;
 
     for (cEdFlow& flow : m_vFlow) flow.ValidatePaletteRefs();
+}
+
+// The same references as ValidatePaletteRefs, reset as it resets them.
+bool cEdCommand::MapPaletteRefs(const cPaletteRefMap& map)
+{
+    int kind = GetCharaKind();
+    bool changed = false;
+    if (m_spShot) {
+        cEdShot& shot = *m_spShot;
+        if (kind == CMD_SHOT || kind == CMD_SWORD)
+            changed |= MapPaletteRef(map, ENTRY_ITEM, shot.m_nItemPalette, shot.m_nItemNo, [&shot] {
+                shot.m_nItemPalette = 0;
+                shot.m_nItemNo = 0;
+            });
+        for (const auto& summon : SummonKinds)
+            if (kind == summon.nCommand)
+                changed |= MapPaletteRef(map, summon.nEntryKind, SummonPaletteNumber(shot.m_nSummonPalette),
+                                         shot.m_nSummonNo, [&shot] { shot.m_nSummonNo = 1; });
+    }
+    if (kind == CMD_GET_ITEM && m_vParam.size() >= 2)
+        changed |= MapPaletteRef(map, ENTRY_ITEM, SummonPaletteNumber(m_vParam[0]), m_vParam[1], [this] { m_vParam[1] = 1; });
+    for (cEdFlow& flow : m_vFlow) changed |= flow.MapPaletteRefs(map);
+    return changed;
 }
 
 bool cEdCommand::operator==(const cEdCommand& other) const

@@ -9,6 +9,7 @@
 #include <boost/shared_ptr.hpp>
 
 class cEdFlow;
+class cPaletteRefMap;
 
 class cEdCommand final : public cEdData {
 public:
@@ -29,6 +30,8 @@ public:
     void Validate();
     // Resets palette references that name no entry of their palette.
     void ValidatePaletteRefs();
+    // Maps the same references, those of its flows too (ProjectRefs.h); true when one changed.
+    bool MapPaletteRefs(const cPaletteRefMap& map);
 
     bool operator==(const cEdCommand& other) const;
     bool operator!=(const cEdCommand& other) const { return !(*this == other); }

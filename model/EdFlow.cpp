@@ -126,6 +126,13 @@ void cEdFlow::ValidatePaletteRefs()
     for (cEdCommand& command : m_vCommand) command.ValidatePaletteRefs();
 }
 
+bool cEdFlow::MapPaletteRefs(const cPaletteRefMap& map)
+{
+    bool changed = false;
+    for (cEdCommand& command : m_vCommand) changed |= command.MapPaletteRefs(map);
+    return changed;
+}
+
 bool cEdFlow::operator==(const cEdFlow& other) const
 {
     return IsEqual(const_cast<cEdFlow&>(*this), const_cast<cEdFlow&>(other)) &&

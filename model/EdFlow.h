@@ -48,6 +48,8 @@ public:
 
     void Validate();
     void ValidatePaletteRefs();
+    // Maps the palette references of the commands (ProjectRefs.h); true when one changed.
+    bool MapPaletteRefs(const cPaletteRefMap& map);
     // A flow with no conditions, key conditions or commands does nothing.
     bool IsEmpty() const { return m_vCondition.empty() && m_vKeyCond.empty() && m_vCommand.empty(); }
 

@@ -83,6 +83,13 @@ void cEdItem::ValidatePaletteRefs()
     for (cEdCommand& command : m_vCommand) command.ValidatePaletteRefs();
 }
 
+bool cEdItem::MapPaletteRefs(const cPaletteRefMap& map)
+{
+    bool changed = MapParentRef(*this, ENTRY_ITEM, map);
+    for (cEdCommand& command : m_vCommand) changed |= command.MapPaletteRefs(map);
+    return changed;
+}
+
 void cEdItem::ApplyInherit()
 {
     ApplyInheritFrom(*this);

@@ -23,6 +23,9 @@ public:
     void Clear() { SetDefault(); }
     void Validate();
     void ValidatePaletteRefs();
+    // Maps every reference this record makes to a palette entry (ProjectRefs.h); true when one
+    // changed.
+    bool MapPaletteRefs(const cPaletteRefMap& map);
     void ApplyInherit();
 
     bool operator==(const cEdItem& other) const;

@@ -141,11 +141,17 @@ int cEdStage::LoadPalette(const char* path, bool bStripCR, FileLoad* lpResult)
 
 int cEdStage::SavePalette(const char* path)
 {
-    cOwnStagePalette palettes(PaletteLists());
     std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
     if (!stream) return 0;
-    WriteList(m_vPalBlock, *stream);
-    WriteList(m_vPalChara, *stream);
-    WriteList(m_vPalItem, *stream);
+    WritePalette(*stream);
     return CloseDataFile(stream) ? 1 : 0;
+}
+
+bool cEdStage::WritePalette(cDataStream& stream)
+{
+    cOwnStagePalette palettes(PaletteLists());
+    WriteList(m_vPalBlock, stream);
+    WriteList(m_vPalChara, stream);
+    WriteList(m_vPalItem, stream);
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class cCommonPaletteChanges;
 class cParallelTask;
 
 // A record's checks: its own and, with bPaletteRefs, those of its references into the palettes.
@@ -59,6 +60,8 @@ public:
     // be read whole (the palette is then left as it was; lpResult says why).
     int LoadPalette(const char* path, bool bStripCR, FileLoad* lpResult = nullptr);
     int SavePalette(const char* path);
+    // The three lists as the file stores them after its version word.
+    bool WritePalette(cDataStream& stream);
 
     // Grid (EdStage_grid.cpp).
     int CellIndex(int x, int y) const   { return x + (y << m_nShift); }
@@ -103,6 +106,8 @@ extern cEdStage Stage;
 // Loads a stage file into Stage on the stage loading thread while this thread keeps its queue
 // moving (see LoadRecordThreaded); with bNewest the newest numbered version of the name is
 // taken. An interrupted save is repaired first. With a settings target, the target takes the
-// loaded settings with an empty palette and grid. 1 on success; 0 after the user was told why,
-// Stage then being the stage it was before.
-int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress = nullptr);
+// loaded settings with an empty palette and grid. A file that keeps the numbering of the saved
+// common palette follows the unsaved changes given (CommonPaletteChanges.h). 1 on success; 0
+// after the user was told why, Stage then being the stage it was before.
+int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress = nullptr,
+                      const cCommonPaletteChanges* lpChanges = nullptr);

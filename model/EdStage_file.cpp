@@ -1,6 +1,7 @@
 // The stage file: its layout, the upgrades of older versions, and the threaded load of the
 // editor's stage document.
 #include "model/EdStage.h"
+#include "model/CommonPaletteChanges.h"
 #include "core/ParallelFor.h"
 #include "core/Path.h"
 #include "core/Report.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -172,7 +174,8 @@ bool cEdStage::Write(cDataStream& stream)
     return true;
 }
 
-int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress)
+int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget, HWND hProgress,
+                      const cCommonPaletteChanges* lpChanges)
 {
     std::string file = path ? path : "";
     if (bNewest && !FindNewestVersionFile(file, path, FileExtensions[EXT_STAGE])) {
@@ -192,12 +195,19 @@ int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget,
     Stage.m_bNewest = bNewest;
     RecoverStageFile(file.c_str());
     FileLoad status;
-    ThreadedLoad result = LoadRecordThreaded(Stage, file.c_str(), thStageLoad, hProgress, &status);
+    bool follow = lpChanges && lpChanges->Concerns(file);
+    ThreadedLoad result;
+    {
+        std::optional<cCommonPaletteAside> aside;
+        if (follow) aside.emplace();
+        result = LoadRecordThreaded(Stage, file.c_str(), thStageLoad, hProgress, &status);
+    }
     if (result != ThreadedLoad::LOADED) {
         Stage.Swap(*lpOpen);
         if (result == ThreadedLoad::FAILED) ErrorBox(StageLoadFailureText(file, status).c_str());
         return 0;
     }
+    if (follow) FollowChanges(Stage, *lpChanges);
     if (lpSettingsTarget) lpSettingsTarget->CopySettings(Stage, true);
     return 1;
 }

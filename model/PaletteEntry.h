@@ -15,6 +15,18 @@ void DropParentOutsidePalette(T& entry)
     entry.m_nParentNo = 0;
 }
 
+// The entry's parent under a reference rule (ProjectRefs.h); a parent whose entry is gone is
+// dropped. Index 0 names no parent.
+template<class T>
+bool MapParentRef(T& entry, int nKind, const cPaletteRefMap& map)
+{
+    if (entry.m_nParentNo <= 0) return false;
+    return MapPaletteRef(map, nKind, entry.m_nParentPalette, entry.m_nParentNo, [&entry] {
+        entry.m_nParentPalette = PALETTE_NONE;
+        entry.m_nParentNo = 0;
+    });
+}
+
 // The stored choices every entry has; a graphic kind outside its list becomes the entry's own.
 template<class T>
 void CheckEntryChoices(T& entry, uint8_t nOwnGraphicKind)

@@ -9,8 +9,6 @@
 #include "model/EdItem.h"
 #include "model/PaletteInherit.h"
 
-// Kinds of the three per-kind values and flag sets, in stored order.
-enum EntryKind { ENTRY_BLOCK, ENTRY_CHARA, ENTRY_ITEM, ENTRY_KIND_COUNT };
 // What saving a stage of an older data version does with its old file.
 enum OldVerStage { OLD_VER_MOVE, OLD_VER_KEEP, OLD_VER_DELETE, OLD_VER_STAGE_COUNT };
 

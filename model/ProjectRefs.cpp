@@ -46,6 +46,9 @@ cOwnStagePalette::~cOwnStagePalette()
     if (m_bRegistered) s_Stage = m_cBefore;
 }
 
+cCommonPaletteAside::cCommonPaletteAside() : m_cCommon(s_Common) { s_Common = cPaletteLists(); }
+cCommonPaletteAside::~cCommonPaletteAside()                        { s_Common = m_cCommon; }
+
 template<> cVector<cEdBlock>* GetPaletteList<cEdBlock>(int nPalette)
 {
     const cPaletteLists* lpPalette = FindPalette(nPalette);

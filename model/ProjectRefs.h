@@ -20,6 +20,33 @@ bool IsOutsideDatabase(int nIndex, DatabaseList list);
 
 // Parent and item palette numbers of the entries.
 enum PaletteNumber { PALETTE_NONE, PALETTE_COMMON, PALETTE_STAGE, PALETTE_NUMBER_COUNT };
+// The three lists of a palette, in stored order (also the order of the project options' per-kind
+// values and flag sets).
+enum EntryKind { ENTRY_BLOCK, ENTRY_CHARA, ENTRY_ITEM, ENTRY_KIND_COUNT };
+
+// A rule for the references that name palette entries (a parent, a block's item, the entries a
+// command summons or hands over), such as where the entries went after a palette list changed.
+// MapRef gives the index a reference to entry nIndex of the kind's list in palette nPalette
+// (PaletteNumber) takes: nIndex itself to keep it, -1 when its entry is gone, and the reference is
+// then reset as the checks reset one that names no entry of its palette.
+class cPaletteRefMap {
+public:
+    virtual int MapRef(int nKind, int nPalette, int nIndex) const = 0;
+
+protected:
+    ~cPaletteRefMap() = default;
+};
+
+// One reference under the rule; reset() empties it. True when it changed.
+template<class Index, class ResetFn>
+bool MapPaletteRef(const cPaletteRefMap& map, int nKind, int nPalette, Index& index, ResetFn reset)
+{
+    int mapped = map.MapRef(nKind, nPalette, (int)index);
+    if (mapped == (int)index) return false;
+    if (mapped < 0) reset();
+    else index = (Index)mapped;
+    return true;
+}
 
 // The three entry lists of one palette; a list left null is not registered.
 struct cPaletteLists {
@@ -46,6 +73,20 @@ public:
 private:
     cPaletteLists m_cBefore;
     bool          m_bRegistered;
+};
+
+// While it lives the common palette is not registered, so that the records read meanwhile keep
+// their references to it as their file stored them, neither resolved nor checked: for a file
+// written against another numbering of the common palette than the one in memory.
+class cCommonPaletteAside {
+public:
+    cCommonPaletteAside();
+    ~cCommonPaletteAside();
+    cCommonPaletteAside(const cCommonPaletteAside&) = delete;
+    cCommonPaletteAside& operator=(const cCommonPaletteAside&) = delete;
+
+private:
+    cPaletteLists m_cCommon;
 };
 
 // The entry list of a kind in palette 1 (common) or 2 (stage); null for any other number and for

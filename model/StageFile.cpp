@@ -106,18 +106,32 @@ bool HasStageTrailer(const char* path)
     return EndsWithTrailer(ReadFileEnds(path));
 }
 
-bool SaveStageOverwriting(cEdData& stage, const char* path)
+bool IsReadOnlyFile(const std::string& path)
 {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    WriteReport("%s : the file is read-only and is not written over", path.c_str());
+    return true;
+}
+
+bool WriteOverwriting(const char* path, const std::function<bool(cDataStream&)>& write)
+{
+    if (IsReadOnlyFile(path)) return false;
     std::string backup = StageBackupPath(path);
     if (!backup.empty() && !CreateFoldersOf(backup.c_str())) {
         WriteReport("%s : the folder of the backup %s could not be made", path, backup.c_str());
         return false;                       // nothing written: the old file is where it was
     }
     std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
-    bool ok = stream && stage.Write(*stream) && stream->Commit(backup.empty() ? nullptr : backup.c_str());
+    bool ok = stream && write(*stream) && stream->Commit(backup.empty() ? nullptr : backup.c_str());
     stream.reset();
-    if (!ok) WriteReport("%s : the stage could not be written; the file is as it was", path);
+    if (!ok) WriteReport("%s : the file could not be written; it is as it was", path);
     return ok;
+}
+
+bool SaveStageOverwriting(cEdData& stage, const char* path)
+{
+    return WriteOverwriting(path, [&stage](cDataStream& stream) { return stage.Write(stream); });
 }
 
 StageRecovery RecoverStageFileState(const char* path)

@@ -4,6 +4,7 @@
 #pragma once
 #include "core/Thread.h"
 #include "model/EdData.h"
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,16 @@ std::string StageBackupPath(const char* path);
 // True when the file can be read, is of a version that ends with the trailer, and does.
 bool HasStageTrailer(const char* path);
 
-// Writes a stage over its file: the new file is written whole beside the old one, flushed, and
-// replaces it in one step while the old file becomes the backup (StageBackupPath), so the stage is
-// never missing from its folder and never half-written. On a failure the old file and the backup
-// stay as they were; false is returned.
+// A read-only file is the author's protection: no save goes over it (the file system's own check
+// is not the same everywhere). True, with a report-log line, for such a file.
+bool IsReadOnlyFile(const std::string& path);
+// Writes a project file over itself: write fills the stream after its version word; the new file
+// is written whole beside the old one, flushed, and replaces it in one step while the old file
+// becomes the backup (StageBackupPath), so the file is never missing from its folder and never
+// half-written. On a failure (a read-only file too) the old file and the backup stay as they
+// were; false is returned.
+bool WriteOverwriting(const char* path, const std::function<bool(cDataStream&)>& write);
+// A stage written over its file so.
 bool SaveStageOverwriting(cEdData& stage, const char* path);
 
 enum class StageRecovery { NOT_NEEDED, RECOVERED, FAILED };

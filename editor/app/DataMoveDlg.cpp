@@ -1,6 +1,7 @@
 // The data move dialog.
 #include "editor/app/DataMoveDlg.h"
 #include "editor/shared/EditorIds.h"
+#include "editor/app/StageWnd.h"
 #include "editor/shared/PaletteKinds.h"
 #include "model/EditorGlobals.h"
 #include "model/PaletteEdit.h"
@@ -68,9 +69,13 @@ void cDataMoveDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
     m_bInitialised = 1;
 }
 
-void cDataMoveDlg::Apply()
+bool cDataMoveDlg::Apply()
 {
     int palette = PaletteNumberOf(m_bStage);
+    int last = std::min(m_nTo, m_nCount - 1);
+    if (!m_bStage && m_nMode == DATA_DELETE && last >= m_nFrom &&
+        !AllowCommonErase(m_hWnd, m_nKind, m_nFrom, last - m_nFrom + 1))
+        return false;
     int count = 0;
     ForKind(m_nKind, [&](auto* tag) {
         using T = RecordOf<decltype(tag)>;
@@ -82,6 +87,7 @@ void cDataMoveDlg::Apply()
     StageEdit.ClearPaletteClipboard();
     if (m_bStage) StageEdit.m_bStageChanged = 1;
     else StageEdit.m_bCommonChanged = 1;
+    return true;
 }
 
 void cDataMoveDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -89,8 +95,7 @@ void cDataMoveDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     switch (LOWORD(wParam)) {
     case IDC_OK:
         ReadFields();
-        Apply();
-        End(1);
+        if (Apply()) End(1);
         return;
     case IDC_CANCEL:
         End(0);

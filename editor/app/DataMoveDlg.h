@@ -13,8 +13,10 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    // The operation of OK on the fields; also what the dialog's OK runs.
-    void Apply();
+    // The operation of OK on the fields; also what the dialog's OK runs. False, with nothing
+    // changed, when the author kept common entries that other stages name (AllowCommonErase): the
+    // dialog then stays open.
+    bool Apply();
 
     int m_nFrom = 1;
     int m_nTo = 1;

@@ -65,6 +65,7 @@ bool LoadProject()
     }
     if (!Loaded(LoadProjectRecord(g_System, PATH_SYSTEM))) return false;
     if (!Loaded(LoadProjectRecord(CommonPalette, PATH_COMMON_PALETTE))) return false;
+    StageEdit.m_CommonChanges.Clear();      // the stage files are numbered as the palette just read
     if (!Loaded(LoadProjectRecord(PrjOption, PATH_PRJ_OPTION))) return false;
     if (!Loaded(LoadProjectRecord(g_WorldMap, PATH_WORLD_MAP))) return false;
     CommonPalette.Fix();

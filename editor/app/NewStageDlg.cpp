@@ -124,7 +124,8 @@ bool cNewStageDlg::MakeStage()
             OutOfMemory();
             return false;
         }
-        if (!lpPalette->LoadPalette(palettePath.c_str(), false)) return fail(DamagedFileText(palettePath));
+        if (!LoadProjectStagePalette(*lpPalette, palettePath.c_str(), StageEdit.m_CommonChanges))
+            return fail(DamagedFileText(palettePath));
     }
     const std::string& templatePath = EditConfig.m_strNewStageTemplate;
     std::unique_ptr<cEdStage> lpTemplate;
@@ -138,7 +139,7 @@ bool cNewStageDlg::MakeStage()
             OutOfMemory();
             return false;
         }
-        if (!lpTemplate->LoadFromFile(newest.c_str())) return fail(DamagedFileText(newest));
+        if (!LoadProjectStage(*lpTemplate, newest.c_str(), StageEdit.m_CommonChanges)) return fail(DamagedFileText(newest));
     }
     StageEdit.ClearUndo();
     if (lpTemplate) {

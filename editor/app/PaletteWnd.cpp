@@ -366,7 +366,7 @@ void cPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         Finish(true);
         break;
     case CMD_ENTRY_DELETE:
-        if (!entry) break;
+        if (!entry || !AllowsErase(m_bStage, selected, 1)) break;
         DeleteEntry(selected);
         Finish(true);
         break;
@@ -376,12 +376,12 @@ void cPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         Finish(true);
         break;
     case CMD_ENTRY_INSERT_COPY:
-        if (!entry || !StageEdit.m_bClipboard) break;
+        if (!entry || !StageEdit.m_bClipboard || !AllowsCutErase()) break;
         InsertCopiedEntry(selected);
         Finish(true);
         break;
     case CMD_ENTRY_APPEND_COPY:
-        if (!StageEdit.m_bClipboard) break;
+        if (!StageEdit.m_bClipboard || !AllowsCutErase()) break;
         InsertCopiedEntry(APPEND_INDEX);
         Finish(false);
         break;
@@ -391,6 +391,17 @@ void cPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         break;
     }
     if (m_hWnd) OnPaint();
+}
+
+bool cPaletteWnd::AllowsErase(int bStage, int first, int count) const
+{
+    return bStage || AllowCommonErase(m_hWnd, m_nKind, first, count);
+}
+
+// A copied entry inserted after a cut erases the entry it was cut from.
+bool cPaletteWnd::AllowsCutErase() const
+{
+    return !StageEdit.m_bCutPending || AllowsErase(StageEdit.m_nClipPalette, StageEdit.m_nClipIndex, 1);
 }
 
 void cPaletteWnd::Finish(bool bReloadPen)
@@ -507,6 +518,7 @@ void cPaletteWnd::ChangeCount(int value)
 {
     value = std::max(1, std::min(value, MAX_ENTRIES));
     int before = Count();
+    if (value + 1 < before && !AllowsErase(m_bStage, value + 1, before - (value + 1))) return;
     int palette = PaletteNumberOf(m_bStage);
     WithList([&](auto& list, auto* tag) {
         using T = RecordOf<decltype(tag)>;

@@ -44,7 +44,8 @@ public:
     void InsertNewEntry(int index);
     void InsertCopiedEntry(int index);
     void DeleteEntry(int index);
-    // Resizes the list to count + 1 entries (the answer of the "データ数" window).
+    // Resizes the list to count + 1 entries (the answer of the "データ数" window); entries cut off
+    // that other stages name are cut only once the author agreed (AllowCommonErase).
     void ChangeCount(int count);
     void Relayout();
     // The lists of another stage, shown from their first row as in a new window.
@@ -56,6 +57,9 @@ public:
 private:
     template<class Fn> auto WithList(Fn fn) const;
     cPaletteWnd* OtherWindow() const;
+    // Before entries of this kind's list in the common (0) or the stage palette (1) are erased.
+    bool AllowsErase(int bStage, int first, int count) const;
+    bool AllowsCutErase() const;
     void Pick(int index);
     void Finish(bool bReloadPen);
     void AskCount();

@@ -10,6 +10,7 @@
 #include "editor/app/MainWnd.h"
 #include "editor/app/TestPlay.h"
 #include "model/EditorGlobals.h"
+#include "model/CommonPaletteChanges.h"
 #include "model/ProjectFiles.h"
 #include "model/StageFile.h"
 #include <mmsystem.h>
@@ -42,16 +43,6 @@ std::string WithoutExtension(std::string path)
 {
     RemoveExtension(path);
     return path;
-}
-
-// A read-only file is the author's protection: a save never goes over it (the file system's own
-// check is not the same everywhere).
-bool IsReadOnlyFile(const std::string& path)
-{
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY)) return false;
-    WriteReport("%s : the file is read-only and is not written over", path.c_str());
-    return true;
 }
 
 void TellSaveFailed(HWND owner, const std::string& path)
@@ -92,7 +83,7 @@ bool cStageWnd::OpenStage()
     if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
     // The loader told why a stage could not be read; the open stage stays as it was, its history
     // too.
-    if (!LoadStageThreaded(path, 0, nullptr, progress.Handle())) return false;
+    if (!LoadStageThreaded(path, 0, nullptr, progress.Handle(), &StageEdit.m_CommonChanges)) return false;
     ResetUndo();
     StageEdit.m_bStageOpen = 1;
     StageEdit.m_strStagePath = path;
@@ -111,12 +102,13 @@ bool cStageWnd::SaveStage(int bOverwrite)
         bool saved;
         {
             ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");
-            saved = !IsReadOnlyFile(former) && SaveStageOverwriting(Stage, former.c_str());
+            saved = SaveStageOverwriting(Stage, former.c_str());
         }
         if (!saved) {
             TellSaveFailed(m_hWnd, former);
             return false;
         }
+        StageEdit.m_CommonChanges.NoteWritten(former);
         StageEdit.m_bStageChanged = 0;
         return true;
     }
@@ -140,6 +132,7 @@ bool cStageWnd::SaveStage(int bOverwrite)
         TellSaveFailed(m_hWnd, path);
         return false;
     }
+    StageEdit.m_CommonChanges.NoteWritten(path);
     if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
     StageEdit.m_strStagePath = path;
     if (!former.empty() && bOverwrite && lstrcmpiA(former.c_str(), path) != 0 &&
@@ -164,7 +157,7 @@ bool cStageWnd::LoadStagePalette()
     static const char FILTER[] = "StagePaletteFile ( *.plt4 )\0*.plt4\0";
     if (!OpenFileDialog(m_hWnd, path, sizeof(path), "data\\plt4", "読み込むファイルの選択", FILTER, nullptr, FALSE, nullptr))
         return false;
-    if (!Stage.LoadPalette(path, false)) {
+    if (!LoadProjectStagePalette(Stage, path, StageEdit.m_CommonChanges)) {
         // The palette stays as it was.
         ErrorBoxF("%s", DamagedFileText(path).c_str());
         return false;
@@ -177,9 +170,12 @@ bool cStageWnd::SaveStagePalette()
     char path[MAX_PATH] = "";
     static const char FILTER[] = "StagePaletteFile ( *.plt4 )\0*.plt4\0";
     if (!SaveFileDialog(m_hWnd, path, "data\\plt4\\", "保存先のファイルの選択", FILTER, "plt4", FALSE)) return false;
-    if (Stage.SavePalette(path)) return true;
-    TellSaveFailed(m_hWnd, path);
-    return false;
+    if (!Stage.SavePalette(path)) {
+        TellSaveFailed(m_hWnd, path);
+        return false;
+    }
+    StageEdit.m_CommonChanges.NoteWritten(path);
+    return true;
 }
 
 // Before the window closes; false cancels the close. A save that fails or is cancelled keeps the
@@ -198,16 +194,52 @@ bool cStageWnd::ConfirmSave()
     if (StageEdit.m_bCommonChanged) {
         int answer = MessageBoxOwned(m_hWnd, "コモンパレットが変更された可能性があります。\n保存しますか？", "保存確認", MB_YESNOCANCEL);
         if (answer == IDCANCEL) return false;
-        if (answer == IDYES) {
-            const char* path = ProjectPaths[PATH_COMMON_PALETTE];
-            if (!CommonPalette.SaveToFile(path)) {
-                TellSaveFailed(m_hWnd, path);
-                return false;
-            }
-            StageEdit.m_bCommonChanged = 0;
-        }
+        if (answer == IDYES && !SaveCommonPalette()) return false;
     }
     return true;
+}
+
+bool cStageWnd::SaveCommonPalette()
+{
+    const char* path = ProjectPaths[PATH_COMMON_PALETTE];
+    if (!CommonPalette.SaveToFile(path)) {
+        ReportWriteFailure(path);
+        TellSaveFailed(m_hWnd, path);
+        return false;
+    }
+    StageEdit.m_bCommonChanged = 0;
+    cCommonPaletteChanges& changes = StageEdit.m_CommonChanges;
+    if (changes.IsEmpty()) {
+        changes.Clear();
+        return true;
+    }
+    std::vector<std::string> failed;
+    {
+        ProgressWindow progress(this, "ステージを更新しています...", "コモンパレットの保存");
+        failed = RenumberProjectFiles(changes);
+    }
+    changes.Clear();
+    if (!failed.empty()) {
+        std::string text = "次のファイルをコモンパレットの変更に合わせて更新できませんでした！\n\n";
+        for (const std::string& file : failed) text += file + "\n";
+        text += "\nこれらのファイルは変更前のまま残っています。";
+        MessageBoxOwned(m_hWnd, text.c_str(), "エラー", MB_OK);
+    }
+    return true;
+}
+
+bool AllowCommonErase(HWND owner, int kind, int first, int count)
+{
+    std::vector<std::string> files;
+    {
+        WaitCursor wait;
+        files = FindFilesNaming(kind, first, count, StageEdit.m_CommonChanges, StageEdit.m_strStagePath);
+    }
+    if (files.empty()) return true;
+    std::string text = "削除するデータは次のステージで使われています！\n\n";
+    for (const std::string& file : files) text += file + "\n";
+    text += "\n削除すると、これらのステージはそのデータを参照しなくなります。\n削除しますか？";
+    return MessageBoxOwned(owner, text.c_str(), "データ削除の確認", MB_YESNO) == IDYES;
 }
 
 void cStageWnd::TestPlay(int bWholeGame)
@@ -240,13 +272,10 @@ void cStageWnd::TestPlay(int bWholeGame)
             g_bTestPlay = 0;
             return;
         }
-        const char* palette = ProjectPaths[PATH_COMMON_PALETTE];
-        if (!CommonPalette.SaveToFile(palette)) {
-            TellSaveFailed(m_hWnd, palette);
+        if (!SaveCommonPalette()) {
             g_bTestPlay = 0;
             return;
         }
-        StageEdit.m_bCommonChanged = 0;
         StageEdit.m_bStageChanged = 0;
         UpdateTitle();
         ResetUndo();

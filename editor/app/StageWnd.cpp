@@ -42,18 +42,6 @@ void ShowHandle(HWND hWnd, bool bShow)
 
 bool StageOpen() { return StageEdit.m_bStageOpen != 0; }
 
-// Writes the common palette; a failure is told and the palette stays changed.
-void SaveCommonPalette()
-{
-    const char* path = ProjectPaths[PATH_COMMON_PALETTE];
-    if (CommonPalette.SaveToFile(path)) {
-        StageEdit.m_bCommonChanged = 0;
-        return;
-    }
-    ReportWriteFailure(path);
-    ErrorBoxF("%s", SaveFailedText(path).c_str());
-}
-
 // The common palette and the open stage's palettes, cells and music as a save writes them, each
 // record checked against the database and the system settings: the records copy what they take
 // from those (a sword's time, a reference to an entry that is gone), so a change there can change

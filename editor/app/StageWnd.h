@@ -69,6 +69,10 @@ public:
     bool ConfirmSave();
     void CheckStagePath();
     void TestPlay(int bWholeGame);
+    // Writes the common palette; once it is written, the project's stage and stage palette files
+    // follow its unsaved structure changes, and those that cannot are named. False when the
+    // palette could not be written (told; it stays changed and nothing else is written).
+    bool SaveCommonPalette();
 
     // The view (StageView.cpp).
     void OnMouse(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -152,6 +156,11 @@ private:
 
 // g_lpStageWnd as the stage editor window it always is; null when there is none.
 inline cStageWnd* StageWindow()         { return static_cast<cStageWnd*>(g_lpStageWnd); }
+
+// Before entries first .. first + count - 1 of the common palette's list of a kind are erased:
+// when the project's files other than the open stage's name one of them, the author is asked,
+// with those files named. False: the entries are to stay (StageFiles.cpp).
+bool AllowCommonErase(HWND owner, int kind, int first, int count);
 
 // The wait and arrow cursors around a long operation.
 struct WaitCursor {

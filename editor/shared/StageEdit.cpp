@@ -13,14 +13,6 @@ namespace {
 
 FreeMemoryFn s_lpFreeMemory;
 
-cVector<cVector<cEdBlock>>& StepLayers(cStageEdit::UndoStack& stack, const cEdBlock*) { return stack.vBlock; }
-cVector<cVector<cEdChara>>& StepLayers(cStageEdit::UndoStack& stack, const cEdChara*) { return stack.vChara; }
-cVector<cVector<cEdItem>>&  StepLayers(cStageEdit::UndoStack& stack, const cEdItem*)  { return stack.vItem; }
-
-boost::shared_ptr<cEdBlock>& Clip(cStageEdit& edit, const cEdBlock*) { return edit.m_spClipBlock; }
-boost::shared_ptr<cEdChara>& Clip(cStageEdit& edit, const cEdChara*) { return edit.m_spClipChara; }
-boost::shared_ptr<cEdItem>&  Clip(cStageEdit& edit, const cEdItem*)  { return edit.m_spClipItem; }
-
 template<class T>
 void ResetPen(cVector<T>& pen)
 {
@@ -81,12 +73,12 @@ unsigned long long FreeMemory()
 cStageEdit::cStageEdit()
 {
     Reset();
-    SetParentRefHolder(this);
+    SetPaletteRefHolder(this);
 }
 
 cStageEdit::~cStageEdit()
 {
-    if (GetParentRefHolder() == this) SetParentRefHolder(nullptr);
+    if (GetPaletteRefHolder() == this) SetPaletteRefHolder(nullptr);
 }
 
 void cStageEdit::Reset()
@@ -193,25 +185,24 @@ int cStageEdit::PenCount(int kind) const
     return 0;
 }
 
-// An undo brings back the records of a step as they were, parent numbers and all: a step that
-// kept the numbers from before the change would take its groups from the wrong entries.
-template<class T>
-void cStageEdit::RemapHeld(int nPalette, const IndexMap& map)
+// An undo brings back the records of a step as they were, references and all: a step that kept
+// the numbers from before the change would take its groups from the wrong entries.
+void cStageEdit::Renumber(const cPaletteRenumbering& change)
 {
-    using palette_edit_detail::RemapRecord;
-    using palette_edit_detail::RemapRecords;
-    for (UndoStack* lpSide : { &m_Undo, &m_Redo }) {
-        cVector<cVector<T>>& steps = StepLayers(*lpSide, (const T*)nullptr);
-        for (int i = 0; i < lpSide->nCount && i < steps.Count(); ++i) RemapRecords(steps[i], nPalette, map);
-    }
-    RemapRecords(Pen<T>(), nPalette, map);
-    boost::shared_ptr<T>& clip = Clip(*this, (const T*)nullptr);
-    if (clip) RemapRecord(*clip, nPalette, map);
+    for (UndoStack* lpSide : { &m_Undo, &m_Redo })
+        for (int i = 0; i < lpSide->nCount; ++i) {
+            if (i < lpSide->vBlock.Count()) MapPlacedRefs(lpSide->vBlock[i], change);
+            if (i < lpSide->vChara.Count()) MapPlacedRefs(lpSide->vChara[i], change);
+            if (i < lpSide->vItem.Count()) MapPlacedRefs(lpSide->vItem[i], change);
+        }
+    MapListRefs(m_vPenBlock, change);
+    MapListRefs(m_vPenChara, change);
+    MapListRefs(m_vPenItem, change);
+    if (m_spClipBlock) m_spClipBlock->MapPaletteRefs(change);
+    if (m_spClipChara) m_spClipChara->MapPaletteRefs(change);
+    if (m_spClipItem) m_spClipItem->MapPaletteRefs(change);
+    if (change.m_nPalette == PALETTE_COMMON) m_CommonChanges.Record(change);
 }
-
-void cStageEdit::RemapParents(int nPalette, const IndexMap& map, const cEdBlock*) { RemapHeld<cEdBlock>(nPalette, map); }
-void cStageEdit::RemapParents(int nPalette, const IndexMap& map, const cEdChara*) { RemapHeld<cEdChara>(nPalette, map); }
-void cStageEdit::RemapParents(int nPalette, const IndexMap& map, const cEdItem*)  { RemapHeld<cEdItem>(nPalette, map); }
 
 unsigned long long cStageEdit::UndoStepSize(int width, int height)
 {

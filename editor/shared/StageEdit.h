@@ -9,6 +9,7 @@
 // change of a palette as the stage does (PaletteEdit.h).
 #pragma once
 #include "model/EdStage.h"
+#include "model/CommonPaletteChanges.h"
 #include "model/PaletteEdit.h"
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
@@ -28,7 +29,7 @@ typedef unsigned long long (*FreeMemoryFn)();
 void SetFreeMemoryProbe(FreeMemoryFn lpProbe);    // null: the system's figure
 unsigned long long FreeMemory();
 
-class cStageEdit final : public cParentRefHolder {
+class cStageEdit final : public cPaletteRefHolder {
 public:
     // Estimated bytes of one block, character and item record with their lists.
     static const unsigned CELL_ESTIMATE = 459 + (224 + 1137) + 453;
@@ -85,10 +86,8 @@ public:
     int  PenCount(int kind) const;
 
     // The references of the recorded steps, the pens and the clipboard renumbered after a palette
-    // list changed.
-    void RemapParents(int nPalette, const IndexMap& map, const cEdBlock*) override;
-    void RemapParents(int nPalette, const IndexMap& map, const cEdChara*) override;
-    void RemapParents(int nPalette, const IndexMap& map, const cEdItem*) override;
+    // list changed; a change of the common palette is also kept for its files (m_CommonChanges).
+    void Renumber(const cPaletteRenumbering& change) override;
     void StageRenumbered() override { m_bStageChanged = 1; }
 
     std::string      m_strStagePath;
@@ -125,8 +124,11 @@ public:
     int              m_nSelectX, m_nSelectY;   // the anchor of a selection drag
     KindState        m_KindState[PALETTE_KIND_COUNT];
 
+    // The structure changes of the common palette not saved yet (the project's files follow them
+    // when it is saved). Reset leaves them: they outlive the stage.
+    cCommonPaletteChanges m_CommonChanges;
+
 private:
-    template<class T> void RemapHeld(int nPalette, const IndexMap& map);
     void CopyLayers(cEdStage& stage, UndoStack& stack, int step, int mask, bool bToStep);
     void ShiftDown(UndoStack& stack);
     bool Restore(UndoStack& from, UndoStack& to, cEdStage& stage);

@@ -1,4 +1,5 @@
 #include "model/PaletteEdit.h"
+#include "model/CommandTable.h"
 #include "model/EditorGlobals.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
@@ -99,14 +100,12 @@ TEST_F(PaletteEdit, InsertAndEraseKeepReferencesAndDropThoseOfErasedEntries)
 // stage changed after an edit of the common palette (its file would keep the old numbers).
 TEST_F(PaletteEdit, TheHolderLearnsWhenTheStagesReferencesWereRenumbered)
 {
-    struct Holder final : cParentRefHolder {
-        void RemapParents(int, const IndexMap&, const cEdBlock*) override {}
-        void RemapParents(int, const IndexMap&, const cEdChara*) override {}
-        void RemapParents(int, const IndexMap&, const cEdItem*) override {}
+    struct Holder final : cPaletteRefHolder {
+        void Renumber(const cPaletteRenumbering&) override {}
         void StageRenumbered() override { ++nRenumbered; }
         int nRenumbered = 0;
     } holder;
-    SetParentRefHolder(&holder);
+    SetPaletteRefHolder(&holder);
     struct Case {
         const char*           lpWhat;
         std::function<bool()> edit;
@@ -127,5 +126,37 @@ TEST_F(PaletteEdit, TheHolderLearnsWhenTheStagesReferencesWereRenumbered)
         EXPECT_EQ(holder.nRenumbered, c.nRenumbered);
     }
     ExpectNamesKept("after every edit");
-    SetParentRefHolder(nullptr);
+    SetPaletteRefHolder(nullptr);
+}
+
+// What commands summon follows its entry as parents do: in the stage's placed records and in the
+// common palette's own entries; a summon of an erased entry falls back to entry 1, as the checks
+// make one of an entry that does not exist.
+TEST_F(PaletteEdit, SummonsFollowTheEntriesTheyName)
+{
+    CommonPalette.m_vChara.resize(5);
+    for (int i = 1; i < 5; ++i) CommonPalette.m_vChara[i].m_strName = "k" + std::to_string(i);
+    cEdCommand summon;
+    summon.m_nSet = COMMAND_SET_CHARA;
+    summon.m_nKind = CMD_SUMMON_CHARA;
+    summon.m_vParam.resize(GetCommandRow(COMMAND_SET_CHARA, CMD_SUMMON_CHARA).nParams);
+    summon.NewShot();
+    summon.m_spShot->m_nSummonPalette = 0;      // the common palette
+    summon.m_spShot->m_nSummonNo = 4;
+    cEdFlow flow;
+    flow.m_vCommand = { summon };
+    CommonPalette.m_vChara[3].m_vFlow = { flow };
+    cEdChara& placed = Stage.m_vChara[Stage.CellIndex(2, 2)];
+    placed.m_nGraphic = 1;
+    placed.m_vFlow = { flow };
+    auto summoned = [](const cEdChara& chara) { return chara.m_vFlow[0].m_vCommand[0].m_spShot->m_nSummonNo; };
+
+    cEdChara fresh;
+    ASSERT_TRUE(InsertPaletteEntry(Stage, PALETTE_COMMON, 1, fresh));
+    EXPECT_EQ(summoned(CommonPalette.m_vChara[4]), 5);
+    EXPECT_EQ(summoned(placed), 5);
+    EXPECT_EQ(CommonPalette.m_vChara[5].m_strName, "k4");
+    ASSERT_TRUE(ErasePaletteEntries<cEdChara>(Stage, PALETTE_COMMON, 5, 1));
+    EXPECT_EQ(summoned(CommonPalette.m_vChara[4]), 1);
+    EXPECT_EQ(summoned(placed), 1);
 }

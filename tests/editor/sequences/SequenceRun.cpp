@@ -752,6 +752,8 @@ struct SequenceRun::Impl {
     cClipboardHolder cHolder;
     bool            bHoldNext = false;
     bool            bBoxesAllowed = false;
+    // A palette's structure changed: erasing common entries that other stages name asks first.
+    bool            bEraseAsked = false;
 
     explicit Impl(SequenceRun& s) : session(s) {}
 
@@ -840,7 +842,8 @@ struct SequenceRun::Impl {
             at = end == std::string::npos ? added.size() : end + 1;
             if (line.find("err V[") != std::string::npos || line.find("err L[") != std::string::npos)
                 return Fail("no index outside its list", line);
-            if (line.find("MessageBox [") != std::string::npos && !bBoxesAllowed)
+            if (line.find("MessageBox [") != std::string::npos && !bBoxesAllowed &&
+                !(bEraseAsked && line.find("MessageBox [データ削除の確認]") != std::string::npos))
                 return Fail("no box the sequence did not ask for", line);
         }
         nReportMark = report.size();
@@ -963,6 +966,7 @@ struct SequenceRun::Impl {
     }
     void EntryCommand(int bStage, int kind, int index, int id)
     {
+        bEraseAsked = true;
         Pick(bStage, kind, index);
         SendMessageA(Palette(bStage, kind).GetHandle(), WM_COMMAND, id, 0);
     }
@@ -1003,6 +1007,7 @@ struct SequenceRun::Impl {
     }
     void TypeCount(int bStage, int kind, int count)
     {
+        bEraseAsked = true;
         std::string text = std::to_string(count);
         RunWithModalSteps({ [text](HWND hDlg) { Type(hDlg, IDC_INPUT_EDIT, text); },
                             [](HWND hDlg) { ::Click(hDlg, IDC_DLG_OK); } },
@@ -2108,6 +2113,7 @@ SequenceFailure SequenceRun::Run(const Sequence& actions)
             run.nAction = (int)i;
             run.nKind = action.nKind;
             run.bBoxesAllowed = false;
+            run.bEraseAsked = false;
             ++m_nActions;
             s_Watchdog.Arm(&actions, (int)i);
             int undo = StageEdit.UndoCount();

@@ -1,0 +1,64 @@
+// The structure changes (insert, delete, move, count) of the common palette that were not saved
+// yet, and the project's files that keep the numbering of the saved palette until it is saved.
+//
+// Every stage file (data\stg4\*.stg4_*) and stage palette file (data\plt4\*.plt4) names common
+// entries by their place in the common palette as it was saved. A change of the palette in memory
+// renumbers the open stage at once (PaletteEdit.h) and is recorded here, composed with the earlier
+// ones, so that the files are left as they are until the palette itself is saved: then each file
+// that names a moved entry is renumbered and written over itself (RenumberProjectFiles). A file
+// read meanwhile is brought to the palette in memory as it is read (FollowChanges), unless it was
+// written from memory after the changes (NoteWritten), and so already follows them.
+#pragma once
+#include "model/PaletteEdit.h"
+#include <string>
+#include <vector>
+
+class cCommonPaletteChanges final : public cPaletteRefMap {
+public:
+    // Composes a change of the common palette after those recorded; others are not recorded.
+    void Record(const cPaletteRenumbering& change);
+    // True when no entry of the saved palette stands elsewhere now.
+    bool IsEmpty() const;
+    // The palette was saved (or read): its numbering is the files' again.
+    void Clear();
+    // From the saved numbering to the one in memory.
+    int MapRef(int nKind, int nPalette, int nIndex) const override;
+
+    // A stage or stage palette file written from memory while changes are recorded.
+    void NoteWritten(const std::string& path);
+    bool IsWritten(const std::string& path) const;
+    // True when the file's references keep the saved numbering and the changes move some of them.
+    bool Concerns(const std::string& path) const { return !IsEmpty() && !IsWritten(path); }
+
+private:
+    IndexMap                 m_vMap[ENTRY_KIND_COUNT];    // per kind; empty: unchanged
+    std::vector<std::string> m_vWritten;
+};
+
+// Brings the references of a stage (or a stage palette) read from a file that keeps the saved
+// numbering to the common palette in memory and resolves it against it. The file must have been
+// read with the common palette set aside (cCommonPaletteAside), so that nothing was resolved or
+// dropped by the wrong numbers. True when a reference changed.
+bool FollowChanges(cEdStage& stage, const cPaletteRefMap& changes);
+
+// A stage file or stage palette file of the project read as the editor opens one: a file the
+// changes concern is read with the common palette aside and then follows them.
+bool LoadProjectStage(cEdStage& stage, const char* path, const cCommonPaletteChanges& changes, FileLoad* lpStatus = nullptr);
+bool LoadProjectStagePalette(cEdStage& stage, const char* path, const cCommonPaletteChanges& changes,
+                             FileLoad* lpStatus = nullptr);
+
+// The project's stage files and stage palette files, sorted.
+std::vector<std::string> ProjectStageFiles();
+
+// After the common palette was saved with changes recorded: every file of the project that they
+// concern and in which they move a reference is renumbered and written over itself through its
+// backup. The files that could not be read whole or written are returned, each left as it was,
+// with its reason in the report log.
+std::vector<std::string> RenumberProjectFiles(const cCommonPaletteChanges& changes);
+
+// The project's files (but the one named skip, the open stage's) that name one of the entries
+// first .. first + count - 1 of the common palette's list of a kind, numbered as in memory: a
+// placed record or a stage palette entry inheriting from one, or a reference of another kind
+// (an item given, a summon). A file that cannot be read is left out.
+std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes,
+                                         const std::string& skip);
