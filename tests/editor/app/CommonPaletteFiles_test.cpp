@@ -146,11 +146,6 @@ public:
         if (nKind == m_nKind && nPalette == PALETTE_COMMON) m_Named.insert(nIndex);
         return nIndex;
     }
-    template<class T>
-    void Add(cVector<T>& records)
-    {
-        for (T& record : records) record.MapPaletteRefs(*this);
-    }
     const std::set<int>& Named() const { return m_Named; }
 
 private:
@@ -195,9 +190,9 @@ protected:
     static std::set<int> CharasNamedByCommonEntries()
     {
         cNamedCommon named(ENTRY_CHARA);
-        named.Add(CommonPalette.m_vBlock);
-        named.Add(CommonPalette.m_vChara);
-        named.Add(CommonPalette.m_vItem);
+        MapListRefs(CommonPalette.m_vBlock, named);
+        MapListRefs(CommonPalette.m_vChara, named);
+        MapListRefs(CommonPalette.m_vItem, named);
         return named.Named();
     }
     // The common characters some stage file names.
@@ -206,13 +201,7 @@ protected:
         cNamedCommon named(ENTRY_CHARA);
         for (const std::string& path : ProjectStageFiles()) {
             cEdStage stage;
-            if (!stage.LoadFromFile(path.c_str())) continue;
-            named.Add(stage.m_vPalBlock);
-            named.Add(stage.m_vPalChara);
-            named.Add(stage.m_vPalItem);
-            named.Add(stage.m_vBlock);
-            named.Add(stage.m_vChara);
-            named.Add(stage.m_vItem);
+            if (stage.LoadFromFile(path.c_str())) MapStageRefs(stage, named);
         }
         return named.Named();
     }
