@@ -10,6 +10,14 @@ const char* const HOOK_PROPERTY = "cHook";
 HHOOK s_hHook;
 int   s_bCtrl;
 
+// A key pressed with Alt held (Alt+S opening the menu "ステージ(&S)") is the menu's. Its copy, an
+// ordinary key once posted, reaches the menu as a second key, which chose the menu's first item
+// at once: the window it opened then took the user's next key (E) as typed text.
+bool MenuTakesKey(LPARAM flags)
+{
+    return (flags & (KF_ALTDOWN << 16)) != 0;
+}
+
 } // namespace
 
 cHook::~cHook()
@@ -42,7 +50,7 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags)
     // dialog), it must not stay held for the others.
     if (code >= 0 && code != HC_NOREMOVE && key == VK_CONTROL) s_bCtrl = (flags & 0x80000000) ? 0 : 1;
     cHook* lpHook = (code >= 0 && code != HC_NOREMOVE && hActive) ? (cHook*)GetPropA(hActive, HOOK_PROPERTY) : nullptr;
-    if (lpHook && lpHook->m_hWnd == hActive) {
+    if (lpHook && lpHook->m_hWnd == hActive && !MenuTakesKey(flags)) {
         bool ctrlBlocks = lpHook->m_bModeless && s_bCtrl;
         if (flags & 0x80000000) {
             if (key == VK_CONTROL) s_bCtrl = 0;

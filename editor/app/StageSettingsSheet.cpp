@@ -167,9 +167,11 @@ void cStageSettingsSheet::Apply()
     m_Work.m_bNewest = stage.m_bNewest;
     m_Work.m_vValInfo = stage.m_vValInfo;
     stage = m_Work;
-    stage.ClampLimits();
     stage.SetHitLevel(stage.m_nHitLevel);
     m_lpBasic->ApplySize();
+    // The limits entered with a new size hold at that size, and at the old one when the stage
+    // kept it (a size refused for memory).
+    stage.ClampLimits();
 }
 
 void RegisterStageSettingsSheet()

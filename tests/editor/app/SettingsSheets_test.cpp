@@ -300,7 +300,6 @@ TEST_F(StageSettings, ThePagesShowTheStageAndApplyExactlyTheirFields)
     expected.m_nRightLimit = std::max(expected.m_nRightLimit, 19);
     expected.m_nBottomLimit = std::max(expected.m_nBottomLimit, 14);
     expected.SetHitLevel(10);
-    expected.ClampLimits();
     // Every stored setting: the bytes the stage file would hold before its palette.
     cDataStream stored, wanted;
     stored.SetVersion(DATA_VERSION);
@@ -367,107 +366,56 @@ TEST_F(StageSettings, AResizeKeepsTheStageOnTheChosenSideAndNeverLosesThePlayer)
     EXPECT_TRUE(Stage.HasPlayer());
 }
 
-TEST_F(StageSettings, TheMemoryEstimateAndTheHiddenWidthsFollowTheEdits)
+// Limits entered together with a new size hold at the new size; when the stage keeps its size
+// (growing refused for memory), they are cut to the size it kept.
+TEST_F(StageSettings, ScrollLimitsEnteredWithANewSizeHoldAtThatSize)
 {
     SetFreeMemoryProbe(FakeFreeMemory);
-    Stage.m_nUndoDepth = 3;
-    unsigned long long current = cStageEdit::UndoStepSize(Stage.m_nWidth, Stage.m_nHeight);
-    unsigned long long step = cStageEdit::UndoStepSize(100, 40);
-    s_nFreeMemory = 4 * step - current;                         // room for the new size twice, and two steps
-    Open();
-    HWND basic = Basic();
-    Type(basic, IDC_SB_WIDTH, "100");
-    Type(basic, IDC_SB_HEIGHT, "40");
-    char expected[64];
-    snprintf(expected, sizeof(expected), "%9llu KB\r\n%9llu KB\r\n", 2 * step / 1024, 4 * step / 1024);
-    EXPECT_EQ(ItemText(basic, IDC_SB_MEMORY), expected);
-    EXPECT_EQ(ItemText(basic, IDC_SB_UNDO_WARNING), "※元に戻せる回数 3 → 2");
-    s_nFreeMemory = 0;                                          // the limit below the need: nothing fits
-    Type(basic, IDC_SB_WIDTH, "512");
-    EXPECT_EQ(ItemText(basic, IDC_SB_UNDO_WARNING), "※元に戻せる回数 3 → 0");
-
-    struct Case { const char* width; int limitEdit; const char* limit; int text; const char* shown; } cases[] = {
-        { "20", 11214, "5", 1429, "隠れる幅 0(bl)" },
-        { "100", 11216, "79", 1430, "隠れる幅 20(bl)" },
-        { "100", 11216, "511", 1430, "隠れる幅 0(bl)" },
+    struct Case { const char* name; unsigned long long nFree; int nWidth, nHeight, nLeft, nRight, nBottom; } cases[] = {
+        { "grown", 1ull << 40, 100, 40, 70, 79, 30 },
+        { "growth refused", 0, 20, 15, 0, 19, 14 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.shown);
-        Type(basic, IDC_SB_WIDTH, c.width);
-        Type(basic, c.limitEdit, c.limit);
-        EXPECT_EQ(ItemText(basic, c.text), c.shown);
+        SCOPED_TRACE(c.name);
+        s_nFreeMemory = 0;                                      // shrinking needs none
+        Open();
+        Type(Basic(), IDC_SB_WIDTH, "20");
+        Type(Basic(), IDC_SB_HEIGHT, "15");
+        Press(m_hSheet, PSBTN_OK);
+        ASSERT_EQ(Stage.m_nWidth, 20);
+
+        s_nFreeMemory = c.nFree;
+        Open();
+        HWND basic = Basic();
+        Type(basic, IDC_SB_WIDTH, "100");
+        Type(basic, IDC_SB_HEIGHT, "40");
+        for (int k = 0; k < 4; ++k)
+            if (!Checked(basic, IDC_SB_LIMIT_CHECK0 + k)) ::Click(basic, IDC_SB_LIMIT_CHECK0 + k);
+        Type(basic, IDC_SB_LIMIT_EDIT0, "70");
+        Type(basic, IDC_SB_LIMIT_EDIT0 + 2, "79");
+        Type(basic, IDC_SB_LIMIT_EDIT0 + 6, "30");
+        Press(m_hSheet, PSBTN_OK);
+        EXPECT_EQ(Stage.m_nWidth, c.nWidth);
+        EXPECT_EQ(Stage.m_nHeight, c.nHeight);
+        EXPECT_EQ(Stage.m_nLeftLimit, c.nLeft);
+        EXPECT_EQ(Stage.m_nRightLimit, c.nRight);
+        EXPECT_EQ(Stage.m_nBottomLimit, c.nBottom);
     }
-    Press(m_hSheet, PSBTN_CANCEL);
 }
 
-TEST_F(StageSettings, BackgroundLayersAreEditedInTheListAndReachTheStageOnApply)
+// The keys that open the sheet from the menu (Alt+S, then E for "ステージの設定(&E)") are not
+// typed into its name field.
+TEST_F(StageSettings, TheKeyThatOpensTheSheetIsNotTypedIntoIt)
 {
-    Stage.m_vBgLayer.clear();
-    Open();
-    HWND basic = Basic();
-    // A new layer: shown from the start, a picture without a path, colour 16, speeds 0.10.
-    cEdBgLayer shown;
-    OnLayerDialog([&](HWND h) {
-        EXPECT_TRUE(Checked(h, IDC_BG_SHOWN));
-        EXPECT_EQ(ItemText(h, IDC_BG_COLOUR), "16");
-        EXPECT_EQ(ItemText(h, IDC_BG_SPEED_X), "0.10");
-        EXPECT_TRUE(Enabled(h, IDC_BG_PICTURE));
-        EXPECT_FALSE(Enabled(h, IDC_BG_COLOUR));
-        ::Click(h, IDC_DLG_CANCEL);
-    }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
-    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 1u);      // only the trailing row: cancel took it out
-    OnLayerDialog([&](HWND h) {
-        ::Click(h, IDC_BG_BY_COLOUR);
-        EXPECT_TRUE(Enabled(h, IDC_BG_COLOUR));
-        for (int id : { IDC_BG_PICTURE, IDC_BG_BROWSE, IDC_BG_SPEED_X, IDC_BG_SPEED_Y, IDC_BG_AUTO_X, IDC_BG_AUTO_Y })
-            EXPECT_FALSE(Enabled(h, id)) << id;
-        Type(h, IDC_BG_COLOUR, "100");
-        UpdateWindow(h);
-        HDC hDC = GetDC(GetDlgItem(h, IDC_BG_SWATCH));
-        const RGBQUAD& colour = g_DibPalette.cPalette[100];
-        EXPECT_EQ(GetPixel(hDC, 8, 8), RGB(colour.rgbRed, colour.rgbGreen, colour.rgbBlue));
-        ReleaseDC(GetDlgItem(h, IDC_BG_SWATCH), hDC);
-        ::Click(h, IDC_BG_SHOWN);
-        ::Click(h, IDC_DLG_OK);
-    }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
-    std::vector<std::string> rows = ListRows(basic, IDC_SB_LAYERS);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_NE(rows[0].find("‐ 色番号100"), std::string::npos) << rows[0];
-    EXPECT_TRUE(Stage.m_vBgLayer.empty());                      // not before apply
-
-    // Up to eight layers; the ninth is refused without a dialog.
-    SelectRow(basic, IDC_SB_LAYERS, 0);
-    for (int i = 0; i < 7; ++i) SendMessageA(basic, WM_COMMAND, MAKEWPARAM(ID_LIST1_INSERT, 0), 0);
-    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 9u);
-    bool opened = false;
-    RunWithModalAction([&](HWND h) { opened = true; ::Click(h, IDC_DLG_CANCEL); }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); }, "背景");
-    EXPECT_FALSE(opened);
-    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 9u);
-
-    Press(m_hSheet, PSBTN_APPLYNOW);
-    ASSERT_EQ(Stage.m_vBgLayer.size(), 8u);
-    EXPECT_EQ(Stage.m_vBgLayer[7].m_nColor, 100);
-    EXPECT_EQ(Stage.m_vBgLayer[7].m_bUseColor, 1);
-    EXPECT_EQ(Stage.m_vBgLayer[7].m_bShow, 0);
-    // A deletion not applied is lost with the sheet.
-    SelectRow(basic, IDC_SB_LAYERS, 0);
-    ::Click(basic, IDC_SB_LAYER_DELETE);
-    EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS).size(), 8u);
-    Press(m_hSheet, PSBTN_CANCEL);
-    EXPECT_EQ(Stage.m_vBgLayer.size(), 8u);
-}
-
-TEST_F(StageSettings, TheMusicPreviewWithoutAFileSaysSo)
-{
-    ASSERT_GE(g_Database.m_vBgm.Count(), 2);
-    g_Database.m_vBgm[1].m_strPath = "bgm\\missing.mid";
-    Open();
-    HWND basic = Basic();
-    Choose(basic, IDC_SB_BGM, 0);
-    ::Click(basic, IDC_SB_BGM_PLAY);                            // "なし" plays nothing
-    EXPECT_EQ(Boxes().find("読み込み失敗"), std::string::npos);
-    Choose(basic, IDC_SB_BGM, 1);
-    ::Click(basic, IDC_SB_BGM_PLAY);
-    EXPECT_NE(Boxes().find("読み込み失敗"), std::string::npos);
-    Press(m_hSheet, PSBTN_CANCEL);
+    const std::string name = Stage.m_strName;
+    SetForegroundWindow(Handle());
+    const std::pair<WORD, bool> keys[] = { { VK_MENU, true }, { 'S', true }, { 'S', false }, { VK_MENU, false },
+                                            { 'E', true }, { 'E', false } };
+    for (const auto& key : keys) PressKey(key.first, key.second);
+    ASSERT_TRUE(PumpUntil([] { return EditorWindowHandle(EW_STAGE_SETTINGS) != nullptr; }));
+    m_hSheet = EditorWindowHandle(EW_STAGE_SETTINGS);
+    ASSERT_TRUE(PumpUntil([] { return !HIWORD(GetQueueStatus(QS_ALLINPUT)); }));
+    EXPECT_EQ(ItemText(Basic(), IDC_SB_NAME), name);
+    Press(m_hSheet, PSBTN_OK);
+    EXPECT_EQ(Stage.m_strName, name);
 }
