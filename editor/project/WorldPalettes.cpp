@@ -45,7 +45,9 @@ cMapChipPaletteWnd::cMapChipPaletteWnd(cWorldMapWnd* lpMap) : cDlg(IDD_MAP_CHIP_
     }
 }
 
-cMapChipPaletteWnd::~cMapChipPaletteWnd() = default;
+// Deleted while open (the other palette opened, the map taken down): the window goes while this
+// object still handles its WM_DESTROY, which keeps the palette's placement.
+cMapChipPaletteWnd::~cMapChipPaletteWnd() { DestroyModeless(); }
 
 void cMapChipPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
@@ -144,7 +146,7 @@ cEventPaletteWnd::cEventPaletteWnd(cWorldMapWnd* lpMap) : cDlg(IDD_EVENT_PALETTE
     }
 }
 
-cEventPaletteWnd::~cEventPaletteWnd() = default;
+cEventPaletteWnd::~cEventPaletteWnd() { DestroyModeless(); }
 
 void cEventPaletteWnd::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {

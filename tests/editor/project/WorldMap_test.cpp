@@ -328,6 +328,47 @@ TEST_F(WorldMap, TakenDownWithTheStageWindowTheMapKeepsItsPlaceAndEndsItsHistory
     EXPECT_EQ(written.m_WindowPos[WINPOS_WORLD_MAP].m_nX, 123);
 }
 
+// Each palette goes when the other is opened and comes back where the author moved it; the one
+// open when the stage window takes the map down keeps its place too.
+TEST_F(WorldMap, AMovedPaletteComesBackWhereItWasAfterTwoSwitches)
+{
+    struct Case { int nCommand, nOther, nSlot; POINT pt; } cases[] = {
+        { CMD_WM_CHIP, CMD_WM_EVENT, WINPOS_MAP_CHIP, { 210, 150 } },
+        { CMD_WM_EVENT, CMD_WM_CHIP, WINPOS_EVENT, { 230, 170 } },
+    };
+    auto palette = [this](int command) {
+        cDlg* lpPalette = command == CMD_WM_CHIP ? (cDlg*)m_lpWnd->ChipPalette() : (cDlg*)m_lpWnd->EventPalette();
+        return lpPalette ? lpPalette->GetHandle() : nullptr;
+    };
+    auto placeOf = [](HWND hWnd) {
+        RECT rc = {};
+        GetWindowRect(hWnd, &rc);
+        return POINT{ rc.left, rc.top };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSlot);
+        MapCommand(c.nCommand);
+        ASSERT_TRUE(palette(c.nCommand));
+        SetWindowPos(palette(c.nCommand), nullptr, c.pt.x, c.pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        MapCommand(c.nOther);
+        MapCommand(c.nCommand);
+        ASSERT_TRUE(palette(c.nCommand));
+        POINT shown = placeOf(palette(c.nCommand));
+        EXPECT_EQ(shown.x, c.pt.x);
+        EXPECT_EQ(shown.y, c.pt.y);
+    }
+
+    // The event palette, open and moved again, as the stage window takes the map down.
+    SetWindowPos(palette(CMD_WM_EVENT), nullptr, 250, 190, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(OpenStage("data\\stg4\\Stage1.stg4_616"));
+    m_lpWnd = nullptr;
+    cEditConfig written;
+    ASSERT_TRUE(written.LoadFromFile(ProjectPaths[PATH_EDIT_CONFIG]));
+    EXPECT_TRUE(written.m_WindowPos[WINPOS_EVENT].m_bValid);
+    EXPECT_EQ(written.m_WindowPos[WINPOS_EVENT].m_nX, 250);
+    EXPECT_EQ(written.m_WindowPos[WINPOS_EVENT].m_nY, 190);
+}
+
 TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithoutSavingRereads)
 {
     ASSERT_TRUE(g_WorldMap.SetSize(30, 20));
