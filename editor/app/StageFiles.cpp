@@ -246,7 +246,7 @@ void cStageWnd::TestPlay(int bWholeGame)
 {
     std::string program;
     if (!FindGameProgram(program)) {
-        ErrorBoxF("ゲームプログラムが見つかりません！");
+        ErrorBoxF("%s", GameProgramMissingText().c_str());
         return;
     }
     if (g_bTestPlay) {

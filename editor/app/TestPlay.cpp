@@ -26,6 +26,13 @@ bool IsGameProgram(const char* path)
     return length == 4 && lstrcmpW(text, L"GAME") == 0;
 }
 
+// The configured program lies outside the project and the author has not chosen it with 参照
+// since the editor started.
+bool IsRefusedOutside(const std::string& path)
+{
+    return !path.empty() && !IsProjectRelativePath(path.c_str()) && path != g_strChosenGameProgram;
+}
+
 void ReleaseGameProcess()
 {
     if (g_hMainWnd) KillTimer(g_hMainWnd, TEST_PLAY_TIMER);
@@ -55,11 +62,20 @@ bool FindGameProgram(std::string& path)
 {
     if (PrjOption.m_bAutoGameProgram) return FindGameExe(path);
     path = PrjOption.m_strGameProgram;
-    bool allowed = IsProjectRelativePath(path.c_str()) || (!path.empty() && path == g_strChosenGameProgram);
-    if (allowed && FileExists(path.c_str())) return true;
-    if (!allowed && !path.empty()) WriteReport("%s : a test-play program outside the project is not started", path.c_str());
+    bool refused = IsRefusedOutside(path);
+    if (!refused && !path.empty() && FileExists(path.c_str())) return true;
+    if (refused) WriteReport("%s : a test-play program outside the project is not started", path.c_str());
     path.clear();
     return false;
+}
+
+std::string GameProgramMissingText()
+{
+    const std::string& path = PrjOption.m_strGameProgram;
+    if (!PrjOption.m_bAutoGameProgram && IsRefusedOutside(path))
+        return FormatText("ゲームプログラム %s はプロジェクトの外にあります！\nプロジェクトオプションの「参照」で選び直してください。",
+                          path.c_str());
+    return "ゲームプログラムが見つかりません！";
 }
 
 bool StartGameProgram(const std::string& program, const std::string& stage)

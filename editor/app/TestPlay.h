@@ -12,6 +12,9 @@ const UINT_PTR TEST_PLAY_TIMER = 1;
 // The configured program, or the first program of the current folder whose string resource 1
 // reads "GAME" when the project options ask for the search; false with the path empty.
 bool FindGameProgram(std::string& path);
+// Why FindGameProgram found none: a configured program outside the project is to be chosen again
+// with 参照; else none was found.
+std::string GameProgramMissingText();
 bool FindGameExe(std::string& path);
 // Starts the program shown (which tells the game it is a test play), with the stage path quoted
 // as its parameter, or none for the whole game; the process is watched until the test play ends.

@@ -126,12 +126,12 @@ bool cMediaPage<T>::OnPageCommand(WORD wId, WORD wCode)
     if (m_nPlayer == MCI_ONCE) {
         char file[MAX_PATH] = {};
         path.copy(file, sizeof(file) - 1);
-        if (!PlaySoundFile(this->m_hWnd, g_MciPlayer, 0, file, 0)) ErrorBoxF("読み込み失敗！");
+        if (!PlaySoundFile(this->m_hWnd, g_MciPlayer, 0, file, 0)) ErrorBoxF("%s 読み込み失敗！", path.c_str());
         return true;
     }
     g_BgmManager.SetFile(0, path.c_str());
     if (g_BgmManager.Play(0, 0, 1, 0, 1)) return true;
-    ErrorBoxF("読み込み失敗！");
+    ErrorBoxF("%s 読み込み失敗！", path.c_str());
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "model/StageFile.h"
 #include "tools/ProjectCheck.h"
 #include "tests/support/DialogActions.h"
+#include <algorithm>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
@@ -462,25 +463,34 @@ TEST_F(StageFiles, AGameThatDiesWithoutItsNoticeEndsTheTestPlay)
     EXPECT_TRUE(PumpUntil([] { return FileExists("fakegame.txt") != 0 && g_bTestPlay == 0; }));
 }
 
+// A stored program outside the project that the author has not chosen with 参照 since the editor
+// started is not started, and the box says why.
 TEST_F(StageFiles, TheGameProgramIsFoundAsTheProjectSays)
 {
     OpenStage1();
     StartFakeGame("notice");
     PrjOption.m_bAutoGameProgram = 0;
-    const struct { const char* path; bool found; } cases[] = {
-        { "missing.exe", false },
-        { "fakegame.exe", true },
-        { "..\\fakegame.exe", false },                  // outside the project: not started
+    const struct { const char* path; const char* refusal; } cases[] = {
+        { "missing.exe", "ゲームプログラムが見つかりません！" },
+        { "fakegame.exe", nullptr },
+        { "..\\fakegame.exe", "ゲームプログラム ..\\fakegame.exe はプロジェクトの外にあります！\n"
+                               "プロジェクトオプションの「参照」で選び直してください。" },
     };
     CopyFileA("fakegame.exe", "..\\fakegame.exe", FALSE);
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         PrjOption.m_strGameProgram = c.path;
-        std::string before = Boxes();
+        size_t before = ReadFileText("Report_Editor.txt").size();
         Command(CMD_TEST_PLAY_GAME);
-        EXPECT_EQ(Boxes().find("ゲームプログラムが見つかりません！", before.size()) != std::string::npos, !c.found) << c.path;
-        if (c.found) {
+        std::string logged = ReadFileText("Report_Editor.txt").substr(before);
+        logged.erase(std::remove(logged.begin(), logged.end(), '\r'), logged.end());
+        if (c.refusal) {
+            EXPECT_NE(logged.find(std::string("MessageBox [エラー] ") + c.refusal), std::string::npos) << logged;
+            EXPECT_EQ(g_bTestPlay, 0);
+        } else {
+            EXPECT_EQ(logged.find("MessageBox"), std::string::npos) << logged;
             WriteFileText("fakegame.end", "");
-            EXPECT_TRUE(PumpUntil([] { return g_bTestPlay == 0; })) << c.path;
+            EXPECT_TRUE(PumpUntil([] { return g_bTestPlay == 0; }));
         }
     }
     DeleteFileA("..\\fakegame.exe");

@@ -345,7 +345,8 @@ TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
         size_t before = Boxes().size();
         Type(page, IDC_DB_PATH, c.lpPath);
         ::Click(page, IDC_DB_PLAY);
-        EXPECT_EQ(Boxes().find("読み込み失敗！", before) != std::string::npos, c.bMessage) << Boxes();
+        // The box names the file.
+        EXPECT_EQ(Boxes().find(std::string(c.lpPath) + " 読み込み失敗！", before) != std::string::npos, c.bMessage) << Boxes();
     }
     _putenv_s("VORNELDA_BOX_ANSWER", "");
 }
