@@ -18,6 +18,21 @@ bool MenuTakesKey(LPARAM flags)
     return (flags & (KF_ALTDOWN << 16)) != 0;
 }
 
+// Return or Escape while a combo box's list is dropped closes the list and is the list's alone: a
+// copy would reach the dialog manager as the dialog's own key and press OK or キャンセル. The focus
+// is the combo box, or the edit inside a combo box that can be typed into.
+bool ClosesDroppedList(WPARAM key)
+{
+    if (key != VK_RETURN && key != VK_ESCAPE) return false;
+    HWND hFocus = GetFocus();
+    for (HWND hWnd : { hFocus, hFocus ? GetParent(hFocus) : nullptr }) {
+        char cls[16] = {};
+        if (hWnd && GetClassNameA(hWnd, cls, sizeof(cls)) && lstrcmpiA(cls, "ComboBox") == 0)
+            return SendMessageA(hWnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
+    return false;
+}
+
 } // namespace
 
 cHook::~cHook()
@@ -67,6 +82,8 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags)
                 // the input method takes Enter while it composes
             } else if (key == VK_TAB) {
                 // Tab moves the focus only
+            } else if (ClosesDroppedList(key)) {
+                // the list closes, nothing more
             } else if (!composing && cHook::IsPageKey(key)) {
                 PostMessageA(hActive, WM_HOOKPAGEKEY, key, flags);
             } else {

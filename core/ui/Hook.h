@@ -1,7 +1,9 @@
 // The program's one keyboard hook: a dialog does not receive the keys that go to its focused
 // control, so each dialog that owns a cHook gets copies of its key messages through the hook
-// (page keys as message WM_HOOKPAGEKEY, the others as WM_KEYDOWN / WM_KEYUP). The hook also
-// keeps whether Ctrl is held, which dialogs pass to their controls' key operation.
+// (page keys as message WM_HOOKPAGEKEY, the others as WM_KEYDOWN / WM_KEYUP), except the keys
+// that belong elsewhere: keys pressed with Alt held (the menu's) and Return or Escape closing a
+// dropped list (the list's). The hook also keeps whether Ctrl is held, which dialogs pass to
+// their controls' key operation.
 #pragma once
 #include <windows.h>
 

@@ -133,9 +133,11 @@ void cStageWnd::OnMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!StageOpen()) return;
     CellFromPoint((short)LOWORD(lParam) - m_nPageX, (short)HIWORD(lParam) - m_nPageY);
-    if (msg == WM_LBUTTONDOWN) StageEdit.m_bStageChanged = 1;
-    if (StageEdit.m_nToolMode != MODE_SELECT && StageEdit.m_nTool >= 0 && StageEdit.m_nTool < PEN_TOOL_COUNT)
-        (this->*PenTable[StageEdit.m_nTool])(msg, wParam);
+    bool pen = StageEdit.m_nToolMode != MODE_SELECT && StageEdit.m_nTool >= 0 && StageEdit.m_nTool < PEN_TOOL_COUNT;
+    // A press marks the stage changed, but for the edit pen's, which only opens the placed
+    // object's sheet: the sheet's apply marks the stage, its cancel leaves it unchanged.
+    if (msg == WM_LBUTTONDOWN && !(pen && StageEdit.m_nTool == TOOL_EDIT)) StageEdit.m_bStageChanged = 1;
+    if (pen) (this->*PenTable[StageEdit.m_nTool])(msg, wParam);
     if (msg == WM_RBUTTONDBLCLK) EditPlacedObject();
     else SelectDrag(msg, wParam);
     if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) SetFocus(m_cgPage.m_Ctrl.GetHandle());

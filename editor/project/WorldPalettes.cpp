@@ -234,9 +234,11 @@ void cEventPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     } else {
         handled = false;
     }
-    if (!handled) ListCommand(wParam);
+    bool listActed = !handled && ListCommand(wParam) != nullptr;
     FinishCommand(wParam);
-    SelectTemplate();
+    // The pen follows the list after a change of its rows or its selection; the list's focus
+    // coming and going and the options change nothing of the map.
+    if (handled || listActed) SelectTemplate();
 }
 
 LRESULT cEventPaletteWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -17,3 +17,5 @@
 #define IDC_PAGE_NAME       310
 #define IDC_PAGE_FLAG       311
 #define ID_TEST_ACCEL       5000
+#define IDD_LIST_KEYS       213
+#define IDC_TEST_COMBO      312

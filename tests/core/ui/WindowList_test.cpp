@@ -127,4 +127,55 @@ TEST(KeyboardHook, ADialogGetsCopiesOfTheKeysOfItsFocusedControl)
     EXPECT_EQ(copies, (Keys{ 'A' }));
 }
 
+// A dialog with a drop-down list that ends with OK or キャンセル, counting both.
+class cListKeysDlg final : public cDlg {
+public:
+    cListKeysDlg() : cDlg(IDD_LIST_KEYS, nullptr, 1, &g_WindowList) {}
+    void OnInitDialog(WPARAM wParam, LPARAM lParam) override
+    {
+        InitBase(wParam, lParam);
+        for (const char* choice : { "a", "b", "c" }) SendDlgItemMessageA(m_hWnd, IDC_TEST_COMBO, CB_ADDSTRING, 0, (LPARAM)choice);
+        SendDlgItemMessageA(m_hWnd, IDC_TEST_COMBO, CB_SETCURSEL, 0, 0);
+    }
+    void OnCommand(WPARAM wParam, LPARAM) override
+    {
+        WORD id = LOWORD(wParam);
+        if (id != IDOK && id != IDCANCEL) return;
+        m_vEnds.push_back(id);
+        End(id);
+    }
+    std::vector<WORD> m_vEnds;
+};
+
+// Return or Escape while a dialog's drop-down list is open closes the list and does only that;
+// with the list closed, Escape cancels the dialog.
+TEST(KeyboardHook, AKeyThatClosesADroppedListDoesOnlyThat)
+{
+    cListKeysDlg dialog;
+    std::vector<int> dropped;
+    auto dropAndPress = [&](WORD key) {
+        return [&, key](HWND hDlg) {
+            HWND hCombo = GetDlgItem(hDlg, IDC_TEST_COMBO);
+            dropped.push_back((int)SendMessageA(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+            SetForegroundWindow(hDlg);
+            SetFocus(hCombo);
+            SendMessageA(hCombo, CB_SHOWDROPDOWN, TRUE, 0);
+            dropped.push_back((int)SendMessageA(hCombo, CB_GETDROPPEDSTATE, 0, 0));
+            PressKey(key, true);
+            PressKey(key, false);
+        };
+    };
+    INT_PTR result = 0;
+    RunWithModalSteps({ dropAndPress(VK_ESCAPE), dropAndPress(VK_RETURN),
+                        [&](HWND hDlg) {
+                            dropped.push_back((int)SendDlgItemMessageA(hDlg, IDC_TEST_COMBO, CB_GETDROPPEDSTATE, 0, 0));
+                            PressKey(VK_ESCAPE, true);
+                            PressKey(VK_ESCAPE, false);
+                        } },
+                      [&] { result = dialog.DoModal(0); }, "リスト");
+    EXPECT_EQ(dropped, (std::vector<int>{ 0, 1, 0, 1, 0 }));
+    EXPECT_EQ(dialog.m_vEnds, (std::vector<WORD>{ IDCANCEL }));
+    EXPECT_EQ(result, IDCANCEL);
+}
+
 } // namespace

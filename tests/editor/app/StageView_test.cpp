@@ -5,7 +5,9 @@
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/app/MainWnd.h"
+#include "editor/shared/EditorWindows.h"
 #include "model/EditorGlobals.h"
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -220,6 +222,35 @@ TEST_F(StageView, ARightDoubleClickOpensThePlacedObjectOfAnotherLayer)
     // An empty cell opens nothing and changes no kind.
     Mouse(WM_RBUTTONDBLCLK, 10, 10);
     EXPECT_EQ(StageEdit.m_nPaletteKind, KIND_ITEM);
+}
+
+// Opening a placed object's sheet, with the edit pen or a right double click, changes nothing:
+// only the sheet's apply marks the stage changed, so a sheet left with Escape leaves the stage
+// unchanged and closing asks nothing. (The sheets are the palette editors'; a stand-in counts
+// what it was asked to open.)
+TEST_F(StageView, OpeningAPlacedObjectsSheetLeavesTheStageUnchanged)
+{
+    Open(20, 15);
+    Stage.m_vItem[Stage.CellIndex(4, 4)].m_nGraphic = 3;
+    StageEdit.SetPaletteKind(KIND_ITEM);
+    static int s_nOpened;
+    s_nOpened = 0;
+    EditorWindowOps ops;
+    ops.Open = [](const WindowOpenRequest&) { ++s_nOpened; return 1; };
+    SetEditorWindow(EW_ITEM_SHEET, ops);
+    const struct { const char* name; std::function<void()> open; } cases[] = {
+        { "edit pen", [this] { Tool(TOOL_EDIT); Click(4, 4); } },
+        { "right double click", [this] { Mouse(WM_RBUTTONDBLCLK, 4, 4); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageEdit.m_bStageChanged = 0;
+        int opened = s_nOpened;
+        c.open();
+        EXPECT_EQ(s_nOpened, opened + 1);
+        EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    }
+    SetEditorWindow(EW_ITEM_SHEET, EditorWindowOps());
 }
 
 TEST_F(StageView, UndoAndRedoCommandsAndTheirMenuItems)

@@ -369,6 +369,30 @@ TEST_F(WorldMap, AMovedPaletteComesBackWhereItWasAfterTwoSwitches)
     EXPECT_EQ(written.m_WindowPos[WINPOS_EVENT].m_nY, 190);
 }
 
+// Ctrl+S on the map with the event palette open, the author's click back into the palette's list
+// and the close box: closing asks nothing, as nothing changed since the save.
+TEST_F(WorldMap, ClosingRightAfterCtrlSAsksNothing)
+{
+    MapCommand(CMD_WM_EVENT);
+    cEventPaletteWnd* lpPalette = m_lpWnd->EventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    HWND hPalette = lpPalette->GetHandle(), hList = GetDlgItem(hPalette, IDC_TEMPLATES);
+    SetForegroundWindow(Map());
+    PressWithCtrl('S');
+    ASSERT_TRUE(PumpUntil([] { return !g_bWorldMapChanged; }));
+    SetForegroundWindow(hPalette);
+    SetFocus(hList);
+    SetForegroundWindow(Map());
+    SetFocus(Map());
+    Pump();
+    EXPECT_FALSE(g_bWorldMapChanged);
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    std::string before = Boxes();
+    SendMessageA(Map(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return OpenWorldMapWindow() == nullptr || OpenWorldMapWindow()->GetHandle() == nullptr; }));
+    EXPECT_EQ(Boxes().substr(before.size()).find("ワールドマップが変更された"), std::string::npos) << Boxes();
+}
+
 TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithoutSavingRereads)
 {
     ASSERT_TRUE(g_WorldMap.SetSize(30, 20));
