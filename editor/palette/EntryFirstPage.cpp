@@ -1,7 +1,7 @@
 // The first page of the entry sheets: palette link, name, appearance conditions, palette list copy
 // and Apply.
 #include "editor/palette/EntryFirstPage.h"
-#include "editor/controls/ListIds.h"
+#include "editor/controls/FlowLists.h"
 #include "editor/controls/NameList.h"
 #include "editor/palette/ConditionText.h"
 #include "model/EntryChoices.h"
@@ -11,10 +11,6 @@ namespace {
 
 const ChoiceList PARENT_PALETTE_OF_STAGE_ENTRY = { "継承しない", "コモンパレット" };
 const ChoiceList PARENT_PALETTE_NONE = { "継承しない" };
-
-// The condition list's keys and popup menu without insert: the page inserts itself.
-const WORD COND_KEYS[7] = { ID_LIST1_CUT, ID_LIST1_COPY, ID_LIST1_PASTE, 0, 0, 0, ID_LIST1_DELETE };
-const WORD COND_MENU[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PASTE, 0, 0, 0, IDM_LIST1_DELETE };
 
 } // namespace
 
@@ -35,9 +31,8 @@ cEntryFirstPage<T>::cEntryFirstPage(WORD wTemplate, cEntrySheetBase* lpSheet)
         m_vList.Assign(g_nEditTarget == EDIT_STAGE_ENTRY ? EntryTraits<T>::StageList() : EntryTraits<T>::CommonList());
         this->m_lpList = &m_vList;
     }
-    this->BindList(m_cgCondList, IDC_COND_LIST, nullptr, &m_cWork.m_vCondition, nullptr, 1, FormatConditionRow, 0, 0, 99,
-                   0, 1, 0);
-    CondList().SetClipboardName("Vornelda 出現条件");
+    BindFlowList(*this, m_cgCondList, FLOWLIST_PALETTE_CONDITIONS, IDC_COND_LIST, nullptr, &m_cWork.m_vCondition, nullptr,
+                 FormatConditionRow);
     FillParentNames();
     this->Bind(this->m_vCombo8, IDC_PARENT_PALETTE, &m_cWork.m_nParentPalette, &ParentPaletteChoices(), 0);
     this->Bind(this->m_vCombo16, IDC_PARENT_ENTRY, &m_cWork.m_nParentNo, &m_vParentNames, 1);
@@ -66,9 +61,7 @@ void cEntryFirstPage<T>::BuildChoices()
 template<class T>
 void cEntryFirstPage<T>::InitPage()
 {
-    CondList().SetAccelMenu(IDA_LIST1_INSERT, IDR_LIST1_INSERT_MENU, 1, 1);
-    CondList().SetAccelIds(COND_KEYS);
-    CondList().SetMenuIds(COND_MENU);
+    SetFlowListKeys(CondList(), FLOWLIST_PALETTE_CONDITIONS);     // the page inserts itself
     CondList().SelectOnly(0, 1);
     if (g_nEditTarget == EDIT_COMMON_ENTRY || g_nEditTarget == EDIT_PROJECT_DEFAULT)
         for (WORD wId : { IDC_PARENT_PALETTE, IDC_PARENT_ENTRY }) this->EnableId(wId, 0);

@@ -1,6 +1,7 @@
 // The item sheet's pages: 202 (name, conditions, offsets, graphic, Z, transparency, mark) and 203
 // (size, take type, overhead display, sound and the effect commands run when the item is taken).
 #include "core/MciPlayer.h"
+#include "editor/controls/FlowLists.h"
 #include "editor/shared/AppState.h"
 #include "editor/palette/EntryPages.h"
 #include "model/CommandTable.h"
@@ -27,10 +28,6 @@ const cInheritRow PAGE2_ROWS[] = {
     { 1028, { IDC_ITEM_EFFECT_INSERT, IDC_ITEM_EFFECT_EDIT, IDC_ITEM_EFFECT_DELETE, IDC_ITEM_EFFECTS } },
 };
 const int PAGE2_FIRST_FLAG = 8;
-
-// The effect list's keys and popup menu without insert: the page inserts itself.
-const WORD EFFECT_KEYS[7] = { ID_LIST1_CUT, ID_LIST1_COPY, ID_LIST1_PASTE, 0, 0, 0, ID_LIST1_DELETE };
-const WORD EFFECT_MENU[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PASTE, 0, 0, 0, IDM_LIST1_DELETE };
 
 void DrawItem(cgPicture& picture, const cEdItem& item)
 {
@@ -91,9 +88,8 @@ void cItemPage1::DrawPreview(WORD wId)
 cItemPage2::cItemPage2(cEntrySheetBase* lpSheet, cVector<cEdItem>* lpList)
     : cEntryLaterPage<cEdItem>(IDD_ITEM_PAGE2, lpSheet, 1, lpList)
 {
-    BindList(m_cgEffects, IDC_ITEM_EFFECTS, nullptr, &m_cWork.m_vCommand, nullptr, 1, FormatItemCommandRow, 0, 0, 999, 0,
-             1, 0);
-    Effects().SetClipboardName("Vornelda アイテムの効果");
+    BindFlowList(*this, m_cgEffects, FLOWLIST_ITEM_COMMANDS, IDC_ITEM_EFFECTS, nullptr, &m_cWork.m_vCommand, nullptr,
+                 FormatItemCommandRow);
     BindInherit(PAGE2_ROWS, 5, &m_cWork.m_bbInherit[PAGE2_FIRST_FLAG]);
     BuildChoices();
     Bind(m_vCombo8, IDC_ITEM_SIZE, &m_cWork.m_nSize, &GiantNames, GIANT_MIN);
@@ -108,9 +104,7 @@ void cItemPage2::BuildChoices() { MakeDatabaseList(m_vSounds, g_Database.m_vSoun
 
 void cItemPage2::InitPage()
 {
-    Effects().SetAccelMenu(IDA_LIST1_INSERT, IDR_LIST1_INSERT_MENU, 1, 1);
-    Effects().SetAccelIds(EFFECT_KEYS);
-    Effects().SetMenuIds(EFFECT_MENU);
+    SetFlowListKeys(Effects(), FLOWLIST_ITEM_COMMANDS);           // the page inserts itself
     Effects().SelectOnly(0, 1);
 }
 

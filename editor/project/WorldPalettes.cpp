@@ -203,17 +203,6 @@ void cEventPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     cCtrlList<cEdWorldEvent>& list = List();
     WORD id = LOWORD(wParam), code = HIWORD(wParam);
     bool handled = true;
-    // A template cut or copied here can be pasted on the map: the first selected one.
-    bool copies = id == ID_LIST1_CUT || id == ID_LIST1_COPY || id == IDM_LIST1_CUT || id == IDM_LIST1_COPY;
-    if (copies) {
-        const cVector<int>& selection = list.Selection();
-        for (int row = 0; row < selection.Count(); ++row)
-            if (selection[(size_t)row] && row < g_WorldMap.m_Templates.Count()) {
-                WorldMapEdit.m_bClipboardFull = 1;
-                WorldMapEdit.m_Clipboard = g_WorldMap.m_Templates.At(row);
-                break;
-            }
-    }
     if (id == IDC_INSERT || id == IDM_LIST1_INSERT || id == ID_LIST1_INSERT) {
         if (list.Insert()) {
             int index = list.GetCurIndex();
@@ -235,6 +224,15 @@ void cEventPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         handled = false;
     }
     bool listActed = !handled && ListCommand(wParam) != nullptr;
+    // A template the list cut or copied can be pasted on the map: the first one it took.
+    bool copies = id == ID_LIST1_CUT || id == ID_LIST1_COPY || id == IDM_LIST1_CUT || id == IDM_LIST1_COPY;
+    if (listActed && copies) {
+        const cVector<cEdWorldEvent>* lpCopied = cRecordClipboard::Find<cEdWorldEvent>(TEMPLATE_CLIPBOARD);
+        if (lpCopied && lpCopied->Count() > 0) {
+            WorldMapEdit.m_bClipboardFull = 1;
+            WorldMapEdit.m_Clipboard = lpCopied->At(0);
+        }
+    }
     FinishCommand(wParam);
     // The pen follows the list after a change of its rows or its selection; the list's focus
     // coming and going and the options change nothing of the map.

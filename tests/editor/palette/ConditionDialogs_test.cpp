@@ -1,6 +1,7 @@
 // The appearance conditions of the entry sheets: the chooser and the dialog of each kind driven by
 // the messages a user's clicks and choices send, the rows they leave in the condition list and the
 // records written when the sheet is applied.
+#include "editor/controls/FlowLists.h"
 #include "editor/shared/DialogIds.h"
 #include "model/EditorGlobals.h"
 #include "model/FlowChoices.h"
@@ -195,6 +196,28 @@ TEST_F(ConditionDialogs, ARenamedStageVariableMarksTheStageChanged)
     PressCancel();
     EXPECT_EQ(Stage.m_vValInfo[12].m_strName, "gate");
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+}
+
+// The condition list of a palette page is the list of the palette-conditions kind that the flow
+// lists' own tests drive: what it copies is what a list of that kind pastes, and its keys are
+// that kind's (the page inserts itself).
+TEST_F(ConditionDialogs, APalettePagesConditionListIsOfThePaletteConditionsKind)
+{
+    cEdCondition cond;
+    cond.m_cKind = COND_CHARA_VAR;
+    cond.m_nValue = 42;
+    Stage.m_vPalBlock[1].m_vCondition.push_back(cond);
+    Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);
+    HWND hPage = ShowPage(0);
+    SelectRow(hPage, IDC_COND_LIST, 0);
+    SetFocus(GetDlgItem(hPage, IDC_COND_LIST));
+    SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(ID_LIST1_COPY, 1), 0);
+    const cVector<cEdCondition>* lpCopied =
+        cRecordClipboard::Find<cEdCondition>(GetFlowListKind(FLOWLIST_PALETTE_CONDITIONS).lpClipboard);
+    ASSERT_NE(lpCopied, nullptr);
+    ASSERT_EQ(lpCopied->Count(), 1);
+    EXPECT_TRUE(lpCopied->At(0) == cond);
+    PressCancel();
 }
 
 } // namespace

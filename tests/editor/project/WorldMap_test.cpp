@@ -369,6 +369,36 @@ TEST_F(WorldMap, AMovedPaletteComesBackWhereItWasAfterTwoSwitches)
     EXPECT_EQ(written.m_WindowPos[WINPOS_EVENT].m_nY, 190);
 }
 
+// A template copy reaches the map's clipboard only when the list copied a template: not while
+// the list lacks the focus, nor from its trailing row.
+TEST_F(WorldMap, ATemplateCopyThatCopiedNothingLeavesTheMapsClipboardEmpty)
+{
+    MapCommand(CMD_WM_EVENT);
+    cEventPaletteWnd* lpPalette = m_lpWnd->EventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    HWND hPalette = lpPalette->GetHandle(), hList = GetDlgItem(hPalette, IDC_TEMPLATES);
+    auto selectOnly = [&](int row) {
+        SendMessageA(hList, LB_SETSEL, FALSE, -1);
+        SendMessageA(hList, LB_SETSEL, TRUE, row);
+        SendMessageA(hList, LB_SETCARETINDEX, row, 0);
+        SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+    };
+    const struct { const char* name; int row; bool bFocus; bool bFull; } cases[] = {
+        { "the list without the focus", 0, false, false },
+        { "the trailing row", g_WorldMap.m_Templates.Count(), true, false },
+        { "a template", 0, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorldMapEdit.m_bClipboardFull = 0;
+        selectOnly(c.row);
+        SetFocus(c.bFocus ? hList : Map());
+        SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(ID_LIST1_COPY, 1), 0);
+        EXPECT_EQ(WorldMapEdit.m_bClipboardFull != 0, c.bFull);
+    }
+    EXPECT_EQ(WorldMapEdit.m_Clipboard.m_strName, g_WorldMap.m_Templates.At(0).m_strName);
+}
+
 // Ctrl+S on the map with the event palette open, the author's click back into the palette's list
 // and the close box: closing asks nothing, as nothing changed since the save.
 TEST_F(WorldMap, ClosingRightAfterCtrlSAsksNothing)
