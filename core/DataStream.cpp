@@ -82,6 +82,15 @@ bool MakeBackup(const char* target, const char* backup, std::string& former)
     return false;
 }
 
+// The new file is in place: the backup has done its part. It goes aside under a temporary name
+// at once (a save right after this one makes a backup of the same name) and is freed later.
+void DropBackup(const char* backup)
+{
+    std::string aside;
+    if (MakeTempName(FolderOf(backup), aside) && MoveFileExA(backup, aside.c_str(), MOVEFILE_REPLACE_EXISTING)) DeleteFileLater(aside);
+    else DeleteFileA(backup);
+}
+
 // Opens a file to be read whole and takes its size; INVALID_HANDLE_VALUE with the reason in
 // status (MISSING or UNREADABLE) when it cannot be opened or is over the size limit.
 HANDLE OpenWholeFile(const char* path, size_t& size, FileLoad& status)
@@ -326,11 +335,14 @@ bool cDataStream::Commit(const char* lpBackupPath)
     ok = CloseHandle(h) && ok;
     m_hTemp = nullptr;
     std::string former;                 // the backup replaced, deleted once the new file is in place
-    if (ok && lpBackupPath && IsExistingFile(m_strPath.c_str())) ok = MakeBackup(m_strPath.c_str(), lpBackupPath, former);
+    bool backedUp = false;
+    if (ok && lpBackupPath && IsExistingFile(m_strPath.c_str()))
+        ok = backedUp = MakeBackup(m_strPath.c_str(), lpBackupPath, former);
     if (ok)
         ok = MoveFileExA(m_strTemp.c_str(), m_strPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!ok) DeleteFileA(m_strTemp.c_str());
     if (!former.empty()) DeleteFileLater(former);
+    if (ok && backedUp) DropBackup(lpBackupPath);
     return ok;
 }
 

@@ -103,7 +103,8 @@ public:
     // Writes the last bytes to the temporary file, flushes them to the disk and puts the file in
     // place of the target in one step. With a backup path the old target, when there is one,
     // becomes that backup: it is linked (or copied) there whole before the replacing step, so
-    // at every moment the target is whole, old or new.
+    // at every moment the target is whole, old or new; once the new file is in place the backup
+    // is deleted.
     bool Commit(const char* lpBackupPath = nullptr);
 
 private:

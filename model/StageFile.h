@@ -31,8 +31,8 @@ bool IsReadOnlyFile(const std::string& path);
 // Writes a project file over itself: write fills the stream after its version word; the new file
 // is written whole beside the old one, flushed, and replaces it in one step while the old file
 // becomes the backup (StageBackupPath), so the file is never missing from its folder and never
-// half-written. On a failure (a read-only file too) the old file and the backup stay as they
-// were; false is returned.
+// half-written; the backup is deleted once the new file is in place. On a failure (a read-only
+// file too) the old file and the backup stay as they were; false is returned.
 bool WriteOverwriting(const char* path, const std::function<bool(cDataStream&)>& write);
 // A stage written over its file so.
 bool SaveStageOverwriting(cEdData& stage, const char* path);

@@ -1,8 +1,8 @@
 // projcheck: checks a project folder with the project's own readers.
 //   projcheck <project folder> [--rewrite]
 // Prints one line per project file (path, data version, status); exit code 0 when every file
-// present is whole, 1 when a file is damaged or could not be written or a stage is left only as
-// its backup, 2 on a wrong command line or a folder that holds no project.
+// present is whole, 1 when a file is damaged, could not be written or cannot be written, or a
+// stage is left only as its backup, 2 on a wrong command line or a folder that holds no project.
 #include "tools/ProjectCheck.h"
 #include "core/Report.h"
 #include <windows.h>

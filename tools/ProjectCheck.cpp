@@ -5,6 +5,7 @@
 #include "core/Report.h"
 #include "model/EditorGlobals.h"
 #include "model/StageFile.h"
+#include <windows.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -35,9 +36,20 @@ const char* StatusText(const FileCheck& check)
     case CheckStatus::NEWER:        return "新しい版";
     case CheckStatus::DAMAGED:      return "破損";
     case CheckStatus::WRITE_FAILED: return "書き込み失敗";
+    case CheckStatus::NOT_WRITABLE: return "書き込めない";
     case CheckStatus::TEMP_FILE:    return "一時ファイル";
     default:                        return check.bRewritten ? "正常 (書き直し)" : "正常";
     }
+}
+
+// The file can be opened for writing as it stands: opening changes nothing of it.
+bool IsWritable(const char* path)
+{
+    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
 }
 
 } // namespace
@@ -60,6 +72,8 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
     if (status == FileLoad::OK && m_bRewrite) {
         check.bRewritten = save(path.c_str());
         if (!check.bRewritten) check.status = CheckStatus::WRITE_FAILED;
+    } else if (status == FileLoad::OK && !IsWritable(path.c_str())) {
+        check.status = CheckStatus::NOT_WRITABLE;
     }
     m_vResults.push_back(check);
 }

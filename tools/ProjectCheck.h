@@ -1,15 +1,16 @@
 // Checks a project folder through the project's own readers: every project file of data\,
 // default\ and e_data\ is read, its data version reported and a file that is damaged, newer than
-// this program or cannot be read named, and so is a stage whose backup in data\work\ is all that
+// this program, cannot be read or cannot be written named, and so is a stage whose backup in data\work\ is all that
 // is left of it, and the temporary files interrupted saves left; on request every readable file is
 // written again at the current data version and those temporary files are deleted.
 #pragma once
 #include <string>
 #include <vector>
 
-// BACKUP_ONLY: a stage missing from its folder while its backup is there; TEMP_FILE: what a write
-// killed before its end left.
-enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, BACKUP_ONLY, TEMP_FILE };
+// NOT_WRITABLE: a whole file that the editor could not save over (another program holds it, or
+// it is read-only), found without writing it; BACKUP_ONLY: a stage missing from its folder while
+// its backup is there; TEMP_FILE: what a write killed before its end left.
+enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, NOT_WRITABLE, BACKUP_ONLY, TEMP_FILE };
 
 struct FileCheck {
     std::string strPath;

@@ -2,10 +2,11 @@
 # An author's session in the editor on the sample project, driven from the host with X mouse and key
 # events on the virtual display: open a sample stage, choose a block from the palette, draw a row of
 # blocks, place a character, undo, redo, save with Ctrl+S and close. The saved stage is read back
-# with the project's readers (exactly those cells changed) and by projcheck, the old file is the
-# backup, and every file the editor wrote reads back to the same bytes. Then F5 in the editor
-# starts the game on that stage. A character entry of the stage palette is edited in its sheet and
-# saved, and a test play runs with it. A kill of the editor during a save leaves a whole stage file.
+# with the project's readers (exactly those cells changed) and by projcheck, no backup is left
+# once the new file is in place, and every file the editor wrote reads back to the same bytes.
+# Then F5 in the editor starts the game on that stage. A character entry of the stage palette is
+# edited in its sheet and saved, and a test play runs with it. A kill of the editor during a save
+# leaves a whole stage file.
 # Screenshots of the editor with its palettes and of the game stay in the output folder.
 # Usage: editor_test.sh editor.exe game.exe game_fixture.exe editor_fixture.exe projcheck.exe sample-folder output-folder
 set -u -o pipefail
@@ -51,7 +52,7 @@ for x in $(seq $first $((first + 4))); do cells+=("b:$x:$row:8"); done
 cells+=("c:$((first + 2)):$((row + 1)):3")
 fixture verify "$STAGE" "$OUT/Stage1.before" "${cells[@]}" || fail "the saved stage does not hold exactly the cells drawn"
 wine "$PROJCHECK" . >"$OUT/projcheck.txt" 2>&1 </dev/null || { cat "$OUT/projcheck.txt"; fail "projcheck finds the project damaged"; }
-cmp -s data/work/Stage1.stg4_616 "$OUT/Stage1.before" || fail "the old stage file is not the backup"
+[ ! -e data/work/Stage1.stg4_616 ] || fail "the backup of the saved stage was left in data/work"
 # Every file the editor wrote reads back and is written again to the same bytes.
 written=("$STAGE_FILE" data/CommonPalette.cplt4 data/PrjOption.dat data/GValInfo.dat e_data/EditConfig.dat)
 rm -rf "$OUT/again" && mkdir -p "$OUT/again" && cp -r data default e_data "$OUT/again/" || fail "no copy for the rewrite"

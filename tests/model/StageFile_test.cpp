@@ -74,20 +74,25 @@ TEST_F(StageFiles, NamesCarryTheVersionAndStayInTheStageFolder)
     EXPECT_EQ(StageBackupPath("..\\a.stg4_616"), "");
 }
 
-TEST_F(StageFiles, AnOverwriteKeepsTheOldFileAsTheBackup)
+// The old file is the backup only while the new one is put in place: once it is, no backup is
+// left in data\work\, also where an interrupted save had left one.
+TEST_F(StageFiles, AnOverwriteLeavesNoBackupOnceTheNewFileIsInPlace)
 {
     ASSERT_TRUE(StageBytes(616, 1, true).SaveTo("data\\stg4\\s.stg4_616"));
+    ASSERT_TRUE(StageBytes(616, 0, true).SaveTo("data\\work\\s.stg4_616"));
     cTrailed stage;
     stage.m_nValue = 2;
     ASSERT_TRUE(SaveStageOverwriting(stage, "data\\stg4\\s.stg4_616"));
     EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), StageBytes(616, 2, true).Bytes());
-    EXPECT_EQ(ReadFileBytes("data\\work\\s.stg4_616"), StageBytes(616, 1, true).Bytes());
+    EXPECT_FALSE(FileExists("data\\work\\s.stg4_616"));
     stage.m_nValue = 3;
     ASSERT_TRUE(SaveStageOverwriting(stage, "data\\stg4\\s.stg4_616"));
-    EXPECT_EQ(ReadFileBytes("data\\work\\s.stg4_616"), StageBytes(616, 2, true).Bytes());
+    EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), StageBytes(616, 3, true).Bytes());
+    EXPECT_FALSE(FileExists("data\\work\\s.stg4_616"));
     // A first save has nothing to back up.
     ASSERT_TRUE(SaveStageOverwriting(stage, "data\\stg4\\new.stg4_616"));
     EXPECT_TRUE(HasStageTrailer("data\\stg4\\new.stg4_616"));
+    EXPECT_FALSE(FileExists("data\\work\\new.stg4_616"));
 }
 
 TEST_F(StageFiles, AFailedWriteReportsFailureAndKeepsTheOldFile)

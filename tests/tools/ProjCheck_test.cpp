@@ -123,7 +123,7 @@ TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
     EXPECT_EQ(VersionOf("project\\data\\stg4\\b.stg4_616"), 616u);
     EXPECT_TRUE(FileExists("project\\data\\stg4\\old_ver\\b.stg4_300"));
     EXPECT_FALSE(FileExists("project\\data\\stg4\\b.stg4_300"));
-    EXPECT_TRUE(FileExists("project\\data\\work\\a.stg4_616"));            // the old file, kept as the backup
+    EXPECT_FALSE(FileExists("project\\data\\work\\a.stg4_616"));           // the backup, gone once the file is in place
 
     SetCurrentDirectoryA("project");
     cEdSystem sys;
@@ -159,6 +159,21 @@ TEST_F(ProjCheck, NamesFilesItCannotReadOrThatAreNewerAndStagesOnlyABackupIsLeft
     EXPECT_EQ(ReadFileBytes("project\\data\\GValInfo.dat"), newer);
     EXPECT_EQ(report["data\\stg4\\gone.stg4_616"].find("-\tなし\t"), 0u);
     EXPECT_NE(report["data\\stg4\\gone.stg4_616"].find("data\\work\\gone.stg4_616"), std::string::npos);
+}
+
+// A whole file that cannot be written, as another program holds it without letting it be
+// written, is named without --rewrite too, and nothing is written.
+TEST_F(ProjCheck, AFileThatCannotBeWrittenIsNamedWithoutARewrite)
+{
+    HANDLE hHeld = CreateFileA("project\\data\\System.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    ProgramRun run = RunProjCheck("project");
+    CloseHandle(hHeld);
+    EXPECT_EQ(run.nExit, 1) << run.strOutput;
+    std::map<std::string, std::string> report = ParseReport(run.strOutput);
+    EXPECT_EQ(report["data\\System.dat"], "150\t書き込めない");
+    EXPECT_EQ(report["data\\GValInfo.dat"], "616\t正常");
+    EXPECT_EQ(VersionOf("project\\data\\System.dat"), 150u);
 }
 
 // Each damaged file of the fixtures in place of its file in a copy of the sample project: one
