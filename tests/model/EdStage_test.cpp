@@ -465,13 +465,15 @@ TEST_F(StageTest, AStageIsLoadedOnTheWorkerAndRepairedFirst)
               std::string::npos);
     EXPECT_EQ(LoadStageThreaded("data\\stg4\\none.stg4_***", 1, nullptr), 0);
 
-    // The overwrite of the current version keeps the old file in data\work\.
+    // The overwrite of the current version drops its backup in data\work\ once the new file is whole.
     Stage.m_vBlock[4] = Block(9);
     ASSERT_TRUE(SaveStageOverwriting(Stage, "data\\stg4\\s.stg4_616"));
-    EXPECT_EQ(ReadFileBytes("data\\work\\s.stg4_616"), whole);
+    EXPECT_FALSE(FileExists("data\\work\\s.stg4_616"));
     EXPECT_TRUE(HasStageTrailer("data\\stg4\\s.stg4_616"));
 
-    // A stage that only its backup is left of is found and repaired when the newest is asked for.
+    // A save interrupted between moving the old file aside and writing the new one leaves only the
+    // backup: it is found and repaired when the newest is asked for.
+    ByteWriter().Append(whole).SaveTo("data\\work\\s.stg4_616");
     DeleteFileA("data\\stg4\\s.stg4_616");
     DeleteFileA("data\\stg4\\s.stg4_500");
     Stage.SetDefault();

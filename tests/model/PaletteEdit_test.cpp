@@ -456,7 +456,7 @@ TEST_F(ProjectFilesFollow, SavingRenumbersEveryFileThatNamesAMovedEntryAndNamesT
     cEdStage a;
     ASSERT_TRUE(a.LoadFromFile(STAGE_A));
     ExpectStageAFollows(a);
-    EXPECT_EQ(ReadFileBytes("data\\work\\A.stg4_616"), m_Bytes[STAGE_A]);     // the backup
+    EXPECT_FALSE(FileExists("data\\work\\A.stg4_616"));     // its backup went once it was in place
     cEdStage p;
     ASSERT_TRUE(p.LoadPalette(PALETTE_P, false));
     EXPECT_EQ(CommonParentName(p.m_vPalChara[1]), "c6");
