@@ -37,7 +37,7 @@
 #include "tests/support/ChildProgram.h"
 #include "tests/support/DialogActions.h"
 #include "tests/support/ModalAction.h"
-#include "tests/support/RecordBytes.h"
+#include "tests/editor/sequences/StageMeaning.h"
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -60,19 +60,6 @@ const int VIEW_COLUMNS = 12, VIEW_ROWS = 9;
 
 enum Place { AT_STAGE, AT_SHEET, AT_DATABASE, AT_SYSTEM, ANYWHERE, AT_WORLD_MAP, AT_OPTIONS };
 
-// Hashes of the byte form, to keep and compare many states cheaply.
-uint64_t Hash(const std::vector<uint8_t>& bytes, uint64_t hash = 1469598103934665603ull)
-{
-    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
-    return hash;
-}
-
-template<class T>
-std::vector<uint8_t> Bytes(const T& record)
-{
-    return WriteRecordBytes(const_cast<T&>(record));
-}
-
 template<class T>
 uint64_t ListHash(const cVector<T>& list)
 {
@@ -92,115 +79,6 @@ uint64_t DatabaseHash()
     return hash;
 }
 
-// A cell of a stage layer as it means: its own bytes with the parent's number left out, and the
-// parent entry it inherits from by what that entry holds (so a renumbering changes nothing).
-struct CellMeaning {
-    int      nLayer, nIndex;
-    uint64_t nOwn, nParent;     // parent: 0 none, 1 a number outside its palette
-    bool operator<(const CellMeaning& o) const { return std::tie(nLayer, nIndex) < std::tie(o.nLayer, o.nIndex); }
-};
-using StageMeaning = std::vector<CellMeaning>;
-
-template<class T>
-uint64_t EntryMeaning(const T& entry, int nDepth = 0)
-{
-    T copy = entry;
-    copy.m_nParentNo = 0;
-    uint64_t hash = Hash(Bytes(copy));
-    if (nDepth == 0 && entry.m_nParentPalette == PALETTE_COMMON) {
-        const cVector<T>& parents = *PaletteListOf<T>(PALETTE_COMMON);
-        if (entry.m_nParentNo > 0 && entry.m_nParentNo < parents.Count())
-            hash ^= EntryMeaning(parents[entry.m_nParentNo], 1) * 31;
-    }
-    return hash;
-}
-
-template<class T>
-uint64_t ParentMeaning(const T& record)
-{
-    const cVector<T>* lpList = PaletteListOf<T>(record.m_nParentPalette);
-    if (!lpList || record.m_nParentNo == 0) return 0;
-    if (record.m_nParentNo < 0 || record.m_nParentNo >= lpList->Count()) return 1;
-    return EntryMeaning((*lpList)[record.m_nParentNo]) * 2 + (uint64_t)record.m_nParentPalette + 2;
-}
-
-template<class T>
-void AddLayer(StageMeaning& meaning, int nLayer, const cVector<T>& cells)
-{
-    for (int i = 0; i < cells.Count(); ++i) {
-        const T& cell = cells[i];
-        if (cell.m_nGraphic == 0) continue;
-        // The parent is in the parent's meaning; a reference dropped keeps the record's values.
-        T copy = cell;
-        copy.m_nParentPalette = PALETTE_NONE;
-        copy.m_nParentNo = 0;
-        meaning.push_back({ nLayer, i, Hash(Bytes(copy)), ParentMeaning(cell) });
-    }
-}
-
-StageMeaning MeaningOfStage()
-{
-    StageMeaning meaning;
-    AddLayer(meaning, 0, Stage.m_vBlock);
-    AddLayer(meaning, 1, Stage.m_vChara);
-    AddLayer(meaning, 2, Stage.m_vItem);
-    return meaning;
-}
-
-// The meanings of every palette entry now, with how many entries hold each: a parent that is not
-// among them was changed or removed since, and a cell that named it is not compared. Entries can
-// hold the same meaning: a cell whose parent was erased loses its reference while a twin of the
-// parent stays.
-using EntryCounts = std::map<uint64_t, int>;
-
-template<class T>
-void AddEntries(EntryCounts& entries, int nPalette)
-{
-    const cVector<T>& list = *PaletteListOf<T>(nPalette);
-    for (const T& entry : list) ++entries[EntryMeaning(entry) * 2 + (uint64_t)nPalette + 2];
-}
-
-EntryCounts EntryMeanings()
-{
-    EntryCounts entries;
-    for (int palette : { PALETTE_COMMON, PALETTE_STAGE }) {
-        AddEntries<cEdBlock>(entries, palette);
-        AddEntries<cEdChara>(entries, palette);
-        AddEntries<cEdItem>(entries, palette);
-    }
-    return entries;
-}
-
-// The first cell where the stage differs from a recorded meaning; empty when none. A cell may have
-// lost its reference to an entry of a meaning erased since.
-std::string CompareMeaning(const StageMeaning& recorded, const StageMeaning& now, const EntryCounts& entries,
-                           const std::set<uint64_t>& erased)
-{
-    static const char* const LAYERS[] = { "block", "character", "item" };
-    auto known = [&](const CellMeaning& cell) { return cell.nParent <= 1 || entries.count(cell.nParent) > 0; };
-    auto where = [&](const CellMeaning& cell) {
-        int x = cell.nIndex & (Stage.m_nPitch - 1), y = cell.nIndex / Stage.m_nPitch;
-        return std::string(LAYERS[cell.nLayer]) + " at " + std::to_string(x) + "," + std::to_string(y);
-    };
-    size_t i = 0, j = 0;
-    while (i < recorded.size() || j < now.size()) {
-        if (j == now.size() || (i < recorded.size() && recorded[i] < now[j])) {
-            if (known(recorded[i])) return where(recorded[i]) + ": was there, is gone";
-            ++i;
-        } else if (i == recorded.size() || now[j] < recorded[i]) {
-            return where(now[j]) + ": was empty, holds a record";
-        } else {
-            const CellMeaning& a = recorded[i++];
-            const CellMeaning& b = now[j++];
-            if (!known(a)) continue;
-            bool dropped = b.nParent == 0 && erased.count(a.nParent) > 0;
-            if (a.nParent != b.nParent && !dropped) return where(a) + ": inherits from another palette entry than it did";
-            if (a.nOwn != b.nOwn) return where(a) + ": holds other values";
-        }
-    }
-    return "";
-}
-
 std::vector<uint8_t> StageBytes() { return Bytes(Stage); }
 
 // Whether a record names a palette entry that does not exist (a reference the checks of a load
@@ -211,15 +89,6 @@ bool NamesMissing(const T& record)
     T checked = record;
     checked.ValidatePaletteRefs();
     return Bytes(checked) != Bytes(record);
-}
-
-// The first palette entry of the list that names a palette entry that does not exist, or -1.
-template<class T>
-int EntryNamingMissing(const cVector<T>& list)
-{
-    for (int i = 0; i < list.Count(); ++i)
-        if (NamesMissing(list[i])) return i;
-    return -1;
 }
 
 // Whether the entry a sheet edits names a palette entry that does not exist, on any of its pages.
@@ -722,6 +591,19 @@ uint64_t cSeedRandom::Next()
     return z ^ (z >> 31);
 }
 
+namespace {
+
+// The actions after which the stage's undo history is another: the stage opened again.
+bool MakesHistoryAnew(int nKind)
+{
+    switch (nKind) {
+    case SEQ_REOPEN: return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // One run: the editor's windows as the actions leave them and what the invariants remember.
 struct SequenceRun::Impl {
     SequenceRun&    session;
@@ -733,15 +615,18 @@ struct SequenceRun::Impl {
     // Documents as last known unchanged (the changed marks must be set when they differ).
     std::vector<uint8_t> vCleanStage, vCleanCommon;
     int             bWasStageChanged = 0, bWasCommonChanged = 0;
-    // Undo and redo: the meaning of the stage before and after each recorded step.
-    std::vector<StageMeaning> vBefore, vAfter;
-    std::vector<bool>         vKnown;
-    StageMeaning    cMeaning;
-    // The meanings that palette entries lost (erased or changed), in their order, and where that
-    // list stood when each step was recorded.
-    EntryCounts               cEntries;
-    std::vector<uint64_t>     vErased;
-    std::vector<size_t>       vErasedAt;
+    // Undo and redo: the cells before and after each recorded step (oldest first), with where the
+    // tracker's events stood when each was taken; the cells after the last action.
+    struct Step {
+        StageCells cBefore, cAfter;
+        size_t     nBeforeAt, nAfterAt;
+        bool       bKnown;
+    };
+    std::vector<Step> vSteps;
+    cPaletteTracker   cTracker;
+    StageCells        cCells;
+    size_t            nCellsAt = 0;
+    const void*       lpNewestStep = nullptr;
     // A window left with キャンセル leaves these as they were when it opened or last applied.
     uint64_t        nOpenStage = 0, nOpenCommon = 0, nOpenDatabase = 0, nOpenSystem = 0;
     cDatabaseWnd*   lpDatabase = nullptr;
@@ -820,13 +705,11 @@ struct SequenceRun::Impl {
         StageEdit.InitUndo(Stage);
         vCleanStage = StageBytes();
         bWasStageChanged = StageEdit.m_bStageChanged;
-        vBefore.clear();
-        vAfter.clear();
-        vErasedAt.clear();
-        vErased.clear();
-        vKnown.clear();
-        cMeaning = MeaningOfStage();
-        cEntries = EntryMeanings();
+        vSteps.clear();
+        cTracker.Start(LivePalettes());
+        cCells = CellsOf(Stage, LivePalettes());
+        nCellsAt = cTracker.Mark();
+        lpNewestStep = NewestStep();
     }
 
     // Nothing closed the editor, no index went outside its list, no box came unasked.
@@ -870,41 +753,52 @@ struct SequenceRun::Impl {
         bWasCommonChanged = StageEdit.m_bCommonChanged;
     }
 
-    // Undo gives the stage before its step, redo the stage after it; a step recorded keeps both.
+    // The storage of the newest undo step: recording a step brings other storage to the front, so
+    // that a step recorded at the full depth (the count unchanged) is seen too.
+    static const void* NewestStep()
+    {
+        const cStageEdit::UndoStack& side = StageEdit.UndoSide();
+        return side.Steps() > 0 && side.nCount > 0 ? side.vBlock[0].data() : nullptr;
+    }
+
+    // Undo gives the stage before its step, redo the stage after it; a step recorded keeps both;
+    // an action that changes the stage records a step (the actions that make the history anew
+    // excepted: what they change cannot be undone).
     void CheckHistory(int nUndoBefore, int nUndoAfter)
     {
-        StageMeaning now = MeaningOfStage();
-        EntryCounts entries = EntryMeanings();
-        for (const auto& [meaning, count] : cEntries) {
-            auto at = entries.find(meaning);
-            for (int n = at == entries.end() ? 0 : at->second; n < count; ++n) vErased.push_back(meaning);
-        }
-        auto erasedSince = [&](int nStep) { return std::set<uint64_t>(vErased.begin() + vErasedAt[nStep], vErased.end()); };
-        if (nKind == SEQ_UNDO && nUndoAfter == nUndoBefore - 1) {
-            if (nUndoAfter < (int)vKnown.size() && vKnown[nUndoAfter]) {
-                std::string diff = CompareMeaning(vBefore[nUndoAfter], now, entries, erasedSince(nUndoAfter));
+        cTracker.Note(LivePalettes());
+        StageCells now = CellsOf(Stage, LivePalettes());
+        size_t mark = cTracker.Mark();
+        const void* newest = NewestStep();
+        bool recorded = nUndoAfter == nUndoBefore + 1 || (nUndoAfter == nUndoBefore && newest != lpNewestStep &&
+                                                            nUndoAfter == StageEdit.UndoDepth());
+        auto compare = [&](const StageCells& cells, size_t at) { return CompareCells(cells, now, cTracker, at, Stage.m_nPitch); };
+        if (MakesHistoryAnew(nKind)) {
+            vSteps.clear();
+        } else if (nKind == SEQ_UNDO && nUndoAfter == nUndoBefore - 1) {
+            if (nUndoAfter < (int)vSteps.size() && vSteps[nUndoAfter].bKnown) {
+                std::string diff = compare(vSteps[nUndoAfter].cBefore, vSteps[nUndoAfter].nBeforeAt);
                 if (!diff.empty()) Fail("undo gives back the stage before its step", diff);
             }
         } else if (nKind == SEQ_REDO && nUndoAfter == nUndoBefore + 1) {
-            if (nUndoBefore < (int)vKnown.size() && vKnown[nUndoBefore]) {
-                std::string diff = CompareMeaning(vAfter[nUndoBefore], now, entries, erasedSince(nUndoBefore));
+            if (nUndoBefore < (int)vSteps.size() && vSteps[nUndoBefore].bKnown) {
+                std::string diff = compare(vSteps[nUndoBefore].cAfter, vSteps[nUndoBefore].nAfterAt);
                 if (!diff.empty()) Fail("redo gives back the stage after its step", diff);
             }
-        } else if (nUndoAfter == nUndoBefore + 1) {
-            vBefore.resize(nUndoBefore);
-            vAfter.resize(nUndoBefore);
-            vErasedAt.resize(nUndoBefore);
-            vKnown.resize(nUndoBefore);
-            vBefore.push_back(cMeaning);
-            vAfter.push_back(now);
-            vErasedAt.push_back(vErased.size());
-            vKnown.push_back(true);
-        } else if (nUndoAfter != nUndoBefore || (nUndoAfter == StageEdit.UndoDepth() && nKind != SEQ_UNDO && nKind != SEQ_REDO)) {
-            // Steps dropped or shifted out at the depth: what each level held is no longer known.
-            vKnown.assign(vKnown.size(), false);
+        } else if (recorded) {
+            vSteps.resize(std::min<size_t>(vSteps.size(), nUndoBefore));
+            if (nUndoAfter == nUndoBefore && !vSteps.empty()) vSteps.erase(vSteps.begin());
+            vSteps.push_back({ cCells, now, nCellsAt, mark, true });
+        } else if (nUndoAfter != nUndoBefore) {
+            // Steps dropped: what each level held is no longer known.
+            for (Step& step : vSteps) step.bKnown = false;
+        } else {
+            std::string diff = compare(cCells, nCellsAt);
+            if (!diff.empty()) Fail("a change of the stage records an undo step", diff);
         }
-        cMeaning = std::move(now);
-        cEntries = std::move(entries);
+        cCells = std::move(now);
+        nCellsAt = mark;
+        lpNewestStep = newest;
     }
 
     // The author's text stays on the clipboard whatever a record list does.
@@ -916,21 +810,16 @@ struct SequenceRun::Impl {
             Fail("the author's text stays on the clipboard", "\"" + strAuthorText + "\" became \"" + text + "\"");
     }
 
-    // The palettes' entries name only palette entries that exist, whatever was pasted into them.
+    // The palettes' entries name only palette entries that exist, whatever was pasted into them;
+    // the stage holds one player at most and its cells name entries that exist and hold the values
+    // they inherit as their parents hold them.
     void CheckReferences()
     {
-        struct { const char* lpName; int nEntry; } lists[] = {
-            { "common block", EntryNamingMissing(CommonPalette.m_vBlock) },
-            { "common character", EntryNamingMissing(CommonPalette.m_vChara) },
-            { "common item", EntryNamingMissing(CommonPalette.m_vItem) },
-            { "stage block", EntryNamingMissing(Stage.m_vPalBlock) },
-            { "stage character", EntryNamingMissing(Stage.m_vPalChara) },
-            { "stage item", EntryNamingMissing(Stage.m_vPalItem) },
-        };
-        for (const auto& list : lists)
-            if (list.nEntry >= 0)
-                return Fail("a palette entry names only palette entries that exist",
-                            std::string(list.lpName) + " entry " + std::to_string(list.nEntry) + " names one that does not");
+        std::string fault = PaletteFault(LivePalettes());
+        if (!fault.empty()) return Fail("a palette entry names only palette entries that exist", fault);
+        if (!StageEdit.m_bStageOpen) return;
+        fault = StageFault(Stage, LivePalettes());
+        if (!fault.empty()) Fail("the stage holds what its palettes and one player make", fault);
     }
 
     void AfterAction(int nUndoBefore)

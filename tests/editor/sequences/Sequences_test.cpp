@@ -86,6 +86,9 @@ const std::vector<RegressionCase> REGRESSIONS = {
     { "seed 31337044: items drawn from a stage palette entry with a twin, that entry deleted, then undo",
       { { SEQ_ENTRY_MOVE, { 1, 2, 5, 0, 5 } }, { SEQ_DRAW, { 2, 8, 4, 5, 1 } }, { SEQ_DRAW, { 1, 4, 3, 10, 1 } },
         { SEQ_ENTRY, { 1, 2, 10, 2 } }, { SEQ_ENTRY, { 1, 2, 4, 1 } }, { SEQ_UNDO, {} } } },
+    { "seed 4216024: a new stage character reached by →, its flow given a group, then OK (the driver's: its check wrote "
+      "the entry through the writer, which drops a flow with no conditions, key conditions or commands)",
+      { { SEQ_SHEET_OPEN_NEW, { 1, 1, 3 } }, { SEQ_SHEET_FIELD, { 33, 5 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
 };
 
 namespace {

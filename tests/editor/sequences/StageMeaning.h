@@ -1,0 +1,101 @@
+// What the sequence runner compares a stage by, without changing what it looks at: records are
+// written through their writers only as copies (a writer checks and mends the record it writes).
+//
+// A palette entry is known by what it means: its own values (the groups it inherits left out) and
+// what its parent means, so that renumbering a palette changes nothing. An entry edited in place
+// keeps its identity: the tracker notes, after every action, which meanings became which (an entry
+// whose meaning changed at its place while its old meaning left the list) and which were erased,
+// so that a meaning recorded before can be followed to what it is now. A placed cell is known by
+// its own values and its parent's identity; the values it takes from its parent are checked apart:
+// they are its parent's values as the parent is now.
+#pragma once
+#include "model/EdCommonPalette.h"
+#include "model/EdStage.h"
+#include "tests/support/RecordBytes.h"
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+uint64_t Hash(const std::vector<uint8_t>& bytes, uint64_t hash = 1469598103934665603ull);
+
+// The record in its file layout, written from a copy: the writer's checks leave the record alone.
+template<class T>
+std::vector<uint8_t> Bytes(const T& record)
+{
+    T copy = record;
+    return WriteRecordBytes(copy);
+}
+
+// The lists that parent numbers resolve against: a common palette and a stage's palette.
+struct PaletteSet {
+    const cEdCommonPalette* lpCommon;
+    const cEdStage*         lpStage;
+    const cVector<cEdBlock>* List(int nPalette, const cEdBlock*) const;
+    const cVector<cEdChara>* List(int nPalette, const cEdChara*) const;
+    const cVector<cEdItem>*  List(int nPalette, const cEdItem*) const;
+    template<class T> const cVector<T>* ListOf(int nPalette) const { return List(nPalette, (const T*)nullptr); }
+};
+// The editor's palettes.
+PaletteSet LivePalettes();
+
+// The identity of a palette entry now: its meaning and palette (never 0 or 1).
+template<class T> uint64_t EntryKey(const T& entry, int nPalette, const PaletteSet& palettes);
+// A record's parent: 0 none, 1 a number outside its palette, else the parent entry's key.
+template<class T> uint64_t ParentKey(const T& record, const PaletteSet& palettes);
+
+// The meanings of the palette entries, list by list, and what became of them action by action.
+class cPaletteTracker {
+public:
+    // The lists as they are now, the events forgotten.
+    void Start(const PaletteSet& palettes);
+    // The lists compared with those of the last call: meanings that moved on in place, meanings
+    // erased. Returns the number of events so far.
+    size_t Note(const PaletteSet& palettes);
+    size_t Mark() const                 { return m_vEvents.size(); }
+    // A key recorded when the events stood at the mark, followed through the events since: the key
+    // it is now, every key it was on the way, and whether an entry it named was erased.
+    struct Followed {
+        uint64_t              nKey;
+        std::vector<uint64_t> vPath;
+        bool                  bErased = false;
+    };
+    Followed Follow(uint64_t nKey, size_t nSince) const;
+    bool Exists(uint64_t nKey) const    { return m_mapCounts.count(nKey) > 0; }
+
+private:
+    struct Event {
+        bool     bErased;
+        uint64_t nFrom, nTo;
+    };
+    std::vector<std::vector<uint64_t>> m_vLists;    // per palette and kind, in the lists' order
+    std::map<uint64_t, int>            m_mapCounts; // every key now with its count
+    std::vector<Event>                 m_vEvents;
+};
+
+// A placed cell as it means: its own values (the inherited groups left out, and all of them),
+// and its parent.
+struct CellState {
+    int      nLayer, nIndex;
+    uint64_t nOwn, nAll, nParent;
+    bool operator<(const CellState& o) const
+    {
+        return nLayer != o.nLayer ? nLayer < o.nLayer : nIndex < o.nIndex;
+    }
+};
+using StageCells = std::vector<CellState>;
+
+StageCells CellsOf(const cEdStage& stage, const PaletteSet& palettes);
+// The first cell where the stage now differs from the cells recorded when the tracker's events
+// stood at the mark given; empty when none does. A cell may have lost its reference to an entry
+// erased since (keeping its own values).
+std::string CompareCells(const StageCells& recorded, const StageCells& now, const cPaletteTracker& tracker, size_t nSince,
+                         int nPitch);
+
+// What a stage held in memory must be, whatever the actions did, as text (empty when it holds):
+// one player at most; every record names palette entries that exist; every cell holds the values
+// it inherits as its parent holds them now.
+std::string StageFault(const cEdStage& stage, const PaletteSet& palettes);
+// The same of a palette's entries: each names only entries that exist. The name of the first list
+// with an entry that does not, and the entry; empty when none.
+std::string PaletteFault(const PaletteSet& palettes);
