@@ -160,7 +160,11 @@ const char* const TYPED[] = { "0", "1", "3", "12", "99", "250", "-4", "ab" };
 void ChangeControl(HWND hPage, const PageControl& c, int nValue)
 {
     switch (c.eKind) {
-    case PageControl::EDIT:  Type(hPage, c.nId, TYPED[nValue % 8]); break;
+    case PageControl::EDIT:
+        // Typed into the field the author clicked in: leaving it shows what it takes.
+        SetFocus(c.hWnd);
+        Type(hPage, c.nId, TYPED[nValue % 8]);
+        break;
     case PageControl::COMBO: {
         int count = ComboCount(hPage, c.nId);
         if (count > 0) Choose(hPage, c.nId, nValue % count);
@@ -554,16 +558,54 @@ std::vector<uint8_t> SheetWork()
     return bytes;
 }
 
-// The rows of the first list of every page made so far (the lists after it follow its selection).
-std::map<int, std::vector<std::string>> FirstLists(cEntrySheetBase* lpSheet)
+// The current row of a list box (its caret in a list of several selected rows), or -1.
+int CurrentRow(HWND hList)
 {
-    std::map<int, std::vector<std::string>> rows;
-    for (int i = 0; i < lpSheet->GetPageCount(); ++i) {
-        HWND hPage = lpSheet->Page(i)->GetHandle();
-        std::vector<HWND> lists = hPage ? PageLists(hPage) : std::vector<HWND>();
-        if (!lists.empty()) rows[i] = ListRows(hPage, GetDlgCtrlID(lists[0]));
+    if (GetWindowLongA(hList, GWL_STYLE) & LBS_EXTENDEDSEL) return (int)SendMessageA(hList, LB_GETCARETINDEX, 0, 0);
+    return (int)SendMessageA(hList, LB_GETCURSEL, 0, 0);
+}
+
+// What a sheet shows on each of its pages, page by page as the author sees them: every edit, combo
+// box and check box (PageState) and every list's rows; and the current row of each page's first
+// list, whose record the other controls of the page may show.
+struct SheetView {
+    std::map<int, std::map<int, std::string>> mapPages;
+    std::map<int, int>                        mapFirstRow;
+};
+
+std::map<int, std::string> PageView(HWND hPage)
+{
+    std::map<int, std::string> view = PageState(hPage);
+    for (HWND hList : PageLists(hPage)) {
+        std::string rows;
+        for (const std::string& row : ListRows(hPage, GetDlgCtrlID(hList))) rows += "[" + row + "] ";
+        view[GetDlgCtrlID(hList)] = rows;
     }
-    return rows;
+    return view;
+}
+
+// Each page shown in turn (a page shows its record as it is entered), then the page shown before
+// again. With rows given, the first list of each page is put on the row first.
+SheetView ViewSheet(cEntrySheetBase* lpSheet, const std::map<int, int>& rows = {})
+{
+    SheetView view;
+    int current = lpSheet->GetPage();
+    for (int i = 0; i < lpSheet->GetPageCount(); ++i) {
+        lpSheet->SetPage(i);
+        HWND hPage = lpSheet->Page(i)->GetHandle();
+        if (!hPage) continue;
+        std::vector<HWND> lists = PageLists(hPage);
+        if (!lists.empty()) {
+            auto row = rows.find(i);
+            int count = (int)SendMessageA(lists[0], LB_GETCOUNT, 0, 0);
+            if (row != rows.end() && row->second >= 0 && row->second < count && row->second != CurrentRow(lists[0]))
+                SelectRow(hPage, GetDlgCtrlID(lists[0]), row->second);
+            view.mapFirstRow[i] = CurrentRow(lists[0]);
+        }
+        view.mapPages[i] = PageView(hPage);
+    }
+    lpSheet->SetPage(current);
+    return view;
 }
 
 // The palette entry the open sheet edits: its index in the list of the palette given, or -1 (after
@@ -1076,7 +1118,10 @@ struct SequenceRun::Impl {
                         (nSheetPalette ? "stage" : "common") + " palette of " + std::to_string(count) +
                         " entries (edit target " + std::to_string(g_nEditTarget) + ", selected entry " +
                         std::to_string(StageEdit.m_nSelIndex) + " of palette " + std::to_string(StageEdit.m_nSelPalette) + ")");
-        std::map<int, std::vector<std::string>> shown = FirstLists(Sheet());
+        // What a click on OK leaves shown: the field it takes the focus from shows its value.
+        SetFocus(GetDlgItem(Sheet()->GetHandle(), IDOK));
+        Pump();
+        SheetView shown = ViewSheet(Sheet());
         Press(Sheet()->GetHandle(), PSBTN_OK);
         // Before the sheet opens again, which checks the palettes.
         CheckReferences();
@@ -1085,15 +1130,12 @@ struct SequenceRun::Impl {
         Pump();
         cEntrySheetBase* lpSheet = Sheet();
         if (!lpSheet) return Fail("OK stores what the sheet shows", "the sheet did not open again");
-        for (const auto& page : shown) {
-            lpSheet->SetPage(page.first);
-            std::map<int, std::vector<std::string>> again = FirstLists(lpSheet);
-            if (again[page.first] != page.second) {
-                std::string detail = "page " + std::to_string(page.first + 1) + " of entry " + std::to_string(index) + " showed";
-                for (const std::string& row : page.second) detail += " [" + row + "]";
-                detail += ", shows";
-                for (const std::string& row : again[page.first]) detail += " [" + row + "]";
-                Fail("OK stores what the sheet shows", detail);
+        SheetView again = ViewSheet(lpSheet, shown.mapFirstRow);
+        for (const auto& page : shown.mapPages) {
+            std::string diff = StateDifference(page.second, again.mapPages[page.first]);
+            if (!diff.empty()) {
+                Fail("OK stores what the sheet shows", "page " + std::to_string(page.first + 1) + " of entry " +
+                     std::to_string(index) + ": " + diff);
                 break;
             }
         }
@@ -1309,14 +1351,18 @@ struct SequenceRun::Impl {
         SheetListMenu({ SEQ_SHEET_LIST_MENU, { x.a[0], x.a[1], 3 } });
         CheckSheetReferences();
     }
-    // A right click makes the row under it current: the page's fields show that row's record, as
-    // the page shows its record again (what is typed there goes into it). Only after a menu
-    // opened: a click beside the rows changes nothing, text typed but not yet taken included.
+    // A right click makes the row under it current: the page's fields show that row's record (the
+    // lists' current rows taken into their buffers, every other control shown from its data; the
+    // lists keep what they hold, as the page keeps it until it is left). Only after a menu opened: a
+    // click beside the rows changes nothing, text typed but not yet taken included.
     void CheckFieldsShowCurrent(cDlg* lpPage, const std::string& where)
     {
         if (Failed() || !lpPage || !lpPage->GetHandle()) return;
         std::map<int, std::string> shown = PageState(lpPage->GetHandle());
-        lpPage->DataToCtrls();
+        for (cCtrl* lpCtrl : lpPage->BoundCtrls())
+            if (auto* lpList = dynamic_cast<cCtrlListBase*>(lpCtrl)) lpList->LoadCur();
+        for (cCtrl* lpCtrl : lpPage->BoundCtrls())
+            if (!dynamic_cast<cCtrlListBase*>(lpCtrl)) lpCtrl->DataToCtrl();
         std::string diff = StateDifference(shown, PageState(lpPage->GetHandle()));
         if (!diff.empty()) Fail("a list's fields show its current record", where + ": " + diff);
     }

@@ -114,7 +114,9 @@ TEST_F(EditorSequences, Regressions)
 {
     long long minutes = 0;
     if (OptionValue("--minutes", minutes)) GTEST_SKIP() << "the long run was asked";
+    const char* only = getenv("VORNELDA_SEQUENCE_ONLY");
     for (const RegressionCase& c : REGRESSIONS) {
+        if (only && !strstr(c.lpName, only)) continue;
         SCOPED_TRACE(c.lpName);
         SequenceFailure failure = Run(c.vActions);
         EXPECT_TRUE(failure.strInvariant.empty()) << c.lpName << "\n" << Describe(0, failure);

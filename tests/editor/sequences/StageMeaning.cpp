@@ -19,15 +19,24 @@ const BlockInheritCopy* InheritTable(const cEdBlock*) { return BlockInheritTable
 const CharaInheritCopy* InheritTable(const cEdChara*) { return CharaInheritTable; }
 const ItemInheritCopy*  InheritTable(const cEdItem*)  { return ItemInheritTable; }
 
-// The record's own values: its parent, its place and (with bMasked) every group it inherits set
-// to a default record's, so that neither renumbering nor a parent's change shows in them.
+// What a stage's write works out for a placed record: its place, and the item a character takes.
+void ForgetPlacement(cEdBlock& record) { record.m_nX = record.m_nY = 0; }
+void ForgetPlacement(cEdItem& record)  { record.m_nX = record.m_nY = 0; }
+void ForgetPlacement(cEdChara& record)
+{
+    record.m_nX = record.m_nY = 0;
+    record.m_nHoldItem = 0;
+}
+
+// The record's own values: its parent, its placement and (with bMasked) every group it inherits
+// set to a default record's, so that neither renumbering nor a parent's change shows in them.
 template<class T>
 uint64_t OwnValues(const T& record, bool bMasked)
 {
     T copy = record;
     copy.m_nParentPalette = PALETTE_NONE;
     copy.m_nParentNo = 0;
-    copy.m_nX = copy.m_nY = 0;
+    ForgetPlacement(copy);
     if (bMasked) {
         static const T blank;
         for (int group = 0; group < copy.m_bbInherit.Count(); ++group)
