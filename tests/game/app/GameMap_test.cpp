@@ -10,6 +10,8 @@
 #include "game/data/Ranking.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Display.h"
+#include "game/play/CommandKinds.h"
+#include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
 #include "core/Path.h"
@@ -201,6 +203,50 @@ TEST_F(GameRun, ClearingAWorldReturnsToTheMapWithTheNextWorldOpenAndAutosaves)
     Tap(VK_UP);
     ASSERT_TRUE(Confirming());
     EXPECT_EQ(g_PlayData.m_strStageName, "data\\stg4\\Stage2.");
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// Whether the walker's cell of the screen shows one of the two frames of its step on the accessory
+// sheet's row given (64: facing down, 96: facing right): every pixel the frame does not leave
+// transparent is the frame's.
+bool WalkerShows(int row)
+{
+    DDSURFACEDATA* lpSheet = &g_SystemSurfaces[SYSBMP_ACCESSORY];
+    for (int step = 0; step < 2; ++step) {
+        int left = step * 32;
+        bool all = true;
+        for (int y = 0; y < 32 && all; ++y)
+            for (int x = 0; x < 32 && all; ++x)
+                if (!IsTransparent(lpSheet, left + x, row + y))
+                    all = Pixel(&BackBuffer, cWorldMapScene::WALKER_X + x, cWorldMapScene::WALKER_Y + y) == Pixel(lpSheet, left + x, row + y);
+        if (all) return true;
+    }
+    return false;
+}
+
+// A stage cleared by ステージの移行 with a new place on the world map brings the story back to the
+// map at that place, and the player sees the walker there facing down, whichever way it faced.
+TEST_F(GameRun, AStageClearThatMovesTheWalkerShowsItFacingDownAtItsNewPlace)
+{
+    RemoveStorySlots();
+    EnterFirstWorld();                                  // the walker walked right
+    ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+    cEdCommand command;
+    command.m_nKind = CMD_STAGE_CLEAR;
+    command.m_vParam.Reset(GetCommandRow(COMMAND_SET_CHARA, CMD_STAGE_CLEAR).nParams);
+    command.m_vParam.At(0) = 2;                         // the world cleared
+    command.m_vParam.At(2) = 1;                         // the walker moved to (4, 10), a road
+    command.m_vParam.At(3) = 4;
+    command.m_vParam.At(4) = 10;
+    GetCommandKindRow(CMD_STAGE_CLEAR).lpBody(*Stage()->PlayerOrNull(), command, 0);
+    ASSERT_TRUE(ClearStageAndLeave());
+    ExpectSwitch(SCENE_STAGE, SCENE_WORLD_MAP);
+    ASSERT_TRUE(FramesUntil(OnMap, 300));
+    EXPECT_EQ(Map()->CursorX(), 4);
+    EXPECT_EQ(Map()->CursorY(), 10);
+    Frames(1);
+    EXPECT_TRUE(WalkerShows(64)) << "the walker is not drawn facing down";
+    EXPECT_FALSE(WalkerShows(96)) << "the walker is drawn facing sideways";
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 

@@ -25,9 +25,11 @@ class StageEffects : public ::testing::TestWithParam<Renderer> {
 protected:
     void SetUp() override
     {
-        m_lpDisplay.reset(new TestDisplay(GetParam()));
+        m_lpDisplay.reset(new TestDisplay(GetParam(), g_SystemSurfaces, g_SystemBitmapTable, SYSTEM_BITMAP_COUNT));
         ASSERT_TRUE(m_lpDisplay->Opened());
-        ASSERT_TRUE(DDCreateSurface(&Work(), 640, 480, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+        // The work surface as the game makes it, from its entry of the system table (keyed).
+        const int slots[] = { SCREEN_WORK_SLOT };
+        ASSERT_TRUE(DDCreateTableSurfaces(g_SystemSurfaces, slots, 1));
         ASSERT_TRUE(DDCreateSurface(&m_Sprite, 32, 32, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
         PaintSurface(&m_Sprite, [](int, int) { return Opaque(RED_RGB); });
         m_vSavedEffects = g_Database.m_vScrEffect;
