@@ -1,13 +1,17 @@
 // Times what an author waits on in the editor, started in this process on a copy of the sample
 // project as the editor application tests start it, with the windows Wine gives a program by
-// default (the tests make theirs unmanaged): the start up to the shown stage editor window, a stage
-// opened through the open dialog (the sample's Stage1, and a stage whose palettes, the common one
-// and its own, hold 999 entries of each kind) and the palette kind switched with Space. Each figure
-// is printed beside its floor, measured in the same run, and their ratio: for the start the project
-// and the last stage loaded alone, for an open the stage file read alone, for a switch the two
-// palette windows of the new kind drawn once.
+// default (the tests make theirs unmanaged): the start up to the shown stage editor window with the
+// last stage reopened (in a fresh process each time, from the process's creation), a stage opened
+// through the open dialog (the sample's Stage1, and a stage whose palettes, the common one and its
+// own, hold 999 entries of each kind, the stage's entries inheriting from the common ones) and the
+// palette kind switched with Space. Each figure is printed beside its floor, measured in the same
+// run, and their ratio: for the start the project and the last stage loaded alone in a fresh
+// process, for an open the stage file read alone, for a switch the two palette windows of the new
+// kind drawn once.
 //
 // editorbench sample-folder
+// (editorbench --start project-folder and --start-floor project-folder are the fresh processes of
+// the start: each prints the milliseconds from its creation.)
 #include "core/Report.h"
 #include "editor/shared/AppState.h"
 #include "editor/app/EditorApp.h"
@@ -21,6 +25,7 @@
 #include "editor/project/ProjectWindows.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectPaths.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
 #include <windows.h>
@@ -203,14 +208,24 @@ const char* WindowManagement()
     return "managed (Wine's default)";
 }
 
+// A list grown to the full count with copies of its entries. The common palette's entries have no
+// parent; with bInherit, every entry but entry 0 inherits every group from the common entry of its
+// number, as a stage's palette made from the common one does.
 template<class T>
-void Fill(cVector<T>& list)
+void Fill(cVector<T>& list, bool bInherit)
 {
     int used = list.Count();
     for (int i = used; i < FULL_ENTRIES; ++i) {
         T entry = list[1 + (i - 1) % std::max(1, used - 1)];
-        entry.m_nParentPalette = 0;
+        entry.m_nParentPalette = PALETTE_NONE;
+        entry.m_nParentNo = 0;
         list.push_back(entry);
+    }
+    if (!bInherit) return;
+    for (int i = 1; i < list.Count(); ++i) {
+        list[i].m_nParentPalette = PALETTE_COMMON;
+        list[i].m_nParentNo = (int16_t)i;
+        list[i].m_bbInherit.Fill(1);
     }
 }
 
@@ -220,26 +235,88 @@ bool MakeFullPalettes()
 {
     cEdCommonPalette common;
     if (!common.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE])) return false;
-    Fill(common.m_vBlock);
-    Fill(common.m_vChara);
-    Fill(common.m_vItem);
+    Fill(common.m_vBlock, false);
+    Fill(common.m_vChara, false);
+    Fill(common.m_vItem, false);
     cEdStage stage;
     if (!stage.LoadFromFile(SAMPLE_STAGE)) return false;
-    Fill(stage.m_vPalBlock);
-    Fill(stage.m_vPalChara);
-    Fill(stage.m_vPalItem);
+    Fill(stage.m_vPalBlock, true);
+    Fill(stage.m_vPalChara, true);
+    Fill(stage.m_vPalItem, true);
     return common.SaveToFile(ProjectPaths[PATH_COMMON_PALETTE]) && stage.SaveToFile(FULL_STAGE);
+}
+
+// Milliseconds since this process was created.
+double SinceCreation()
+{
+    FILETIME created, exited, kernel, user, now;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) { return ((unsigned long long)t.dwHighDateTime << 32) | t.dwLowDateTime; };
+    return (double)(ticks(now) - ticks(created)) / 10000.0;
+}
+
+// The fresh process of a start: the editor started on the project in the folder until its stage
+// editor window shows the last stage (Stage1) reopened; or, for the floor, the project and that
+// stage loaded alone. Prints the milliseconds since the process was created.
+int StartProcess(const char* lpMode, const char* lpFolder)
+{
+    if (!SetCurrentDirectoryA(lpFolder)) return 1;
+    if (strcmp(lpMode, "--start-floor") == 0) {
+        if (!LoadProject() || !LoadLastStage(SAMPLE_STAGE)) return 1;
+        printf("%.3f\n", SinceCreation());
+        return 0;
+    }
+    RegisterPaletteWindows();
+    RegisterFlowEditors();
+    RegisterProjectWindows();
+    if (!RegisterFrameClass(GetModuleHandleA(nullptr)) || !Start()) {
+        fprintf(stderr, "the editor did not start\n");
+        return 1;
+    }
+    double ms = SinceCreation();
+    bool reopened = StageEdit.m_bStageOpen && StageEdit.m_strStagePath.find(SAMPLE_STAGE) != std::string::npos;
+    Quit();
+    if (!reopened) {
+        fprintf(stderr, "the editor started without reopening %s\n", SAMPLE_STAGE);
+        return 1;
+    }
+    printf("%.3f\n", ms);
+    return 0;
+}
+
+// Each start in a fresh process of this program, its figure read from what it printed.
+bool TimeInFreshProcesses(const char* lpMode, Figures& figures)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof(self));
+    char folder[MAX_PATH];
+    GetCurrentDirectoryA(sizeof(folder), folder);
+    for (int i = 0; i < OPENS; ++i) {
+        ProgramRun run = RunProgram(self, std::string(lpMode) + " \"" + folder + "\"");
+        if (run.nExit != 0) {
+            fprintf(stderr, "%s", run.strOutput.c_str());
+            return false;
+        }
+        // The figure is the last line; Wine may have written lines of its own before it.
+        std::string out = run.strOutput;
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+        figures.v.push_back(atof(out.c_str() + (out.find_last_of('\n') == std::string::npos ? 0 : out.find_last_of('\n') + 1)));
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    if (argc == 3 && (strcmp(argv[1], "--start") == 0 || strcmp(argv[1], "--start-floor") == 0))
+        return StartProcess(argv[1], argv[2]);
     if (argc < 2) {
         fprintf(stderr, "usage: editorbench sample-folder\n");
         return 2;
     }
-    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
     TestFolder folder;
     if (!CopyTree(ToWindowsPath(argv[1]), folder.Path())) {
         fprintf(stderr, "the sample project cannot be copied\n");
@@ -262,20 +339,10 @@ int main(int argc, char** argv)
     TimeSwitches("switch, Stage1 (floor: drawn once)");
     Quit();
 
-    // The next start reopens Stage1; the floor is the project and the stage loaded alone.
+    // The next start reopens Stage1, each in a fresh process; the floor is the project and the stage
+    // loaded alone, also in fresh processes.
     Figures starts, startFloor;
-    for (int i = 0; i < OPENS; ++i) {
-        double start = Now();
-        if (!LoadProject() || !LoadLastStage(SAMPLE_STAGE)) return 1;
-        startFloor.v.push_back(Now() - start);
-        start = Now();
-        if (!Start()) {
-            fprintf(stderr, "the editor did not start again\n");
-            return 1;
-        }
-        starts.v.push_back(Now() - start);
-        Quit();
-    }
+    if (!TimeInFreshProcesses("--start-floor", startFloor) || !TimeInFreshProcesses("--start", starts)) return 1;
     Print("start with Stage1 (floor: project + stage)", starts, startFloor);
 
     // Full palettes: 999 entries of each kind in the common palette and in the stage's.
