@@ -4,6 +4,7 @@
 #pragma once
 #include "tests/editor/sequences/SequenceRun.h"
 #include "tests/editor/sequences/SequenceWindows.h"
+#include "tests/editor/sequences/SequenceFixtures.h"
 #include "core/Path.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/DialogIds.h"
@@ -59,7 +60,7 @@ const int UNDO_DEPTH = 20;
 // The cells the pen and the selection reach: the first screen of the stage view.
 const int VIEW_COLUMNS = 12, VIEW_ROWS = 9;
 
-enum Place { AT_STAGE, AT_SHEET, AT_DATABASE, AT_SYSTEM, ANYWHERE, AT_WORLD_MAP, AT_OPTIONS };
+enum Place { AT_STAGE, AT_SHEET, AT_DATABASE, AT_SYSTEM, ANYWHERE, AT_WORLD_MAP, AT_OPTIONS, AT_SETTINGS };
 
 template<class T>
 uint64_t ListHash(const cVector<T>& list)
@@ -235,11 +236,24 @@ int EditedIndex(int nPalette)
     return -1;
 }
 
-// The actions after which the stage's undo history is another: the stage opened again.
+// The actions after which the stage's undo history is another: a stage opened or made, its size
+// or depth changed (the settings sheet empties the history while it is open), its palette read,
+// a test play.
 inline bool MakesHistoryAnew(int nKind)
 {
     switch (nKind) {
-    case SEQ_REOPEN: return true;
+    case SEQ_REOPEN:
+    case SEQ_SETTINGS_OPEN:
+    case SEQ_SETTINGS_PAGE:
+    case SEQ_SETTINGS_FIELD:
+    case SEQ_SETTINGS_SIZE:
+    case SEQ_SETTINGS_CLOSE:
+    case SEQ_STAGE_OPTIONS:
+    case SEQ_NEW_STAGE:
+    case SEQ_OPEN_OTHER:
+    case SEQ_PALETTE_LOAD:
+    case SEQ_TEST_PLAY:
+        return true;
     }
     return false;
 }
@@ -305,6 +319,7 @@ struct SequenceRun::Impl {
         case AT_SYSTEM:   return lpSystem && Usable(lpSystem->GetHandle());
         case AT_WORLD_MAP: return (lpMap = MapWindow()) != nullptr && Usable(lpMap->GetHandle());
         case AT_OPTIONS:  return Usable(OptionsSheet());
+        case AT_SETTINGS: return SettingsUsable();
         case ANYWHERE:    return true;
         }
         return false;
@@ -337,6 +352,7 @@ struct SequenceRun::Impl {
         if (s_bTrace) printf("  %llu ms ready\n", GetTickCount64() % 1000000), fflush(stdout);
         vCleanCommon = Bytes(CommonPalette);
         bWasCommonChanged = StageEdit.m_bCommonChanged;
+        BaselineStages();
         return true;
     }
     void LoadedStage()
@@ -472,6 +488,7 @@ struct SequenceRun::Impl {
         CheckAuthorText();
         CheckReferences();
         CheckWorldMap();
+        CheckOtherStages();
     }
 
     // ---- the stage editor window
@@ -559,8 +576,17 @@ struct SequenceRun::Impl {
     void Save()
     {
         bBoxesAllowed = true;
-        session.Command(CMD_SAVE_STAGE);
+        std::string path = StageEdit.m_strStagePath;
+        // A stage without a file is saved as a new one.
+        WithFileDialogs([](const std::string& title, const std::string& filter) { return FixtureFileFor(title, filter, 0); },
+                        [this] { session.Command(CMD_SAVE_STAGE); });
         Pump();
+        if (StageEdit.m_strStagePath != path) StageFileChanged();
+        if (!StageEdit.m_strStagePath.empty()) CheckSavedStage();
+    }
+    // The stage's file reads back as the editor holds the stage, and the project checks whole.
+    void CheckSavedStage()
+    {
         cEdStage read;
         if (!read.LoadFromFile(StageEdit.m_strStagePath.c_str()))
             return Fail("a saved stage reads back the same", "the saved file does not read");
@@ -570,19 +596,22 @@ struct SequenceRun::Impl {
         if (file != held) {
             size_t at = std::mismatch(file.begin(), file.begin() + std::min(file.size(), held.size()), held.begin()).first - file.begin();
             Fail("a saved stage reads back the same", "the file read differs from the editor's stage from byte " + std::to_string(at) +
-                 " of " + std::to_string(file.size()) + " (the editor holds " + std::to_string(held.size()) + "): " +
-                 std::to_string(file[at]) + " read, " + std::to_string(held[at]) + " held");
+                 " of " + std::to_string(file.size()) + " (the editor holds " + std::to_string(held.size()) + ")");
         }
         CheckProjectWhole();
     }
     void Reopen()
     {
         bBoxesAllowed = true;
+        std::string path = StageEdit.m_strStagePath;
+        if (path.empty()) return;
         std::vector<uint8_t> before = StageBytes();
+        int depth = Stage.m_nUndoDepth;
         session.Command(CMD_CLOSE_STAGE);
         Pump();
-        if (!session.OpenStage(STAGE1)) return Fail("a closed stage opens again", "the stage did not open");
-        Stage.m_nUndoDepth = UNDO_DEPTH;
+        if (!session.OpenStage(path.c_str())) return Fail("a closed stage opens again", "the stage did not open");
+        // The depth the runner gives a stage it opens is its own: a file unchanged keeps its own.
+        Stage.m_nUndoDepth = depth;
         if (StageBytes() != before) Fail("a stage saved on close opens as it was", "the stage read differs from the one closed");
         LoadedStage();
     }
@@ -594,6 +623,7 @@ struct SequenceRun::Impl {
     {
         nSheetPalette = x.a[0] % 2;
         nSheetKind = Kind(x.a[1]);
+        nSheetTarget = SHEET_ENTRY;
         EntryCommand(nSheetPalette, nSheetKind, 1 + x.a[2], CMD_ENTRY_EDIT);
         Pump();
         nOpenStage = Hash(StageBytes());
@@ -687,21 +717,24 @@ struct SequenceRun::Impl {
             SendMessageA(hSheet, PSM_APPLY, 0, 0);
             nOpenStage = Hash(StageBytes());
             nOpenCommon = Hash(Bytes(CommonPalette));
+            nOpenOptions = Hash(Bytes(PrjOption));
             break;
         case 2:
             Press(hSheet, PSBTN_CANCEL);
             if (Hash(StageBytes()) != nOpenStage) Fail("cancel leaves every record as it was", "the stage changed");
             else if (Hash(Bytes(CommonPalette)) != nOpenCommon) Fail("cancel leaves every record as it was", "the common palette changed");
+            else if (nSheetTarget == SHEET_DEFAULT && Hash(Bytes(PrjOption)) != nOpenOptions)
+                Fail("cancel leaves every record as it was", "the project's default records changed");
             break;
         }
         Pump();
     }
 
-    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows. The
-    // entry is the one ← → went to last (the sheet then edits a copy of the palette's list).
-    void SheetOK()
+    // The palette entry the sheet edits, to open it again after OK; false (a failure) when the sheet
+    // edits none of the palette's entries.
+    bool EntryToReopen(int& index)
     {
-        int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, index = -1, count = 0;
+        int palette = nSheetPalette ? PALETTE_STAGE : PALETTE_COMMON, count = 0;
         ForKind(nSheetKind, [&](auto* tag) {
             using T = RecordOf<decltype(tag)>;
             index = EditedIndex<T>(palette);
@@ -711,11 +744,22 @@ struct SequenceRun::Impl {
         if (index < 0 && entry) index = StageEdit.m_nSelIndex;
         // A palette entry's sheet edits one of entries 1 .. count-1: any other number would open
         // another entry again (or none), and compare what is not comparable.
-        if (entry && (index <= 0 || index >= count))
-            return Fail("OK stores what the sheet shows", "the sheet edits entry " + std::to_string(index) + " of a " +
-                        (nSheetPalette ? "stage" : "common") + " palette of " + std::to_string(count) +
-                        " entries (edit target " + std::to_string(g_nEditTarget) + ", selected entry " +
-                        std::to_string(StageEdit.m_nSelIndex) + " of palette " + std::to_string(StageEdit.m_nSelPalette) + ")");
+        if (entry && (index <= 0 || index >= count)) {
+            Fail("OK stores what the sheet shows", "the sheet edits entry " + std::to_string(index) + " of a " +
+                 (nSheetPalette ? "stage" : "common") + " palette of " + std::to_string(count) + " entries (edit target " +
+                 std::to_string(g_nEditTarget) + ", selected entry " + std::to_string(StageEdit.m_nSelIndex) +
+                 " of palette " + std::to_string(StageEdit.m_nSelPalette) + ")");
+            return false;
+        }
+        return true;
+    }
+
+    // OK stores what the sheet shows: the sheet opened again on the entry shows the same rows. The
+    // entry is the one ← → went to last (the sheet then edits a copy of the palette's list).
+    void SheetOK()
+    {
+        int index = -1;
+        if (nSheetTarget == SHEET_ENTRY && !EntryToReopen(index)) return;
         // What a click on OK leaves shown: the field it takes the focus from shows its value.
         SetFocus(GetDlgItem(Sheet()->GetHandle(), IDOK));
         Pump();
@@ -723,11 +767,25 @@ struct SequenceRun::Impl {
         Press(Sheet()->GetHandle(), PSBTN_OK);
         // Before the sheet opens again, which checks the palettes.
         CheckReferences();
-        if (Failed() || Sheet() || index <= 0) return;
-        EntryCommand(nSheetPalette, nSheetKind, index, CMD_ENTRY_EDIT);
-        Pump();
+        if (Failed() || Sheet()) return;
+        switch (nSheetTarget) {
+        case SHEET_ENTRY:
+            if (index <= 0) return;
+            EntryCommand(nSheetPalette, nSheetKind, index, CMD_ENTRY_EDIT);
+            Pump();
+            break;
+        case SHEET_PLACED:
+            Command(CMD_KIND_BLOCK + nPlacedKind);
+            OpenPlacedSheet();
+            break;
+        case SHEET_DEFAULT:
+            OpenDefaultSheet();
+            break;
+        }
         cEntrySheetBase* lpSheet = Sheet();
         if (!lpSheet) return Fail("OK stores what the sheet shows", "the sheet did not open again");
+        // A placed object's sheet opens on another layer when the cell holds nothing of its kind.
+        if (nSheetTarget == SHEET_PLACED && OpenSheetKind() != nPlacedKind) return Press(lpSheet->GetHandle(), PSBTN_CANCEL);
         SheetView again = ViewSheet(lpSheet, shown.mapFirstRow);
         for (const auto& page : shown.mapPages) {
             std::string diff = StateDifference(page.second, again.mapPages[page.first]);
@@ -883,7 +941,7 @@ struct SequenceRun::Impl {
         std::vector<HWND> buttons = PushButtons(hPage);
         buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](HWND h) {
             std::string text = WindowText(h);
-            return text == "←" || text == "→" || text == "参照" || text == "..." ;
+            return text == "←" || text == "→";
         }), buttons.end());
         if (buttons.empty()) return;
         HWND button = buttons[x.a[0] % buttons.size()];
@@ -892,6 +950,7 @@ struct SequenceRun::Impl {
         cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
         answerer.Run([&] { SendMessageA(button, BM_CLICK, 0, 0); });
         Pump();
+        if (!answerer.Fault().empty()) Fail("a key that closes a dropdown list closes the list only", answerer.Fault());
         KeepVariableRenames(names);
     }
     // A stage variable renamed through a condition's dialog is renamed in place, whatever becomes
@@ -918,6 +977,7 @@ struct SequenceRun::Impl {
         cDialogAnswerer answerer(((uint64_t)x.a[1] << 32) | (uint64_t)x.a[2]);
         bool opened = false;
         answerer.Run([&] { opened = ListMenu(hPage, lists[x.a[0] % lists.size()], x.a[1], x.a[2]); });
+        if (!answerer.Fault().empty()) Fail("a key that closes a dropdown list closes the list only", answerer.Fault());
         KeepVariableRenames(names);
         if (opened && x.a[2] == 0 && Sheet())
             CheckFieldsShowCurrent(Sheet()->Page(Sheet()->GetPage()), "sheet page " + std::to_string(Sheet()->GetPage() + 1) +
@@ -1106,6 +1166,43 @@ struct SequenceRun::Impl {
         if (lpMap && Bytes(g_WorldMap) != MapFileBytes())
             Fail("the world map opens as its file holds it", "the editor's world map differs from its file");
     }
+    // The chip and event palettes (0, 1) where the author moved them last, if ever: each opens there
+    // again, after the other one was opened in its place or the map was closed.
+    POINT ptPalette[2] = {};
+    bool  bPaletteMoved[2] = {};
+    HWND MapPaletteHandle(int nPalette)
+    {
+        cDlg* lpPalette = nPalette ? (cDlg*)lpMap->EventPalette() : (cDlg*)lpMap->ChipPalette();
+        return lpPalette && lpPalette->GetHandle() && IsWindowVisible(lpPalette->GetHandle()) ? lpPalette->GetHandle() : nullptr;
+    }
+    // The palette shown now moved to another place of the screen.
+    void MapPaletteMove(const SequenceAction& x)
+    {
+        for (int palette = 0; palette < 2; ++palette)
+            if (HWND hPalette = MapPaletteHandle(palette)) {
+                POINT to = { 40 + x.a[0] * 10, 40 + x.a[1] * 10 };
+                SetWindowPos(hPalette, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                Pump();
+                RECT rc;
+                GetWindowRect(hPalette, &rc);
+                ptPalette[palette] = { rc.left, rc.top };
+                bPaletteMoved[palette] = true;
+            }
+    }
+    void CheckPalettePlaces()
+    {
+        for (int palette = 0; palette < 2; ++palette) {
+            HWND hPalette = MapPaletteHandle(palette);
+            if (!hPalette || !bPaletteMoved[palette]) continue;
+            RECT rc;
+            GetWindowRect(hPalette, &rc);
+            if (rc.left != ptPalette[palette].x || rc.top != ptPalette[palette].y)
+                return Fail("a world map palette opens where it was moved", std::string(palette ? "the event" : "the chip") +
+                            " palette was moved to " + std::to_string(ptPalette[palette].x) + "," + std::to_string(ptPalette[palette].y) +
+                            ", is at " + std::to_string(rc.left) + "," + std::to_string(rc.top));
+        }
+    }
+
     // Undo gives the cells and placed events before its step, redo those after it.
     void CheckWorldMap()
     {
@@ -1115,6 +1212,7 @@ struct SequenceRun::Impl {
             vMapSteps.clear();
             return;
         }
+        CheckPalettePlaces();
         std::vector<uint64_t> steps = MapUndoSteps();
         uint64_t now = MapStepHash();
         int before = (int)vMapSteps.size(), after = (int)steps.size();
@@ -1374,4 +1472,54 @@ struct SequenceRun::Impl {
         }
         Pump();
     }
+
+    // ---- the stage as a whole (SequenceStage.cpp)
+
+    bool SettingsUsable();
+    void SettingsOpen(const SequenceAction& x);
+    void SettingsPage(const SequenceAction& x);
+    void SettingsField(const SequenceAction& x);
+    void SettingsSize(const SequenceAction& x);
+    void SettingsClose(const SequenceAction& x);
+    void StageOptions(const SequenceAction& x);
+    void OpenOther(const SequenceAction& x);
+    void NewStage(const SequenceAction& x);
+    void PaletteSave(const SequenceAction& x);
+    void PaletteLoad(const SequenceAction& x);
+    void SaveAs(const SequenceAction& x);
+    void AreaEdit(const SequenceAction& x);
+    void ClearLayers(const SequenceAction& x);
+    void ScrollKey(const SequenceAction& x);
+    void PlacedSheet(const SequenceAction& x);
+    void OpenPlacedSheet();
+    void DefaultSheet(const SequenceAction& x);
+    void OpenDefaultSheet();
+    void TestPlay(const SequenceAction& x);
+    void GroupBox(const SequenceAction& x);
+    bool bPlayerBefore = false;
+    // What the open entry sheet edits, to open it again: a palette entry, a placed object (at the
+    // cell), a default record of the project (of the kind).
+    enum { SHEET_ENTRY, SHEET_PLACED, SHEET_DEFAULT };
+    int  nSheetTarget = SHEET_ENTRY;
+    int  nPlacedX = 0, nPlacedY = 0, nPlacedKind = 0, nDefaultKind = 0;
+
+    // ---- the project's other stages (SequenceStage.cpp)
+
+    // Every stage file of the project but the open one, as it means: a save of the common palette
+    // must leave each resolving to the same entries (renumbered with the palette, or with the
+    // references to erased entries dropped).
+    struct OtherStage {
+        CommonRefs cRefs;
+        size_t     nAt;                 // where the tracker's events stood when it was taken
+    };
+    std::map<std::string, OtherStage> mapOtherStages;
+    std::string       strCommonFile;
+    void BaselineStages();
+    void CheckOtherStages();
+    // The open stage is about to change (another opened or made, saved under another name), and has
+    // changed: the stage left joins the others as its file holds it.
+    void StageLeaves();
+    void StageFileChanged();
+    std::string strLeaving;
+
 };

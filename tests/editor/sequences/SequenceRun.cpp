@@ -116,6 +116,35 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
     { "options-close", "%d (OK,apply,cancel)", 3, AT_OPTIONS, { 3 }, [](Impl& r, const SequenceAction& x) { r.OptionsClose(x); } },
     { "sheet-paste-from-another-stage", "list %d row %d summoning %d (block,character,item) from palette %d (common,stage) "
       "entry 1+%d", 3, AT_SHEET, { 4, 6, 3, 2, 40 }, [](Impl& r, const SequenceAction& x) { r.SheetPasteElsewhere(x); } },
+    { "settings-open", "page %d", 2, AT_STAGE, { 3 }, [](Impl& r, const SequenceAction& x) { r.SettingsOpen(x); } },
+    { "settings-page", "%d", 2, AT_SETTINGS, { 3 }, [](Impl& r, const SequenceAction& x) { r.SettingsPage(x); } },
+    { "settings-field", "control %d value %d", 5, AT_SETTINGS, { 60, 8 },
+      [](Impl& r, const SequenceAction& x) { r.SettingsField(x); } },
+    { "settings-size", "width %d (-25,-3,+3,+40,250) height %d (-5,0,+4,+20) limit %d (left,right,top,bottom) at %d "
+      "(size-1,size-21,old-1,old+10,size/2)", 3, AT_SETTINGS, { 5, 4, 4, 5 },
+      [](Impl& r, const SequenceAction& x) { r.SettingsSize(x); } },
+    { "settings-close", "%d (OK,apply,cancel)", 3, AT_SETTINGS, { 3 }, [](Impl& r, const SequenceAction& x) { r.SettingsClose(x); } },
+    { "stage-options", "depth %d end %d (cancel,OK)", 1, AT_STAGE, { 11, 2 },
+      [](Impl& r, const SequenceAction& x) { r.StageOptions(x); } },
+    { "new-stage", "answered by %d,%d", 1, AT_STAGE, { 1000, 1000 }, [](Impl& r, const SequenceAction& x) { r.NewStage(x); } },
+    { "open-stage", "%d (Stage1-4,damaged) saved as %d", 2, AT_STAGE, { 5, 100 },
+      [](Impl& r, const SequenceAction& x) { r.OpenOther(x); } },
+    { "stage-palette-save", "as %d", 1, AT_STAGE, { 100 }, [](Impl& r, const SequenceAction& x) { r.PaletteSave(x); } },
+    { "stage-palette-load", "saved as %d", 1, AT_STAGE, { 100 }, [](Impl& r, const SequenceAction& x) { r.PaletteLoad(x); } },
+    { "save-as", "%d", 1, AT_STAGE, { 100 }, [](Impl& r, const SequenceAction& x) { r.SaveAs(x); } },
+    { "area-edit", "%d,%d to %d,%d kind and key %d (block,chara,item x D,Q,R) shift %d", 4, AT_STAGE, { 12, 9, 12, 9, 9, 2 },
+      [](Impl& r, const SequenceAction& x) { r.AreaEdit(x); } },
+    { "clear-layers", "%d (blocks,charas,items,all) answered %d (no,yes)", 1, AT_STAGE, { 4, 2 },
+      [](Impl& r, const SequenceAction& x) { r.ClearLayers(x); } },
+    { "scroll-key", "%d (left,right,up,down,page up,page down,home,end) times 1+%d", 3, AT_STAGE, { 8, 4 },
+      [](Impl& r, const SequenceAction& x) { r.ScrollKey(x); } },
+    { "placed-sheet", "cell %d,%d kind %d", 3, AT_STAGE, { 12, 9, 3 }, [](Impl& r, const SequenceAction& x) { r.PlacedSheet(x); } },
+    { "default-sheet", "kind %d", 2, AT_OPTIONS, { 3 }, [](Impl& r, const SequenceAction& x) { r.DefaultSheet(x); } },
+    { "test-play", "%d (stage,game)", 1, AT_STAGE, { 2 }, [](Impl& r, const SequenceAction& x) { r.TestPlay(x); } },
+    { "group-info-box", "%d", 2, AT_STAGE, { 60 }, [](Impl& r, const SequenceAction& x) { r.GroupBox(x); } },
+    { "map-palette-move", "to %d,%d (x10 + 40)", 3, AT_WORLD_MAP, { 60, 40 },
+      [](Impl& r, const SequenceAction& x) { r.MapPaletteMove(x); } },
+    { "save-common-palette", "", 1, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.Command(CMD_SAVE_COMMON_PALETTE); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the
@@ -124,7 +153,11 @@ unsigned OpenAfter(int kind, unsigned open)
 {
     switch (kind) {
     case SEQ_SHEET_OPEN:
-    case SEQ_SHEET_OPEN_NEW: return open | 1u << AT_SHEET;
+    case SEQ_SHEET_OPEN_NEW:
+    case SEQ_PLACED_SHEET:
+    case SEQ_DEFAULT_SHEET: return open | 1u << AT_SHEET;
+    case SEQ_SETTINGS_OPEN: return open | 1u << AT_SETTINGS;
+    case SEQ_SETTINGS_CLOSE: return open & ~(1u << AT_SETTINGS);
     case SEQ_DB_OPEN:      return open | 1u << AT_DATABASE;
     case SEQ_SYSTEM_OPEN:  return open | 1u << AT_SYSTEM;
     case SEQ_SHEET_CLOSE:  return open & ~(1u << AT_SHEET);
@@ -141,15 +174,19 @@ unsigned OpenAfter(int kind, unsigned open)
 bool MayDraw(int kind, unsigned open)
 {
     const ActionRow& row = ACTIONS[kind];
-    if ((kind == SEQ_SHEET_OPEN || kind == SEQ_SHEET_OPEN_NEW) && (open & 1u << AT_SHEET)) return false;
+    if ((kind == SEQ_SHEET_OPEN || kind == SEQ_SHEET_OPEN_NEW || kind == SEQ_PLACED_SHEET || kind == SEQ_DEFAULT_SHEET) &&
+        (open & 1u << AT_SHEET))
+        return false;
+    // The project options wait while a default record's sheet is open over them.
+    if (row.ePlace == AT_OPTIONS && (open & 1u << AT_SHEET)) return false;
     if (kind == SEQ_DB_OPEN && (open & 1u << AT_DATABASE)) return false;
     if (kind == SEQ_SYSTEM_OPEN && (open & 1u << AT_SYSTEM)) return false;
     // The stage editor's windows wait while a sheet is open.
     if (row.ePlace == AT_STAGE && (open & 1u << AT_SHEET)) return false;
     // The world map and the project options are opened over the stage editor alone, which waits
     // while they are open (the world map hides it, the options sheet disables it).
-    if ((kind == SEQ_MAP_OPEN || kind == SEQ_OPTIONS_OPEN) && open != 1u << AT_STAGE) return false;
-    if (row.ePlace == AT_STAGE && (open & (1u << AT_WORLD_MAP | 1u << AT_OPTIONS))) return false;
+    if ((kind == SEQ_MAP_OPEN || kind == SEQ_OPTIONS_OPEN || kind == SEQ_SETTINGS_OPEN) && open != 1u << AT_STAGE) return false;
+    if (row.ePlace == AT_STAGE && (open & (1u << AT_WORLD_MAP | 1u << AT_OPTIONS | 1u << AT_SETTINGS))) return false;
     return row.ePlace == ANYWHERE || (open & 1u << row.ePlace);
 }
 
@@ -271,10 +308,16 @@ SequenceFailure SequenceRun::Run(const Sequence& actions)
     std::string configPath = ProjectPaths[PATH_EDIT_CONFIG];
     MakeFolders(configPath.substr(0, configPath.find_last_of('\\')).c_str());
     config.SaveToFile(configPath.c_str());
+    // The files the dialogs are answered with; the stand-in game, which a test play finds in the
+    // project's folder, ends as soon as it sees its end file.
+    bool fixtures = MakeFixtures(g_strFakeGame) && CopyFileA(g_strFakeGame.c_str(), "Game.exe", FALSE);
+    _putenv_s("FAKE_GAME_MODE", "notice");
     Impl run(*this);
     if (s_bTrace) printf("  %llu ms copied\n", GetTickCount64() % 1000000), fflush(stdout);
     if (s_bTrace) printf("  %llu ms start\n", GetTickCount64() % 1000000), fflush(stdout);
-    if (!run.Begin()) {
+    if (!fixtures) {
+        run.Fail("the run's files are made", "they were not");
+    } else if (!run.Begin()) {
         run.Fail("the editor starts on the sample stage", "it did not");
     } else {
         for (size_t i = 0; i < actions.size() && !run.Failed(); ++i) {

@@ -4,6 +4,8 @@
 #include "tests/editor/app/EditorTest.h"
 #include "tests/support/DialogActions.h"
 #include "tests/support/ModalAction.h"
+#include "tests/editor/sequences/SequenceFixtures.h"
+#include <dlgs.h>
 #include <algorithm>
 #include <cstring>
 
@@ -235,4 +237,179 @@ int CurrentRow(HWND hList)
 }
 
 cDialogAnswerer* cDialogAnswerer::s_lpActive = nullptr;
+
+cDialogAnswerer::cDialogAnswerer(uint64_t nSeed) : m_cRandom(nSeed), m_cKeys(nSeed ^ 0x6B657973ull), m_vBefore(ShownDialogs()) {}
+
+void cDialogAnswerer::Run(const std::function<void()>& call)
+{
+    cDialogAnswerer* lpOuter = s_lpActive;
+    s_lpActive = this;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
+    call();
+    KillTimer(nullptr, timer);
+    s_lpActive = lpOuter;
+    // A key that should have closed a dropped list only, but ended the dialog.
+    for (const auto& [hDlg, key] : m_mapKeys)
+        if (key.hList && !IsWindow(hDlg) && m_strFault.empty())
+            m_strFault = std::string(key.bOK ? "Return" : "Escape") + " on an open dropdown list closed its dialog";
+}
+
+void CALLBACK cDialogAnswerer::Tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (s_lpActive) s_lpActive->Answer();
+}
+
+bool cDialogAnswerer::Waiting(HWND hDlg)
+{
+    auto at = m_mapKeys.find(hDlg);
+    if (at == m_mapKeys.end()) return false;
+    KeyPressed& key = at->second;
+    bool late = GetTickCount64() - key.nAt > 5000;
+    if (key.hList) {
+        // The list closes as the dialog takes the key; a key that never came leaves it open.
+        bool dropped = SendMessageA(key.hList, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        if (dropped && !late) return true;
+        if (dropped) SendMessageA(key.hList, CB_SHOWDROPDOWN, FALSE, 0);
+        m_mapKeys.erase(at);
+        End(hDlg, m_cKeys.Below(3) != 0);
+        return true;
+    }
+    // Ended by its key, or still open after it (a refusal, or a dialog that takes no keys).
+    if (!late) return true;
+    m_mapKeys.erase(at);
+    Finish(hDlg, key.bOK, false);
+    return true;
+}
+
+void cDialogAnswerer::Answer()
+{
+    if (m_bBusy) return;
+    HWND hDlg = nullptr;
+    for (HWND h : ShownDialogs())
+        if (!m_vBefore.count(h) && IsWindowEnabled(h)) hDlg = h;
+    if (!hDlg || Waiting(hDlg)) return;
+    int& visits = m_mapVisits[hDlg];
+    if (visits++ > 0) {
+        // Still open after its answer (a refusal): cancelled, then closed.
+        Finish(hDlg, false, visits > 2);
+        return;
+    }
+    m_bBusy = true;
+    bool file = GetDlgItem(hDlg, edt1) || GetDlgItem(hDlg, cmb13);
+    ++m_nDialogs;
+    if (file || m_nDialogs > 6) {
+        m_bBusy = false;
+        if (file && m_nDialogs <= 6) AnswerFile(hDlg);
+        else Finish(hDlg, false, false);
+        return;
+    }
+    std::vector<PageControl> controls = ChangeableControls(hDlg);
+    std::vector<HWND> buttons = PushButtons(hDlg);
+    bool okCancel = ButtonWithText(hDlg, { "OK" }) != nullptr;
+    if (!okCancel && !buttons.empty() && controls.empty()) {
+        m_bBusy = false;
+        SendMessageA(buttons[m_cRandom.Below((int)buttons.size())], BM_CLICK, 0, 0);
+        return;
+    }
+    for (int n = m_cRandom.Below(4); n > 0; --n) {
+        int pick = m_cRandom.Below((int)(controls.size() + buttons.size()));
+        if (pick < (int)controls.size()) {
+            ChangeControl(hDlg, controls[pick], m_cRandom.Below(8));
+        } else if (!buttons.empty()) {
+            m_bBusy = false;
+            SendMessageA(buttons[pick - controls.size()], BM_CLICK, 0, 0);
+            m_bBusy = true;
+        }
+        if (!IsWindow(hDlg)) break;
+        controls = ChangeableControls(hDlg);
+        buttons = PushButtons(hDlg);
+    }
+    m_bBusy = false;
+    if (IsWindow(hDlg)) End(hDlg, m_cRandom.Below(3) != 0);
+}
+
+void cDialogAnswerer::AnswerFile(HWND hDlg)
+{
+    char filter[256] = "";
+    GetDlgItemTextA(hDlg, cmb1, filter, sizeof(filter));
+    std::string path = FixtureFileFor(WindowText(hDlg), filter, m_cKeys.Below(1000));
+    if (path.empty() || m_cKeys.Below(4) == 0) return Finish(hDlg, false, false);
+    SetDlgItemTextA(hDlg, cmb13, path.c_str());
+    SetDlgItemTextA(hDlg, edt1, path.c_str());
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+}
+
+void cDialogAnswerer::End(HWND hDlg, bool bOK)
+{
+    int way = m_cKeys.Below(4);
+    if (way >= 2) return Finish(hDlg, bOK, false);
+    // The keys go where the keyboard goes: the dialog is brought to the front first.
+    SetForegroundWindow(hDlg);
+    HWND hList = nullptr;
+    if (way == 1) {
+        std::vector<HWND> lists;
+        for (const PageControl& c : ChangeableControls(hDlg))
+            if (c.eKind == PageControl::COMBO) lists.push_back(c.hWnd);
+        if (!lists.empty()) {
+            hList = lists[(size_t)m_cKeys.Below((int)lists.size())];
+            SetFocus(hList);
+            SendMessageA(hList, CB_SHOWDROPDOWN, TRUE, 0);
+        }
+    }
+    if (!hList) SetFocus(GetDlgItem(hDlg, IDOK) ? GetDlgItem(hDlg, IDOK) : hDlg);
+    WORD key = bOK ? VK_RETURN : VK_ESCAPE;
+    m_mapKeys[hDlg] = { GetTickCount64(), hList, bOK };
+    PressKey(key, true);
+    PressKey(key, false);
+}
+void cDialogAnswerer::Finish(HWND hDlg, bool bOK, bool bClose)
+{
+    HWND button = bClose ? nullptr : bOK ? ButtonWithText(hDlg, { "OK" }) : ButtonWithText(hDlg, { "ｷｬﾝｾﾙ", "キャンセル" });
+    if (!button && !bClose) button = GetDlgItem(hDlg, bOK ? IDOK : IDCANCEL);
+    if (button) PostMessageA(button, BM_CLICK, 0, 0);
+    else PostMessageA(hDlg, WM_CLOSE, 0, 0);
+}
+
 cDialogScript* cDialogScript::s_lpActive = nullptr;
+
+namespace {
+
+struct FileDialogAnswer {
+    std::function<std::string(const std::string&, const std::string&)> fn;
+    std::set<HWND> setDone;
+};
+FileDialogAnswer* s_lpFileAnswer;
+
+void CALLBACK AnswerFileDialogs(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!s_lpFileAnswer) return;
+    for (HWND hDlg : ShownDialogs()) {
+        if (!IsWindowEnabled(hDlg) || !(GetDlgItem(hDlg, edt1) || GetDlgItem(hDlg, cmb13)) || s_lpFileAnswer->setDone.count(hDlg))
+            continue;
+        s_lpFileAnswer->setDone.insert(hDlg);
+        char filter[256] = "";
+        GetDlgItemTextA(hDlg, cmb1, filter, sizeof(filter));
+        std::string path = s_lpFileAnswer->fn(WindowText(hDlg), filter);
+        if (path.empty()) {
+            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDCANCEL));
+            continue;
+        }
+        SetDlgItemTextA(hDlg, cmb13, path.c_str());
+        SetDlgItemTextA(hDlg, edt1, path.c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }
+}
+
+} // namespace
+
+void WithFileDialogs(const std::function<std::string(const std::string& title, const std::string& filter)>& answer,
+                     const std::function<void()>& call)
+{
+    FileDialogAnswer* lpOuter = s_lpFileAnswer;
+    FileDialogAnswer own = { answer, {} };
+    s_lpFileAnswer = &own;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerFileDialogs);
+    call();
+    KillTimer(nullptr, timer);
+    s_lpFileAnswer = lpOuter;
+}

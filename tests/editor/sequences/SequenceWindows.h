@@ -51,87 +51,44 @@ int CurrentRow(HWND hList);
 // dismissed with Escape). False when no menu opened (the row out of the list's view).
 bool ListMenu(HWND hPage, HWND hList, int nRow, int nItem);
 
-// Answers the modal dialogs an action opens as a user would: a chooser by one of its buttons, any
-// other dialog by a few of its controls changed (a button there may open a dialog of its own,
-// answered the same way) and then OK or キャンセル; a file dialog is cancelled. The choices follow
-// the action's arguments; past a few dialogs every one is cancelled.
+// Answers the modal dialogs an action opens as a user would: a chooser by one of its buttons, a
+// file dialog with a file that fits it (FixtureFileFor) or キャンセル, any other dialog by a few of
+// its controls changed (a button there may open a dialog of its own, answered the same way) and
+// then OK or キャンセル, clicked or pressed as Return or Escape on the keyboard, also while a dropdown
+// list of the dialog is open (the key then closes the list only; the dialog is ended after). The
+// choices follow the action's arguments; past a few dialogs every one is cancelled.
 class cDialogAnswerer {
 public:
-    cDialogAnswerer(uint64_t nSeed) : m_cRandom(nSeed), m_vBefore(ShownDialogs()) {}
-    void Run(const std::function<void()>& call)
-    {
-        cDialogAnswerer* lpOuter = s_lpActive;
-        s_lpActive = this;
-        UINT_PTR timer = SetTimer(nullptr, 0, 20, Tick);
-        call();
-        KillTimer(nullptr, timer);
-        s_lpActive = lpOuter;
-    }
+    explicit cDialogAnswerer(uint64_t nSeed);
+    void Run(const std::function<void()>& call);
+    // What a key did that it must not do, as text; empty when nothing.
+    const std::string& Fault() const    { return m_strFault; }
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        if (s_lpActive) s_lpActive->Answer();
-    }
-    void Answer()
-    {
-        if (m_bBusy) return;
-        HWND hDlg = nullptr;
-        for (HWND h : ShownDialogs())
-            if (!m_vBefore.count(h) && IsWindowEnabled(h)) hDlg = h;
-        if (!hDlg) return;
-        int& visits = m_mapVisits[hDlg];
-        if (visits++ > 0) {
-            // Still open after its answer (a refusal): cancelled, then closed.
-            Finish(hDlg, false, visits > 2);
-            return;
-        }
-        m_bBusy = true;
-        bool file = GetDlgItem(hDlg, 0x480) || GetDlgItem(hDlg, 0x47c);     // edt1, cmb13
-        ++m_nDialogs;
-        if (file || m_nDialogs > 6) {
-            m_bBusy = false;
-            Finish(hDlg, false, false);
-            return;
-        }
-        std::vector<PageControl> controls = ChangeableControls(hDlg);
-        std::vector<HWND> buttons = PushButtons(hDlg);
-        bool okCancel = ButtonWithText(hDlg, { "OK" }) != nullptr;
-        if (!okCancel && !buttons.empty() && controls.empty()) {
-            m_bBusy = false;
-            SendMessageA(buttons[m_cRandom.Below((int)buttons.size())], BM_CLICK, 0, 0);
-            return;
-        }
-        for (int n = m_cRandom.Below(4); n > 0; --n) {
-            int pick = m_cRandom.Below((int)(controls.size() + buttons.size()));
-            if (pick < (int)controls.size()) {
-                ChangeControl(hDlg, controls[pick], m_cRandom.Below(8));
-            } else if (!buttons.empty()) {
-                m_bBusy = false;
-                SendMessageA(buttons[pick - controls.size()], BM_CLICK, 0, 0);
-                m_bBusy = true;
-            }
-            if (!IsWindow(hDlg)) break;
-            controls = ChangeableControls(hDlg);
-            buttons = PushButtons(hDlg);
-        }
-        m_bBusy = false;
-        if (IsWindow(hDlg)) Finish(hDlg, m_cRandom.Below(3) != 0, false);
-    }
-    static void Finish(HWND hDlg, bool bOK, bool bClose)
-    {
-        HWND button = bClose ? nullptr : bOK ? ButtonWithText(hDlg, { "OK" }) : ButtonWithText(hDlg, { "ｷｬﾝｾﾙ", "キャンセル" });
-        if (!button && !bClose) button = GetDlgItem(hDlg, bOK ? IDOK : IDCANCEL);
-        if (button) PostMessageA(button, BM_CLICK, 0, 0);
-        else PostMessageA(hDlg, WM_CLOSE, 0, 0);
-    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    void Answer();
+    void AnswerFile(HWND hDlg);
+    // Ends the dialog: OK or キャンセル clicked, or their keys pressed (after a dropdown list was
+    // opened and a key pressed on it, first).
+    void End(HWND hDlg, bool bOK);
+    // A key pressed on a dialog waits until the dialog took it: true while it waits.
+    bool Waiting(HWND hDlg);
+    static void Finish(HWND hDlg, bool bOK, bool bClose);
 
+    struct KeyPressed {
+        ULONGLONG nAt;
+        HWND      hList;                // the dropdown list the key was pressed on, or none
+        bool      bOK;
+    };
     static cDialogAnswerer* s_lpActive;
-    cSeedRandom          m_cRandom;
-    std::set<HWND>       m_vBefore;
-    std::map<HWND, int>  m_mapVisits;
-    int                  m_nDialogs = 0;
-    bool                 m_bBusy = false;
+    cSeedRandom                m_cRandom;
+    cSeedRandom                m_cKeys;     // the ways of ending and the files: a stream of their own
+    std::set<HWND>             m_vBefore;
+    std::map<HWND, int>        m_mapVisits;
+    std::map<HWND, KeyPressed> m_mapKeys;
+    int                        m_nDialogs = 0;
+    bool                       m_bBusy = false;
+    std::string                m_strFault;
 };
 
 // A chain of dialogs answered step by step: each step runs on the dialog newly opened whose title
@@ -216,3 +173,8 @@ bool ClipboardText(std::string& text);
 // Another program's text put on the clipboard (by a window of its own: a clipboard emptied
 // without an owner takes no data); false when the clipboard could not be written.
 bool WriteClipboardText(const std::string& text);
+
+// Runs the call answering every file dialog it opens with the path the function gives for its
+// title and file type (empty: キャンセル).
+void WithFileDialogs(const std::function<std::string(const std::string& title, const std::string& filter)>& answer,
+                     const std::function<void()>& call);

@@ -114,9 +114,11 @@ TEST_F(EditorSequences, Regressions)
 {
     long long minutes = 0;
     if (OptionValue("--minutes", minutes)) GTEST_SKIP() << "the long run was asked";
-    const char* only = getenv("VORNELDA_SEQUENCE_ONLY");
+    // Copied: the runs set variables of the environment, which moves it.
+    const char* lpOnly = getenv("VORNELDA_SEQUENCE_ONLY");
+    std::string only = lpOnly ? lpOnly : "";
     for (const RegressionCase& c : REGRESSIONS) {
-        if (only && !strstr(c.lpName, only)) continue;
+        if (!strstr(c.lpName, only.c_str())) continue;
         SCOPED_TRACE(c.lpName);
         SequenceFailure failure = Run(c.vActions);
         EXPECT_TRUE(failure.strInvariant.empty()) << c.lpName << "\n" << Describe(0, failure);

@@ -254,12 +254,13 @@ std::string CompareCells(const StageCells& recorded, const StageCells& now, cons
             continue;
         }
         cPaletteTracker::Followed parent = tracker.Follow(a.nParent, nSince);
-        bool same = b.nParent == parent.nKey;
+        // An entry edited while a twin of it stayed: the cell named one of the two.
+        bool same = std::find(parent.vPath.begin(), parent.vPath.end(), b.nParent) != parent.vPath.end();
         // An entry erased (and, when the erasing was undone, given back): the reference is dropped or
         // names the entry as it was.
-        bool dropped = parent.bErased && (b.nParent == 0 ||
-                                          std::find(parent.vPath.begin(), parent.vPath.end(), b.nParent) != parent.vPath.end());
-        if (!same && !dropped) return where + ": inherits from another palette entry than it did";
+        bool dropped = parent.bErased && b.nParent == 0;
+        if (!same && !dropped)
+            return where + ": inherits from another palette entry than it did" + (tracker.Exists(b.nParent) ? "" : " (one the palettes do not hold)");
         if (a.nOwn != b.nOwn) return where + ": holds other values of its own";
     }
     return "";
@@ -289,5 +290,63 @@ std::string PaletteFault(const PaletteSet& palettes)
     };
     for (const auto& list : lists)
         if (list.nEntry >= 0) return std::string(list.lpName) + " entry " + std::to_string(list.nEntry) + " names one that does not";
+    return "";
+}
+
+namespace {
+
+template<class T>
+void AddRefs(CommonRefs& refs, int nWhere, const cVector<T>& records, const cEdStage* lpGrid, const PaletteSet& palettes)
+{
+    for (int i = lpGrid ? 0 : 1; i < records.Count(); ++i) {
+        const T& record = records[i];
+        if (lpGrid && (record.m_nGraphic == 0 || !lpGrid->IsInside(i))) continue;
+        bool common = record.m_nParentPalette == PALETTE_COMMON && HasParent(record);
+        bool stage = record.m_nParentPalette == PALETTE_STAGE && HasParent(record);
+        refs.push_back({ nWhere, i, OwnValues(record, common || stage), common ? ParentKey(record, palettes) : 0,
+                         stage ? record.m_nParentNo : 0 });
+    }
+}
+
+} // namespace
+
+CommonRefs CommonRefsOf(const cEdStage& stage, const cEdCommonPalette& common)
+{
+    PaletteSet palettes = { &common, &stage };
+    CommonRefs refs;
+    AddRefs(refs, 0, stage.m_vBlock, &stage, palettes);
+    AddRefs(refs, 1, stage.m_vChara, &stage, palettes);
+    AddRefs(refs, 2, stage.m_vItem, &stage, palettes);
+    AddRefs(refs, 3, stage.m_vPalBlock, nullptr, palettes);
+    AddRefs(refs, 4, stage.m_vPalChara, nullptr, palettes);
+    AddRefs(refs, 5, stage.m_vPalItem, nullptr, palettes);
+    return refs;
+}
+
+std::string CompareCommonRefs(const CommonRefs& recorded, const CommonRefs& now, const cPaletteTracker& tracker,
+                              size_t nSince)
+{
+    static const char* const WHERE[] = { "block at cell", "character at cell", "item at cell", "stage block entry",
+                                         "stage character entry", "stage item entry" };
+    std::map<std::pair<int, int>, const CommonRef*> after;
+    for (const CommonRef& ref : now) after[{ ref.nWhere, ref.nIndex }] = &ref;
+    for (const CommonRef& a : recorded) {
+        std::string where = std::string(WHERE[a.nWhere]) + " " + std::to_string(a.nIndex);
+        auto at = after.find({ a.nWhere, a.nIndex });
+        if (at == after.end()) return where + ": was there, is gone";
+        const CommonRef& b = *at->second;
+        if (a.nOwn != b.nOwn && !(a.nCommon > 1 && b.nCommon == 0)) return where + ": holds other values of its own";
+        if (a.nStageParent != b.nStageParent) return where + ": inherits from another stage palette entry than it did";
+        if (a.nCommon <= 1) {
+            if (b.nCommon != a.nCommon) return where + ": names a common palette entry it did not name";
+            continue;
+        }
+        cPaletteTracker::Followed parent = tracker.Follow(a.nCommon, nSince);
+        bool same = std::find(parent.vPath.begin(), parent.vPath.end(), b.nCommon) != parent.vPath.end();
+        bool dropped = parent.bErased && b.nCommon == 0;
+        if (!same && !dropped)
+            return where + (b.nCommon == 1 ? ": names a common palette entry that does not exist"
+                                           : ": resolves to another common palette entry than before");
+    }
     return "";
 }

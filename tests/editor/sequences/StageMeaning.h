@@ -54,7 +54,8 @@ public:
     size_t Note(const PaletteSet& palettes);
     size_t Mark() const                 { return m_vEvents.size(); }
     // A key recorded when the events stood at the mark, followed through the events since: the key
-    // it is now, every key it was on the way, and whether an entry it named was erased.
+    // it is now, every key it was on the way (an entry edited while a twin stayed may be named by
+    // either), and whether an entry it named was erased.
     struct Followed {
         uint64_t              nKey;
         std::vector<uint64_t> vPath;
@@ -99,3 +100,19 @@ std::string StageFault(const cEdStage& stage, const PaletteSet& palettes);
 // The same of a palette's entries: each names only entries that exist. The name of the first list
 // with an entry that does not, and the entry; empty when none.
 std::string PaletteFault(const PaletteSet& palettes);
+
+// What a stage holds that takes meaning from the common palette: every placed record and stage
+// palette entry with its own values and, for those whose parent is a common entry, that entry's
+// key; the others' parent number in their stage palette. A structure change of the common palette
+// that the stage file follows changes none of it.
+struct CommonRef {
+    int      nWhere, nIndex;            // 0-2 a layer, 3-5 a stage palette list; the cell or entry
+    uint64_t nOwn, nCommon;             // nCommon: 0 no common parent, 1 a number outside it
+    int      nStageParent;
+};
+using CommonRefs = std::vector<CommonRef>;
+CommonRefs CommonRefsOf(const cEdStage& stage, const cEdCommonPalette& common);
+// The first record whose meaning differs, as text; empty when none does. A reference to a common
+// entry erased since the mark may be dropped.
+std::string CompareCommonRefs(const CommonRefs& recorded, const CommonRefs& now, const cPaletteTracker& tracker,
+                              size_t nSince);
