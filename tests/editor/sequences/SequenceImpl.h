@@ -1496,6 +1496,8 @@ struct SequenceRun::Impl {
     void OpenDefaultSheet();
     void TestPlay(const SequenceAction& x);
     void GroupBox(const SequenceAction& x);
+    void SheetKey(const SequenceAction& x);
+    void OptionsBrowse(const SequenceAction& x);
     bool bPlayerBefore = false;
     // What the open entry sheet edits, to open it again: a palette entry, a placed object (at the
     // cell), a default record of the project (of the kind).

@@ -145,6 +145,10 @@ const ActionRow ACTIONS[SEQ_ACTION_COUNT] = {
     { "map-palette-move", "to %d,%d (x10 + 40)", 3, AT_WORLD_MAP, { 60, 40 },
       [](Impl& r, const SequenceAction& x) { r.MapPaletteMove(x); } },
     { "save-common-palette", "", 1, AT_STAGE, {}, [](Impl& r, const SequenceAction&) { r.Command(CMD_SAVE_COMMON_PALETTE); } },
+    { "sheet-dropdown-key", "list %d key %d (Escape,Return)", 2, AT_SHEET, { 20, 2 },
+      [](Impl& r, const SequenceAction& x) { r.SheetKey(x); } },
+    { "options-browse", "answered by %d,%d", 1, AT_OPTIONS, { 1000, 1000 },
+      [](Impl& r, const SequenceAction& x) { r.OptionsBrowse(x); } },
 };
 
 // The windows the generator expects open after an action of the kind (a bit per place), and the

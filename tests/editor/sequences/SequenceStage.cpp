@@ -469,3 +469,41 @@ void SequenceRun::Impl::StageFileChanged()
     if (!StageEdit.m_strStagePath.empty()) mapOtherStages.erase(FullPath(StageEdit.m_strStagePath));
     strLeaving.clear();
 }
+
+// ---- keys on the sheets
+
+// A dropdown list of the sheet's page opened and Return or Escape pressed on it: the key closes the
+// list, and the sheet stays open.
+void SequenceRun::Impl::SheetKey(const SequenceAction& x)
+{
+    cEntrySheetBase* lpSheet = Sheet();
+    HWND hPage = SheetPage(), hSheet = lpSheet->GetHandle();
+    std::vector<HWND> lists;
+    for (const PageControl& c : ChangeableControls(hPage))
+        if (c.eKind == PageControl::COMBO) lists.push_back(c.hWnd);
+    if (lists.empty()) return;
+    HWND hList = lists[(size_t)x.a[0] % lists.size()];
+    SetForegroundWindow(hSheet);
+    SetFocus(hList);
+    SendMessageA(hList, CB_SHOWDROPDOWN, TRUE, 0);
+    WORD key = x.a[1] % 2 ? VK_RETURN : VK_ESCAPE;
+    PressKey(key, true);
+    PressKey(key, false);
+    PumpUntil([hList] { return !IsWindow(hList) || !SendMessageA(hList, CB_GETDROPPEDSTATE, 0, 0); }, 5000);
+    Pump();
+    if (!Sheet()) return Fail("a key that closes a dropdown list closes the list only",
+                              std::string(key == VK_RETURN ? "Return" : "Escape") + " on an open dropdown list closed the sheet");
+    if (IsWindow(hList)) SendMessageA(hList, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// 参照 of the project options' page: the program chosen from the fixture folder.
+void SequenceRun::Impl::OptionsBrowse(const SequenceAction& x)
+{
+    HWND hPage = (HWND)SendMessageA(OptionsSheet(), PSM_GETCURRENTPAGEHWND, 0, 0);
+    HWND hButton = ButtonWithText(hPage, { "参照" });
+    if (!hButton) return;
+    bBoxesAllowed = true;
+    cDialogAnswerer answerer(((uint64_t)x.a[0] << 32) | (uint64_t)x.a[1]);
+    answerer.Run([&] { SendMessageA(hButton, BM_CLICK, 0, 0); });
+    Pump();
+}

@@ -1,6 +1,8 @@
 // Meanings of palette entries and placed cells, and the checks of a stage held in memory.
 #include "tests/editor/sequences/StageMeaning.h"
 #include "model/EditorGlobals.h"
+#include "model/CommandTable.h"
+#include "model/EdShot.h"
 #include "model/PaletteInherit.h"
 #include <algorithm>
 #include <set>
@@ -19,6 +21,41 @@ const BlockInheritCopy* InheritTable(const cEdBlock*) { return BlockInheritTable
 const CharaInheritCopy* InheritTable(const cEdChara*) { return CharaInheritTable; }
 const ItemInheritCopy*  InheritTable(const cEdItem*)  { return ItemInheritTable; }
 
+// The references a record makes to palette entries besides its parent, as the checks of a read
+// find them: fn(entry kind, palette number, the index) for a block's item and, in the commands of
+// its flows (and the flows of those commands), a shot's item, what a summon summons and the item
+// アイテムの取得 hands over.
+enum RefKind { REF_BLOCK, REF_CHARA, REF_ITEM };
+
+// A summon's and アイテムの取得's palette: 0 the common one, 1 the stage's.
+int SummonPaletteNumber(int nPalette) { return nPalette == 0 ? PALETTE_COMMON : nPalette == 1 ? PALETTE_STAGE : PALETTE_NONE; }
+
+template<class Fn>
+void CommandRefs(cEdCommand& command, Fn& fn)
+{
+    int kind = command.GetCharaKind();
+    if (command.m_spShot) {
+        cEdShot& shot = *command.m_spShot;
+        if (kind == CMD_SHOT || kind == CMD_SWORD) fn(REF_ITEM, (int)shot.m_nItemPalette, shot.m_nItemNo);
+        int summoned = kind == CMD_SUMMON_BLOCK ? REF_BLOCK : kind == CMD_SUMMON_CHARA ? REF_CHARA : kind == CMD_SUMMON_ITEM ? REF_ITEM : -1;
+        if (summoned >= 0) fn(summoned, SummonPaletteNumber(shot.m_nSummonPalette), shot.m_nSummonNo);
+    }
+    if (kind == CMD_GET_ITEM && command.m_vParam.size() >= 2) fn(REF_ITEM, SummonPaletteNumber(command.m_vParam[0]), command.m_vParam[1]);
+    for (cEdFlow& flow : command.m_vFlow)
+        for (cEdCommand& inner : flow.m_vCommand) CommandRefs(inner, fn);
+}
+
+template<class Fn> void Refs(cEdBlock& record, Fn& fn) { fn(REF_ITEM, (int)record.m_nItemPalette, record.m_nItemIndex); }
+template<class Fn> void Refs(cEdChara& record, Fn& fn)
+{
+    for (cEdFlow& flow : record.m_vFlow)
+        for (cEdCommand& command : flow.m_vCommand) CommandRefs(command, fn);
+}
+template<class Fn> void Refs(cEdItem& record, Fn& fn)
+{
+    for (cEdCommand& command : record.m_vCommand) CommandRefs(command, fn);
+}
+
 // What a stage's write works out for a placed record: its place, and the item a character takes.
 void ForgetPlacement(cEdBlock& record) { record.m_nX = record.m_nY = 0; }
 void ForgetPlacement(cEdItem& record)  { record.m_nX = record.m_nY = 0; }
@@ -28,8 +65,9 @@ void ForgetPlacement(cEdChara& record)
     record.m_nHoldItem = 0;
 }
 
-// The record's own values: its parent, its placement and (with bMasked) every group it inherits
-// set to a default record's, so that neither renumbering nor a parent's change shows in them.
+// The record's own values: its parent, its placement and the numbers of the entries it names left
+// out and (with bMasked) every group it inherits set to a default record's, so that neither
+// renumbering nor a parent's change shows in them.
 template<class T>
 uint64_t OwnValues(const T& record, bool bMasked)
 {
@@ -37,6 +75,8 @@ uint64_t OwnValues(const T& record, bool bMasked)
     copy.m_nParentPalette = PALETTE_NONE;
     copy.m_nParentNo = 0;
     ForgetPlacement(copy);
+    auto forget = [](int, int, auto& index) { index = 0; };
+    Refs(copy, forget);
     if (bMasked) {
         static const T blank;
         for (int group = 0; group < copy.m_bbInherit.Count(); ++group)
@@ -49,6 +89,47 @@ template<class T>
 bool HasParent(const T& record)
 {
     return record.m_nParentNo != 0 && (record.m_nParentPalette == PALETTE_COMMON || record.m_nParentPalette == PALETTE_STAGE);
+}
+
+// An entry's own values with its palette: what a reference to it sees of it.
+template<class T>
+uint64_t ShallowKey(const T& entry, int nPalette)
+{
+    return (Mix(OwnValues(entry, HasParent(entry)), (uint64_t)nPalette) & ~3ull) | (uint64_t)nPalette;
+}
+
+// Entry nIndex of the kind's list in the palette: 0 none (no palette), 1 outside the list, else its
+// key (bShallow: its own values alone).
+template<class T>
+uint64_t KeyOfEntry(int nPalette, int nIndex, const PaletteSet& palettes, bool bShallow)
+{
+    const cVector<T>* lpList = palettes.ListOf<T>(nPalette);
+    if (!lpList) return 0;
+    if (nIndex < 0 || nIndex >= lpList->Count()) return 1;
+    const T& entry = (*lpList)[nIndex];
+    return bShallow ? ShallowKey(entry, nPalette) : EntryKey(entry, nPalette, palettes);
+}
+
+uint64_t KeyOfRef(int nKind, int nPalette, int nIndex, const PaletteSet& palettes, bool bShallow)
+{
+    switch (nKind) {
+    case REF_BLOCK: return KeyOfEntry<cEdBlock>(nPalette, nIndex, palettes, bShallow);
+    case REF_CHARA: return KeyOfEntry<cEdChara>(nPalette, nIndex, palettes, bShallow);
+    case REF_ITEM:  return KeyOfEntry<cEdItem>(nPalette, nIndex, palettes, bShallow);
+    }
+    return 0;
+}
+
+// The keys of the entries a record names (bShallow: their own values alone), its parent first.
+template<class T>
+std::vector<uint64_t> NamedKeys(const T& record, const PaletteSet& palettes, bool bShallow)
+{
+    std::vector<uint64_t> keys;
+    keys.push_back(HasParent(record) ? KeyOfEntry<T>(record.m_nParentPalette, record.m_nParentNo, palettes, bShallow) : 0);
+    T copy = record;
+    auto name = [&](int kind, int palette, auto& index) { keys.push_back(KeyOfRef(kind, palette, (int)index, palettes, bShallow)); };
+    Refs(copy, name);
+    return keys;
 }
 
 const char* const LAYERS[] = { "block", "character", "item" };
@@ -64,7 +145,7 @@ void AddCells(StageCells& cells, int nLayer, const cVector<T>& grid, const cEdSt
     for (int i = 0; i < grid.Count(); ++i) {
         const T& cell = grid[i];
         if (cell.m_nGraphic == 0 || !stage.IsInside(i)) continue;
-        cells.push_back({ nLayer, i, OwnValues(cell, true), OwnValues(cell, false), ParentKey(cell, palettes) });
+        cells.push_back({ nLayer, i, OwnValues(cell, true), OwnValues(cell, false), RefKeys(cell, palettes) });
     }
 }
 
@@ -85,7 +166,7 @@ std::string StaleCell(int nLayer, const cVector<T>& grid, const cEdStage& stage,
     for (int i = 0; i < grid.Count(); ++i) {
         const T& cell = grid[i];
         if (cell.m_nGraphic == 0 || !stage.IsInside(i)) continue;
-        uint64_t parent = ParentKey(cell, palettes);
+        uint64_t parent = RefKeys(cell, palettes)[0];
         if (parent == 1) return Where(nLayer, i, stage.m_nPitch) + " names a palette entry that does not exist";
         T checked = cell;
         checked.ValidatePaletteRefs();
@@ -106,7 +187,7 @@ int EntryNamingMissing(const cVector<T>* lpList, const PaletteSet& palettes)
     if (!lpList) return -1;
     for (int i = 0; i < lpList->Count(); ++i) {
         const T& entry = (*lpList)[i];
-        if (ParentKey(entry, palettes) == 1) return i;
+        if (RefKeys(entry, palettes)[0] == 1) return i;
         T checked = entry;
         checked.ValidatePaletteRefs();
         if (Bytes(checked) != Bytes(entry)) return i;
@@ -134,37 +215,25 @@ const cVector<cEdItem>* PaletteSet::List(int nPalette, const cEdItem*) const
 PaletteSet LivePalettes() { return { &CommonPalette, &Stage }; }
 
 template<class T>
-uint64_t ParentKey(const T& record, const PaletteSet& palettes)
+uint64_t EntryKey(const T& entry, int nPalette, const PaletteSet& palettes)
 {
-    if (!HasParent(record)) return 0;
-    const cVector<T>* lpList = palettes.ListOf<T>(record.m_nParentPalette);
-    if (!lpList || record.m_nParentNo < 0 || record.m_nParentNo >= lpList->Count()) return 1;
-    const T& parent = (*lpList)[record.m_nParentNo];
-    // Resolution is one level deep: the parent's own parent is part of what the parent means.
-    return EntryKey(parent, record.m_nParentPalette, palettes);
+    uint64_t key = ShallowKey(entry, nPalette);
+    for (uint64_t named : NamedKeys(entry, palettes, true)) key = Mix(key, named);
+    return (key & ~3ull) | (uint64_t)nPalette;
 }
 
 template<class T>
-uint64_t EntryKey(const T& entry, int nPalette, const PaletteSet& palettes)
+std::vector<uint64_t> RefKeys(const T& record, const PaletteSet& palettes)
 {
-    uint64_t parent = 0;
-    if (HasParent(entry)) {
-        const cVector<T>* lpList = palettes.ListOf<T>(entry.m_nParentPalette);
-        if (!lpList || entry.m_nParentNo < 0 || entry.m_nParentNo >= lpList->Count()) parent = 1;
-        else if (nPalette == PALETTE_STAGE && entry.m_nParentPalette == PALETTE_COMMON)
-            parent = EntryKey((*lpList)[entry.m_nParentNo], PALETTE_COMMON, palettes);
-        else parent = 2 + (uint64_t)entry.m_nParentNo;
-    }
-    uint64_t key = Mix(OwnValues(entry, parent > 1), parent) & ~3ull;
-    return key | (uint64_t)nPalette;
+    return NamedKeys(record, palettes, false);
 }
 
 template uint64_t EntryKey(const cEdBlock&, int, const PaletteSet&);
 template uint64_t EntryKey(const cEdChara&, int, const PaletteSet&);
 template uint64_t EntryKey(const cEdItem&, int, const PaletteSet&);
-template uint64_t ParentKey(const cEdBlock&, const PaletteSet&);
-template uint64_t ParentKey(const cEdChara&, const PaletteSet&);
-template uint64_t ParentKey(const cEdItem&, const PaletteSet&);
+template std::vector<uint64_t> RefKeys(const cEdBlock&, const PaletteSet&);
+template std::vector<uint64_t> RefKeys(const cEdChara&, const PaletteSet&);
+template std::vector<uint64_t> RefKeys(const cEdItem&, const PaletteSet&);
 
 void cPaletteTracker::Start(const PaletteSet& palettes)
 {
@@ -226,6 +295,35 @@ cPaletteTracker::Followed cPaletteTracker::Follow(uint64_t nKey, size_t nSince) 
     return followed;
 }
 
+namespace {
+
+// The first entry a record names now other than the one it named (followed through the tracker's
+// events since): an entry erased meanwhile may no longer be named, a parent then dropped, another
+// reference set to the entry the checks of a read set it to; an entry named by number in its stage
+// palette (number * 4 + 3) is named by the same number. Empty when every one is the same.
+std::string NamedDifference(const std::vector<uint64_t>& recorded, const std::vector<uint64_t>& now,
+                            const cPaletteTracker& tracker, size_t nSince)
+{
+    if (recorded.size() != now.size()) return "names other palette entries than it did";
+    for (size_t k = 0; k < recorded.size(); ++k) {
+        uint64_t a = recorded[k], b = now[k];
+        const char* what = k == 0 ? "inherits from another palette entry than it did" : "names another palette entry than it did";
+        if (a <= 1 || (a & 3) == 3) {
+            if (b != a) return k == 0 && a <= 1 ? "had no parent entry, has one" : what;
+            continue;
+        }
+        cPaletteTracker::Followed followed = tracker.Follow(a, nSince);
+        // An entry edited while a twin of it stayed: the record named one of the two.
+        bool same = std::find(followed.vPath.begin(), followed.vPath.end(), b) != followed.vPath.end();
+        bool erased = followed.bErased && (k > 0 || b == 0);
+        if (!same && !erased)
+            return std::string(what) + (b == 1 ? " (one outside its palette)" : tracker.Exists(b) ? "" : " (one the palettes do not hold)");
+    }
+    return "";
+}
+
+} // namespace
+
 StageCells CellsOf(const cEdStage& stage, const PaletteSet& palettes)
 {
     StageCells cells;
@@ -248,20 +346,9 @@ std::string CompareCells(const StageCells& recorded, const StageCells& now, cons
         const CellState& a = recorded[i++];
         const CellState& b = now[j++];
         std::string where = Where(a.nLayer, a.nIndex, nPitch);
-        if (a.nParent <= 1) {
-            if (b.nParent != a.nParent) return where + ": had no parent entry, has one";
-            if (a.nAll != b.nAll) return where + ": holds other values";
-            continue;
-        }
-        cPaletteTracker::Followed parent = tracker.Follow(a.nParent, nSince);
-        // An entry edited while a twin of it stayed: the cell named one of the two.
-        bool same = std::find(parent.vPath.begin(), parent.vPath.end(), b.nParent) != parent.vPath.end();
-        // An entry erased (and, when the erasing was undone, given back): the reference is dropped or
-        // names the entry as it was.
-        bool dropped = parent.bErased && b.nParent == 0;
-        if (!same && !dropped)
-            return where + ": inherits from another palette entry than it did" + (tracker.Exists(b.nParent) ? "" : " (one the palettes do not hold)");
-        if (a.nOwn != b.nOwn) return where + ": holds other values of its own";
+        std::string named = NamedDifference(a.vRefs, b.vRefs, tracker, nSince);
+        if (!named.empty()) return where + ": " + named;
+        if (a.vRefs[0] <= 1 ? a.nAll != b.nAll : a.nOwn != b.nOwn) return where + ": holds other values of its own";
     }
     return "";
 }
@@ -301,10 +388,17 @@ void AddRefs(CommonRefs& refs, int nWhere, const cVector<T>& records, const cEdS
     for (int i = lpGrid ? 0 : 1; i < records.Count(); ++i) {
         const T& record = records[i];
         if (lpGrid && (record.m_nGraphic == 0 || !lpGrid->IsInside(i))) continue;
-        bool common = record.m_nParentPalette == PALETTE_COMMON && HasParent(record);
-        bool stage = record.m_nParentPalette == PALETTE_STAGE && HasParent(record);
-        refs.push_back({ nWhere, i, OwnValues(record, common || stage), common ? ParentKey(record, palettes) : 0,
-                         stage ? record.m_nParentNo : 0 });
+        // The stage's own entries by number: a change of the common palette leaves their numbers.
+        std::vector<uint64_t> named = RefKeys(record, palettes);
+        if (HasParent(record) && record.m_nParentPalette == PALETTE_STAGE) named[0] = (uint64_t)record.m_nParentNo * 4 + 3;
+        size_t k = 1;
+        T copy = record;
+        auto number = [&](int, int palette, auto& index) {
+            if (palette == PALETTE_STAGE && named[k] > 1) named[k] = (uint64_t)index * 4 + 3;
+            ++k;
+        };
+        Refs(copy, number);
+        refs.push_back({ nWhere, i, OwnValues(record, HasParent(record)), named });
     }
 }
 
@@ -335,18 +429,11 @@ std::string CompareCommonRefs(const CommonRefs& recorded, const CommonRefs& now,
         auto at = after.find({ a.nWhere, a.nIndex });
         if (at == after.end()) return where + ": was there, is gone";
         const CommonRef& b = *at->second;
-        if (a.nOwn != b.nOwn && !(a.nCommon > 1 && b.nCommon == 0)) return where + ": holds other values of its own";
-        if (a.nStageParent != b.nStageParent) return where + ": inherits from another stage palette entry than it did";
-        if (a.nCommon <= 1) {
-            if (b.nCommon != a.nCommon) return where + ": names a common palette entry it did not name";
-            continue;
-        }
-        cPaletteTracker::Followed parent = tracker.Follow(a.nCommon, nSince);
-        bool same = std::find(parent.vPath.begin(), parent.vPath.end(), b.nCommon) != parent.vPath.end();
-        bool dropped = parent.bErased && b.nCommon == 0;
-        if (!same && !dropped)
-            return where + (b.nCommon == 1 ? ": names a common palette entry that does not exist"
-                                           : ": resolves to another common palette entry than before");
+        std::string named = NamedDifference(a.vRefs, b.vRefs, tracker, nSince);
+        if (!named.empty()) return where + ": " + named;
+        // A parent dropped gives the record the values it inherited as its own.
+        bool dropped = a.vRefs[0] > 1 && b.vRefs[0] == 0;
+        if (a.nOwn != b.nOwn && !dropped) return where + ": holds other values of its own";
     }
     return "";
 }

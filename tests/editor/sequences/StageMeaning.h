@@ -1,13 +1,15 @@
 // What the sequence runner compares a stage by, without changing what it looks at: records are
 // written through their writers only as copies (a writer checks and mends the record it writes).
 //
-// A palette entry is known by what it means: its own values (the groups it inherits left out) and
-// what its parent means, so that renumbering a palette changes nothing. An entry edited in place
-// keeps its identity: the tracker notes, after every action, which meanings became which (an entry
-// whose meaning changed at its place while its old meaning left the list) and which were erased,
-// so that a meaning recorded before can be followed to what it is now. A placed cell is known by
-// its own values and its parent's identity; the values it takes from its parent are checked apart:
-// they are its parent's values as the parent is now.
+// A palette entry is known by what it means: its own values (the groups it inherits left out, and
+// the numbers of the entries it names left out) and what the entries it names mean (its parent, a
+// block's item, what its commands summon or hand over), so that renumbering a palette changes
+// nothing. An entry edited in place keeps its identity: the tracker notes, after every action,
+// which meanings became which (an entry whose meaning changed at its place while its old meaning
+// left the list) and which were erased, so that a meaning recorded before can be followed to what
+// it is now. A placed cell is known by its own values and the identities of the entries it names;
+// the values it takes from its parent are checked apart: they are its parent's values as the
+// parent is now.
 #pragma once
 #include "model/EdCommonPalette.h"
 #include "model/EdStage.h"
@@ -41,8 +43,9 @@ PaletteSet LivePalettes();
 
 // The identity of a palette entry now: its meaning and palette (never 0 or 1).
 template<class T> uint64_t EntryKey(const T& entry, int nPalette, const PaletteSet& palettes);
-// A record's parent: 0 none, 1 a number outside its palette, else the parent entry's key.
-template<class T> uint64_t ParentKey(const T& record, const PaletteSet& palettes);
+// The entries a record names, its parent first: each 0 for none, 1 for a number outside its
+// palette, else the entry's key.
+template<class T> std::vector<uint64_t> RefKeys(const T& record, const PaletteSet& palettes);
 
 // The meanings of the palette entries, list by list, and what became of them action by action.
 class cPaletteTracker {
@@ -77,8 +80,9 @@ private:
 // A placed cell as it means: its own values (the inherited groups left out, and all of them),
 // and its parent.
 struct CellState {
-    int      nLayer, nIndex;
-    uint64_t nOwn, nAll, nParent;
+    int                   nLayer, nIndex;
+    uint64_t              nOwn, nAll;
+    std::vector<uint64_t> vRefs;        // RefKeys: the parent first
     bool operator<(const CellState& o) const
     {
         return nLayer != o.nLayer ? nLayer < o.nLayer : nIndex < o.nIndex;
@@ -102,13 +106,13 @@ std::string StageFault(const cEdStage& stage, const PaletteSet& palettes);
 std::string PaletteFault(const PaletteSet& palettes);
 
 // What a stage holds that takes meaning from the common palette: every placed record and stage
-// palette entry with its own values and, for those whose parent is a common entry, that entry's
-// key; the others' parent number in their stage palette. A structure change of the common palette
-// that the stage file follows changes none of it.
+// palette entry with its own values and the entries it names: a common entry by its key, an entry
+// of the stage's palette by its number. A structure change of the common palette that the stage
+// file follows changes none of it.
 struct CommonRef {
-    int      nWhere, nIndex;            // 0-2 a layer, 3-5 a stage palette list; the cell or entry
-    uint64_t nOwn, nCommon;             // nCommon: 0 no common parent, 1 a number outside it
-    int      nStageParent;
+    int                   nWhere, nIndex;   // 0-2 a layer, 3-5 a stage palette list; the cell or entry
+    uint64_t              nOwn;
+    std::vector<uint64_t> vRefs;            // RefKeys, a stage entry's given as its number * 4 + 3
 };
 using CommonRefs = std::vector<CommonRef>;
 CommonRefs CommonRefsOf(const cEdStage& stage, const cEdCommonPalette& common);
