@@ -48,6 +48,19 @@ const cRegression REGRESSIONS[] = {
       "udZCV1 udZCVS2 udZCV9 udZXCV4 udZXCVS7 udZCVS2 udZXCVS1 uZXCVS2 uZXCVSP2 uZXCVP3 uZXVP7 uZVP3 uZV4 "
       "uZXV4 uZXCV1 uZXV7 uZV7 udZXV7 udZXS3 uZS3 uZXVS2 uZS2 uZ5 luZ1 uZ7 -1 uC1 uXCV9 udZXCV3 uXCV2 uXC2 "
       "uC10 luXC1 uC14 udC1 uC5 uZC3 ZVA2 ZA6 ZVA6 ZCVA5 rZCV6 rZXCV6 rZXV2 rX6 rXS3 rX8 rXS2 rX13" },
+    { "seed 1048 (course 3): an attempt at the course's stage viewed as a replay after another stage was "
+      "loaded; the runner's, as seed 1020's: it passes with the runner's fix and fails without it",
+      1048, ROUTE_COURSE, 3, RANKING_REG_HAND_FIXED,
+      "r2 rd1 dC3 d6 ud4 lrdXC6 lrudXC2 lrdXC2 lrdZXC1 lrZXC2 lrZC2 lrC1 lrdXC2 lrXC5 lrdXC2 rdXC2 "
+      "rdZXC1 lrdZXCV1 lrdZCV1 rudC2 rudXC2 rdC1 rdZC2 rdZCV6 rdZXCV1 rdZCV1 rdZXCV1 rudZXCV1 rdZXCV1 "
+      "rudZXCV5 rudXCV2 rdXCV5 rudXCV2 udZC3 ludZC3 udZC4 udZXC3 udZC1 udZXCV5 ludZXCV1 rudZXC4 ruZXC3 "
+      "rZXC1 ruZXC1 ruZC4 ruZXC6 rudZXC1 rudZXCD10 rudXD1 rudZXD1 rudXD1 rudXCD2 rudZXCD1 ruZXCD3 "
+      "ruZXC2 ruZXCV1 rudZXCVD1 ruZXCVD9 rudZXCVD1 ruZXCD1 ruXCD2 ruZXCD3 ruZXCVD2 lruXCV2 ruXCV2 "
+      "rudXC2 ruXC5 ruZXC7 ruZXCVA1 ruZXCA1 ruZXA1 rudZXCP5 rudZXCAP1 rudZXCP1 rudZXP4 ruZXP1 ruZXDP1 "
+      "ruZXP4 uZP1 uP4 dXP1 rdZXCVSD3 dZXCVF11 dZXF15 dXF5 dXCF3 dXF7 dZXF3 dXF4 dZXCF6 dZXCVF3 dZXCV7 "
+      "S2 ZXS2 lZCVS1 luCS1 luXCVS3 lXCVS1 ludZXC2 ldZXC2 ldZC10 ldZXC2 lrudZC1 ruZXC13 ruZXCV1 "
+      "ruZXCVD1 ruZCVD1 ruZCV1 ruZXCVA2 rudZXCVA1 rudZCVA1 ruZCVA2 rudZCVF1 rudZCV1 ruZCV2 ZXVAF2 ZXVA1 "
+      "ZXV5 XV1 V2 XV1 rZV6 rZ1 Z3 ZF1 rZF1 ZSF1 rZSF2 rZS1 ruZS4 rdZCVF11 rZCVF2 lZXV1" },
 };
 
 // The failure with its sequence, shrunk to what a regression test can hold.
