@@ -120,14 +120,18 @@ uint64_t KeyOfRef(int nKind, int nPalette, int nIndex, const PaletteSet& palette
     return 0;
 }
 
-// The keys of the entries a record names (bShallow: their own values alone), its parent first.
+// The keys of the entries a record names (bShallow: their own values alone), its parent first. A
+// common entry names an entry of the stage's palette by its number: it names that entry of
+// whichever stage is played (the number * 4 + 3, which no key is).
 template<class T>
-std::vector<uint64_t> NamedKeys(const T& record, const PaletteSet& palettes, bool bShallow)
+std::vector<uint64_t> NamedKeys(const T& record, const PaletteSet& palettes, bool bShallow, bool bCommon)
 {
     std::vector<uint64_t> keys;
     keys.push_back(HasParent(record) ? KeyOfEntry<T>(record.m_nParentPalette, record.m_nParentNo, palettes, bShallow) : 0);
     T copy = record;
-    auto name = [&](int kind, int palette, auto& index) { keys.push_back(KeyOfRef(kind, palette, (int)index, palettes, bShallow)); };
+    auto name = [&](int kind, int palette, auto& index) {
+        keys.push_back(bCommon && palette == PALETTE_STAGE ? (uint64_t)index * 4 + 3 : KeyOfRef(kind, palette, (int)index, palettes, bShallow));
+    };
     Refs(copy, name);
     return keys;
 }
@@ -218,14 +222,14 @@ template<class T>
 uint64_t EntryKey(const T& entry, int nPalette, const PaletteSet& palettes)
 {
     uint64_t key = ShallowKey(entry, nPalette);
-    for (uint64_t named : NamedKeys(entry, palettes, true)) key = Mix(key, named);
+    for (uint64_t named : NamedKeys(entry, palettes, true, nPalette == PALETTE_COMMON)) key = Mix(key, named);
     return (key & ~3ull) | (uint64_t)nPalette;
 }
 
 template<class T>
 std::vector<uint64_t> RefKeys(const T& record, const PaletteSet& palettes)
 {
-    return NamedKeys(record, palettes, false);
+    return NamedKeys(record, palettes, false, false);
 }
 
 template uint64_t EntryKey(const cEdBlock&, int, const PaletteSet&);
