@@ -1,206 +1,34 @@
-// Every dialog of the editor's resources, created as the editor creates it: each label is wide and
-// high enough to show its whole text in the dialog's own font. On the stage settings pages every
-// button, check box and group box shows its whole text as well, a line break stands only in a
-// control that breaks lines, and no control lies over another (a group box holds its controls
-// wholly) or outside the page.
-#include <windows.h>
-#include <commctrl.h>
+// Every dialog of the editor's resources, created as the editor creates it, shows each control
+// whole in the dialog's own font, inside the dialog and over no other control (a group box holds
+// its controls wholly), so the user can read and click each one.
+#include "tests/support/DialogLayout.h"
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 namespace {
 
-INT_PTR CALLBACK QuietDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-BOOL CALLBACK CollectDialogId(HMODULE, LPCWSTR, LPWSTR lpName, LONG_PTR lParam)
-{
-    if (IS_INTRESOURCE(lpName)) reinterpret_cast<std::vector<WORD>*>(lParam)->push_back(LOWORD((ULONG_PTR)lpName));
-    return TRUE;
-}
-
-std::string ClassOf(HWND hCtl)
-{
-    char cls[32] = {};
-    GetClassNameA(hCtl, cls, sizeof(cls));
-    return cls;
-}
-
-bool IsClass(HWND hCtl, const char* name) { return lstrcmpiA(ClassOf(hCtl).c_str(), name) == 0; }
-
-bool IsTextLabel(HWND hCtl)
-{
-    if (!IsClass(hCtl, "Static")) return false;
-    DWORD type = GetWindowLongA(hCtl, GWL_STYLE) & SS_TYPEMASK;
-    return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP;
-}
-
-DWORD ButtonType(HWND hCtl) { return GetWindowLongA(hCtl, GWL_STYLE) & BS_TYPEMASK; }
-
-bool IsGroupBox(HWND hCtl) { return IsClass(hCtl, "Button") && ButtonType(hCtl) == BS_GROUPBOX; }
-
-bool IsCheckOrRadio(HWND hCtl)
-{
-    if (GetWindowLongA(hCtl, GWL_STYLE) & BS_PUSHLIKE) return false;
-    switch (ButtonType(hCtl)) {
-    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
-        return true;
-    }
-    return false;
-}
-
-// How a control lays out its text: the width its text may take, whether it breaks lines.
-struct TextBox {
-    bool bHasText = false;
-    int  nWidth = 0, nHeight = 0;
-    bool bWraps = false;
-};
-
-TextBox TextBoxOf(HWND hCtl, HDC hdc)
-{
-    TextBox box;
-    RECT rc;
-    GetClientRect(hCtl, &rc);
-    box.nWidth = rc.right;
-    box.nHeight = rc.bottom;
-    DWORD style = GetWindowLongA(hCtl, GWL_STYLE);
-    if (IsTextLabel(hCtl)) {
-        box.bHasText = true;
-        box.bWraps = (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP;
-        return box;
-    }
-    if (!IsClass(hCtl, "Button")) return box;
-    box.bHasText = true;
-    box.bWraps = (style & BS_MULTILINE) != 0;
-    // The check mark and the gap after it (half a digit, as the button draws it) come before the
-    // text; a push button's and a group box's frame take a few pixels on each side.
-    SIZE digit = {};
-    GetTextExtentPoint32A(hdc, "0", 1, &digit);
-    if (IsCheckOrRadio(hCtl)) box.nWidth -= GetSystemMetrics(SM_CXMENUCHECK) + digit.cx / 2;
-    else if (IsGroupBox(hCtl)) box.nWidth -= 2 * digit.cx, box.nHeight = digit.cy;
-    else box.nWidth -= 6;
-    return box;
-}
-
-// The text a control cannot show, or an empty string when it shows it all.
-std::string Clipped(HWND hCtl)
-{
-    char text[512] = {};
-    GetWindowTextA(hCtl, text, sizeof(text));
-    if (!*text) return {};
-    HDC hdc = GetDC(hCtl);
-    HGDIOBJ old = SelectObject(hdc, (HFONT)SendMessageA(hCtl, WM_GETFONT, 0, 0));
-    TextBox box = TextBoxOf(hCtl, hdc);
-    RECT need = { 0, 0, box.nWidth, 0 };
-    if (box.bHasText)
-        DrawTextA(hdc, text, -1, &need, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (box.bWraps ? DT_WORDBREAK : DT_SINGLELINE));
-    SelectObject(hdc, old);
-    ReleaseDC(hCtl, hdc);
-    if (!box.bHasText) return {};
-    std::string shown = std::string("\"") + text + "\" (" + ClassOf(hCtl) + ")";
-    if (!box.bWraps && strpbrk(text, "\r\n")) return shown + " has a line break on one line";
-    if (need.right <= box.nWidth && need.bottom <= box.nHeight) return {};
-    return shown + " needs " + std::to_string(need.right) + "x" + std::to_string(need.bottom) + ", has " +
-           std::to_string(box.nWidth) + "x" + std::to_string(box.nHeight);
-}
-
-// A control's rectangle in the dialog's client coordinates.
-RECT PlaceOf(HWND hDlg, HWND hCtl)
-{
-    RECT rc;
-    GetWindowRect(hCtl, &rc);
-    MapWindowPoints(nullptr, hDlg, (POINT*)&rc, 2);
-    return rc;
-}
-
-// Two controls laid side by side in dialog units may share a pixel once each is rounded to pixels
-// on its own; more than that is an overlap. An up-down lies on its buddy's edge by design.
-bool Overlap(HWND hDlg, HWND a, HWND b)
-{
-    RECT ra = PlaceOf(hDlg, a), rb = PlaceOf(hDlg, b), both;
-    InflateRect(&ra, -1, -1);
-    if (!IntersectRect(&both, &ra, &rb)) return false;
-    for (HWND h : { a, b })
-        if (IsClass(h, UPDOWN_CLASSA) && (HWND)SendMessageA(h, UDM_GETBUDDY, 0, 0) == (h == a ? b : a)) return false;
-    return true;
-}
-
-bool Contains(const RECT& outer, const RECT& inner)
-{
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
-}
-
-std::string Describe(HWND hCtl)
-{
-    char text[64] = {};
-    GetWindowTextA(hCtl, text, sizeof(text));
-    return ClassOf(hCtl) + " " + std::to_string(GetDlgCtrlID(hCtl)) + " \"" + text + "\"";
-}
-
-// The controls the template shows.
-std::vector<HWND> ShownControls(HWND hDlg)
-{
-    std::vector<HWND> controls;
-    for (HWND hCtl = GetWindow(hDlg, GW_CHILD); hCtl; hCtl = GetWindow(hCtl, GW_HWNDNEXT))
-        if (GetWindowLongA(hCtl, GWL_STYLE) & WS_VISIBLE) controls.push_back(hCtl);
-    return controls;
-}
-
-// Each dialog of the program's resources, created with the controls of its template.
-template<class Check>
-void ForEachDialog(Check check)
-{
-    INITCOMMONCONTROLSEX icc = { sizeof(icc), ICC_WIN95_CLASSES };
-    InitCommonControlsEx(&icc);
-    std::vector<WORD> ids;
-    EnumResourceNamesW(GetModuleHandleW(nullptr), (LPCWSTR)RT_DIALOG, CollectDialogId, (LONG_PTR)&ids);
-    ASSERT_GT(ids.size(), 20u);
-    // Pages of property sheets are child dialogs: they get a hidden owner window.
-    HWND hOwner = CreateWindowA("Static", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-    for (WORD id : ids) {
-        SCOPED_TRACE("dialog " + std::to_string(id));
-        HWND hDlg = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), hOwner, QuietDialog, 0);
-        ASSERT_TRUE(hDlg);
-        check(id, hDlg);
-        DestroyWindow(hDlg);
-    }
-    DestroyWindow(hOwner);
-}
-
-// The dialogs checked control by control: the stage settings pages "基本設定", "高度な設定" and
-// "高度な設定2".
-bool IsCheckedWhole(WORD id) { return id == 144 || id == 241 || id == 242; }
-
 TEST(DialogTemplates, EveryLabelShowsItsWholeText)
 {
-    ForEachDialog([](WORD, HWND hDlg) {
-        for (HWND hCtl : ShownControls(hDlg)) {
-            if (!IsTextLabel(hCtl)) continue;
-            std::string clipped = Clipped(hCtl);
-            EXPECT_TRUE(clipped.empty()) << clipped;
+    ASSERT_GT(DialogIds().size(), 20u);
+    ForEachDialog([](WORD id, HWND hDlg) {
+        ASSERT_TRUE(hDlg) << DialogName(id, hDlg);
+        for (HWND hCtl = GetWindow(hDlg, GW_CHILD); hCtl; hCtl = GetWindow(hCtl, GW_HWNDNEXT)) {
+            if (!(GetWindowLongA(hCtl, GWL_STYLE) & WS_VISIBLE)) continue;
+            std::string clipped = ClippedLabel(hCtl);
+            EXPECT_TRUE(clipped.empty()) << DialogName(id, hDlg) << ": " << clipped;
         }
     });
 }
 
-// Check boxes and buttons show their whole text too; a combo box counts with its list closed.
-TEST(DialogTemplates, TheStageSettingsShowEveryControlWholeAndNoneOverAnother)
+// Check boxes, buttons and group boxes show their whole text too; a combo box counts with its list
+// closed. Each dialog is a row of the table: its faults are listed together.
+TEST(DialogTemplates, EveryDialogShowsEveryControlWholeAndNoneOverAnother)
 {
+    ASSERT_GT(DialogIds().size(), 20u);
     ForEachDialog([](WORD id, HWND hDlg) {
-        if (!IsCheckedWhole(id)) return;
-        RECT client;
-        GetClientRect(hDlg, &client);
-        std::vector<HWND> controls = ShownControls(hDlg);
-        for (size_t i = 0; i < controls.size(); ++i) {
-            std::string clipped = Clipped(controls[i]);
-            EXPECT_TRUE(clipped.empty()) << clipped;
-            EXPECT_TRUE(Contains(client, PlaceOf(hDlg, controls[i]))) << Describe(controls[i]) << " lies outside the dialog";
-            for (size_t j = i + 1; j < controls.size(); ++j) {
-                RECT a = PlaceOf(hDlg, controls[i]), b = PlaceOf(hDlg, controls[j]);
-                if (!Overlap(hDlg, controls[i], controls[j])) continue;
-                if ((IsGroupBox(controls[i]) && Contains(a, b)) || (IsGroupBox(controls[j]) && Contains(b, a))) continue;
-                ADD_FAILURE() << Describe(controls[i]) << " and " << Describe(controls[j]) << " overlap";
-            }
-        }
+        ASSERT_TRUE(hDlg) << DialogName(id, hDlg);
+        for (const std::string& fault : LayoutFaults(hDlg))
+            ADD_FAILURE() << DialogName(id, hDlg) << ": " << fault;
     });
 }
 

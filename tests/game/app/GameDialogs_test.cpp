@@ -2,6 +2,7 @@
 #include "model/ProjectPaths.h"
 #include "tests/game/app/AppTest.h"
 #include "tests/support/DialogActions.h"
+#include "tests/support/DialogLayout.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -99,6 +100,21 @@ TEST(BootDialog, TheChoiceIsRememberedAndCancelStopsTheStart)
         SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_BOOT_CANCEL, BN_CLICKED), 0);
     }, [&] { return RunBootDialog(nullptr, ini, ""); });
     EXPECT_FALSE(started);
+}
+
+} // namespace
+
+namespace {
+
+// The game's dialogs, created from the program's resources, show each control whole, inside the
+// dialog and over no other control.
+TEST(GameDialogTemplates, EveryDialogShowsEveryControlWholeAndNoneOverAnother)
+{
+    ASSERT_EQ(DialogIds().size(), 2u);
+    ForEachDialog([](WORD id, HWND hDlg) {
+        ASSERT_TRUE(hDlg) << DialogName(id, hDlg);
+        for (const std::string& fault : LayoutFaults(hDlg)) ADD_FAILURE() << DialogName(id, hDlg) << ": " << fault;
+    });
 }
 
 } // namespace
