@@ -2,6 +2,7 @@
 #include "editor/app/StageSettingsSheet.h"
 #include "core/DibSurface.h"
 #include "editor/shared/AppState.h"
+#include "editor/shared/SoundPreview.h"
 #include "editor/shared/DialogIds.h"
 #include "editor/shared/InputDlg.h"
 #include "editor/shared/StageEdit.h"
@@ -182,8 +183,7 @@ void cStageBasicPage::PreviewBgm()
 {
     int bgm = FindCtrl(m_vCombo, IDC_SB_BGM)->m_Ctrl.GetCurData();
     if (bgm <= 0 || bgm >= g_Database.m_vBgm.Count()) return;
-    g_BgmManager.SetFile(0, g_Database.m_vBgm.At(bgm).m_strPath.c_str());
-    if (!g_BgmManager.Play(0, 0, 1, 0, 1)) ErrorBoxOwnedF(m_hWnd, "読み込み失敗！");
+    PreviewMusicFile(m_hWnd, g_Database.m_vBgm.At(bgm).m_strPath);
 }
 
 void cStageBasicPage::OnApply()

@@ -1,6 +1,7 @@
 // The sound and music command dialogs.
 #include "editor/flow/SoundCmdDlgs.h"
 #include "editor/shared/AppState.h"
+#include "editor/shared/SoundPreview.h"
 #include "editor/controls/NameList.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/CommandDlgMakers.h"
@@ -53,9 +54,8 @@ bool cPlayBgmCmdDlg::OnOwnCommand(WPARAM wParam)
     if (HIWORD(wParam) != BN_CLICKED) return true;
     int music = FindCtrl(m_vCombo32, IDC_BGM_MUSIC)->m_Ctrl.GetCurData();
     if (music < 1 || music >= g_Database.m_vBgm.Count()) return true;
-    g_BgmManager.SetFile(0, g_Database.m_vBgm[(size_t)music].m_strPath.c_str());
     m_bPlaying = true;
-    if (!g_BgmManager.Play(0, 0, 1, 0, 1)) ErrorBoxF("読み込み失敗！");
+    PreviewMusicFile(m_hWnd, g_Database.m_vBgm[(size_t)music].m_strPath);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/MciPlayer.h"
 #include "editor/controls/FlowLists.h"
 #include "editor/shared/AppState.h"
+#include "editor/shared/SoundPreview.h"
 #include "editor/palette/EntryPages.h"
 #include "model/CommandTable.h"
 #include "model/ProjectPaths.h"
@@ -134,10 +135,7 @@ void cItemPage2::PlaySound() { PlayDatabaseSound(m_hWnd, FindCtrl(m_vCombo16, ID
 int PlayDatabaseSound(HWND hWnd, int nSound)
 {
     if (nSound <= 0 || nSound >= g_Database.m_vSound.Count()) return 0;
-    std::string path = g_Database.m_vSound[(size_t)nSound].m_strPath;
-    if (PlaySoundFile(hWnd, g_MciPlayer, 0, &path[0], 0)) return 1;
-    ErrorBoxF("読み込み失敗！");
-    return 0;
+    return PreviewSoundFile(hWnd, g_Database.m_vSound[(size_t)nSound].m_strPath) ? 1 : 0;
 }
 
 bool cItemPage2::OnPageCommand(WPARAM wParam)

@@ -4,6 +4,7 @@
 #include "editor/project/AnimePages.h"
 #include "editor/project/DatabaseWnd.h"
 #include "editor/shared/AppState.h"
+#include "editor/shared/SoundPreview.h"
 #include "editor/shared/SystemBitmaps.h"
 #include "model/ChoiceList.h"
 #include "model/ProjectGlobals.h"
@@ -124,15 +125,10 @@ bool cMediaPage<T>::OnPageCommand(WORD wId, WORD wCode)
     const std::string& path = this->m_Buffer.m_strPath;
     if (path.empty()) return true;
     if (m_nPlayer == MCI_ONCE) {
-        char file[MAX_PATH] = {};
-        path.copy(file, sizeof(file) - 1);
-        if (!PlaySoundFile(this->m_hWnd, g_MciPlayer, 0, file, 0)) ErrorBoxF("%s 読み込み失敗！", path.c_str());
+        PreviewSoundFile(this->m_hWnd, path);
         return true;
     }
-    g_BgmManager.SetFile(0, path.c_str());
-    if (g_BgmManager.Play(0, 0, 1, 0, 1)) return true;
-    ErrorBoxF("%s 読み込み失敗！", path.c_str());
-    return false;
+    return PreviewMusicFile(this->m_hWnd, path);
 }
 
 // --- Character bitmaps ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/FileDialog.h"
 #include "core/Path.h"
 #include "editor/shared/AppState.h"
+#include "editor/shared/SoundPreview.h"
 #include "editor/shared/EditorWindows.h"
 #include "editor/shared/StageWndLink.h"
 #include "editor/controls/NameList.h"
@@ -253,8 +254,7 @@ BOOL cSystemSoundPage::OnButton(WORD wId)
         if (wId != MUSIC_ROWS[slot].wPlay) continue;
         int record = (int)SendDlgItemMessageA(m_hWnd, MUSIC_ROWS[slot].wCombo, CB_GETCURSEL, 0, 0);
         if (record <= 0 || record >= g_Database.m_vBgm.Count()) return TRUE;
-        g_BgmManager.SetFile(0, g_Database.m_vBgm.At(record).m_strPath.c_str());
-        if (!g_BgmManager.Play(0, 0, 1, 0, 1)) ErrorBoxF("読み込み失敗！");
+        PreviewMusicFile(m_hWnd, g_Database.m_vBgm.At(record).m_strPath);
         return TRUE;
     }
     for (int j = 0; j < SYS_SOUND_COUNT; ++j) {
@@ -270,7 +270,7 @@ BOOL cSystemSoundPage::OnButton(WORD wId)
         if (wId == row.wPlay) {
             char path[MAX_PATH] = {};
             GetDlgItemTextA(m_hWnd, row.wEdit, path, sizeof(path));
-            if (path[0] && !PlaySoundFile(m_hWnd, g_MciPlayer, 0, path, 0)) ErrorBoxF("読み込み失敗！");
+            if (path[0]) PreviewSoundFile(m_hWnd, path);
             return TRUE;
         }
     }

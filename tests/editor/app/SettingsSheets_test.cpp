@@ -2,6 +2,7 @@
 // from its menu on a copy of the sample project and driven by the messages a user's choices,
 // typing and clicks send; the project options, the stage and the files written are checked.
 #include "tests/editor/app/EditorTest.h"
+#include "editor/shared/AppState.h"
 #include "editor/shared/DialogIds.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/shared/EditorWindows.h"
@@ -405,6 +406,25 @@ TEST_F(StageSettings, ScrollLimitsEnteredWithANewSizeHoldAtThatSize)
 
 // The keys that open the sheet from the menu (Alt+S, then E for "ステージの設定(&E)") are not
 // typed into its name field.
+// The music preview names a file it cannot read, as the database's play buttons do. Without a
+// sound device music goes through the manager's silent back ends, where only a missing file fails.
+TEST_F(StageSettings, TheMusicPreviewNamesTheFileItCannotRead)
+{
+    ASSERT_GT(g_Database.m_vBgm.Count(), 1);
+    g_Database.m_vBgm.At(1).m_strPath = "bgm\\missing.ogg";
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    Open();
+    Choose(Basic(), IDC_SB_BGM, 1);
+    size_t before = Boxes().size();
+    ::Click(Basic(), IDC_SB_BGM_PLAY);
+    EXPECT_EQ(Boxes().find("bgm\\missing.ogg 読み込み失敗！", before) != std::string::npos, g_BgmManager.IsInitialised())
+        << Boxes();
+    g_BgmManager.Stop();
+    Press(m_hSheet, PSBTN_CANCEL);
+    _putenv_s("VORNELDA_BOX_ANSWER", "");
+    EXPECT_FALSE(EditorWindowHandle(EW_STAGE_SETTINGS));
+}
+
 TEST_F(StageSettings, TheKeyThatOpensTheSheetIsNotTypedIntoIt)
 {
     const std::string name = Stage.m_strName;

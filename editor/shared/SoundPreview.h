@@ -1,0 +1,11 @@
+// The editor's previews of the database's sound effect and music files, each played from a
+// button beside the file or the record chosen.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// Plays a sound effect file once (slot 0 of the sound player, its end told to hOwner) or a music
+// file looped (slot 0 of the music manager); true when it plays. A file that cannot be played
+// is named to the user: "<file> 読み込み失敗！" in a box over hOwner.
+bool PreviewSoundFile(HWND hOwner, const std::string& path);
+bool PreviewMusicFile(HWND hOwner, const std::string& path);
