@@ -125,6 +125,9 @@ void DS_UnInit()
 
 int DS_LoadSounds(cVector<DSSOUNDDATA>& vSounds, cVector<DSSOUNDENTRY>& vTable, LONG lVolume)
 {
+    // Without DirectSound nothing is registered: DS_UnInit would otherwise walk a list that its
+    // owner may have freed long before, for sounds that were never made.
+    if (!s_lpDS) return 1;
     s_lpSounds = &vSounds;
     s_lpTable = &vTable;
     for (int i = 0; i < vSounds.Count(); ++i) {

@@ -3,6 +3,7 @@
 #include "core/Report.h"
 #include "tests/support/ByteWriter.h"
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -106,9 +107,9 @@ TEST_F(SoundTest, LoadSoundsTakesTheGivenOrTheTablesVolume)
     input[0] = 8;
     DS_PlayOnKeys(input, 1, 1);
     EXPECT_EQ(more[1].dwNext, 1u);
+    for (auto& sound : sounds) DS_ReleaseSound(&sound);   // no longer the registered list
     DS_UnInit();   // releases the registered list
     EXPECT_EQ(more[1].lplpBuffers, nullptr);
-    for (auto& sound : sounds) DS_ReleaseSound(&sound);
 }
 
 TEST_F(SoundTest, DamagedWaveFilesAreRefused)
@@ -150,9 +151,18 @@ TEST_F(SoundTest, WithoutDirectSoundNothingHappens)
     EXPECT_EQ(m_Sound.lplpBuffers, nullptr);
     DS_Play(&m_Sound, 0);
     EXPECT_EQ(DS_SetVolume(&m_Sound, 0, -100, FALSE), 0);
-    cVector<DSSOUNDDATA> sounds(1);
+    // Lists handed over without DirectSound are not kept: their owner may free them before
+    // DS_UnInit, which once walked them (in a Debug build it ran on for ever). The list lives on
+    // a page of its own, given back before DS_UnInit, so that any read of it faults.
+    void* lpPage = VirtualAlloc(nullptr, sizeof(cVector<DSSOUNDDATA>), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    ASSERT_NE(lpPage, nullptr);
+    auto* sounds = new (lpPage) cVector<DSSOUNDDATA>(1);
     cVector<DSSOUNDENTRY> table(1);
-    EXPECT_EQ(DS_LoadSounds(sounds, table, 0), 1);
+    EXPECT_EQ(DS_LoadSounds(*sounds, table, 0), 1);
+    EXPECT_EQ((*sounds)[0].lplpBuffers, nullptr);
     WORD input[2] = { 15, 0 };
     DS_PlayOnKeys(input, 3, 0);
+    sounds->~cVector<DSSOUNDDATA>();
+    VirtualFree(lpPage, 0, MEM_RELEASE);
+    DS_UnInit();
 }
