@@ -29,8 +29,6 @@ DWORD StartFrameClock()
     return s_dwStart;
 }
 
-DWORD GetFrameClockStart() { return s_dwStart; }
-
 int CountFps(BOOL count)
 {
     if (!s_Fps.bStarted) {

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 DWORD StartFrameClock();
-DWORD GetFrameClockStart();
 // Counts one frame when the flag is set; returns the frames counted in the last full second.
 int CountFps(BOOL count);
 // TRUE when the next frame is due; 0 frames per second is always due. Late frames are not
