@@ -162,3 +162,26 @@ TEST_F(Dib, GridDrawsItsLinesAndTheLastOnes)
     EXPECT_EQ(TextLineLength("ab\ncd"), 2);
     EXPECT_EQ(TextLineLength("abc"), 3);
 }
+
+// The sample text of a font setting is drawn in the surface font once one is made.
+TEST_F(Dib, TextTakesTheSurfaceFontOnceOneIsMade)
+{
+    cDibSurface s;
+    ASSERT_TRUE(s.Create(120, 80, 24, 0));
+    auto lowestInkRow = [&s]() {
+        s.Clear(RGB(0, 0, 0));
+        s.TextOut(0, 0, "WWW", RGB(255, 255, 255), TRANSPARENT);
+        GdiFlush();
+        int lowest = -1;
+        for (int y = 0; y < s.GetHeight(); ++y)
+            for (int x = 0; x < s.GetWidth(); ++x)
+                if (PixelAt(s, x, y)[0]) lowest = y;
+        return lowest;
+    };
+    int plain = lowestInkRow();
+    ASSERT_GE(plain, 0);
+    ASSERT_TRUE(s.CreateFont("ＭＳ ゴシック", 0, 60));
+    EXPECT_GT(lowestInkRow(), plain + 20);
+    ASSERT_TRUE(s.CreateFont("ＭＳ ゴシック", 0, 8));     // a second font replaces the first
+    EXPECT_LT(lowestInkRow(), plain + 20);
+}

@@ -55,6 +55,18 @@ TEST(Path, Extensions)
     std::string r = "x\\y.ogg";
     EXPECT_TRUE(RemoveExtension(r));
     EXPECT_EQ(r, "x\\y");
+
+    // The buffer forms: the same answers, and an empty target where there is no dot.
+    char ext[MAX_PATH] = "stale";
+    EXPECT_TRUE(GetExtension(ext, "bgm\\song.ogg"));
+    EXPECT_STREQ(ext, "ogg");
+    EXPECT_FALSE(GetExtension(ext, "bgm\\song"));
+    EXPECT_STREQ(ext, "");
+    char path[MAX_PATH] = "x\\y.ogg";
+    EXPECT_TRUE(RemoveExtension(path));
+    EXPECT_STREQ(path, "x\\y");
+    EXPECT_FALSE(RemoveExtension(path));
+    EXPECT_STREQ(path, "x\\y");
 }
 
 TEST(Path, NewestVersionFile)

@@ -72,6 +72,18 @@ TEST(Report, ResourceShortageClosesTheMainWindowWithoutABox)
     EXPECT_TRUE(probe.TakeClose());
 }
 
+TEST(Report, OutOfMemoryReportsShowsItsBoxAndClosesTheMainWindow)
+{
+    TestFolder folder;
+    ASSERT_TRUE(CreateReport("Report_Test.txt"));
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    MainWindowProbe probe;
+    OutOfMemory();
+    _putenv("VORNELDA_BOX_ANSWER=");
+    EXPECT_TRUE(probe.TakeClose());
+    EXPECT_EQ(ReadFileText("Report_Test.txt"), "メモリが不足しています！\r\nMessageBox [エラー] メモリが不足しています！\r\n");
+}
+
 TEST(Report, SystemReportHasItsSevenLines)
 {
     TestFolder folder;
@@ -160,7 +172,12 @@ TEST(Report, BoxesAreAnsweredAndLoggedInTestRuns)
     EXPECT_EQ(ShowMessageBox("質問", "確認", MB_YESNO), IDNO);
     _putenv("VORNELDA_BOX_ANSWER=yes");
     EXPECT_EQ(ShowMessageBox("質問", "確認", MB_YESNO), IDYES);
+    EXPECT_TRUE(ConfirmExit(nullptr));
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    EXPECT_FALSE(ConfirmExit(nullptr));
+    _putenv("VORNELDA_BOX_ANSWER=yes");
     EXPECT_EQ(ErrorBoxF("%s が読み込めません！", "a.bmp"), IDOK);
     _putenv("VORNELDA_BOX_ANSWER=");
     EXPECT_NE(ReadFileText("Report_Test.txt").find("MessageBox [エラー] a.bmp が読み込めません！"), std::string::npos);
+    EXPECT_NE(ReadFileText("Report_Test.txt").find("MessageBox [終了確認] 終了しますか？"), std::string::npos);
 }

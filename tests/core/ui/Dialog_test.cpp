@@ -103,6 +103,25 @@ TEST(Controls, BoundControlsShowTheRecordAndStoreIntoItOnlyWhenAsked)
     EXPECT_EQ(record.choice, 0);
 }
 
+TEST(Controls, AControlAnswersItsStyleAndTakesItsItemText)
+{
+    Record record{ "abc", 0, 0 };
+    cTestDlg dialog(&record, {});
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    ASSERT_NE(hDlg, nullptr);
+    cCtrl& edit = *dialog.Bound()[0];
+    EXPECT_TRUE(edit.IsEnabled());
+    EXPECT_TRUE(edit.HasStyle(WS_CHILD));
+    EXPECT_FALSE(edit.HasStyle(WS_CHILD | WS_DISABLED));       // every bit asked for must be set
+    EnableWindow(GetDlgItem(hDlg, IDC_TEST_EDIT), FALSE);
+    EXPECT_FALSE(edit.IsEnabled());
+    EXPECT_TRUE(edit.HasStyle(WS_CHILD | WS_DISABLED));
+    edit.SetItemText("xyz");
+    EXPECT_EQ(EditText(hDlg), "xyz");
+    EXPECT_EQ(record.text, "abc");
+}
+
 TEST(Controls, ControlsAreAttachedKindByKindInTheOrderOfTheirFirstBinding)
 {
     Record record;

@@ -107,6 +107,14 @@ public:
         m_cMouse.nX = x;
         m_cMouse.nY = y;
     }
+    void Buttons(int bLeftHeld, int bRightHeld, int bRightReleased)
+    {
+        m_cMouse.bLeft = bLeftHeld;
+        m_cMouse.bRight = bRightHeld;
+        m_cMouse.bRightReleased = bRightReleased;
+    }
+    void SetReady(int bReady)           { m_bInitialised = bReady; }
+    void Disarm()                       { m_bRightArmed = 0; }
     cCtrlScroll& Bar(bool horizontal)   { return horizontal ? m_cgScrollH.m_Ctrl : m_cgScrollV.m_Ctrl; }
 };
 
@@ -140,6 +148,35 @@ TEST(Window, DraggingPastThePageScrollsFarOutsideEveryCallAndNearItEveryEighth)
     dialog.AutoScroll(outX, outY);
     EXPECT_EQ(outX, -1);
     EXPECT_EQ(outY, -1);
+}
+
+// The right-click gate that opens a window's popup menu: only a right button released in the
+// active window after the gate was armed counts, never the end of a click begun before it.
+TEST(Window, ARightClickCountsOnlyWhenItBeganAfterTheGateWasArmed)
+{
+    cScrollDlg dialog;
+    dialog.Create(0, SW_SHOW);
+    SetActiveWindow(dialog.GetHandle());
+    ASSERT_EQ(GetActiveWindow(), dialog.GetHandle());
+    dialog.Disarm();                                            // as a window that was never ready
+    dialog.SetReady(0);
+    dialog.Buttons(0, 0, 1);
+    EXPECT_FALSE(dialog.IsActive());                            // not ready: not even armed
+    dialog.SetReady(1);
+    dialog.Buttons(0, 1, 0);
+    EXPECT_FALSE(dialog.IsActive());                            // held since before: not armed
+    dialog.Buttons(0, 0, 1);
+    EXPECT_FALSE(dialog.IsActive());                            // that click's release arms the gate only
+    dialog.Buttons(0, 1, 0);
+    EXPECT_FALSE(dialog.IsActive());
+    dialog.Buttons(1, 0, 1);
+    EXPECT_FALSE(dialog.IsActive());                            // the left button held
+    dialog.Buttons(0, 0, 1);
+    EXPECT_TRUE(dialog.IsActive());
+    cScrollDlg other;
+    other.Create(0, SW_SHOW);
+    SetActiveWindow(other.GetHandle());
+    EXPECT_FALSE(dialog.IsActive());                            // another window is the active one
 }
 
 // A plain window whose procedure is the base's DefProc, with a toolbar.

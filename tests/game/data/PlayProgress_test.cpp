@@ -101,6 +101,69 @@ TEST_F(Progress, StockedValuesComeBackAtTheNextStage)
     EXPECT_EQ(hp, 1);
 }
 
+// Each value of the player character that a project may stock comes back alone at the next stage.
+TEST_F(Progress, EachStockedCharacterValueComesBackAlone)
+{
+    struct Case {
+        int         item;
+        const char* what;
+        void (*set)(cEdChara&, int);
+        int (*get)(const cEdChara&);
+    } cases[] = {
+        { STOCK_ANIME_SET, "anime set", [](cEdChara& c, int v) { c.m_nAnimeSet = (int16_t)v; }, [](const cEdChara& c) { return (int)c.m_nAnimeSet; } },
+        { STOCK_Z, "z", [](cEdChara& c, int v) { c.m_nZ = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_nZ; } },
+        { STOCK_TRANSPARENT, "transparent", [](cEdChara& c, int v) { c.m_bTransparent = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_bTransparent; } },
+        { STOCK_FIX_DIR, "fixed direction", [](cEdChara& c, int v) { c.m_bFixDir = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_bFixDir; } },
+        { STOCK_FLY, "fly", [](cEdChara& c, int v) { c.m_nFly = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_nFly; } },
+        { STOCK_INVINCIBLE, "invincible", [](cEdChara& c, int v) { c.m_nInvincible = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_nInvincible; } },
+        { STOCK_GIANT, "giant", [](cEdChara& c, int v) { c.m_nGiant = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_nGiant; } },
+        { STOCK_AUTO_SCROLL_SYNC, "auto scroll sync", [](cEdChara& c, int v) { c.m_bAutoScrollSync = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_bAutoScrollSync; } },
+        { STOCK_SIGHT, "sight", [](cEdChara& c, int v) { c.m_nSight = (uint8_t)v; c.m_nSightRange = (uint8_t)(v + 1); }, [](const cEdChara& c) { return c.m_nSightRange == c.m_nSight + 1 ? (int)c.m_nSight : -1; } },
+        { STOCK_MAX_SP, "max SP", [](cEdChara& c, int v) { c.m_nSP = v; }, [](const cEdChara& c) { return (int)c.m_nSP; } },
+        { STOCK_BODY_HIT_AREA, "body hit area", [](cEdChara& c, int v) { c.m_nBodyHitArea = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_nBodyHitArea; } },
+        { STOCK_BODY_POWER, "body power", [](cEdChara& c, int v) { c.m_nBodyPower = v; }, [](const cEdChara& c) { return (int)c.m_nBodyPower; } },
+        { STOCK_BODY_IMPACT, "body impact", [](cEdChara& c, int v) { c.m_nBodyImpact = (int8_t)v; }, [](const cEdChara& c) { return (int)c.m_nBodyImpact; } },
+        { STOCK_DEFENCE, "defence", [](cEdChara& c, int v) { c.m_nDefence = v; }, [](const cEdChara& c) { return (int)c.m_nDefence; } },
+        { STOCK_IMPACT_RESIST, "impact resist", [](cEdChara& c, int v) { c.m_nImpactResist = (uint8_t)v; }, [](const cEdChara& c) { return (int)c.m_nImpactResist; } },
+        { STOCK_BRAKE, "brake", [](cEdChara& c, int v) { c.m_nBrake = (int16_t)v; }, [](const cEdChara& c) { return (int)c.m_nBrake; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_System.m_bbStock.assign(STOCK_ITEM_COUNT, 0);
+        g_System.m_bbStock[c.item] = 1;
+        cPlayData play;
+        cEdChara hero;
+        c.set(hero, 5);
+        hero.m_nHP = 700;
+        play.RecordStageEnd(0, hero, 1, 1, 0, 0, 0, 0, 0, 0);
+        cEdChara next;
+        c.set(next, 0);
+        next.m_nHP = 30;
+        cPlayStage stage;
+        play.RestorePlayer(0, next, stage);
+        EXPECT_EQ(c.get(next), 5);
+        EXPECT_EQ(next.m_nHP, 30);                                  // max HP was not stocked
+    }
+
+    // The remaining SP and the lives come from the values handed in, not from the character.
+    g_System.m_bbStock.assign(STOCK_ITEM_COUNT, 0);
+    g_System.m_bbStock[STOCK_SP] = 1;
+    g_System.m_bbStock[STOCK_LIVES] = 1;
+    cPlayData play;
+    cEdChara hero;
+    hero.m_nSP = 99;
+    play.RecordStageEnd(0, hero, 10, 20, 0, 0, 0, 0, 3, 0);
+    play.m_nLives = 9;
+    cEdChara next;
+    cPlayStage stage;
+    play.RestorePlayer(0, next, stage);
+    EXPECT_EQ(play.m_nLives, 3);
+    int hp = 1, sp = 2;
+    play.RestorePlayerValues(0, hp, sp);
+    EXPECT_EQ(hp, 1);
+    EXPECT_EQ(sp, 20);
+}
+
 TEST_F(Progress, ADeathResetsTheItemsThatAreResetAfterDeath)
 {
     g_System.m_bbStock[STOCK_LIVES] = 1;

@@ -203,6 +203,14 @@ TEST_P(FontTest, TextWindowsAreCentredOnTheWindowImage)
     EXPECT_EQ(ReadRGB(&BackBuffer, 341, 249), GREY_RGB);
     EXPECT_GT(Ink(&BackBuffer, 308, 232, 32, 16, GREEN_RGB), 0);
     EXPECT_EQ(Ink(&BackBuffer, 300, 232, 8, 16, GREEN_RGB), 0);
+
+    // The formatted form (the frame rate readout) sizes its window to the formatted text, no indent.
+    DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+    m_Font.DrawTextWindowF(&BackBuffer, 10000, 10000, 0, 0, "%c%s", 'A', "B");
+    EXPECT_EQ(ReadRGB(&BackBuffer, 303, 231), BLUE_RGB);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 336, 248), BLUE_RGB);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 337, 249), GREY_RGB);
+    EXPECT_GT(Ink(&BackBuffer, 304, 232, 32, 16, GREEN_RGB), 0);
 }
 
 TEST_P(FontTest, MissingPitchMeansNoCaches)

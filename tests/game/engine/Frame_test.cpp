@@ -83,6 +83,11 @@ TEST_P(FrameTest, SheetTextTakesEachByteFromItsCell)
     EXPECT_EQ(ReadRGB(&m_Target, 6, 0), CellColour(14, 13));
     EXPECT_EQ(ReadRGB(&m_Target, 1, 3), CellColour(1, 4));
     EXPECT_EQ(ReadRGB(&m_Target, 8, 0), GREY_RGB);
+    // The formatted form (the frame rate readout) draws the formatted bytes.
+    DDDrawFontSheetTextF(&m_Target, 0, 8, 2, 2, &m_Sheet, "%d%s", 1, "A");
+    EXPECT_EQ(ReadRGB(&m_Target, 0, 8), CellColour(1, 3));
+    EXPECT_EQ(ReadRGB(&m_Target, 2, 8), CellColour(1, 4));
+    EXPECT_EQ(ReadRGB(&m_Target, 4, 8), GREY_RGB);
 }
 
 TEST_P(FrameTest, SheetTextWiderThanTheDisplayWraps)
