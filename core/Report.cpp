@@ -61,17 +61,18 @@ BOOL AppendBlock(const char* path, const std::string& text)
 
 BOOL AppendLine(const char* path, const char* text) { return AppendBlock(path, std::string(text) + "\n"); }
 
-// Tests run the programs unattended: with VORNELDA_BOX_ANSWER set ("yes" or "no") a box is
-// written to the report log and answered instead of shown.
+// Tests run the programs unattended: with VORNELDA_BOX_ANSWER set ("yes", "no" or "cancel") a
+// box is written to the report log and answered instead of shown. A box without キャンセル takes
+// "cancel" as "no".
 bool AnswerBoxForTest(const char* text, const char* caption, UINT type, int* lpResult)
 {
     const char* answer = getenv("VORNELDA_BOX_ANSWER");
     if (!answer || !answer[0]) return false;
-    bool yes = strcmp(answer, "no") != 0;
+    bool cancel = strcmp(answer, "cancel") == 0, yes = !cancel && strcmp(answer, "no") != 0;
     WriteReport("MessageBox [%s] %s", caption ? caption : "", text ? text : "");
     switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL: *lpResult = yes ? IDYES : IDNO; break;
+    case MB_YESNO:       *lpResult = yes ? IDYES : IDNO; break;
+    case MB_YESNOCANCEL: *lpResult = cancel ? IDCANCEL : yes ? IDYES : IDNO; break;
     case MB_OKCANCEL:    *lpResult = yes ? IDOK : IDCANCEL; break;
     default:             *lpResult = IDOK; break;
     }
