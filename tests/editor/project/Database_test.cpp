@@ -254,13 +254,14 @@ TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
 TEST_F(Database, FrameAndPositionDialogsStoreOnOkAndLeaveTheRecordOnCancelOrEsc)
 {
     const struct {
-        int nPage; const char* lpTitle; int nList; int nSubList; int nInsert; int nEdit; int nField;
+        int nPage; const char* lpTitle; int nList; int nSubList; int nInsert; int nEdit; int nDelete; int nField;
         std::function<int(int)> field;          // of the page's current record, by sub-list row
     } cases[] = {
-        { 4, "アニメ", IDC_DB_LIST_EFFECT, IDC_DB_FRAMES, IDC_DB_FRAME_INSERT, IDC_DB_FRAME_EDIT, IDC_DB_FRAME_CELL,
+        { 4, "アニメ", IDC_DB_LIST_EFFECT, IDC_DB_FRAMES, IDC_DB_FRAME_INSERT, IDC_DB_FRAME_EDIT, IDC_DB_FRAME_DELETE,
+          IDC_DB_FRAME_CELL,
           [this](int row) { return (int)static_cast<cEffectPage*>(m_lpWnd->Page(4))->Buffer().m_vFrame[row].m_nFrame; } },
-        { 3, "ソードの位置", IDC_DB_LIST_SWORD_TYPE, IDC_DB_POSITIONS, IDC_DB_POS_INSERT, IDC_DB_POS_EDIT, 1040,
-          [this](int row) { return (int)static_cast<cSwordTypePage*>(m_lpWnd->Page(3))->Buffer().m_vPos[row].m_nX; } },
+        { 3, "ソードの位置", IDC_DB_LIST_SWORD_TYPE, IDC_DB_POSITIONS, IDC_DB_POS_INSERT, IDC_DB_POS_EDIT, IDC_DB_POS_DELETE,
+          1040, [this](int row) { return (int)static_cast<cSwordTypePage*>(m_lpWnd->Page(3))->Buffer().m_vPos[row].m_nX; } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nPage);
@@ -289,7 +290,21 @@ TEST_F(Database, FrameAndPositionDialogsStoreOnOkAndLeaveTheRecordOnCancelOrEsc)
         // A cancelled insert takes its record out again.
         RunWithModalSteps(typing("40", IDC_RECORD_CANCEL), [&] { ::Click(page, c.nInsert); }, c.lpTitle);
         EXPECT_EQ((int)ListRows(page, c.nSubList).size(), rows + 1);
+        // 削除 takes the selected row out of the record.
+        SelectRow(page, c.nSubList, 0);
+        ::Click(page, c.nDelete);
+        EXPECT_EQ((int)ListRows(page, c.nSubList).size(), rows);
     }
+}
+
+// A database file that cannot be written is named when the window applies its pages.
+TEST_F(Database, ADatabaseFileThatCannotBeWrittenIsNamedOnApply)
+{
+    HANDLE held = CreateFileA("data\\database\\Anime.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Apply();
+    CloseHandle(held);
+    EXPECT_NE(Boxes().find("Anime.dat の書き込みに失敗しました！"), std::string::npos) << Boxes();
 }
 
 TEST_F(Database, OnlyTheAnimationPagesKeepTheIdlePassAtSixtyFrames)

@@ -505,3 +505,104 @@ TEST_F(WorldMap, ClosingShowsOnlyThePaletteWindowsOfTheCurrentKind)
 }
 
 } // namespace
+
+namespace {
+
+// The event dialog that an item of the popup menu opens after the menu closed, answered by the
+// action given (the menu's own action is taken by RunWithMenuAction).
+std::function<void(HWND)> s_EventDialogAction;
+
+void CALLBACK AnswerEventDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND hDlg = FindWindowA("#32770", "イベント");
+    if (!hDlg || !IsWindowVisible(hDlg) || GetWindowThreadProcessId(hDlg, nullptr) != GetCurrentThreadId()) return;
+    KillTimer(nullptr, id);
+    auto action = s_EventDialogAction;
+    s_EventDialogAction = nullptr;
+    if (action) action(hDlg);
+}
+
+} // namespace
+
+// The popup menu's items act on the cell it was opened on: 編集 and 新規作成 through the event
+// dialog (新規作成 places the event only on OK), 貼り付け places the event copied, 削除 takes the
+// event away. Each change is one step that undo takes back.
+TEST_F(WorldMap, ThePopupMenusItemsActOnTheCellItWasOpenedOn)
+{
+    MapCommand(CMD_WM_EVENT);
+    EditConfig.m_bAutoWorldNumber = 0;
+    g_WorldMap.m_Events.clear();
+    cEdWorldEvent village = g_WorldMap.m_Templates.At(0);
+    village.m_strName = "村";
+    g_WorldMap.PlaceEvent(village, 3, 3);
+    // The items in the menu's order, without its separators.
+    enum { ITEM_EDIT = 1, ITEM_CUT, ITEM_COPY, ITEM_PASTE, ITEM_NEW, ITEM_DELETE };
+    auto menu = [&](int x, int y, int item, std::function<void(HWND)> dialog = nullptr) {
+        s_EventDialogAction = dialog;
+        UINT_PTR timer = dialog ? SetTimer(nullptr, 0, 20, AnswerEventDialog) : 0;
+        MapMouse(WM_MOUSEMOVE, x, y, 0);
+        RunWithMenuAction([item](HWND hMenu) {
+            for (int i = 0; i < item; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+        }, [&] { MapMouse(WM_RBUTTONUP, x, y, 0); });
+        if (timer) KillTimer(nullptr, timer);
+        EXPECT_FALSE(s_EventDialogAction) << "the event dialog did not open";
+        s_EventDialogAction = nullptr;
+    };
+    auto answer = [](const char* name, int button) {
+        return [name, button](HWND hDlg) {
+            Type(hDlg, IDC_EVENT_NAME, name);
+            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, button));
+        };
+    };
+    auto nameAt = [](int x, int y) {
+        const cEdWorldEvent* lpEvent = g_WorldMap.FindEvent(x, y);
+        return lpEvent ? lpEvent->m_strName : std::string("(none)");
+    };
+
+    menu(3, 3, ITEM_EDIT, answer("町", IDC_DLG_OK));
+    EXPECT_EQ(nameAt(3, 3), "町");
+    menu(5, 5, ITEM_NEW, answer("城", IDC_DLG_CANCEL));
+    EXPECT_EQ(nameAt(5, 5), "(none)");
+    menu(5, 5, ITEM_NEW, answer("城", IDC_DLG_OK));
+    EXPECT_EQ(nameAt(5, 5), "城");
+    menu(3, 3, ITEM_COPY);
+    menu(7, 2, ITEM_PASTE);
+    EXPECT_EQ(nameAt(7, 2), "町");
+    EXPECT_EQ(g_WorldMap.m_Events.Count(), 3);
+    g_bWorldMapChanged = 0;
+    menu(3, 3, ITEM_DELETE);
+    EXPECT_EQ(nameAt(3, 3), "(none)");
+    EXPECT_TRUE(g_bWorldMapChanged);
+    MapCommand(CMD_WM_UNDO);
+    EXPECT_EQ(nameAt(3, 3), "町");
+    MapCommand(CMD_WM_UNDO);
+    EXPECT_EQ(nameAt(7, 2), "(none)");
+}
+
+// 全てのマップチップをクリア asks first, clears every cell as one undo step; 終了 closes the window
+// through the close question.
+TEST_F(WorldMap, ClearingTheChipsAsksFirstAndEndClosesThroughTheQuestion)
+{
+    g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(2, 2)) = 5;
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    MapCommand(CMD_WM_CLEAR_CHIPS);
+    EXPECT_EQ(Chip(2, 2), 5);
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    MapCommand(CMD_WM_CLEAR_CHIPS);
+    EXPECT_NE(Boxes().find("[データクリアの確認] 全てのマップチップをクリアしますか？"), std::string::npos);
+    for (int y = 0; y < g_WorldMap.m_nHeight; ++y)
+        for (int x = 0; x < g_WorldMap.m_nWidth; ++x) ASSERT_EQ(Chip(x, y), 0) << x << "," << y;
+    MapCommand(CMD_WM_UNDO);
+    EXPECT_EQ(Chip(2, 2), 5);
+
+    _putenv("VORNELDA_BOX_ANSWER=cancel");
+    MapCommand(CMD_WM_EXIT);
+    Pump();
+    EXPECT_NE(Boxes().find("[保存確認] ワールドマップが変更された可能性があります。"), std::string::npos);
+    ASSERT_NE(OpenWorldMapWindow(), nullptr);
+    EXPECT_NE(OpenWorldMapWindow()->GetHandle(), nullptr);
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    MapCommand(CMD_WM_EXIT);
+    EXPECT_TRUE(PumpUntil([] { return OpenWorldMapWindow() == nullptr || OpenWorldMapWindow()->GetHandle() == nullptr; }));
+}
