@@ -15,7 +15,6 @@ class cMainWnd final : public cWindow {
 public:
     ~cMainWnd() override;
     LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void OnInitDialog(WPARAM, LPARAM) override { m_bInitialised = 1; }
 
     // Creates the hidden frame window (the size of the window layout) and registers it.
     HWND Create(HINSTANCE hInstance);
