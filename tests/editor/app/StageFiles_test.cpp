@@ -327,6 +327,110 @@ TEST_F(StageFiles, ClosingAsksToSaveAChangedStageAndSavesItOnYes)
     EXPECT_EQ(StageEdit.m_bStageOpen, 1);
 }
 
+// Closing the editor asks about a changed common palette too: キャンセル keeps the editor, a save
+// that fails keeps it with the change, はい saves the palette and closes.
+TEST_F(StageFiles, ClosingAsksToSaveAChangedCommonPaletteAndKeepsTheEditorUnlessItIsSaved)
+{
+    OpenStage1();
+    int blocks = CommonPalette.m_vBlock.Count();
+    SendMessageA(Window().PaletteWindow(0, KIND_BLOCK)->GetHandle(), WM_COMMAND, CMD_ENTRY_APPEND_NEW, 0);
+    ASSERT_EQ(StageEdit.m_bCommonChanged, 1);
+    ASSERT_EQ(StageEdit.m_bStageChanged, 0);
+    const char palette[] = "data\\CommonPalette.cplt4";
+    _putenv("VORNELDA_BOX_ANSWER=cancel");
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    EXPECT_NE(Boxes().find("[保存確認] コモンパレットが変更された可能性があります。"), std::string::npos) << Boxes();
+    ASSERT_TRUE(IsWindow(g_hMainWnd));
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    HANDLE held = CreateFileA(palette, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    CloseHandle(held);
+    EXPECT_NE(Boxes().find("CommonPalette.cplt4 の保存に失敗しました！"), std::string::npos) << Boxes();
+    ASSERT_TRUE(IsWindow(g_hMainWnd));
+    EXPECT_EQ(StageEdit.m_bCommonChanged, 1);
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(g_hMainWnd));
+    cEdCommonPalette stored;
+    ASSERT_TRUE(stored.LoadFromFile(palette));
+    EXPECT_EQ(stored.m_vBlock.Count(), blocks + 1);
+}
+
+// ステージを閉じる asks first about a changed stage (キャンセル keeps it open) and leaves the editor
+// without a stage: no file, nothing to save, the stage's commands and palettes at rest.
+TEST_F(StageFiles, ClosingTheStageAsksFirstAndLeavesTheEditorWithoutAStage)
+{
+    OpenStage1();
+    std::vector<uint8_t> original = ReadFileBytes(STAGE1);
+    PlaceBlock(5, 1, 8);
+    _putenv("VORNELDA_BOX_ANSWER=cancel");
+    Command(CMD_CLOSE_STAGE);
+    EXPECT_NE(Boxes().find("[保存確認] ステージが変更された可能性があります。"), std::string::npos);
+    EXPECT_EQ(StageEdit.m_bStageOpen, 1);
+    EXPECT_EQ(Block(5, 1), 8);
+    _putenv("VORNELDA_BOX_ANSWER=no");
+    Command(CMD_CLOSE_STAGE);
+    EXPECT_TRUE(StageWindowRenewed());
+    EXPECT_EQ(StageEdit.m_bStageOpen, 0);
+    EXPECT_EQ(StageEdit.m_strStagePath, "");
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    EXPECT_EQ(ReadFileBytes(STAGE1), original);
+    char title[MAX_PATH];
+    GetWindowTextA(Handle(), title, sizeof(title));
+    EXPECT_EQ(std::string(title), "Vornelda");
+    MENUITEMINFOA info = { sizeof(info), MIIM_STATE };
+    GetMenuItemInfoA(GetMenu(Handle()), CMD_SAVE_STAGE, FALSE, &info);
+    EXPECT_TRUE(info.fState & MFS_DISABLED);
+    for (int bStage = 0; bStage < 2; ++bStage)
+        for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind)
+            EXPECT_FALSE(IsWindowVisible(Window().PaletteWindow(bStage, kind)->GetHandle())) << bStage << kind;
+    // Quitting now asks nothing about a stage, and the next start opens none.
+    size_t before = Boxes().size();
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(Boxes().find("保存確認", before), std::string::npos);
+    Quit();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(StageEdit.m_bStageOpen, 0);
+}
+
+// コモンパレットの上書き保存 writes the common palette and nothing else: the stage's file stays as
+// it was and the stage stays marked changed.
+TEST_F(StageFiles, SavingTheCommonPaletteWritesItAlone)
+{
+    OpenStage1();
+    std::vector<uint8_t> original = ReadFileBytes(STAGE1);
+    PlaceBlock(5, 2, 8);
+    CommonPalette.m_vBlock[1].m_strName = "改名";
+    StageEdit.m_bCommonChanged = 1;
+    Command(CMD_SAVE_COMMON_PALETTE);
+    cEdCommonPalette stored;
+    ASSERT_TRUE(stored.LoadFromFile("data\\CommonPalette.cplt4"));
+    EXPECT_EQ(stored.m_vBlock[1].m_strName, "改名");
+    EXPECT_EQ(StageEdit.m_bCommonChanged, 0);
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+    EXPECT_EQ(ReadFileBytes(STAGE1), original);
+}
+
+// A file dialog cancelled while the open stage's file is gone (renamed outside the editor) warns
+// that a save over it or a test play would fail; with the file there it says nothing.
+TEST_F(StageFiles, ACancelledFileDialogWarnsWhenTheOpenStagesFileHasGone)
+{
+    OpenStage1();
+    auto cancel = [](HWND hDlg) {
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDCANCEL));
+    };
+    const char warning[] = "[警告] 現在編集中のステージのファイル名が変更された可能性があります。";
+    RunWithModalAction(cancel, [this] { Command(CMD_OPEN_STAGE); }, "読み込むファイルの選択");
+    EXPECT_EQ(Boxes().find(warning), std::string::npos);
+    ASSERT_TRUE(MoveFileA(STAGE1, "data\\stg4\\Renamed.stg4_616"));
+    RunWithModalAction(cancel, [this] { Command(CMD_OPEN_STAGE); }, "読み込むファイルの選択");
+    size_t first = Boxes().find(warning);
+    EXPECT_NE(first, std::string::npos) << Boxes();
+    RunWithModalAction(cancel, [this] { Command(CMD_SAVE_STAGE_AS); }, "保存先のファイルの選択");
+    EXPECT_NE(Boxes().find(warning, first + 1), std::string::npos) << Boxes();
+    EXPECT_EQ(StageEdit.m_bStageOpen, 1);
+}
+
 TEST_F(StageFiles, EveryFileTheEditorWritesIsWholeAndReadsBackToTheSameBytes)
 {
     OpenStage1();

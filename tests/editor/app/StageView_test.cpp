@@ -4,8 +4,11 @@
 #include "tests/editor/app/EditorTest.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorIds.h"
+#include "editor/app/EditorApp.h"
 #include "editor/app/MainWnd.h"
+#include "editor/app/PaletteWnd.h"
 #include "editor/shared/EditorWindows.h"
+#include "editor/palette/GroupInfoWnd.h"
 #include "model/EditorGlobals.h"
 #include <functional>
 #include <map>
@@ -451,4 +454,208 @@ TEST_F(StageView, TheFrameAsksBeforeQuittingAndARebuildWithoutOneLeavesNoWindow)
     SendMessageA(g_hMainWnd, WM_USER, 0, 0);
     EXPECT_EQ(g_lpStageWnd, nullptr);
     EXPECT_FALSE(IsWindow(palette));                    // the palette windows went with it
+}
+
+// A fill of characters or items fills their layer only; a character fill with the player leaves
+// one player, the last in the stage's row order, as a stage has one.
+TEST_F(StageView, AFillOfCharactersOrItemsFillsTheirLayerAndLeavesOnePlayer)
+{
+    Open(20, 15);
+    SetBlock(0, 0, 9);
+    Tool(TOOL_FILL);
+    StageEdit.SetPaletteKind(KIND_ITEM);
+    StageEdit.m_vPenItem.Reset(1);
+    StageEdit.m_vPenItem[0].m_nGraphic = 4;
+    StageEdit.m_nPenWidth = StageEdit.m_nPenHeight = 1;
+    Click(5, 5);
+    StageEdit.SetPaletteKind(KIND_CHARA);
+    StageEdit.m_vPenChara.Reset(1);
+    StageEdit.m_vPenChara[0].m_nGraphic = 3;
+    StageEdit.m_vPenChara[0].m_nControl = 0;
+    StageEdit.m_nPenWidth = StageEdit.m_nPenHeight = 1;
+    Click(5, 5);
+    int items = 0;
+    std::vector<std::pair<int, int>> players;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 20; ++x) {
+            items += Item(x, y) == 4;
+            if (Chara(x, y) && CharaAt(x, y).m_nControl == 0) players.push_back({ x, y });
+        }
+    EXPECT_EQ(items, 20 * 15);
+    EXPECT_EQ(players, (std::vector<std::pair<int, int>>{ { 19, 14 } }));
+    EXPECT_EQ(Blocks().size(), 1u);
+    // Each fill is one step of its own layer.
+    Command(CMD_UNDO);
+    EXPECT_EQ(Chara(19, 14), 0);
+    EXPECT_EQ(Item(19, 14), 4);
+}
+
+// The view shows the screen's centre guides and, where the stage limits its scrolling, a line
+// just outside the first and the last cell the game shows.
+TEST_F(StageView, TheViewDrawsTheScrollLimitsOfTheStage)
+{
+    Open(40, 30);
+    const COLORREF LIMIT = RGB(32, 255, 64), GUIDE = RGB(255, 64, 32);
+    auto pixel = [this](int x, int y) { return GetPixel(Window().ViewSurface().GetDC(), x, y); };
+    // The limits as pixels of the view: left of cell 2, right of cell 10, above row 3, below row 8.
+    const struct { int x, y; } lines[] = { { 63, 100 }, { 353, 100 }, { 100, 95 }, { 100, 289 } };
+    Window().OnPaint();
+    for (const auto& at : lines) EXPECT_NE(pixel(at.x, at.y), LIMIT) << at.x << "," << at.y;
+    EXPECT_EQ(pixel(304, 100), GUIDE);
+    EXPECT_EQ(pixel(100, 224), GUIDE);
+    Stage.m_bUseLeftLimit = Stage.m_bUseRightLimit = Stage.m_bUseTopLimit = Stage.m_bUseBottomLimit = 1;
+    Stage.m_nLeftLimit = 2;
+    Stage.m_nRightLimit = 10;
+    Stage.m_nTopLimit = 3;
+    Stage.m_nBottomLimit = 8;
+    Window().OnPaint();
+    for (const auto& at : lines) EXPECT_EQ(pixel(at.x, at.y), LIMIT) << at.x << "," << at.y;
+    // Scrolled, the lines move with the stage.
+    Window().ScrollTo(1, 1);
+    Window().OnPaint();
+    EXPECT_EQ(pixel(31, 100), LIMIT);
+    EXPECT_EQ(pixel(100, 63), LIMIT);
+}
+
+// グループ情報 of the 表示 menu shows or hides the group window, which goes with the character
+// palettes, and the choice is stored.
+TEST_F(StageView, TheGroupWindowShowsWithTheCharacterPalettesAsTheAuthorChose)
+{
+    RegisterGroupInfoWindow();
+    Open(20, 15);
+    StageEdit.SetPaletteKind(KIND_CHARA);
+    HWND group = EditorWindowHandle(EW_GROUP_INFO);
+    ASSERT_TRUE(group);
+    bool shown = EditConfig.m_WindowPos[WINPOS_GROUP_INFO].m_bVisible != 0;
+    EXPECT_EQ(IsWindowVisible(group) != 0, shown);
+    for (int i = 0; i < 2; ++i) {
+        Command(CMD_SHOW_GROUP_INFO);
+        shown = !shown;
+        EXPECT_EQ(IsWindowVisible(group) != 0, shown);
+        MENUITEMINFOA info = { sizeof(info), MIIM_STATE };
+        GetMenuItemInfoA(GetMenu(Handle()), CMD_SHOW_GROUP_INFO, FALSE, &info);
+        EXPECT_EQ((info.fState & MFS_CHECKED) != 0, shown);
+        cEditConfig stored;
+        ASSERT_TRUE(stored.LoadFromFile("e_data\\EditConfig.dat"));
+        EXPECT_EQ(stored.m_WindowPos[WINPOS_GROUP_INFO].m_bVisible != 0, shown);
+    }
+    // With another kind's palettes it stays hidden, whatever the choice.
+    StageEdit.SetPaletteKind(KIND_ITEM);
+    EXPECT_FALSE(IsWindowVisible(group));
+    Command(CMD_SHOW_GROUP_INFO);
+    EXPECT_FALSE(IsWindowVisible(group));
+    StageEdit.SetPaletteKind(KIND_CHARA);
+    EXPECT_EQ(IsWindowVisible(group) != 0, !shown);
+    Quit();
+    SetEditorWindow(EW_GROUP_INFO, EditorWindowOps());
+}
+
+// The stage editor window minimised hides its palettes with it and stays hidden while another
+// program is active; the editor activated again, or restored, shows the palettes the author keeps
+// shown for the current kind, and the next idle pass gives the keyboard focus back.
+TEST_F(StageView, AMinimisedEditorComesBackWithThePalettesItShowed)
+{
+    Open(20, 15);
+    StageEdit.SetPaletteKind(KIND_ITEM);
+    Command(CMD_SHOW_STAGE_PALETTE);                    // the author keeps the stage palettes hidden
+    auto palettesShown = [this] {
+        std::vector<int> shown;
+        for (int bStage = 0; bStage < 2; ++bStage)
+            for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind)
+                if (IsWindowVisible(Window().PaletteWindow(bStage, kind)->GetHandle())) shown.push_back(bStage * 3 + kind);
+        return shown;
+    };
+    const std::vector<int> commonItems = { KIND_ITEM };
+    ASSERT_EQ(palettesShown(), commonItems);
+    DWORD thread = GetCurrentThreadId();
+    const struct { const char* name; std::function<void()> restore; } cases[] = {
+        { "activated", [&] { SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, TRUE, thread); } },
+        { "restored", [] { SendMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_RESTORE, 0); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageA(Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        EXPECT_FALSE(IsWindowVisible(Handle()));
+        EXPECT_TRUE(palettesShown().empty());
+        EXPECT_TRUE(IsIconic(g_hMainWnd));
+        SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, FALSE, thread);
+        EXPECT_FALSE(IsWindowVisible(Handle()));
+        EXPECT_TRUE(palettesShown().empty());
+        c.restore();
+        EXPECT_TRUE(IsWindowVisible(Handle()));
+        EXPECT_EQ(palettesShown(), commonItems);
+        EXPECT_FALSE(IsIconic(g_hMainWnd));
+        EXPECT_EQ(Window().m_bMinimized, 0);
+        SetFocus(Window().PaletteWindow(0, KIND_ITEM)->GetHandle());
+        g_bAppActive = 1;
+        PostMessageA(Handle(), WM_NULL, 0, 0);
+        EditorIdle();
+        EXPECT_TRUE(GetFocus() == Handle() || IsChild(Handle(), GetFocus()));
+        EXPECT_EQ(g_bRestoreFocus, 0);
+    }
+    // An editor that was not minimised stays as it was while another program is active.
+    SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, FALSE, thread);
+    EXPECT_TRUE(IsWindowVisible(Handle()));
+    EXPECT_EQ(palettesShown(), commonItems);
+}
+
+// When an entry's sheet closes the editor goes back to where the author was: after a placed
+// object's sheet to the palette kind shown before it, after a palette entry's sheet with the pen
+// taking the entry as it is now; the windows are usable again.
+TEST_F(StageView, ClosingAnEntrysSheetGoesBackToThePaletteKindAndThePen)
+{
+    Open(20, 15);
+    EditorWindowOps ops;
+    ops.Open = [](const WindowOpenRequest&) { return 1; };
+    SetEditorWindow(EW_ITEM_SHEET, ops);
+    SetEditorWindow(EW_BLOCK_SHEET, ops);
+    Stage.m_vItem[Stage.CellIndex(4, 4)].m_nGraphic = 3;
+    StageEdit.SetPaletteKind(KIND_BLOCK);
+    Mouse(WM_RBUTTONDBLCLK, 4, 4);
+    ASSERT_EQ(StageEdit.m_nPaletteKind, KIND_ITEM);
+    EXPECT_FALSE(IsWindowEnabled(Handle()));
+    Window().OnItemSheetClosed();
+    EXPECT_EQ(StageEdit.m_nPaletteKind, KIND_BLOCK);
+    EXPECT_TRUE(IsWindowEnabled(Handle()));
+    EXPECT_TRUE(IsWindowVisible(Window().PaletteWindow(0, KIND_BLOCK)->GetHandle()));
+    EXPECT_FALSE(IsWindowVisible(Window().PaletteWindow(0, KIND_ITEM)->GetHandle()));
+
+    cPaletteWnd& common = *Window().PaletteWindow(0, KIND_BLOCK);
+    StageEdit.m_nRightClickMode = 0;
+    SendMessageA(common.GetHandle(), WM_RBUTTONDOWN, MK_RBUTTON,
+                 MAKELPARAM(2 * 32 + 16 + common.GetPageX(), 16 + common.GetPageY()));
+    ASSERT_EQ(g_nEditTarget, (unsigned)EDIT_COMMON_ENTRY);
+    ASSERT_EQ(StageEdit.m_lpEditBlock, &CommonPalette.m_vBlock[2]);
+    CommonPalette.m_vBlock[2].m_nGraphic = 77;           // as the sheet's OK stores it
+    Window().OnBlockSheetClosed();
+    EXPECT_TRUE(IsWindowEnabled(Handle()));
+    ASSERT_EQ(StageEdit.m_vPenBlock.Count(), 1);
+    EXPECT_EQ(StageEdit.m_vPenBlock[0].m_nGraphic, 77);
+    EXPECT_EQ(StageEdit.m_vPenBlock[0].m_nParentPalette, PrjOption.m_nCommonPlaceParent[ENTRY_BLOCK]);
+    EXPECT_EQ(StageEdit.m_vPenBlock[0].m_nParentNo, 2);
+    SetEditorWindow(EW_ITEM_SHEET, EditorWindowOps());
+    SetEditorWindow(EW_BLOCK_SHEET, EditorWindowOps());
+}
+
+// A sheet or window that cannot be made leaves the editor as it was: the stage editor window and
+// its palettes shown and usable.
+TEST_F(StageView, AWindowThatCannotBeMadeLeavesTheEditorUsable)
+{
+    Open(20, 15);
+    EditorWindowOps failing;
+    failing.Open = [](const WindowOpenRequest&) { return 0; };
+    const struct { int command; EditorWindow window; } cases[] = {
+        { CMD_STAGE_SETTINGS, EW_STAGE_SETTINGS }, { CMD_PROJECT_OPTIONS, EW_PROJECT_OPTIONS },
+        { CMD_DATABASE, EW_DATABASE }, { CMD_WORLD_MAP, EW_WORLD_MAP },
+    };
+    for (const auto& c : cases) {
+        SetEditorWindow(c.window, failing);
+        Command(c.command);
+        EXPECT_TRUE(IsWindowVisible(Handle())) << c.command;
+        EXPECT_TRUE(IsWindowEnabled(Handle())) << c.command;
+        HWND palette = Window().PaletteWindow(0, KIND_BLOCK)->GetHandle();
+        EXPECT_TRUE(IsWindowVisible(palette)) << c.command;
+        EXPECT_TRUE(IsWindowEnabled(palette)) << c.command;
+        SetEditorWindow(c.window, EditorWindowOps());     // the next start registers its own again
+    }
 }
