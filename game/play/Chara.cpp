@@ -33,14 +33,6 @@ cChara::cChara(const cChara& other) : cGameObject(other), cCharaState(other)
     RelinkFlows();
 }
 
-cChara& cChara::operator=(const cChara& other)
-{
-    cGameObject::operator=(other);
-    cCharaState::operator=(other);
-    RelinkFlows();
-    return *this;
-}
-
 void cChara::ResetChara(const cEdChara* lpDef, double initX, double initY, int cloneValue)
 {
     cStagePlay& stage = CurrentStage();

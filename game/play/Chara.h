@@ -152,7 +152,7 @@ class cChara : public cGameObject, public cCharaState {
 public:
     cChara();
     cChara(const cChara& other);
-    cChara& operator=(const cChara& other);
+    cChara& operator=(const cChara& other) = delete;
     ~cChara() override = default;
 
     void AdjustYForScale(int newFactor, int oldFactor) override;
@@ -164,15 +164,16 @@ public:
     void SnapCentreY(double sy, cCommand& command) override;
 
     virtual cItem* GetHeldItem()                             { return nullptr; }
-    virtual int   KeepInFieldX()                             { return 0; }
-    virtual int   KeepInFieldY()                             { return 0; }
+    // Each kind of character keeps itself in the field its own way: the player moves the camera.
+    virtual int   KeepInFieldX()                             = 0;
+    virtual int   KeepInFieldY()                             = 0;
     // The moves of a sub-step, each subclass's own; their results tell the play step of a fall or
     // an exit.
-    virtual int   StepX()                                    { return 0; }
-    virtual int   StepY()                                    { return 0; }
+    virtual int   StepX()                                    = 0;
+    virtual int   StepY()                                    = 0;
     // The update of a sub-step: flows and commands. True when the character died or vanished.
-    virtual bool  Update(int bDeathFlowsOnly)                { return false; }
-    virtual void  Jump(cCommand& command)                    {}
+    virtual bool  Update(int bDeathFlowsOnly)                = 0;
+    virtual void  Jump(cCommand& command)                    = 0;
 
     bool IsPlayer() const                   { return m_bIsPlayer != 0; }
     bool IsFlying() const                   { return m_bNoGravity != 0; }

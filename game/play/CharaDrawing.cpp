@@ -67,21 +67,14 @@ void CopyCharaToWork(const cCharaFrame& f, DDSURFACEDATA* lpWork)
     else DDBltFast(lpWork, 0, 0, f.w, f.h, f.src.lpImage, f.src.nSourceX, f.src.nSourceY, DDBLT_OPAQUE);
 }
 
-// The frame at its screen size at (0, 0) of a work surface.
+// The frame of an enlarged character stretched to its screen size at (0, 0) of a work surface
+// (every effect that works on a copy takes the sheet itself when the character is not enlarged).
 void PrerenderChara(const cCharaFrame& f, DDSURFACEDATA* lpWork)
 {
     int sw = f.s * f.bw, sh = f.s * f.bh;
-    if (f.enlarged) {
-        if (f.src.bDrawColor)
-            DDBltBlend(lpWork, 0, 0, f.w, f.h, f.src.lpStretch, f.src.nSourceX, f.src.nSourceY, sw, sh, DDBLT_OPAQUE,
-                       f.Pair());
-        else DDBlt(lpWork, 0, 0, f.w, f.h, f.src.lpStretch, f.src.nSourceX, f.src.nSourceY, sw, sh, DDBLT_OPAQUE);
-    } else if (f.src.bDrawColor) {
-        DDBltBlend(lpWork, 0, 0, f.w, f.h, f.src.lpTransform, f.src.nSourceX, f.src.nSourceY, f.w, f.h, DDBLT_OPAQUE,
-                   f.Pair());
-    } else {
-        DDBltFast(lpWork, 0, 0, f.w, f.h, f.src.lpTransform, f.src.nSourceX, f.src.nSourceY, DDBLT_OPAQUE);
-    }
+    if (f.src.bDrawColor)
+        DDBltBlend(lpWork, 0, 0, f.w, f.h, f.src.lpStretch, f.src.nSourceX, f.src.nSourceY, sw, sh, DDBLT_OPAQUE, f.Pair());
+    else DDBlt(lpWork, 0, 0, f.w, f.h, f.src.lpStretch, f.src.nSourceX, f.src.nSourceY, sw, sh, DDBLT_OPAQUE);
 }
 
 // The source of an effect: the pre-rendered copy in a work surface for an enlarged character,

@@ -107,11 +107,6 @@ bool cComChara::CanAct(cVector<uint8_t>& groupFlags)
     return true;
 }
 
-bool cComChara::OverlapsRect(double left, double top, double right, double bottom) const
-{
-    return RectHit(Rect(), { left, top, right, bottom });
-}
-
 int cComChara::StepX()
 {
     if (m_dImpactX != 0) {

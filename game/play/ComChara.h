@@ -28,7 +28,6 @@ public:
     // Once per sub-step: the range test sets the group's flag; CanAct reads the flags.
     bool InActionRange(cVector<uint8_t>& groupFlags);
     bool CanAct(cVector<uint8_t>& groupFlags);
-    bool OverlapsRect(double left, double top, double right, double bottom) const;
 
     int32_t m_bInRange = 0;
     int32_t m_bRangeIgnoreX = 0;

@@ -131,8 +131,8 @@ bool KeyConditionsMatch(const cKeyHistories& input, const cVector<cEdKeyCond>& l
                 if (!MatchAt(input, cursors, cond, bFacingLeft, duration)) return false;
             }
         }
-        if (n == 0) return true;
-        MoveAll(input, cursors, duration, true);
+        // The earlier condition is tested where this one's match began.
+        if (n > 0) MoveAll(input, cursors, duration, true);
     }
     return true;
 }
