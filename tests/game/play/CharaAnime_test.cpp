@@ -4,6 +4,7 @@
 #include "tests/game/play/PlayWorld.h"
 #include "game/play/StagePictures.h"
 #include "game/data/GameDatabase.h"
+#include "game/play/CommandKinds.h"
 #include "game/play/SpriteSource.h"
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
@@ -177,6 +178,36 @@ TEST(CharaAnimeTest, PausingAFlowStopsItsLeadInsAndDropRemovesThem)
     EXPECT_TRUE(c.m_lOverlays.empty());
 }
 
+TEST(CharaAnimeTest, PausingAFlowDropsItsAnimationsWhoseCommandIsOver)
+{
+    // The flow's lead-in stops while the flow is paused; an animation of the animation command
+    // goes, and so does a lead-in whose command has ended.
+    DatabaseScope scope;
+    SetAnime(1, { { 10, 1, 1 }, { 11, 1, 0 } });
+    SetAnime(2, { { 20, 1, 0 } });
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdChara def = MakeChara(5, 5);
+    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { WithAnime(MakeCommand(CMD_WAIT, 5), 1) }));
+    cComChara& c = world.AddChara(def);
+    c.StartFlows(TRIG_ALWAYS);
+    c.StartScheduledAnimations();
+    int key = c.m_vFlows[0].m_nSerial;
+    world.play.m_lpCurFlow = &c.m_vFlows[0];
+    CmdAnime(c, CommandWith(CMD_ANIME, { 2 }), 0);
+    ASSERT_EQ(c.m_lOverlays.size(), 2u);
+    c.PauseFlowAnimations(key);
+    ASSERT_EQ(c.m_lOverlays.size(), 1u);
+    EXPECT_EQ(c.m_lOverlays.front().nPriority, 1);
+    EXPECT_TRUE(c.m_lOverlays.front().bStopped);
+    c.ResumeFlowAnimations(key);
+    const cAnimeOverlay& leadIn = c.m_lOverlays.front();
+    for (int frame = 0; frame < 100 && leadIn.nRemaining + leadIn.nDuration - 1 >= 0; ++frame) c.AdvanceAnimation();
+    ASSERT_EQ(c.m_lOverlays.size(), 1u) << "the held pattern still shows";
+    c.PauseFlowAnimations(key);
+    EXPECT_TRUE(c.m_lOverlays.empty());
+}
+
 TEST(CharaAnimeTest, FrameOffsetsAddTheStatesShifts)
 {
     DatabaseScope scope;
@@ -233,6 +264,34 @@ TEST(CharaAnimeTest, SpriteSourcesPickTheSheetAndCell)
     EXPECT_EQ(source.nOwnScale, 3);
     EXPECT_EQ(source.nSourceX, (7 % 5) * 96);
     EXPECT_EQ(source.nSourceY, (7 / 5) * 96);
+
+    // The other kinds, for a character facing right, an item and a plain drawing.
+    DDSURFACEDATA* slots = g_SystemSurfaces;
+    struct Case {
+        const char*     name;
+        int             type, kind, n, b, c;
+        DDSURFACEDATA * image, *transform, *opposite;
+        int             x, y;
+    } cases[] = {
+        { "a shot graphic of a character: no frame added", SPRITE_CHARA, GRAPHIC_KIND_SHOT, 31, 2, 3, &slots[64], &slots[64],
+          &slots[63], 64, 32 },
+        { "a shot graphic of an item", SPRITE_ITEM, GRAPHIC_KIND_SHOT, 31, 0, 1, &slots[63], &slots[63], nullptr, 64, 32 },
+        { "a block", SPRITE_PLAIN, GRAPHIC_KIND_BLOCK, 17, 0, 0, &slots[2], &slots[3], &slots[2], 32, 64 },
+        { "an item's second cell", SPRITE_ITEM, GRAPHIC_KIND_ITEM, 17, 0, 1, &slots[40], &slots[41], &slots[40], 96, 64 },
+        { "an exclusive bitmap of single cells drawn plainly", SPRITE_PLAIN, GRAPHIC_KIND_BITMAP, 1, 18, 0,
+          &g_vExclusiveSurfaces[0], &g_vExclusiveSurfaces[2], nullptr, 64, 32 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source = {};
+        FillSpriteSource(source, c.type, c.kind, c.n, c.b, &player, c.c);
+        EXPECT_EQ(source.lpImage, c.image);
+        EXPECT_EQ(source.lpTransform, c.transform);
+        EXPECT_EQ(source.lpOpposite, c.opposite);
+        EXPECT_EQ(source.nSourceX, c.x);
+        EXPECT_EQ(source.nSourceY, c.y);
+        EXPECT_EQ(source.bOwnScale, 0);
+    }
     g_vExclusiveSurfaces.clear();
 }
 

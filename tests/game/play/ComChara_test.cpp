@@ -213,3 +213,64 @@ TEST(ComCharaTest, SearchesFilterAndPreferTheFirstOfEqualDistance)
     EXPECT_EQ(FindNearestChara(x, y, offScreen, 2, none), nullptr);
     EXPECT_EQ(FindNearestChara(x, y, offScreen, 0, none), &hidden);
 }
+
+TEST(ComCharaTest, TheBodyRectangleIsTheRangeItsChoiceNames)
+{
+    // 体当たりの当たり判定範囲: 0 the enemies' range against characters (here standing on the
+    // sprite's bottom), 1 their range against shots, 2 their shots' range against characters, 3
+    // the whole sprite; every choice but 0 centred in the sprite. Shots hit the range against shots.
+    ActStage s;
+    cEdStageSettings& st = s.world.settings;
+    st.m_nEnemyWalkCharaW = 20;
+    st.m_nEnemyWalkCharaH = 24;
+    st.m_nEnemyWalkCharaPos = 1;
+    st.m_nEnemyShotW = 10;
+    st.m_nEnemyShotH = 12;
+    st.m_nEnemyShotCharaW = 6;
+    st.m_nEnemyShotCharaH = 8;
+    struct Case {
+        int  area, w, h;
+        bool bottom;
+    } cases[] = { { 0, 20, 24, true }, { 1, 10, 12, false }, { 2, 6, 8, false }, { 3, 32, 32, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        cEdChara def = MakeChara(5, 5);
+        def.m_nFly = 0;
+        def.m_nBodyHitArea = (uint8_t)c.area;
+        cComChara& chara = s.world.AddChara(def);
+        int spriteLeft = (int)chara.m_dX - chara.m_nBoxOffX, spriteTop = (int)chara.m_dY - chara.m_nBoxOffY;
+        EXPECT_EQ(chara.m_Body.nW, c.w);
+        EXPECT_EQ(chara.m_Body.nH, c.h);
+        EXPECT_EQ(chara.m_Body.rc.dLeft, spriteLeft + 16 - c.w / 2);
+        EXPECT_EQ(chara.m_Body.rc.dTop, c.bottom ? spriteTop + 32 - c.h : spriteTop + 16 - c.h / 2);
+        EXPECT_EQ(chara.m_ShotRect.nW, 10);
+        EXPECT_EQ(chara.m_ShotRect.nH, 12);
+    }
+}
+
+TEST(ComCharaTest, ACharacterSlidesOnItsInertiaUntilItsFrictionStopsIt)
+{
+    PlayWorld world(60, 15);
+    world.AddFloor(10, 0, 59);
+    world.AddPlayer(MakeChara(2, 9, 0));
+    cEdChara def = MakeChara(8, 9);
+    def.m_nBrake = 10;
+    cEdCommand run = MakeMove(CMD_MOVE_STRAIGHT, 3, 30, 1);
+    run.m_spMove->m_bInertia = 1;
+    run.m_spMove->m_nMaxSpeed = 20;
+    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { run, MakeCommand(CMD_WAIT, 99) }));
+    cComChara& c = world.AddChara(def);
+    world.Finish();
+    world.Frames(8);                            // the run (6 frames) is over, the wait goes on
+    ASSERT_GT(c.m_dInertiaX, 0);
+    // Friction of 10 hundredths: 0.1 per sub-step off the inertia, which moves the character.
+    double x = c.m_dX, inertia = c.m_dInertiaX;
+    world.Frame();
+    EXPECT_NEAR(c.m_dInertiaX, inertia - 0.1, 1e-12);
+    EXPECT_NEAR(c.m_dX - x, inertia - 0.1, 1e-9);
+    world.Frames(30);
+    EXPECT_EQ(c.m_dInertiaX, 0);
+    x = c.m_dX;
+    world.Frame();
+    EXPECT_EQ(c.m_dX, x);
+}

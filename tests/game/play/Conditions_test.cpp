@@ -252,3 +252,56 @@ TEST(ConditionsTest, PercentagesRoundHalfAwayFromZero)
     EXPECT_TRUE(CompareShorts(65536 + 7, 7, 0));
     EXPECT_FALSE(CompareValues(1, 1, 7));
 }
+
+TEST(ConditionsTest, EachFlagAndStateConditionReadsItsOwnSetting)
+{
+    // ステータス条件2 of the subject: each state compared with its own setting only; of the system
+    // the two automatic scrolls, no other. ステータス条件3: the facings and no other state. 距離条件
+    // of a kind beyond 円 never holds.
+    ConditionStage s;
+    cEdChara& def = s.subject->m_Def;
+    def.m_bTransparent = 1;
+    def.m_bFixDir = 0;
+    def.m_nFly = 3;
+    def.m_nInvincible = 2;
+    def.m_nGiant = 4;
+    def.m_bAutoScrollSync = 1;
+    const int values[] = { -1, 1, 0, 3, 2, 4, 1 };      // by state, 1 .. 6
+    for (int state = 1; state <= 6; ++state) {
+        SCOPED_TRACE(state);
+        cEdCondition flag = Cond(COND_FLAG, values[state], 0, 0);
+        flag.m_cStatus = (uint8_t)state;
+        EXPECT_TRUE(s.Check(flag));
+        flag.m_sVar = (int16_t)(values[state] + 1);
+        EXPECT_FALSE(s.Check(flag));
+        flag.m_cCompare = 5;                     // より下
+        EXPECT_TRUE(s.Check(flag));
+    }
+    cEdCondition scroll = Cond(COND_FLAG, 1, 0, 0);
+    scroll.m_cSubject = 2;
+    scroll.m_cStatus = 1;                       // 縦スクロール
+    EXPECT_FALSE(s.Check(scroll));
+    s.world.settings.m_nScrollY = 1;
+    EXPECT_TRUE(s.Check(scroll));
+    scroll.m_cStatus = 2;
+    scroll.m_sVar = 0;
+    EXPECT_FALSE(s.Check(scroll));
+
+    cEdCondition facing = Cond(COND_STATE, 0, 0, 0);
+    s.subject->m_nFacing = 0;
+    EXPECT_TRUE(s.Check(facing));               // 左向き
+    facing.m_cStatus = 1;
+    EXPECT_FALSE(s.Check(facing));
+    facing.m_cStatus = 4;
+    for (int compare : { 0, 1 }) {
+        facing.m_cCompare = (uint8_t)compare;
+        EXPECT_FALSE(s.Check(facing));
+    }
+
+    cEdCondition distance = Cond(COND_DISTANCE, 0, 40, 0);
+    distance.m_cAxis = 7;
+    for (int compare : { 0, 1 }) {
+        distance.m_cCompare = (uint8_t)compare;
+        EXPECT_FALSE(s.Check(distance));
+    }
+}

@@ -187,3 +187,18 @@ TEST(FlowRuntimeTest, TheHandlerTableDoesNothingForAnUnknownKind)
     EXPECT_EQ(c.m_dX, x);
     EXPECT_FALSE(c.m_vFlows[0].m_bRunning);
 }
+
+TEST(FlowRuntimeTest, AFlowWithoutCommandsEndsAtTheUpdateAfterItsStart)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cEdFlow empty = MakeFlow(TRIG_ALWAYS);
+    empty.m_nGroup = 1;
+    cComChara& c = CharaWithFlows(world, { empty });
+    c.StartFlows(TRIG_ALWAYS);
+    ASSERT_TRUE(c.m_vFlows[0].m_bRunning);
+    EXPECT_TRUE(c.m_bbGroupRunning[1]);
+    c.Update(0);
+    EXPECT_FALSE(c.m_vFlows[0].m_bRunning);
+    EXPECT_FALSE(c.m_bbGroupRunning[1]);
+}

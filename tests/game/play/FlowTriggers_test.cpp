@@ -122,6 +122,48 @@ TEST(FlowTriggersTest, FrontAndBackReadTheHistoryOfTheFacing)
     EXPECT_TRUE(KeyConditionsMatch(keys, list, 3, 1));
     list[0].m_bRelDir = 0;
     EXPECT_FALSE(KeyConditionsMatch(keys, list, 3, 1));
+
+    // Every key that names a side trades places with its mirror; the others stay.
+    struct Case {
+        int      wanted;
+        uint16_t held;
+    } cases[] = {
+        { KEY_LEFT, DIR_BIT_RIGHT },
+        { KEY_LEFT_UP, DIR_BIT_RIGHT | DIR_BIT_UP },
+        { KEY_RIGHT_UP, DIR_BIT_LEFT | DIR_BIT_UP },
+        { KEY_LEFT_DOWN, DIR_BIT_RIGHT | DIR_BIT_DOWN },
+        { KEY_RIGHT_DOWN, DIR_BIT_LEFT | DIR_BIT_DOWN },
+        { KEY_UP, DIR_BIT_UP },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        cKeyHistories held;
+        HoldFor(held, c.held, 3);
+        cEdKeyCond cond = MakeKeyCond(c.wanted);
+        cond.m_bRelDir = 1;
+        cVector<cEdKeyCond> one(1, cond);
+        EXPECT_TRUE(KeyConditionsMatch(held, one, 3, 1));
+        EXPECT_EQ(KeyConditionsMatch(held, one, 3, 0), c.wanted == KEY_UP);
+    }
+}
+
+TEST(FlowTriggersTest, AnEarlierButtonStillHeldWhenTheNextIsPressedCounts)
+{
+    // Z held for 10 frames, X pressed on its 9th and held on: Z then X matches, the press of Z
+    // reaching back beyond the frames since X went down.
+    cVector<cEdKeyCond> list;
+    list.push_back(MakeKeyCond(KEY_Z));
+    list.push_back(MakeKeyCond(KEY_X));
+    cKeyHistories keys;
+    HoldFor(keys, 0, 5);
+    HoldFor(keys, 0, 8, 1);
+    HoldFor(keys, 0, 2, 1 | 2);
+    HoldFor(keys, 0, 3, 2);
+    EXPECT_TRUE(KeyConditionsMatch(keys, list, 0, 0));
+    cVector<cEdKeyCond> reversed;
+    reversed.push_back(MakeKeyCond(KEY_X));
+    reversed.push_back(MakeKeyCond(KEY_Z));
+    EXPECT_FALSE(KeyConditionsMatch(keys, reversed, 0, 0));
 }
 
 TEST(FlowTriggersTest, ModesCombineTheWantedKeys)
@@ -140,6 +182,9 @@ TEST(FlowTriggersTest, ModesCombineTheWantedKeys)
     list[0].m_vKeyState[KEY_Z] = KEY_STATE_PRESSED;
     list[0].m_nMode = 2;                        // two of three hold: not exactly one
     EXPECT_FALSE(KeyConditionsMatch(keys, list, 3, 0));
+    list[0].m_nMode = 3;                        // no such mode: never
+    EXPECT_FALSE(KeyConditionsMatch(keys, list, 3, 0));
+    EXPECT_FALSE(KeyConditionHoldsNow(keys, list[0]));
     EXPECT_EQ(FirstPressedDirection(keys), KEY_RIGHT);
     keys.Record(0, 0);
     EXPECT_EQ(FirstPressedDirection(keys), KEY_DIR_NEUTRAL);
@@ -172,4 +217,52 @@ TEST(FlowTriggersTest, HeldKeysStartAFlowOnceUnlessItRepeats)
     world.Hold(0, 1);
     world.Frame();
     EXPECT_TRUE(starts(0));                     // released and pressed again
+}
+
+TEST(FlowTriggersTest, AHeldKeyOfAGroupsFlowKeepsTheGroupsOtherFlowsWaiting)
+{
+    // Two always-running flows of group a: the first starts on Z (once for each press), the
+    // second has no keys. While Z stays held after the first has run, the group stays taken and
+    // the second waits; released, the second starts.
+    PlayWorld world;
+    cEdFlow keyed = MakeFlow(TRIG_ALWAYS, { MakeCommand(CMD_WAIT, 0) });
+    keyed.m_nGroup = 1;
+    keyed.m_vKeyCond.push_back(MakeKeyCond(KEY_Z));
+    cEdFlow other = MakeFlow(TRIG_ALWAYS, { MakeCommand(CMD_WAIT, 0) });
+    other.m_nGroup = 1;
+    cEdChara def = MakeChara(5, 5, 0);
+    def.m_vFlow.push_back(keyed);
+    def.m_vFlow.push_back(other);
+    world.AddFloor(8, 0, 19);
+    cPlayer& player = world.AddPlayer(def);
+    world.Finish();
+    std::string starts;
+    for (int frame = 0; frame < 8; ++frame) {
+        world.Hold(0, frame < 5 ? 1 : 0);
+        world.Frame();
+        starts += player.m_vFlows[0].m_bStartedNow ? 'k' : player.m_vFlows[1].m_bStartedNow ? 'o' : '-';
+    }
+    EXPECT_EQ(starts, "k----ooo");
+}
+
+TEST(FlowTriggersTest, APlayerWithoutAnInputDeviceReadsNoKeys)
+{
+    // The player of number 2 where the game has one input device: its key flows never start.
+    PlayWorld world;
+    cEdFlow flow = MakeFlow(TRIG_ALWAYS, { MakeCommand(CMD_WAIT, 0) });
+    flow.m_vKeyCond.push_back(MakeKeyCond(KEY_Z));
+    flow.m_bHoldRepeat = 1;
+    cEdChara def = MakeChara(5, 5, 0);
+    def.m_nPlayerNo = 1;
+    def.m_vFlow.push_back(flow);
+    world.AddFloor(8, 0, 19);
+    cPlayer& player = world.AddPlayer(def);
+    world.Finish();
+    world.Hold(0, 1);
+    int starts = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+        world.Frame();
+        starts += player.m_vFlows[0].m_bStartedNow;
+    }
+    EXPECT_EQ(starts, 0);
 }

@@ -188,6 +188,13 @@ TEST_P(PictureCommands, APausingPictureHoldsTheGameThenGoesWithItsSurface)
         EXPECT_TRUE(world.play.m_lPictures.empty());
         EXPECT_TRUE(g_lPictureSurfaces.empty());
     }
+    // Shown until the stage ends, a pausing picture does not hold the game: it stays.
+    PlayWorld& world = Run({ Picture(1, 100, UNTIL_STAGE_END, 2, 1) });
+    int holds = 0;
+    world.play.fnOnHold = [&](cTestStagePlay&) { ++holds; };
+    world.Frames(3);
+    EXPECT_EQ(holds, 0);
+    EXPECT_EQ(world.play.m_lPictures.size(), 1u);
 }
 
 TEST_P(PictureCommands, APictureThatFollowsTheScreenKeepsItsPlaceWhileTheStageScrolls)

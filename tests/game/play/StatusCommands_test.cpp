@@ -204,4 +204,15 @@ TEST(StatusCommandsTest, FlagStatuses)
     EXPECT_DOUBLE_EQ(w.world.play.m_ScrollY.m_dSpeed, 3.0 / w.world.play.m_lpStage->m_dSubSteps);
     CmdStatus2(c, flag(2, 1, 0), 0);
     EXPECT_FALSE(w.world.play.m_ScrollY.m_bAuto);
+    w.world.play.m_lpStage->m_nAutoSpeedX = 20;
+    CmdStatus2(c, flag(2, 0, 1), 0);
+    EXPECT_TRUE(w.world.play.m_ScrollX.m_bAuto);
+    EXPECT_EQ(w.world.settings.m_nScrollX, 1);
+    EXPECT_DOUBLE_EQ(w.world.play.m_ScrollX.m_dSpeed, 2.0 / w.world.play.m_lpStage->m_dSubSteps);
+    CmdStatus2(c, flag(2, 0, 0), 0);
+    EXPECT_FALSE(w.world.play.m_ScrollX.m_bAuto);
+    // The target's flag of a character without a target changes nothing, not its own.
+    c.m_lpTarget = nullptr;
+    CmdStatus2(c, flag(1, 1, 0), 0);
+    EXPECT_EQ(c.m_Def.m_bTransparent, 1);
 }
