@@ -237,14 +237,8 @@ bool PutUnder(cStagePlay& stage, cChara& c, const cRectD& upper, bool ceilingWhe
     return false;
 }
 
-bool CornerCellsBlocked(cStagePlay& stage, const cChara& c)
-{
-    int index = stage.ProbeCorners(c.m_nCellLeft, c.m_nCellTop, c.m_nCellRight, c.m_nCellBottom, c.m_nSide);
-    return stage.CellAt(index).HitKind(c.m_nSide) != 0;
-}
-
 // Out of any map block the contacts pushed it into, a tenth of a pixel at a time.
-void Unstick(cStagePlay& stage, cChara& c)
+void Unstick(cChara& c)
 {
     struct { int32_t cChara::*lpContact; double dX, dY; } unstick[] = {
         { &cChara::m_bContactLeft, -0.1, 0 }, { &cChara::m_bContactRight, 0.1, 0 },
@@ -252,7 +246,7 @@ void Unstick(cStagePlay& stage, cChara& c)
     };
     for (const auto& step : unstick) {
         if (!(c.*step.lpContact)) continue;
-        for (int n = 0; n < 15 && CornerCellsBlocked(stage, c); ++n) {
+        for (int n = 0; n < 15 && c.TouchesSolidCell(); ++n) {
             c.m_dX += step.dX;
             c.m_dY += step.dY;
             if (step.dX != 0) c.KeepInFieldX();
@@ -273,7 +267,7 @@ CollisionResult WalkingCharaBlocks(cStagePlay& stage, cChara& c)
     if (stage.m_vBlockCharas.empty() && !c.m_bRiding) {
         // Nothing to stand on or be pushed by: only the contacts with the map blocks count.
         if ((c.m_bContactLeft && c.m_bContactRight) || (c.m_bContactTop && c.m_bContactBottom)) return COLLISION_KILLED;
-        Unstick(stage, c);
+        Unstick(c);
         return COLLISION_NONE;
     }
     int halfH = c.m_nBoxH / 2;
@@ -347,7 +341,7 @@ CollisionResult WalkingCharaBlocks(cStagePlay& stage, cChara& c)
         cChara& x = *ceiling.lpBy;
         // Carried up by a rising block character only where there is room for it.
         bool blocked = x.m_dVY < 0 &&
-                       (CornerCellsBlocked(stage, c) ||
+                       (c.TouchesSolidCell() ||
                         TouchesOtherBlockChara(stage, c, { c.m_dX, ceiling.dValue, c.m_dRight, c.m_dBottom }, &x));
         if (!blocked) {
             c.m_dY = ceiling.dValue;
@@ -363,7 +357,7 @@ CollisionResult WalkingCharaBlocks(cStagePlay& stage, cChara& c)
         skipSides = true;
     } else if (land.bSet) {
         cChara& x = *land.lpBy;
-        if (!bothPushes && x.m_dVY > 0 && CornerCellsBlocked(stage, c)) {
+        if (!bothPushes && x.m_dVY > 0 && c.TouchesSolidCell()) {
             c.StopRiding(0);                // a descending floor would pull it into the blocks
         } else {
             c.m_dInertiaY = 0;
@@ -405,7 +399,7 @@ CollisionResult WalkingCharaBlocks(cStagePlay& stage, cChara& c)
         stage.IsCrushed(c, before))
         return COLLISION_KILLED;
 
-    Unstick(stage, c);
+    Unstick(c);
 
     if (c.m_bRiding && !landed) {
         if (c.m_dImpactY >= 0 && IsBlockCharaBelow(stage, c)) {

@@ -36,27 +36,10 @@ int PercentOf(int a, int b)
     return (int)r;
 }
 
-int PercentOfByte(int a, int b)
-{
-    return PercentOf((int8_t)a, b);
-}
-
-int PercentOfShort(int a, int b)
-{
-    return PercentOf((int16_t)a, b);
-}
-
 int ClampValue(int32_t& value, int minimum, int maximum)
 {
     if (value < minimum) value = minimum;
     else if (value > maximum) value = maximum;
-    return value;
-}
-
-int ClampByte(int8_t& value, int minimum, int maximum)
-{
-    if (value < minimum) value = (int8_t)minimum;
-    else if (value > maximum) value = (int8_t)maximum;
     return value;
 }
 

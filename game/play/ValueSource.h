@@ -14,10 +14,7 @@ bool CompareBytes(int a, int b, int comparison);
 bool CompareShorts(int a, int b, int comparison);
 // a x b / 100, rounded half away from zero (computed wide, then kept within 32 bits).
 int  PercentOf(int a, int b);
-int  PercentOfByte(int a, int b);
-int  PercentOfShort(int a, int b);
 int  ClampValue(int32_t& value, int minimum, int maximum);
-int  ClampByte(int8_t& value, int minimum, int maximum);
 // A uniform number in the inclusive range between the two bounds, whichever is larger.
 int  RandomBetween(int a, int b);
 

@@ -189,3 +189,64 @@ TEST(BlockCharasTest, OverlapAndCrushTestsSeeBlocksAndBlockCharacters)
     c.ClampY(2);
     EXPECT_FALSE(world.play.IsCrushed(c, c.Rect()));
 }
+
+// A walking character moving left into a block character is stopped against its right side and
+// counts as pushed; a computer character falling fast onto one lands and rides it even when its
+// head has already come level with the top.
+TEST(BlockCharasTest, AWalkerStopsAgainstOneAndLandsOnOneFallingFast)
+{
+    PlayWorld world(40, 15);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    cComChara& platform = world.AddChara(Platform(10, 6, 0, 0));
+    cComChara& c = world.AddChara(MakeChara(12, 6));
+    world.play.UpdateActiveObjects();
+    platform.SavePosition();
+    c.m_dX = platform.m_dRight - 2;
+    c.ClampX(2);
+    c.m_dY = platform.m_dY + 2;
+    c.ClampY(2);
+    c.SavePosition();
+    c.m_dVX = -1;
+    c.ClearContactFlags();
+    EXPECT_EQ(world.play.CheckCharaBlocks(c), COLLISION_NONE);
+    EXPECT_EQ(c.m_dX, platform.m_dRight + 1.5);
+    EXPECT_TRUE(c.m_bContactLeft);
+    EXPECT_TRUE(c.m_bPushed);
+
+    cComChara& faller = world.AddChara(MakeChara(14, 2));
+    world.play.UpdateActiveObjects();
+    faller.m_dX = platform.m_dX + 4;
+    faller.m_dY = platform.m_dY - 40;
+    faller.ClampX(2);
+    faller.ClampY(2);
+    faller.SavePosition();
+    faller.m_dY = platform.m_dY - faller.m_nBoxH / 2 + 4;      // its upper half reaches the top
+    faller.ClampY(2);
+    faller.m_dVY = 3;
+    faller.m_bAscentBlocked = 1;
+    faller.ClearContactFlags();
+    EXPECT_EQ(world.play.CheckCharaBlocks(faller), COLLISION_NONE);
+    EXPECT_EQ(faller.m_dBottom, platform.m_dY - 1);
+    EXPECT_TRUE(faller.m_bRiding);
+    EXPECT_EQ(faller.m_nRiddenId, platform.m_nId);
+    EXPECT_EQ(faller.m_dVY, 0);
+    EXPECT_FALSE(faller.m_bAscentBlocked);
+}
+
+// A rider on a platform that sinks into a floor of blocks is not pulled into the floor: it stops
+// riding and stands on the blocks while the platform goes on down through them.
+TEST(BlockCharasTest, ARiderIsNotPulledIntoTheFloorByASinkingPlatform)
+{
+    PlayWorld world(40, 30);
+    world.AddFloor(12, 0, 39);
+    cPlayer& player = world.AddPlayer(MakeChara(5, 5, 0));
+    cComChara& platform = world.AddChara(Platform(5, 8, 7, 10));     // down, 1 pixel per frame
+    world.Finish();
+    world.Frames(40);
+    ASSERT_TRUE(player.m_bRiding);
+    world.Frames(200);
+    EXPECT_GT(platform.m_dY, (12 + 10) * 32);
+    EXPECT_FALSE(player.m_bRiding);
+    EXPECT_NEAR(player.m_dBottom, (12 + 10) * 32 - 1, 0.5);
+    EXPECT_FALSE(player.m_bDead);
+}

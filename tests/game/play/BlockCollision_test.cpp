@@ -314,3 +314,127 @@ TEST(BlockCollisionTest, BlocksUnderfootJumpForbidAndPush)
     EXPECT_EQ(player.m_nBlockTime, 0);
     EXPECT_EQ(player.m_dVY, 1.0);              // the push ends with a nudge downward
 }
+
+// The speed blocks underfoot act for one frame: 移動速度変更 scales the player's speed by its
+// percentage, 右移動 pushes it right and takes away an inertia to the left, 左移動 the other way.
+TEST(BlockCollisionTest, SpeedBlocksScaleOrPushThePlayersSpeedForAFrame)
+{
+    struct Case {
+        const char* name;
+        int action, x;
+        double inertia;
+        double vx, inertiaAfter;        // in each sub-step of the frame
+    } cases[] = {
+        { "移動速度変更 50%", 3, 50, 0.5, 1, 0.5 },
+        { "右移動 10 against an inertia to the left", 5, 10, -0.5, 2.5, 0 },
+        { "右移動 10 with an inertia to the right", 5, 10, 0.5, 2.5, 0.5 },
+        { "左移動 10 against an inertia to the right", 4, 10, 0.5, 1.5, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayWorld world(20, 15, 2);
+        cPlayer& player = world.AddPlayer(MakeChara(5, 3, 0));
+        cEdBlock& block = world.AddBlock(5, 4);
+        block.m_nAction = (uint8_t)c.action;
+        block.m_nActionX = c.x;
+        world.play.PlaceBlock(block);
+        player.m_lpGroundCell = &world.play.CellAt(world.play.CellIndex(15, 14));
+        for (int i = 0; i < world.play.SubSteps(); ++i) {
+            SCOPED_TRACE(i);
+            player.m_dVX = 2;
+            player.m_dInertiaX = c.inertia;
+            world.play.BlockAction(player);
+            EXPECT_DOUBLE_EQ(player.m_dVX, c.vx);
+            EXPECT_DOUBLE_EQ(player.m_dInertiaX, c.inertiaAfter);
+        }
+        EXPECT_EQ(player.m_nBlockTime, 0);
+    }
+}
+
+// A deadly block is an ordinary floor and ceiling for a computer character; the check after the
+// block characters lands a character whose feet are in a block and stops one whose head is.
+TEST(BlockCollisionTest, DeadlyFloorsAndTheRecheckOfFeetAndHead)
+{
+    PlayWorld world;
+    cPlayer& player = world.AddPlayer(MakeChara(1, 1, 0));
+    world.AddBlock(5, 4, BLOCK_DEADLY);
+    cComChara& c = WalkerAt(world, Px(5) + 4, Px(4) - 20);
+    c.m_dVY = 2;
+    EXPECT_EQ(world.play.CheckBlocksY(c), COLLISION_NONE);
+    EXPECT_DOUBLE_EQ(c.m_dBottom, Px(4) - 1);
+    EXPECT_TRUE(c.m_bContactBottom);
+
+    world.AddBlock(9, 4);
+    struct Case {
+        const char* name;
+        bool isPlayer;
+        int fly;
+        int type;
+        CollisionResult result;
+    } cases[] = {
+        { "a walker's head in a block", false, 0, BLOCK_SOLID, COLLISION_NONE },
+        { "a walker's head in a deadly block", false, 0, BLOCK_DEADLY, COLLISION_NONE },
+        { "the player's head in a deadly block", true, 0, BLOCK_DEADLY, COLLISION_KILLED },
+        { "a flyer dying on blocks", false, 3, BLOCK_SOLID, COLLISION_KILLED },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        world.AddBlock(9, 4, k.type);
+        cChara& d = k.isPlayer ? static_cast<cChara&>(player) : WalkerAt(world, 0, 0);
+        if (k.fly) d.SetFlightMode(k.fly);
+        d.m_dX = Px(9) + 4;
+        d.m_dY = Px(5) - 2;
+        d.ClampX(2);
+        d.ClampY(2);
+        d.ClearContactFlags();
+        EXPECT_EQ(world.play.RecheckBlocksY(d), k.result);
+        if (k.result == COLLISION_NONE) {
+            EXPECT_DOUBLE_EQ(d.m_dY, Px(5));
+            EXPECT_TRUE(d.m_bContactTop);
+        }
+    }
+}
+
+// Under an automatic scroll (or while it flies) the player is kept on the screen: pushed along by
+// the edge it is beyond, with that side's contact; pushed up from the bottom edge it is lost unless
+// it flies. Without either, the screen's edges do nothing.
+TEST(BlockCollisionTest, TheScreensEdgesKeepThePlayerOnItUnderAutomaticScrolling)
+{
+    enum { NONE, AT_START, AT_END };
+    struct Case {
+        const char* name;
+        bool vertical, autoScroll;
+        int fly;
+        double start;           // the box's left (top) on the screen
+        int side;               // the edge that pushes it
+        CollisionResult result;
+    } cases[] = {
+        { "beyond the left edge", false, true, 0, -10, AT_START, COLLISION_NONE },
+        { "beyond the right edge", false, true, 0, 630, AT_END, COLLISION_NONE },
+        { "beyond the left edge, flying without a scroll", false, false, 1, -10, AT_START, COLLISION_NONE },
+        { "beyond the left edge without a scroll", false, false, 0, -10, NONE, COLLISION_NONE },
+        { "inside", false, true, 0, 300, NONE, COLLISION_NONE },
+        { "above the top edge", true, true, 0, -10, AT_START, COLLISION_NONE },
+        { "below the bottom edge", true, true, 0, 470, AT_END, COLLISION_KILLED },
+        { "below the bottom edge, flying", true, true, 1, 470, AT_END, COLLISION_NONE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayWorld world(40, 40);
+        cPlayer& player = world.AddPlayer(MakeChara(5, 5, 0));
+        if (c.fly) player.SetFlightMode(c.fly);
+        cScroll& axis = c.vertical ? world.play.m_ScrollY : world.play.m_ScrollX;
+        axis.m_bAuto = c.autoScroll;
+        player.ClearContactFlags();
+        double& pos = c.vertical ? player.m_dY : player.m_dX;
+        pos = axis.m_dPos + c.start;
+        if (c.vertical) player.ClampY(2);
+        else player.ClampX(2);
+        EXPECT_EQ(c.vertical ? world.play.KeepInScreenY(player) : world.play.KeepInScreenX(player), c.result);
+        int size = c.vertical ? player.m_nBoxH : player.m_nBoxW;
+        double expected = c.side == AT_START ? 0 : c.side == AT_END ? axis.m_nView - size - 1 : c.start;
+        EXPECT_DOUBLE_EQ(pos - axis.m_dPos, expected);
+        EXPECT_EQ((c.vertical ? player.m_bContactTop : player.m_bContactLeft) != 0, c.side == AT_START);
+        EXPECT_EQ((c.vertical ? player.m_bContactBottom : player.m_bContactRight) != 0, c.side == AT_END);
+    }
+}

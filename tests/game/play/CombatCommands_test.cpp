@@ -2,6 +2,7 @@
 // summons of items and blocks, and an item's flow change.
 #include "tests/game/play/PlayWorld.h"
 #include "game/data/GameDatabase.h"
+#include "game/play/FirePatterns.h"
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
@@ -299,4 +300,137 @@ TEST(CombatCommandsTest, AnItemGotByACommandClearsTheStage)
         runner.BuildFlows(flows, runner.m_Def.m_bFaceRight, 1, -1);
         EXPECT_EQ(field.world.Frames(3), FRAME_CLEARED);
     }
+}
+
+// A block summoned onto a character: with the summon's fail option for its kind the cell keeps what
+// it had; otherwise the block is placed and the character is spared the crush for two updates.
+TEST(CombatCommandsTest, ABlockSummonedOntoACharacterFailsOrSparesIt)
+{
+    cEdBlock wall;
+    wall.m_nGraphic = 2;
+    wall.m_nBlockType = 1;
+    struct Case {
+        const char* name;
+        bool onPlayer, failOnPlayer, failOnEnemy;
+        bool placed;
+    } cases[] = {
+        { "onto the player", true, false, false, true },
+        { "onto the player, failing on the player", true, true, false, false },
+        { "onto the player, failing on enemies", true, false, true, true },
+        { "onto an enemy", false, false, false, true },
+        { "onto an enemy, failing on enemies", false, false, true, false },
+        { "onto an enemy, failing on the player", false, true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field field({});
+        cStagePlay& play = field.world.play;
+        play.UpdateActiveObjects();
+        cChara& victim = c.onPlayer ? static_cast<cChara&>(*field.lpPlayer) : *field.lpChara;
+        victim.m_nFlightChange = 0;
+        int column = (int)(victim.m_dX + 4) >> CELL_SHIFT, row = (int)(victim.m_dY + 4) >> CELL_SHIFT;
+        // A passable block there before.
+        cEdBlock& before = field.world.AddBlock(column - FIELD_MARGIN_CELLS, row - FIELD_MARGIN_CELLS, 0);
+        before.m_nGraphic = 5;
+        play.PlaceBlock(before);
+        cEdShot params;
+        params.m_bFailOnPlayer = c.failOnPlayer;
+        params.m_bFailOnEnemy = c.failOnEnemy;
+        play.SummonBlockAt(column * 32 - 16, row * 32 - 16, params, wall);
+        cMapCell& cell = play.CellAt(play.CellIndex(column, row));
+        EXPECT_EQ(cell.HitKind(victim.m_nSide) != 0, c.placed);
+        EXPECT_EQ(play.BlockOf(cell).m_nGraphic, c.placed ? 2 : 5);
+        EXPECT_EQ(victim.m_nFlightChange, 2);
+    }
+}
+
+// キャラ召喚 takes the faction its summon names, faces with its user or against it, may give no
+// score, and lives for its 存在時間; an entry beyond the palette, or one not in use, summons nothing.
+TEST(CombatCommandsTest, SummonedCharactersTakeTheirSummonsSettings)
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    stage.m_nWidth = 30;
+    cEdChara summoned = MakeChara(0, 0);
+    summoned.m_nSide = 2;
+    summoned.m_nScore = 50;
+    stage.m_vCharas.push_back(summoned);
+    cEdChara unused = summoned;
+    unused.m_nGraphic = 0;
+    stage.m_vCharas.push_back(unused);
+    struct Case {
+        const char* name;
+        int no, factionMode, faction;
+        bool reverse, noScore;
+        int life;               // tenths of a second, 0: for ever
+        int count, side, facing, score;
+    } cases[] = {
+        { "the palette's faction", 1, 0, 0, false, false, 0, 1, 2, 0, 50 },
+        { "the user's faction", 1, 1, 0, false, false, 0, 1, 1, 0, 50 },
+        { "faction 5", 1, 2, 5, false, false, 0, 1, 5, 0, 50 },
+        { "facing against its user", 1, 0, 0, true, false, 0, 1, 2, 1, 50 },
+        { "no score", 1, 0, 0, false, true, 0, 1, 2, 0, 0 },
+        { "for half a second", 1, 0, 0, false, false, 5, 1, 2, 0, 50 },
+        { "an entry not in use", 2, 0, 0, false, false, 0, 0, 0, 0, 0 },
+        { "an entry beyond the palette", 3, 0, 0, false, false, 0, 0, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field field({});
+        field.world.play.m_lpPlaced = &stage;
+        cComChara& user = *field.lpChara;
+        user.m_Def.m_nSide = 1;
+        cEdShot def;
+        def.m_nCount = 1;
+        def.m_nSummonPalette = 1;
+        def.m_nSummonNo = (int16_t)c.no;
+        def.m_nFactionMode = (uint8_t)c.factionMode;
+        def.m_nFaction = (uint8_t)c.faction;
+        def.m_bReverseDir = c.reverse;
+        def.m_bNoScore = c.noScore;
+        def.m_bRange = c.life > 0;
+        def.m_nRange = (int16_t)c.life;
+        FireSummons(user, CMD_SUMMON_CHARA, def);
+        ASSERT_EQ(field.world.play.m_lCharas.size(), 1u + c.count);
+        if (!c.count) continue;
+        cComChara& child = field.world.play.m_lCharas.back();
+        EXPECT_EQ(child.m_nSide, c.side);
+        EXPECT_EQ(child.m_nFacing, c.facing);
+        EXPECT_EQ(child.m_Def.m_nScore, c.score);
+        field.world.Frames(40);
+        EXPECT_EQ(field.world.play.m_lCharas.size(), c.life ? 1u : 2u);
+    }
+    // The stage's palette of a world without a placed stage is empty.
+    Field field({});
+    cEdShot def;
+    def.m_nCount = 1;
+    def.m_nSummonPalette = 1;
+    def.m_nSummonNo = 1;
+    FireSummons(*field.lpChara, CMD_SUMMON_CHARA, def);
+    FireSummons(*field.lpChara, CMD_SUMMON_ITEM, def);
+    FireSummons(*field.lpChara, CMD_SUMMON_BLOCK, def);
+    EXPECT_EQ(field.world.play.m_lCharas.size(), 1u);
+    EXPECT_TRUE(field.world.play.m_lItems.empty());
+}
+
+// アイテム召喚: an item summoned beyond the field does not appear; one with a 存在時間 goes when it
+// is over.
+TEST(CombatCommandsTest, SummonedItemsStayInTheFieldAndLiveTheirTime)
+{
+    Field field({});
+    cStagePlay& play = field.world.play;
+    cEdItem coin;
+    coin.m_nGraphic = 1;
+    cEdShot params;
+    play.SummonItemAt(-200, 100, params, coin);
+    play.SummonItemAt(100, play.m_ScrollY.FieldSize() + 10, params, coin);
+    EXPECT_TRUE(play.m_lItems.empty());
+    params.m_bRange = 1;
+    params.m_nRange = 5;                        // half a second
+    play.SummonItemAt(400, 400, params, coin);
+    ASSERT_EQ(play.m_lItems.size(), 1u);
+    field.world.Frames(25);
+    EXPECT_EQ(play.m_lItems.size(), 1u);
+    field.world.Frames(10);
+    EXPECT_TRUE(play.m_lItems.empty());
 }

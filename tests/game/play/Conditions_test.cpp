@@ -305,3 +305,66 @@ TEST(ConditionsTest, EachFlagAndStateConditionReadsItsOwnSetting)
         EXPECT_FALSE(s.Check(distance));
     }
 }
+
+// The status condition's other left sides and sources: a common or stage variable (compared with 0
+// under the percent flag), the system's time (read even without a time limit), scroll speed and
+// score, a system value of the right side (the time and the lives read 0 when they have no limit),
+// the 16-bit statuses by their low 16 bits; what the condition does not know never holds.
+TEST(ConditionsTest, StatusConditionsOfVariablesAndTheSystem)
+{
+    ConditionStage s;
+    cStagePlay& play = s.world.play;
+    g_PlayData.m_vVariables.At(3) = 5;
+    play.m_vStageVariables.At(3) = 7;
+    play.m_bNoTimeLimit = 1;
+    play.m_nRemainingTime = 50;
+    play.m_lpStage->m_nAutoSpeedX = 30;
+    g_PlayData.m_nScore = 1234;
+    g_PlayData.m_nLives = UNLIMITED_LIVES;
+    s.subject->m_nHP = 15;
+    s.subject->m_Def.m_nSymbolCell = 50;
+    auto variable = [](int scope, int value, int compare, bool percent = false) {
+        cEdCondition cond = StatusCond(0, value, compare, percent);
+        cond.m_cLeftSrc = 1;
+        cond.m_cLeftScope = (uint8_t)scope;
+        cond.m_sVar = 3;
+        return cond;
+    };
+    auto system = [](int status, int value, int compare) {
+        cEdCondition cond = StatusCond(status, value, compare);
+        cond.m_cSubject = COND_SUBJECT_SYSTEM;
+        return cond;
+    };
+    auto hpAgainstSystem = [](int status, int compare) {
+        cEdCondition cond = StatusCond(STATUS_HP, 0, compare);
+        cond.m_cRightSrc = SOURCE_STATUS;
+        cond.m_cRightSubject = COND_SUBJECT_SYSTEM;
+        cond.m_cRightStatus = (uint8_t)status;
+        return cond;
+    };
+    cEdCondition unknownLeft = StatusCond(STATUS_HP, 0, 2);
+    unknownLeft.m_cLeftSrc = 2;
+    cEdCondition unknownSource = StatusCond(STATUS_HP, 15, 0);
+    unknownSource.m_cRightSrc = 9;
+    const struct { const char* name; cEdCondition cond; bool holds; } cases[] = {
+        { "common variable 3 = 5", variable(0, 5, 0), true },
+        { "stage variable 3 = 7", variable(1, 7, 0), true },
+        { "common variable 3 > 0 under the percent flag", variable(0, 9, 4, true), true },
+        { "a variable of no kind", variable(2, 0, 2), false },
+        { "the time, without a limit, is 50", system(SYS_STATUS_TIME, 50, 0), true },
+        { "the horizontal scroll speed is 30", system(SYS_STATUS_SCROLL_X, 30, 0), true },
+        { "the score is 1234 or more", system(SYS_STATUS_SCORE, 1234, 2), true },
+        { "an unknown system value", system(9, 0, 2), false },
+        { "HP 15 > the time without a limit", hpAgainstSystem(SYS_STATUS_TIME, 4), true },
+        { "HP 15 > unlimited lives", hpAgainstSystem(SYS_STATUS_LIVES, 4), true },
+        { "HP 15 = the score", hpAgainstSystem(SYS_STATUS_SCORE, 0), false },
+        { "HP 15 > an unknown system value", hpAgainstSystem(9, 4), true },
+        { "a left side of no kind", unknownLeft, false },
+        { "a source of no kind gives 0", unknownSource, false },
+        { "the mark by its low 16 bits", StatusCond(STATUS_MARK, 65536 + 50, 0), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(s.Check(c.cond), c.holds);
+    }
+}

@@ -2,6 +2,7 @@
 // and shots ending by their range, their lifetime and at blocks.
 #include "tests/game/play/PlayWorld.h"
 #include "game/play/FirePatterns.h"
+#include "model/ProjectGlobals.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -36,19 +37,20 @@ std::vector<int> Angles(const cStagePlay& play)
 
 // A world with a shooter on the floor at cell 8 facing left and a target (the player) at cell 1.
 struct Range {
-    PlayWorld world{ 30, 15 };
+    PlayWorld world;
     cPlayer* lpPlayer = nullptr;
     cComChara* lpShooter = nullptr;
 
     // playerRow, shooterRow: the rows the player and the shooter stand in (each on a ledge of its
-    // own above the floor's row 9).
-    explicit Range(int playerRow = 9, int shooterRow = 9)
+    // own above the floor's row 9); the stage's hit-check level and the player's faction.
+    explicit Range(int playerRow = 9, int shooterRow = 9, int hitLevel = 1, int playerSide = 0)
+        : world(30, 15, hitLevel)
     {
         world.AddFloor(10, 0, 29);
         if (playerRow < 9) world.AddFloor(playerRow + 1, 0, 2);
         if (shooterRow < 9) world.AddFloor(shooterRow + 1, 8, 9);
         cEdChara hero = MakeChara(1, playerRow, 0);
-        hero.m_nSide = 0;
+        hero.m_nSide = (uint8_t)playerSide;
         lpPlayer = &world.AddPlayer(hero);
         cEdChara def = MakeChara(8, shooterRow);
         def.m_bFixDir = 1;
@@ -239,12 +241,15 @@ TEST(FirePatternsTest, TrajectoriesFrameByFrame)
         { "falls at once", TRAJ_FALL, 0, 0, 0, FALLS, 0 },
         { "falls after 1 half block", TRAJ_FALL, 1, 0, 0, FALLS, 8 },
         { "a wave of 1 swinging 20 degrees a step", TRAJ_WAVE, 1, 20, 0, WAVE, 0 },
+        { "aimed at the nearest of the player's faction", TRAJ_AIM_NEAREST, 0, 2, 0, AIMED, 0 },
+        { "homing on the nearest of the player's faction", TRAJ_HOME_NEAREST, 0, 6, 2, HOMING, 0 },
+        { "homing on the nearest, changing when it dies", TRAJ_HOME_NEAREST_RETARGET, 0, 6, 2, HOMING, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The player three cells up: off the line of flight; a wave flies high enough to swing
-        // below its line.
-        Range range(6, c.shape == WAVE ? 5 : 9);
+        // below its line. The player alone is of faction 2.
+        Range range(6, c.shape == WAVE ? 5 : 9, 1, 2);
         cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
         def.m_nMoveType = (int16_t)c.kind;
         def.m_nMoveParam[0] = (int16_t)c.p1;
@@ -423,5 +428,388 @@ TEST(FirePatternsTest, EveryFormationMovesEachClonesShotsByItsOffsets)
                 EXPECT_EQ(moved[i].second - plain[i].second, dy);
             }
         }
+    }
+}
+
+namespace {
+// Centres in field pixels.
+struct Point {
+    double x, y;
+};
+Point CentreOf(const cShot& shot) { return { shot.m_dX + shot.m_nBoxW / 2, shot.m_dY + shot.m_nBoxH / 2 }; }
+Point CentreOf(const Range& range, const cChara& c) { return { range.CentreX(c), range.CentreY(c) }; }
+
+// The angle in the patterns' degrees (0 left, 90 up) of the way from a to b.
+double DegreesFromTo(Point a, Point b)
+{
+    double d = std::atan2(a.y - b.y, a.x - b.x) * 180 / 3.14159265358979323846;
+    return d < 0 ? d + 360 : d;
+}
+double AngleBetween(double a, double b)
+{
+    double d = std::fmod(std::fabs(a - b), 360);
+    return d > 180 ? 360 - d : d;
+}
+std::vector<const cShot*> ShotsOf(const cStagePlay& play)
+{
+    std::vector<const cShot*> shots;
+    for (const cShot& shot : play.m_lShots) shots.push_back(&shot);
+    return shots;
+}
+} // namespace
+
+// ターゲットを狙って角度を設定: the shot flies from where it starts toward the centre of the user's
+// target (in whole degrees); without a target it flies forward.
+TEST(FirePatternsTest, AimedShotsFlyFromWhereTheyStartAtTheTarget)
+{
+    struct Case {
+        const char* name;
+        int formation, direction;
+        bool anglePos;
+    } cases[] = {
+        { "直進A", FIRE_STRAIGHT_A, FIRE_LEFT, false },
+        { "直進A placed by the angle", FIRE_STRAIGHT_A, FIRE_LEFT, true },
+        { "直進B", FIRE_STRAIGHT_B, FIRE_DOWN, false },
+        { "拡散", FIRE_SPREAD, FIRE_RIGHT, false },
+        { "拡散 placed by the angle", FIRE_SPREAD, FIRE_UP, true },
+    };
+    for (const Case& c : cases) {
+        for (bool target : { true, false }) {
+            for (int facing = 0; facing <= 1; ++facing) {
+                SCOPED_TRACE(std::string(c.name) + (target ? "" : ", no target") + (facing ? ", facing right" : ""));
+                Range range(6);
+                range.lpShooter->m_nFacing = facing;
+                if (!target) range.lpShooter->m_lpTarget = nullptr;
+                cEdShot def = ShotDef(c.formation, 1, c.direction, 30);
+                def.m_bAimTarget = 1;
+                def.m_bAnglePos = c.anglePos ? 1 : 0;
+                FireShots(*range.lpShooter, def);
+                ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+                const cShot& shot = range.world.play.m_lShots.front();
+                double want = target ? DegreesFromTo(CentreOf(shot), CentreOf(range, *range.lpPlayer)) : facing ? 180 : 0;
+                EXPECT_LE(AngleBetween(FlightAngle(shot), want), 1.5) << FlightAngle(shot) << " for " << want;
+                EXPECT_NEAR(std::hypot(shot.m_dOwnVX, shot.m_dOwnVY), 2, 1e-9);
+            }
+        }
+    }
+}
+
+// 角度に応じて発射位置を変更: the shot starts against the user's side that its angle points to,
+// centred on that side, and flies that way.
+TEST(FirePatternsTest, AnglePlacedShotsStartOnTheUsersSideTheyFlyTo)
+{
+    for (int formation : { FIRE_STRAIGHT_A, FIRE_SPREAD }) {
+        for (int angle : { 90, 180, 270, 360 }) {
+            SCOPED_TRACE(std::to_string(formation) + ", " + std::to_string(angle));
+            Range range;
+            cEdShot def = ShotDef(formation, 1, FIRE_LEFT);
+            def.m_nAngle = (int16_t)angle;
+            def.m_bAnglePos = 1;
+            FireShots(*range.lpShooter, def);
+            ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+            const cShot& shot = range.world.play.m_lShots.front();
+            const cComChara& user = *range.lpShooter;
+            double left = range.world.play.m_ScrollX.m_dPos + user.m_nScrLeft, top = range.world.play.m_ScrollY.m_dPos + user.m_nScrTop;
+            double right = left + user.m_nSpriteW - 1, bottom = top + user.m_nSpriteH - 1;
+            Point c = CentreOf(shot), u = CentreOf(range, user);
+            switch (angle % 360) {
+            case 0:   EXPECT_EQ(shot.m_dRight, left - 1);  EXPECT_NEAR(c.y, u.y, 1); break;
+            case 90:  EXPECT_EQ(shot.m_dBottom, top - 1);  EXPECT_NEAR(c.x, u.x, 1); break;
+            case 180: EXPECT_EQ(shot.m_dX, right + 1);     EXPECT_NEAR(c.y, u.y, 1); break;
+            default:  EXPECT_EQ(shot.m_dY, bottom + 1);    EXPECT_NEAR(c.x, u.x, 1); break;
+            }
+            EXPECT_EQ(FlightAngle(shot), angle % 360);
+        }
+    }
+}
+
+// 前Y and 後Y go by the user's facing; 入力方向 by the key held when the running flow started,
+// forward without one.
+TEST(FirePatternsTest, DirectionChoicesFollowTheFacingAndTheFlowsInput)
+{
+    const struct { const char* name; int choice, facing, input; int angle; } cases[] = {
+        { "前Y facing right: down", 4, 1, 0, 270 },   { "前Y facing left: up", 4, 0, 0, 90 },
+        { "後Y facing right: up", 5, 1, 0, 90 },      { "後Y facing left: down", 5, 0, 0, 270 },
+        { "入力方向 up-left", 12, 1, KEY_LEFT_UP, 45 }, { "入力方向 down", 12, 1, KEY_DOWN, 270 },
+        { "入力方向 with no key, facing right", 12, 1, 0, 180 },
+        { "入力方向 with no key, facing left", 12, 0, 0, 0 },
+        { "入力方向 outside a flow", 12, 1, -1, 180 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range range;
+        range.lpShooter->m_nFacing = c.facing;
+        cFlow flow;
+        flow.m_nInputAtStart = c.input;
+        if (c.input >= 0) range.world.play.m_lpCurFlow = &flow;
+        FireShots(*range.lpShooter, ShotDef(FIRE_EXPLOSION, 1, c.choice));
+        range.world.play.m_lpCurFlow = nullptr;
+        EXPECT_EQ(Angles(range.world.play), std::vector<int>{ c.angle });
+    }
+}
+
+// 落雷 on the diagonals: each row starts on the edge of the screen where the diagonal through the
+// target leaves it behind the target, and flies along that diagonal at the target; with an angle
+// it flies that much turned.
+TEST(FirePatternsTest, DiagonalLightningStartsAtTheScreensEdgeOnTheLineThroughTheTarget)
+{
+    // The target's screen centre: near the left edge, and near the bottom right.
+    const struct { int x, y; } targets[] = { { 48, 208 }, { 560, 400 }, { 400, 60 } };
+    for (int direction : { FIRE_UP_LEFT, FIRE_DOWN_LEFT, FIRE_UP_RIGHT, FIRE_DOWN_RIGHT }) {
+        for (const auto& t : targets) {
+            SCOPED_TRACE(std::to_string(direction) + " at " + std::to_string(t.x) + ", " + std::to_string(t.y));
+            Range range;
+            cPlayer& player = *range.lpPlayer;
+            cScroll& sx = range.world.play.m_ScrollX;
+            cScroll& sy = range.world.play.m_ScrollY;
+            player.m_dX = sx.m_dPos + t.x - player.m_nSpriteW / 2 + player.m_nBoxOffX;
+            player.m_dY = sy.m_dPos + t.y - player.m_nSpriteH / 2 + player.m_nBoxOffY;
+            player.ClampX(2);
+            player.ClampY(2);
+            player.UpdatePlayerScreenRect();
+            ASSERT_NEAR(range.CentreX(player) - sx.m_dPos, t.x, 1);
+            FireShots(*range.lpShooter, ShotDef(FIRE_LIGHTNING, 1, direction));
+            ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+            const cShot& shot = range.world.play.m_lShots.front();
+            Point c = CentreOf(shot), target = CentreOf(range, player);
+            // On the screen's edge.
+            double left = shot.m_dX - sx.m_dPos, top = shot.m_dY - sy.m_dPos;
+            bool onEdge = std::fabs(left) < 1 || std::fabs(left + 16 - SCREEN_WIDTH) < 1 || std::fabs(top) < 1 ||
+                          std::fabs(top + 16 - SCREEN_HEIGHT) < 1;
+            EXPECT_TRUE(onEdge) << left << ", " << top;
+            // Flying along the diagonal at the target.
+            EXPECT_LE(AngleBetween(DegreesFromTo(c, target), FlightAngle(shot)), 3);
+        }
+    }
+    Range range;
+    cEdShot def = ShotDef(FIRE_LIGHTNING, 1, FIRE_DOWN);
+    def.m_nAngle = 10;
+    FireShots(*range.lpShooter, def);
+    EXPECT_EQ(Angles(range.world.play), std::vector<int>{ 280 });
+}
+
+// The 落雷 rows follow each other a shot and the pitch apart; under the compatibility option of
+// version 5.54 and before the pitch is left out.
+TEST(FirePatternsTest, LightningRowsLeaveOutThePitchUnderTheOldVersionsOption)
+{
+    int32_t saved = g_System.m_bCompat554;
+    for (int compat = 0; compat <= 1; ++compat) {
+        SCOPED_TRACE(compat);
+        g_System.m_bCompat554 = compat;
+        for (int direction : { FIRE_DOWN, FIRE_UP_RIGHT }) {
+            Range range;
+            FireShots(*range.lpShooter, ShotDef(FIRE_LIGHTNING, 2, direction, 1));
+            std::vector<const cShot*> shots = ShotsOf(range.world.play);
+            ASSERT_EQ(shots.size(), 2u);
+            double step = std::hypot(shots[1]->m_dX - shots[0]->m_dX, shots[1]->m_dY - shots[0]->m_dY);
+            double expected = compat ? 16 : 32;
+            if (direction == FIRE_UP_RIGHT) expected = std::hypot((int)(expected * 0.70710678), (int)(expected * 0.70710678));
+            EXPECT_NEAR(step, expected, 1e-9);
+        }
+    }
+    g_System.m_bCompat554 = saved;
+}
+
+// 巨大化: a shot of size factor 3 is a 48-pixel box beside its user, centred on it, with its hit
+// rectangle three times the size and centred in the box; a size stored as 0 is 1.
+TEST(FirePatternsTest, EnlargedShotsGrowTheirHitRectangleWithThem)
+{
+    for (int size : { 0, 1, 3 }) {
+        SCOPED_TRACE(size);
+        Range range;
+        cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
+        def.m_nSize = (uint8_t)size;
+        FireShots(*range.lpShooter, def);
+        ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+        const cShot& shot = range.world.play.m_lShots.front();
+        int n = size ? size : 1;
+        EXPECT_EQ(shot.m_Def.m_nSize, n);
+        EXPECT_EQ(shot.m_nBoxW, 16 * n);
+        EXPECT_EQ(shot.m_nSpriteH, 16 * n);
+        const cEdStageSettings& st = range.world.settings;
+        EXPECT_EQ(shot.m_HitRect.nW, n * st.m_nEnemyShotCharaW);
+        EXPECT_EQ(shot.m_HitRect.nH, n * st.m_nEnemyShotCharaH);
+        const cRectD& hit = shot.m_HitRect.rc;
+        EXPECT_NEAR((hit.dLeft + hit.dRight) / 2, (shot.m_dX + shot.m_dRight) / 2, 1);
+        EXPECT_NEAR((hit.dTop + hit.dBottom) / 2, (shot.m_dY + shot.m_dBottom) / 2, 1);
+        EXPECT_NEAR(CentreOf(shot).y, range.CentreY(*range.lpShooter), 1);
+        EXPECT_EQ(shot.m_dRight, range.world.play.m_ScrollX.m_dPos + range.lpShooter->m_nScrLeft);
+    }
+}
+
+// 加速度: each frame a shot flies faster along its line of flight by the same amount (6 tenths of
+// a pixel a frame per second: a tenth of a pixel a frame each frame).
+TEST(FirePatternsTest, AcceleratingShotsGainSpeedAlongTheirFlight)
+{
+    const double K = 0.70710678118654752;
+    const struct { int direction; double ux, uy; } cases[] = {
+        { FIRE_LEFT, -1, 0 }, { FIRE_UP, 0, -1 }, { FIRE_UP_LEFT, -K, -K },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        Range range;
+        cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, c.direction);
+        def.m_bAccel = 1;
+        def.m_nAccel = 60;
+        Track t = Fly(range, def, 10);
+        ASSERT_EQ(t.x.size(), 10u);
+        for (size_t i = 1; i + 1 < t.x.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(t.Step(i, false) - t.Step(i - 1, false), 0.1 * c.ux, 1e-9);
+            EXPECT_NEAR(t.Step(i, true) - t.Step(i - 1, true), 0.1 * c.uy, 1e-9);
+        }
+    }
+}
+
+// With acceleration, an aimed shot speeds up along the line it took, and a homing shot turns its
+// acceleration toward the target every step.
+TEST(FirePatternsTest, AnAcceleratingShotAimsItsAccelerationAtTheTarget)
+{
+    for (int kind : { TRAJ_AIM_PLAYER, TRAJ_HOME_PLAYER }) {
+        SCOPED_TRACE(kind);
+        Range range(6);
+        cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
+        def.m_nMoveType = (uint8_t)kind;
+        def.m_nMoveParam[1] = 20;
+        def.m_bAccel = 1;
+        def.m_nAccel = 60;
+        Track t = Fly(range, def, 30);
+        ASSERT_GE(t.x.size(), 20u);
+        double px = range.CentreX(*range.lpPlayer), py = range.CentreY(*range.lpPlayer);
+        double line = std::atan2(t.Step(0, true), t.Step(0, false));
+        EXPECT_NEAR(line, AngleTo(t.x[0], t.y[0], px, py), 0.05) << "the first step goes at the player";
+        for (size_t i = 2; i < 15; ++i) {
+            SCOPED_TRACE(i);
+            double ax = t.Step(i, false) - t.Step(i - 1, false), ay = t.Step(i, true) - t.Step(i - 1, true);
+            EXPECT_NEAR(std::hypot(ax, ay), 0.1, 0.01);
+            double toward = kind == TRAJ_AIM_PLAYER ? line : AngleTo(t.x[i], t.y[i], px, py);
+            EXPECT_NEAR(std::atan2(ay, ax), toward, 0.1);
+        }
+    }
+}
+
+// A range shorter than one frame's flight is flown in exactly one frame, split between the axes by
+// their share of |vx| + |vy|; a range no longer than the shot itself is not flown at all. Either
+// way the shot is gone the frame after.
+TEST(FirePatternsTest, ARangeShorterThanAFrameIsFlownInOneFrame)
+{
+    const struct { const char* name; int hitLevel, range, direction; double dx, dy; } cases[] = {
+        { "2 half blocks at 20 px a frame in three sub-steps", 3, 2, FIRE_LEFT, -16, 0 },
+        { "the same up-left", 3, 2, FIRE_UP_LEFT, -8, -8 },
+        { "1 half block, the shot's own size", 1, 1, FIRE_LEFT, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range range(9, 9, c.hitLevel);
+        cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, c.direction);
+        def.m_nSpeed = 200;
+        def.m_bRange = 1;
+        def.m_nRange = (int16_t)c.range;
+        FireShots(*range.lpShooter, def);
+        ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+        const cShot& shot = range.world.play.m_lShots.front();
+        double x = shot.m_dX, y = shot.m_dY;
+        range.world.Frame();
+        ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+        EXPECT_NEAR(shot.m_dX - x, c.dx, 1e-9);
+        EXPECT_NEAR(shot.m_dY - y, c.dy, 1e-9);
+        range.world.Frame();
+        EXPECT_TRUE(range.world.play.m_lShots.empty());
+    }
+}
+
+// 最後に消滅しない: at the end of its range the shot stops where it is and stays, carried by the
+// automatic scroll when it scrolls along, until its lifetime ends.
+TEST(FirePatternsTest, AShotKeptAtTheEndOfItsRangeStopsThere)
+{
+    for (int sync = 0; sync <= 1; ++sync) {
+        SCOPED_TRACE(sync);
+        Range range;
+        cScroll& scroll = range.world.play.m_ScrollX;
+        scroll.SetSpeed(1, 5, 1);               // half a pixel a frame
+        cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
+        def.m_bRange = 1;
+        def.m_nRange = 2;                       // 16 pixels beyond its size at 2 a frame: 8 frames
+        def.m_bKeepAtEnd = 1;
+        def.m_bLifeTime = 1;
+        def.m_nLifeTime = 10;                   // a second
+        def.m_bScrollSync = (uint8_t)sync;
+        FireShots(*range.lpShooter, def);
+        range.world.Frames(9);
+        ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+        const cShot& shot = range.world.play.m_lShots.front();
+        for (int i = 0; i < 40; ++i) {
+            double x = shot.m_dX, y = shot.m_dY;
+            range.world.Frame();
+            ASSERT_EQ(range.world.play.m_lShots.size(), 1u) << i;
+            EXPECT_NEAR(shot.m_dX - x, sync ? 0.5 : 0, 1e-9) << i;
+            EXPECT_EQ(shot.m_dY, y);
+        }
+        range.world.Frames(20);
+        EXPECT_TRUE(range.world.play.m_lShots.empty()) << "its lifetime is over";
+    }
+}
+
+// ウェーブ with 波の速度 0 has no phase to turn through: it flies straight.
+TEST(FirePatternsTest, AWaveWithoutSpeedFliesStraight)
+{
+    Range range;
+    cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
+    def.m_nMoveType = TRAJ_WAVE;
+    def.m_nMoveParam[0] = 4;
+    def.m_nMoveParam[1] = 0;
+    Track t = Fly(range, def, 20);
+    ASSERT_EQ(t.x.size(), 20u);
+    for (size_t i = 0; i + 1 < t.x.size(); ++i) {
+        EXPECT_NEAR(t.Step(i, false), -2, 1e-9) << i;
+        EXPECT_NEAR(t.Step(i, true), 0, 1e-9) << i;
+    }
+}
+
+// A shot fired beyond the field's edge starts on it.
+TEST(FirePatternsTest, AShotStartsInsideTheField)
+{
+    for (int facing = 0; facing <= 1; ++facing) {
+        SCOPED_TRACE(facing);
+        Range range;
+        cComChara& user = *range.lpShooter;
+        int field = range.world.play.m_ScrollX.FieldSize();
+        user.m_nFacing = facing;
+        user.m_dX = facing ? field - user.m_nBoxW : 0;
+        user.ClampX(2);
+        FireShots(user, ShotDef(FIRE_STRAIGHT_A, 1, 0));
+        ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+        const cShot& shot = range.world.play.m_lShots.front();
+        EXPECT_EQ(shot.m_dX, facing ? field - 16 : 0);
+    }
+}
+
+// A shot up to 32 pixels wide stops at a block under one of its four corners; a wider one is
+// sampled every 32 pixels, so that a block under its middle stops it too. ブロックを貫通 flies
+// through all of them.
+TEST(FirePatternsTest, AWideShotIsStoppedByABlockUnderItsMiddle)
+{
+    const struct { const char* name; int size; int x; int blockX; bool pierce; bool stopped; } cases[] = {
+        { "48 pixels over a block under its middle", 3, 440, 4, false, true },
+        { "48 pixels beside a block", 3, 440, 6, false, false },
+        { "48 pixels piercing blocks", 3, 440, 4, true, false },
+        { "16 pixels over a block", 1, 456, 4, false, true },
+        { "16 pixels beside a block", 1, 424, 4, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range range;
+        range.world.AddBlock(c.blockX, 4);      // field cell (blockX + 10, 14): from 448 down
+        cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
+        def.m_nSize = (uint8_t)c.size;
+        def.m_bPierceBlock = c.pierce;
+        FireShots(*range.lpShooter, def);
+        ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
+        cShot& shot = range.world.play.m_lShots.front();
+        shot.m_dX = c.x;
+        shot.m_dY = c.x;
+        shot.ClampShotX();
+        shot.ClampY(2);
+        EXPECT_EQ(shot.HitsBlock(), c.stopped);
     }
 }

@@ -85,6 +85,47 @@ TEST(GameObjectTest, ClampsReportWhereTheObjectIs)
     EXPECT_EQ(object.ClampY(2), CLAMP_BEYOND_STAGE_FAR);
 }
 
+// The stage's scroll limits narrow the camera's range: an object in the stage but outside that
+// range is reported beyond the view, and mode 0 keeps it inside the range. A right (bottom) limit
+// before the left (top) one leaves the camera no room beyond the left limit.
+TEST(GameObjectTest, TheCamerasLimitsNarrowTheViewAndItsClamp)
+{
+    PlayWorld world(40, 40);                // the stage 320 .. 1600 on both axes
+    cScroll& sx = world.play.m_ScrollX;
+    sx.SetRange(2, 30, 1, 1);               // the camera from 384 to 1312
+    EXPECT_EQ(sx.m_nLower, 384);
+    EXPECT_EQ(sx.m_nUpper, 1312);
+    cGameObject object = MakeObject();
+    const struct { double x; int mode; int result; double after; } cases[] = {
+        { 350, 2, CLAMP_BEYOND_VIEW, 350 },
+        { 1300, 2, CLAMP_BEYOND_VIEW, 1300 },
+        { 350, 1, CLAMP_BEYOND_VIEW, 350 },
+        { 350, 0, CLAMP_INSIDE, 384 },
+        { 1300, 0, CLAMP_INSIDE, 1312 - 16 },
+        { 500, 2, CLAMP_INSIDE, 500 },
+        { 350, 7, CLAMP_INSIDE, 350 },      // no such mode: left where it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " in mode " + std::to_string(c.mode));
+        object.m_dX = c.x;
+        EXPECT_EQ(object.ClampX(c.mode), c.result);
+        EXPECT_DOUBLE_EQ(object.m_dX, c.after);
+    }
+    cScroll& sy = world.play.m_ScrollY;
+    sy.SetRange(0, 20, 0, 1);               // the camera's bottom at 320 + 21 x 32
+    object.m_dY = 320 + 21 * 32 - 10;
+    EXPECT_EQ(object.ClampY(2), CLAMP_BEYOND_VIEW_FAR);
+    // The view cannot scroll past its limits.
+    sx.m_dPos = 2000;
+    sx.Clamp();
+    EXPECT_EQ(sx.m_dPos, 1312 - 640);
+    EXPECT_TRUE(sx.m_bAtLimit);
+    sx.SetRange(10, 3, 1, 1);
+    EXPECT_EQ(sx.m_nUpper, sx.m_nLower);
+    sx.Clamp();
+    EXPECT_EQ(sx.m_dPos, sx.m_nLower);
+}
+
 TEST(GameObjectTest, FrictionWearsDownWithoutTurningTheSign)
 {
     PlayWorld world;
@@ -214,4 +255,84 @@ TEST(GameObjectTest, HomingSynchronisedWithTheScrollStillHeadsForTheTarget)
     mover.m_bScrollSync = 0;
     HomingVelocity(vx, vy, direction, &mover, 0, 0, 30, 40, 5, 0, 0, 0);
     EXPECT_NEAR(vx, 3 - 2, 1e-12);          // an unsynchronised mover loses the scroll speed
+}
+
+// Under the compatibility option of version 2.12 and before, a homing or fleeing mover adds the
+// automatic scroll's speed on each scrolling axis; without it, a fleeing mover loses that speed
+// when it moves against the view (synchronised and absolute, or unsynchronised and relative).
+TEST(GameObjectTest, HomingAndFleeingTakeTheScrollBySettingAndOption)
+{
+    PlayWorld world(60, 15);
+    world.play.m_ScrollX.SetSpeed(1, 20, 1);        // 2 pixels per sub-step to the right
+    world.play.m_ScrollX.m_dPos = 1000;
+    world.play.m_ScrollX.Clamp();
+    ASSERT_TRUE(world.play.m_ScrollX.IsMoving());
+    int32_t saved = g_System.m_bCompat212;
+    const double t = -2 / std::sqrt(2.0);
+    const struct { const char* name; int compat, sync, relative; double speed; double vx, vy; } cases[] = {
+        { "homing, old version", 1, 0, 0, 5, 3 + 2, 4 },
+        { "fleeing, old version", 1, 0, 0, -2, t + 2, t },
+        { "fleeing, synchronised, absolute", 0, 1, 0, -2, t - 2, t },
+        { "fleeing, unsynchronised, relative", 0, 0, 1, -2, t - 2, t },
+        { "fleeing, synchronised, relative", 0, 1, 1, -2, t, t },
+        { "fleeing, unsynchronised, absolute", 0, 0, 0, -2, t, t },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_System.m_bCompat212 = c.compat;
+        cGameObject mover = MakeObject();
+        mover.m_bScrollSync = c.sync;
+        double vx, vy;
+        int direction;
+        HomingVelocity(vx, vy, direction, &mover, 0, 0, 30, 40, c.speed, c.relative, 0, 0);
+        EXPECT_NEAR(vx, c.vx, 1e-12);
+        EXPECT_NEAR(vy, c.vy, 1e-12);
+    }
+    g_System.m_bCompat212 = saved;
+}
+
+// 自動消滅: an object off the screen is beyond a vanish area when it has passed one of the area's
+// switched-on sides by that side's margin in blocks, or when it touches the field's edge; one on
+// the screen never is.
+TEST(GameObjectTest, VanishAreasBySideAndMargin)
+{
+    PlayWorld world(60, 60);                // a field of 2560 x 2560
+    world.play.m_ScrollX.m_dPos = world.play.m_ScrollY.m_dPos = 320;
+    struct Case {
+        const char* name;
+        int side;                           // 0 left, 1 right, 2 top, 3 bottom, -1 none
+        int margin;
+        double x, y;                        // the box's top-left
+        bool onScreen, beyond;
+    } cases[] = {
+        { "right, 2 blocks: at the margin", 1, 2, 320 + 640 + 64, 500, false, true },
+        { "right, 2 blocks: short of it", 1, 2, 320 + 640 + 63, 500, false, false },
+        { "left, 1 block: at the margin", 0, 1, 320 - 32 - 15, 500, false, true },
+        { "left, 1 block: short of it", 0, 1, 320 - 32 - 14, 500, false, false },
+        { "bottom, none: just below the screen", 3, 0, 500, 320 + 480, false, true },
+        { "top, 3 blocks: at the margin", 2, 3, 500, 320 - 96 - 23, false, true },
+        { "top, 3 blocks: short of it", 2, 3, 500, 320 - 96 - 22, false, false },
+        { "the right side off: far beyond", -1, 0, 320 + 640 + 400, 500, false, false },
+        { "on the screen", 1, 0, 320 + 640 + 100, 500, true, false },
+        { "at the field's left edge", -1, 0, 0, 500, false, true },
+        { "at the field's bottom edge", -1, 0, 500, 2560 - 24, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdVanishArea area;
+        area.m_bLeft = area.m_bRight = area.m_bTop = area.m_bBottom = 0;
+        int32_t* sides[] = { &area.m_bLeft, &area.m_bRight, &area.m_bTop, &area.m_bBottom };
+        int32_t* margins[] = { &area.m_nLeftMargin, &area.m_nRightMargin, &area.m_nTopMargin, &area.m_nBottomMargin };
+        if (c.side >= 0) {
+            *sides[c.side] = 1;
+            *margins[c.side] = c.margin;
+        }
+        cGameObject object = MakeObject();
+        object.m_dX = c.x;
+        object.m_dY = c.y;
+        object.ClampX(2);
+        object.ClampY(2);
+        object.m_bOnScreen = c.onScreen;
+        EXPECT_EQ(object.IsBeyondVanishArea(area), c.beyond);
+    }
 }

@@ -553,3 +553,69 @@ TEST(HitsTest, TheGridsFindTheSameHitsInTheSameOrderAsEveryPair)
         EXPECT_GE(sounds(SE_CHARA_DEATH), 3);
     }
 }
+
+// A shot that carries an item (取得アイテム) hits even without power or impact: it goes, and the
+// item's effect is given to the player (its sound, its commands); an effect that clears the stage
+// ends the check with the clear.
+TEST(HitsTest, AShotsItemIsGivenToThePlayerWhenTheShotHits)
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    cEdItem coin;
+    coin.m_nGraphic = 1;
+    coin.m_nSound = 6;
+    stage.m_vItems.push_back(coin);
+    cEdItem goal = coin;
+    cEdCommand clear;
+    clear.m_nSet = COMMAND_SET_ITEM;
+    clear.m_nKind = (uint8_t)(CMD_STAGE_CLEAR - ITEM_CMD_KIND_OFFSET);
+    clear.m_vParam.resize(GetCommandRow(COMMAND_SET_ITEM, clear.m_nKind).nParams);
+    goal.m_vCommand.push_back(clear);
+    stage.m_vItems.push_back(goal);
+    cEdItem untakable = coin;
+    untakable.m_nGetType = ITEM_TAKE_NEVER;
+    stage.m_vItems.push_back(untakable);
+    struct Case {
+        const char* name;
+        int item;
+        PlayResult result;
+        bool given;
+    } cases[] = {
+        { "a coin", 1, PLAY_CONTINUE, true },
+        { "the goal", 2, PLAY_CLEAR, true },
+        { "an item that cannot be taken", 3, PLAY_CONTINUE, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena arena({ 1 });
+        arena.world.play.m_lpPlaced = &stage;
+        cComChara& enemy = *arena.vCharas[0];
+        cShot& shot = AddShotOn(arena.world, *arena.lpPlayer, enemy, 0, 0);
+        shot.m_Def.m_nItemPalette = 2;
+        shot.m_Def.m_nItemNo = (int16_t)c.item;
+        EXPECT_EQ(arena.world.play.CheckHits(), c.result);
+        EXPECT_EQ(arena.world.play.vDatabaseSounds, c.given ? std::vector<int>{ 6 } : std::vector<int>{});
+        EXPECT_EQ(enemy.m_nHP, 10);
+        if (c.result == PLAY_CONTINUE) {
+            EXPECT_TRUE(arena.world.play.m_lShots.empty());
+        }
+        arena.world.play.m_lpPlaced = nullptr;
+    }
+}
+
+// With a coarser precision of shots against characters, shots hit only in the sub-steps the
+// stage's table marks; body contacts count in every sub-step.
+TEST(HitsTest, ShotsHitOnlyInTheSubStepsOfTheirPrecision)
+{
+    for (int marked = 0; marked <= 1; ++marked) {
+        SCOPED_TRACE(marked);
+        Arena arena({ 1 });
+        cStagePlay& play = arena.world.play;
+        cComChara& enemy = *arena.vCharas[0];
+        for (int& step : play.m_vShotHitSteps) step = marked;
+        AddShotOn(arena.world, *arena.lpPlayer, enemy, 0);
+        EXPECT_EQ(play.CheckHits(), PLAY_CONTINUE);
+        EXPECT_EQ(enemy.m_nHP, marked ? 9 : 10);
+        EXPECT_EQ(play.m_lShots.size(), marked ? 0u : 1u);
+    }
+}

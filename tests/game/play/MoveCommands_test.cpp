@@ -46,6 +46,8 @@ TEST(MoveCommandsTest, DirectionsResolveByFacingAndFlight)
         { 6, 0, true, 0, 0, 0 },                // 上 for a walking character: nothing, no turn
         { 10, 1, true, 2 * R, -2 * R, 2 },      // 右上
         { 9, 0, true, -2 * R, 0, 1 },           // 左下, walking
+        { 5, 1, true, 0, -2, 0 },               // 後Y facing right: up
+        { 5, 1, false, 0, 2, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.direction);
@@ -231,6 +233,7 @@ TEST(MoveCommandsTest, TurnCommandFacesAsAskedOnlyWithFixedFacing)
         { 0, true, -1, 0 }, { 1, true, -1, 1 }, { 0, false, -1, 1 },
         { 2, true, -1, 0 },                     // level with the target: left
         { 3, true, -1, 1 }, { 4, true, 0, 0 }, { 5, true, 0, 1 }, { 4, true, -1, 1 },
+        { 6, true, 0, 1 },                      // no such choice: no turn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -386,4 +389,301 @@ TEST(MoveCommandsTest, HomingWithADelayChasesWhereTheTargetWas)
     c.Update(0);
     c.Update(0);                                // now the point seen after the move
     EXPECT_LT(command.m_dVY, 0);
+}
+
+// A straight move given by a target point heads from the character's centre to the point its
+// target type makes of the offset: from where it was placed, from where it is, on the stage, or
+// on the screen; an offset axis left unused or a move switched off on an axis gives no motion
+// there, and it turns to the side it heads for.
+TEST(MoveCommandsTest, TargetPointsByTheirType)
+{
+    struct Case {
+        const char* name;
+        int type, blocksX, blocksY;
+        bool useX, useY, offX, offY;
+        bool mirrored = false;      // mirrored for a character placed facing right
+    } cases[] = {
+        { "from where it was placed", 0, 3, 2, true, true, false, false },
+        { "from where it is", 1, 3, 2, true, true, false, false },
+        { "on the stage", 2, 3, 2, true, true, false, false },
+        { "on the screen", 3, 3, 2, true, true, false, false },
+        { "from where it is, to the left", 1, -3, 2, true, true, false, false },
+        { "only the horizontal offset", 1, 3, 2, true, false, false, false },
+        { "only the vertical offset", 1, 3, 2, false, true, false, false },
+        { "no horizontal move", 1, 3, 2, true, true, true, false },
+        { "no vertical move", 1, 3, 2, true, true, false, true },
+        { "mirrored for a character placed facing right", 1, 3, 2, true, true, false, false, true },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlayWorld world(40, 30);
+        world.AddPlayer(MakeChara(1, 1, 0));
+        cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 0, 30, 100);
+        cEdMove& m = *move.m_spMove;
+        m.m_nDirType = 1;
+        m.m_nTargetType = (uint8_t)k.type;
+        m.m_bTargetX = k.useX;
+        m.m_bTargetY = k.useY;
+        m.m_nTargetX = (int16_t)k.blocksX;
+        m.m_nTargetY = (int16_t)k.blocksY;
+        m.m_bNoMoveX = k.offX;
+        m.m_bNoMoveY = k.offY;
+        m.m_bFlipX = m.m_bFlipY = k.mirrored;
+        cComChara& c = Mover(world, move, 1, true, 12, 8);
+        // Moved off its place, and the screen scrolled, so that the four types differ.
+        world.play.m_ScrollX.m_dPos = 400;
+        world.play.m_ScrollY.m_dPos = 350;
+        c.m_dX -= 40;
+        c.m_dY += 24;
+        c.ClampX(2);
+        c.ClampY(2);
+        c.UpdateScreenRect();
+        double cx = c.ScreenCentreX() + 400, cy = c.ScreenCentreY() + 350;
+        double tx = k.blocksX * 32 * (k.mirrored ? -1 : 1), ty = k.blocksY * 32 * (k.mirrored ? -1 : 1);
+        double px = 0, py = 0;
+        switch (k.type) {
+        case 0: px = c.m_dInitX + tx; py = c.m_dInitY + ty; break;
+        case 1: px = cx + tx; py = cy + ty; break;
+        case 2: px = 320 + tx + 16; py = 320 + ty + 16; break;
+        default: px = 400 + tx + 16; py = 350 + ty + 16; break;
+        }
+        double dx = k.useX ? px - cx : 0, dy = k.useY ? py - cy : 0, d = std::hypot(dx, dy);
+        c.StartFlows(TRIG_ALWAYS);
+        c.Update(0);
+        const cCommand& command = FirstCommand(c);
+        EXPECT_NEAR(command.m_dVX, k.offX ? 0 : 3 * dx / d, 1e-9);
+        EXPECT_NEAR(command.m_dVY, k.offY ? 0 : 3 * dy / d, 1e-9);
+        EXPECT_EQ(c.m_nFacing, command.m_dVX < 0 ? 0 : 1);
+    }
+}
+
+// Run until the target with the jitter guard: a target closer than one step is not overshot, the
+// move stays where it is and asks for no turn.
+TEST(MoveCommandsTest, TheJitterGuardKeepsAMoveFromOvershootingANearTarget)
+{
+    for (int guard = 0; guard <= 1; ++guard) {
+        SCOPED_TRACE(guard);
+        PlayWorld world;
+        world.AddPlayer(MakeChara(1, 1, 0));
+        cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 0, 30, 100);
+        move.m_spMove->m_nDirType = 1;
+        move.m_spMove->m_nTargetType = 1;
+        move.m_spMove->m_bTargetX = 1;
+        move.m_spMove->m_nTargetXDot = -2;      // 2 pixels to the left, 3 a step
+        move.m_spMove->m_bFlipX = 0;
+        move.m_spMove->m_bUntilTarget = 1;
+        move.m_spMove->m_bNoShake = (uint8_t)guard;
+        cComChara& c = Mover(world, move);
+        double x = c.m_dX;
+        Step(c);
+        EXPECT_EQ(c.m_dX, guard ? x : x - 3);
+        EXPECT_EQ(c.m_nFacing, guard ? 1 : 0);
+    }
+}
+
+// The moves toward the target on one axis: a walking character charges or homes along the row at
+// the target's centre (never with 横方向の移動を無効化); a flying one whose move is switched off on
+// one axis approaches along the other.
+TEST(MoveCommandsTest, ApproachesAlongOneAxis)
+{
+    struct Case {
+        const char* name;
+        int kind, fly;
+        bool offX, offY;
+        int targetX, targetY;       // cells
+        double vx, vy;              // of the first step
+        int facing;
+    } cases[] = {
+        { "walking charge at a target to the right", CMD_MOVE_CHARGE, 0, false, false, 12, 3, 3, 0, 1 },
+        { "walking charge at a target to the left", CMD_MOVE_CHARGE, 0, false, false, 2, 3, -3, 0, 0 },
+        { "walking charge without horizontal moves", CMD_MOVE_CHARGE, 0, true, false, 12, 3, 0, 0, 1 },
+        { "flying charge without horizontal moves", CMD_MOVE_CHARGE, 1, true, false, 12, 9, 0, 3, 1 },
+        { "flying charge without vertical moves", CMD_MOVE_CHARGE, 1, false, true, 2, 9, -3, 0, 0 },
+        { "walking homing", CMD_MOVE_HOMING, 0, false, false, 2, 9, -3, 0, 0 },
+        { "walking homing without horizontal moves", CMD_MOVE_HOMING, 0, true, false, 2, 9, 0, 0, 1 },
+        { "flying homing without horizontal moves", CMD_MOVE_HOMING, 1, true, false, 2, 1, 0, -3, 1 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlayWorld world;
+        cPlayer& player = world.AddPlayer(MakeChara(k.targetX, k.targetY, 0));
+        player.UpdatePlayerScreenRect();
+        cEdCommand move = MakeMove(k.kind, 0, 30, 100);
+        move.m_spMove->m_bNoMoveX = k.offX;
+        move.m_spMove->m_bNoMoveY = k.offY;
+        cComChara& c = Mover(world, move, k.fly, true, 6, 5);
+        ASSERT_EQ(c.m_lpTarget, &player);
+        c.UpdateScreenRect();
+        c.StartFlows(TRIG_ALWAYS);
+        c.Update(0);
+        const cCommand& command = FirstCommand(c);
+        EXPECT_NEAR(command.m_dVX, k.vx, 1e-9);
+        EXPECT_NEAR(command.m_dVY, k.vy, 1e-9);
+        EXPECT_EQ(c.m_nFacing, k.facing);
+    }
+}
+
+// Charges and homing moves need a living target: without one they do not move.
+TEST(MoveCommandsTest, ChargesAndHomingNeedALivingTarget)
+{
+    for (int kind : { CMD_MOVE_CHARGE, CMD_MOVE_HOMING }) {
+        for (bool dead : { false, true }) {
+            SCOPED_TRACE(std::to_string(kind) + (dead ? ", the target is dead" : ", no target"));
+            PlayWorld world;
+            cPlayer& player = world.AddPlayer(MakeChara(12, 5, 0));
+            player.UpdatePlayerScreenRect();
+            cComChara& c = Mover(world, MakeMove(kind, 0, 30, 100), 1, true, 6, 5);
+            if (dead) player.m_bDead = 1;
+            else c.m_lpTarget = nullptr;
+            double x = c.m_dX, y = c.m_dY;
+            for (int i = 0; i < 5; ++i) Step(c);
+            EXPECT_EQ(c.m_dX, x);
+            EXPECT_EQ(c.m_dY, y);
+        }
+    }
+}
+
+// A charge with an angle flies at its speed turned by the angle from the line to the target, and
+// keeps that heading.
+TEST(MoveCommandsTest, AChargeWithAnAngleTurnsFromTheLineToTheTarget)
+{
+    PlayWorld world;
+    cPlayer& player = world.AddPlayer(MakeChara(12, 5, 0));
+    player.UpdatePlayerScreenRect();
+    cEdCommand charge = MakeMove(CMD_MOVE_CHARGE, 0, 30, 100);
+    charge.m_spMove->m_nAngle = 90;
+    charge.m_spMove->m_bMirrorAngle = 0;
+    cComChara& c = Mover(world, charge, 1, true, 6, 5);
+    c.UpdateScreenRect();
+    Step(c);
+    const cCommand& command = FirstCommand(c);
+    // The target straight to the right: a quarter turn gives straight down.
+    EXPECT_NEAR(command.m_dVX, 0, 1e-9);
+    EXPECT_NEAR(command.m_dVY, 3, 1e-9);
+    double y = c.m_dY;
+    Step(c);
+    EXPECT_NEAR(c.m_dY - y, 3, 1e-9);
+}
+
+// 実行途中でキャラの向きが変わったら、速度を反転: a character of fixed facing that is turned while
+// its straight move runs goes back the other way.
+TEST(MoveCommandsTest, AStraightMoveReversesWhenAFixedFacingTurns)
+{
+    for (int reverse = 0; reverse <= 1; ++reverse) {
+        SCOPED_TRACE(reverse);
+        PlayWorld world;
+        world.AddPlayer(MakeChara(1, 1, 0));
+        cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 3, 20, 100);     // right, 2 px a step
+        move.m_spMove->m_bReverseOnTurn = (uint8_t)reverse;
+        cEdChara def = MakeChara(8, 6);
+        def.m_nFly = 1;
+        def.m_bFixDir = 1;
+        def.m_bFaceRight = 1;
+        def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { move }));
+        cComChara& c = world.AddChara(def);
+        Step(c);
+        double x = c.m_dX;
+        Step(c);
+        EXPECT_NEAR(c.m_dX - x, 2, 1e-9);
+        c.m_nFacing = 0;
+        x = c.m_dX;
+        Step(c);
+        EXPECT_NEAR(c.m_dX - x, reverse ? -2 : 2, 1e-9);
+        x = c.m_dX;
+        Step(c);                                // and keeps going that way
+        EXPECT_NEAR(c.m_dX - x, reverse ? -2 : 2, 1e-9);
+    }
+}
+
+// A ground-turn move pushed back by a block character turns round at once (fixed facing or not)
+// and walks the other way; while it is knocked back it does not turn.
+TEST(MoveCommandsTest, AGroundTurnMovePushedByABlockCharacterTurnsRound)
+{
+    for (bool knocked : { false, true }) {
+        SCOPED_TRACE(knocked);
+        PlayWorld world;
+        world.AddPlayer(MakeChara(1, 1, 0));
+        world.AddFloor(7, 0, 19);
+        cEdCommand move = MakeMove(CMD_MOVE_GROUND, 0, 20, 100);
+        cEdChara def = MakeChara(8, 6);
+        def.m_bFixDir = 1;
+        def.m_bFaceRight = 1;
+        def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { move }));
+        cComChara& c = world.AddChara(def);
+        c.m_bPushed = 1;
+        c.m_nRiddenId = -1;                     // pushed by one it does not ride
+        if (knocked) c.m_dImpactX = -1;
+        c.StartFlows(TRIG_ALWAYS);
+        c.Update(0);
+        EXPECT_EQ(c.m_nFacing, knocked ? 1 : 0);
+        EXPECT_EQ(FirstCommand(c).m_dVX, knocked ? 2 : -2);
+        EXPECT_EQ(c.m_bPushed, knocked ? 1 : 0);
+    }
+}
+
+// 入力方向 takes the direction held when the running flow started: a diagonal for a flying
+// character, its horizontal part for a walking one, forward for several directions together and
+// no move without a key.
+TEST(MoveCommandsTest, TheInputDirectionByTheKeyHeldAndTheFlight)
+{
+    PlayWorld world;
+    world.AddPlayer(MakeChara(1, 1, 0));
+    const struct { const char* name; int input, fly; bool right; double vx, vy; } cases[] = {
+        { "up-left, flying", KEY_LEFT_UP, 1, true, -2 * R, -2 * R },
+        { "down-right, walking", KEY_RIGHT_DOWN, 0, false, 2, 0 },
+        { "down, flying", KEY_DOWN, 1, true, 0, 2 },
+        { "several together, facing right", KEY_ANY_DIR, 1, true, 2, 0 },
+        { "several together, facing left", KEY_ANY_DIR, 1, false, -2, 0 },
+        { "none", KEY_DIR_NEUTRAL, 1, true, 0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cComChara& mover = Mover(world, MakeMove(CMD_MOVE_STRAIGHT, 12, 20, 10), c.fly, c.right);
+        cFlow flow;
+        flow.m_nInputAtStart = c.input;
+        world.play.m_lpCurFlow = &flow;
+        double vx = 0, vy = 0;
+        int request = 0;
+        DirectionVelocity(mover, vx, vy, request, 2, 12);
+        world.play.m_lpCurFlow = nullptr;
+        EXPECT_NEAR(vx, c.vx, 1e-12);
+        EXPECT_NEAR(vy, c.vy, 1e-12);
+    }
+}
+
+// The rotation choices that go by the facing turn as the rotation they stand for; a circle from a
+// higher angle to a lower one turns through the difference.
+TEST(MoveCommandsTest, CircleRotationsByTheFacingAndBackwardSpans)
+{
+    PlayWorld world(40, 40);
+    world.AddPlayer(MakeChara(1, 1, 0));
+    auto firstStep = [&](int rotation, bool right) {
+        cEdCommand move = MakeMove(CMD_MOVE_CIRCLE, rotation, 10, 0);
+        move.m_spMove->m_nExtra = 4;
+        move.m_spMove->m_nSetType = 1;
+        move.m_spMove->m_nAngle = 30;
+        move.m_spMove->m_nDistance = 390;
+        move.m_spMove->m_bFlipX = move.m_spMove->m_bFlipY = 0;
+        cComChara& c = Mover(world, move, 2, right, 20, 20);
+        Step(c);
+        const cCommand& command = FirstCommand(c);
+        return std::make_pair(command.m_dVX, command.m_dVY);
+    };
+    const struct { int rotation; bool right; int as; } cases[] = {
+        { 2, false, 0 }, { 2, true, 1 }, { 3, false, 1 }, { 3, true, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rotation) + (c.right ? ", facing right" : ", facing left"));
+        std::pair<double, double> v = firstStep(c.rotation, c.right), as = firstStep(c.as, c.right);
+        EXPECT_NEAR(v.first, as.first, 1e-12);
+        EXPECT_NEAR(v.second, as.second, 1e-12);
+    }
+    EXPECT_NE(firstStep(0, true).second, firstStep(1, true).second);
+
+    cEdCommand back = MakeMove(CMD_MOVE_CIRCLE, 0, 10, 0);      // 1 degree a frame
+    back.m_spMove->m_nExtra = 4;
+    back.m_spMove->m_nSetType = 1;
+    back.m_spMove->m_nAngle = 360;
+    back.m_spMove->m_nDistance = 90;
+    EXPECT_EQ(FirstCommand(Mover(world, back, 2, false, 20, 20)).m_nTime, 270);
 }

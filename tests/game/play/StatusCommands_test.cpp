@@ -71,6 +71,13 @@ TEST(StatusCommandsTest, OperationsClampAndSaturate)
         { STATUS_SP, 2, 4, 0, 0, 6 },
         { STATUS_MAX_HP, 0, 12, 0, 0, 12 },
         { STATUS_SIGHT, 0, 5, 0, 0, 0 },                        // a computer character has no sight range
+        { STATUS_ID, 0, 256 + 44, 0, 0, 44 },                   // 8 bits: 0 .. 99
+        { STATUS_ID, 0, 120, 0, 0, 99 },
+        { STATUS_BODY_IMPACT, 0, 30, 0, 0, 20 },                // -20 .. 20
+        { STATUS_BODY_IMPACT, 0, -30, 0, 0, -20 },
+        { STATUS_IMPACT_RESIST, 0, 25, 0, 0, 20 },              // 0 .. 20
+        { STATUS_SCORE, 0, -2000000, 0, 0, -999999 },
+        { STATUS_SCORE, 1, 70, 0, 0, 70 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status " << c.status << " operation " << c.operation << " by " << c.constant);
