@@ -204,8 +204,7 @@ void FillSampleSystem(cEdSystem& system)
 
 namespace {
 
-// The map, one character per cell: '=' deep sea, '~' water, 's' sand, '.' grass, 'T' forest,
-// 't' trees, '^' mountain, 'o' rock, '#' road, 'b' bridge, '*' flowers.
+// The map, one character per cell (see DrawWorldMap).
 const char* const s_MapRows[] = {
     "====================",
     "=~~~~~~~~~~~~~~~~~~=",
@@ -223,7 +222,6 @@ const char* const s_MapRows[] = {
     "=~~~~~~~~~~~~~~~~~~=",
     "====================",
 };
-const int MAP_WIDTH = 20, MAP_HEIGHT = sizeof(s_MapRows) / sizeof(s_MapRows[0]);
 
 int ChipOf(char c)
 {
@@ -240,6 +238,32 @@ int ChipOf(char c)
     case '*': return CHIP_FLOWERS;
     default:  return CHIP_GRASS;
     }
+}
+
+}  // namespace
+
+void DrawWorldMap(cEdWorldMap& map, const char* const* rows, int height)
+{
+    // The walker stays in the screen's middle, so near the map's edges the view reaches past it:
+    // the deep sea of its edge cells goes on there in the background colour.
+    map.m_nBgColor = DEEP_SEA;
+    map.m_bBgImage = 1;                 // the open sea under the chips' gaps
+    map.m_strBgImage = "bmp\\WorldBack.bmp";
+    static const struct { const char* name; bool noPass; } chips[MAP_CHIP_COUNT] = {
+        { "海", true }, { "深い海", true }, { "山", true }, { "森", true }, { "岩", true },
+        { "草原", false }, { "道", false }, { "砂浜", false }, { "橋", false }, { "花畑", false },
+        { "木", true }, { "雪原", false }, { "溶岩", true }, { "城壁", true }, { "丘", false },
+    };
+    map.m_Chips.Reset(MAP_CHIP_COUNT);
+    for (int i = 0; i < MAP_CHIP_COUNT; ++i) {
+        map.m_Chips[i].m_nGraphic = i;
+        map.m_Chips[i].m_bNoPass = chips[i].noPass;
+        map.m_Chips[i].m_strName = chips[i].name;
+    }
+    int width = (int)std::strlen(rows[0]);
+    map.SetSize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) map.m_Cells[map.CellIndex(x, y)] = ChipOf(rows[y][x]);
 }
 
 cEdWorldEventPage Page(WorldEventType type, MapEventGraphic graphic, int world, const char* name, const char* stage,
@@ -265,31 +289,11 @@ cEdWorldEvent Event(int x, int y, const char* name, std::initializer_list<cEdWor
     return event;
 }
 
-}  // namespace
-
 void FillSampleWorldMap(cEdWorldMap& map)
 {
     map.SetDefault();
     map.m_strName = "ヴォルネルダ島";
-    // The walker stays in the screen's middle, so near the island's edges the view reaches past
-    // the map: the deep sea of its edge cells goes on there in the background colour.
-    map.m_nBgColor = DEEP_SEA;
-    map.m_bBgImage = 1;                 // the open sea under the chips' gaps
-    map.m_strBgImage = "bmp\\WorldBack.bmp";
-    static const struct { const char* name; bool noPass; } chips[MAP_CHIP_COUNT] = {
-        { "海", true }, { "深い海", true }, { "山", true }, { "森", true }, { "岩", true },
-        { "草原", false }, { "道", false }, { "砂浜", false }, { "橋", false }, { "花畑", false },
-        { "木", true }, { "雪原", false }, { "溶岩", true }, { "城壁", true }, { "丘", false },
-    };
-    map.m_Chips.Reset(MAP_CHIP_COUNT);
-    for (int i = 0; i < MAP_CHIP_COUNT; ++i) {
-        map.m_Chips[i].m_nGraphic = i;
-        map.m_Chips[i].m_bNoPass = chips[i].noPass;
-        map.m_Chips[i].m_strName = chips[i].name;
-    }
-    map.SetSize(MAP_WIDTH, MAP_HEIGHT);
-    for (int y = 0; y < MAP_HEIGHT; ++y)
-        for (int x = 0; x < MAP_WIDTH; ++x) map.m_Cells[map.CellIndex(x, y)] = ChipOf(s_MapRows[y][x]);
+    DrawWorldMap(map, s_MapRows, sizeof(s_MapRows) / sizeof(s_MapRows[0]));
     map.m_nStartX = 3;
     map.m_nStartY = 10;
     // The road runs from the house past four worlds; each world appears once the one before it
@@ -340,7 +344,9 @@ void FillStage(cEdStage& stage, const SampleStage& sample)
     stage.m_bBgmKeep = 1;
     stage.m_bTimeLimit = sample.nTimeLimit > 0;
     stage.m_nTimeLimit = sample.nTimeLimit > 0 ? sample.nTimeLimit : stage.m_nTimeLimit;
-    stage.m_bStageCaption = 1;
+    stage.m_bStageCaption = sample.bStartBanners;
+    if (!sample.bStartBanners) stage.m_bReadyCaption = 0;
+    stage.m_bSkipClearWait = sample.bLeaveWithoutKey;
     stage.m_vBgLayer.clear();
     for (const SampleLayer& wanted : sample.vLayers) stage.m_vBgLayer.push_back(Layer(wanted));
     for (const cEdBlock& b : sample.vBlocks) stage.m_vBlock[stage.CellIndex(b.m_nX, b.m_nY)] = b;
@@ -366,20 +372,17 @@ SampleStage TemplateStage(const std::vector<SampleStage>& stages)
 
 }  // namespace
 
-bool WriteProjectData(const std::string& folder, std::string& error)
+std::string CourseStagePath(int course, int area)
 {
-    // The generator works on the editor's documents, as the editor would.
-    UseEditorDocuments();
-    FillSampleDatabase(g_Database);
-    FillSampleSystem(g_System);
-    FillSampleWorldMap(g_WorldMap);
-    FillSampleVariableNames(GValInfo);
-    PrjOption.SetDefault();
-    SamplePaletteLists lists = MakeSamplePaletteLists();
-    CommonPalette.m_vBlock = lists.vBlock;
-    CommonPalette.m_vChara = lists.vChara;
-    CommonPalette.m_vItem = lists.vItem;
-    std::vector<SampleStage> stages = MakeSampleStages(lists);
+    char path[64];
+    std::snprintf(path, sizeof(path), "%s%02d-%d.%s_%s", ProjectPaths[PATH_CHALLENGE_STAGE_STEM], course, area,
+                  FileExtensions[EXT_STAGE], DATA_VERSION_TEXT);
+    return path;
+}
+
+bool WriteProjectDocuments(const std::string& folder, const std::vector<SampleStage>& stages,
+                           const SampleStage& templateStage, std::string& error)
+{
     for (const char* base : { ProjectPaths[PATH_DATA], ProjectPaths[PATH_DEFAULT] }) {
         // A path of the project path table, moved into the folder and into data\ or default\.
         auto in = [&](const char* dataPath) {
@@ -402,17 +405,42 @@ bool WriteProjectData(const std::string& folder, std::string& error)
             !written(SaveList(GValInfo, vars.c_str()), vars) || !record(CommonPalette, ProjectPaths[PATH_COMMON_PALETTE]) ||
             !record(PrjOption, ProjectPaths[PATH_PRJ_OPTION]))
             return false;
-        // Each stage, also as the challenge course of its number, and the new-stage template.
-        for (size_t i = 0; i < stages.size(); ++i) {
-            FillStage(Stage, stages[i]);
-            char course[64];
-            std::snprintf(course, sizeof(course), "%s%02d-1.%s_%s", ProjectPaths[PATH_CHALLENGE_STAGE_STEM],
-                          (int)i + 1, FileExtensions[EXT_STAGE], DATA_VERSION_TEXT);
-            if (!record(Stage, stages[i].strPath.c_str()) || !record(Stage, course)) return false;
+        for (const SampleStage& stage : stages) {
+            FillStage(Stage, stage);
+            if (!record(Stage, stage.strPath.c_str())) return false;
         }
-        FillStage(Stage, TemplateStage(stages));
+        FillStage(Stage, templateStage);
         std::string templatePath = CurrentStagePath(ProjectPaths[PATH_STAGE_TEMPLATE]);
         if (!record(Stage, templatePath.c_str())) return false;
     }
     return true;
+}
+
+bool WriteProjectData(const std::string& folder, std::string& error)
+{
+    // The generator works on the editor's documents, as the editor would.
+    UseEditorDocuments();
+    FillSampleDatabase(g_Database);
+    FillSampleSystem(g_System);
+    FillSampleWorldMap(g_WorldMap);
+    FillSampleVariableNames(GValInfo);
+    PrjOption.SetDefault();
+    SamplePaletteLists lists = MakeSamplePaletteLists();
+    SetCommonPalette(lists);
+    std::vector<SampleStage> stages = MakeSampleStages(lists);
+    // Each stage is also the challenge course of its number.
+    std::vector<SampleStage> files = stages;
+    for (size_t i = 0; i < stages.size(); ++i) {
+        SampleStage course = stages[i];
+        course.strPath = CourseStagePath((int)i + 1, 1);
+        files.push_back(course);
+    }
+    return WriteProjectDocuments(folder, files, TemplateStage(stages), error);
+}
+
+void SetCommonPalette(const SamplePaletteLists& lists)
+{
+    CommonPalette.m_vBlock = lists.vBlock;
+    CommonPalette.m_vChara = lists.vChara;
+    CommonPalette.m_vItem = lists.vItem;
 }

@@ -6,8 +6,11 @@
 #pragma once
 #include "model/EdValInfo.h"
 #include "model/ProjectGlobals.h"
+#include "tools/samplegen/Sheets.h"
 #include "tools/samplegen/StageContent.h"
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 
 // Entries of the sample database that the palette's characters and commands name, in the order
@@ -23,7 +26,24 @@ void FillSampleSystem(cEdSystem& system);
 void FillSampleWorldMap(cEdWorldMap& map);
 void FillSampleVariableNames(cVector<cEdValInfo>& names);
 
-// Writes the files into data\ and default\ (the factory copy) of the folder: also the common
-// palette, the project options, the stages (each also as a challenge course) and the template
-// of new stages.
+// A world map's chips and cells drawn from rows of characters, one per cell: '=' deep sea,
+// '~' water, 's' sand, '.' grass, 'T' forest, 't' trees, '^' mountain, 'o' rock, '#' road,
+// 'b' bridge, '*' flowers; the chip list and the background are the sample's.
+void DrawWorldMap(cEdWorldMap& map, const char* const* rows, int height);
+// A page of a world map event: a world (with its start stage and the world whose clear makes it
+// appear, 0 none), a road or a wall.
+cEdWorldEventPage Page(WorldEventType type, MapEventGraphic graphic, int world, const char* name, const char* stage,
+                       int condWorld);
+cEdWorldEvent Event(int x, int y, const char* name, std::initializer_list<cEdWorldEventPage> pages);
+
+// The common palette of the editor's documents takes the lists.
+void SetCommonPalette(const SamplePaletteLists& lists);
+// The stage file of an area of a challenge course (both from 1), relative to the project folder.
+std::string CourseStagePath(int course, int area);
+// Writes the editor's documents as filled (database, system settings, world map, variable
+// names, common palette, project options), every stage and the template of new stages into
+// data\ and default\ (the factory copy) of the folder.
+bool WriteProjectDocuments(const std::string& folder, const std::vector<SampleStage>& stages,
+                           const SampleStage& templateStage, std::string& error);
+// The sample's documents and stages (each also as a challenge course), written as above.
 bool WriteProjectData(const std::string& folder, std::string& error);

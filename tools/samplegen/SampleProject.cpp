@@ -88,7 +88,7 @@ std::vector<PictureFile> PictureFiles()
     return files;
 }
 
-bool MakeFolders(const std::string& folder, std::string& error)
+bool MakeProjectFolders(const std::string& folder, std::string& error)
 {
     CreateDirectoryA(folder.c_str(), nullptr);
     for (const char* sub : s_Folders) {
@@ -99,16 +99,6 @@ bool MakeFolders(const std::string& folder, std::string& error)
         }
     }
     return true;
-}
-
-// Writes one file of the project; false with the reason when it cannot be written whole.
-bool WriteBytes(const std::string& folder, const std::string& relative, const void* lpData, size_t size,
-                std::string& error)
-{
-    std::string path = folder + "\\" + relative;
-    if (WriteFileReplacing(path.c_str(), lpData, size)) return true;
-    error = "cannot write " + path;
-    return false;
 }
 
 bool WritePictures(const std::string& folder, std::string& error)
@@ -166,9 +156,22 @@ bool WriteSystemIni(const std::string& folder, std::string& error)
 
 }  // namespace
 
+bool WriteBytes(const std::string& folder, const std::string& relative, const void* lpData, size_t size,
+                std::string& error)
+{
+    std::string path = folder + "\\" + relative;
+    if (WriteFileReplacing(path.c_str(), lpData, size)) return true;
+    error = "cannot write " + path;
+    return false;
+}
+
+bool WriteSampleMedia(const std::string& folder, std::string& error)
+{
+    return MakeProjectFolders(folder, error) && WritePictures(folder, error) && WriteSounds(folder, error) &&
+           WriteMusic(folder, error) && WriteBlendTables(folder, error) && WriteSystemIni(folder, error);
+}
+
 bool WriteSampleProject(const std::string& folder, std::string& error)
 {
-    return CheckStageMaps(error) && MakeFolders(folder, error) && WritePictures(folder, error) && WriteSounds(folder, error) &&
-           WriteMusic(folder, error) && WriteBlendTables(folder, error) && WriteSystemIni(folder, error) &&
-           WriteProjectData(folder, error);
+    return CheckStageMaps(error) && WriteSampleMedia(folder, error) && WriteProjectData(folder, error);
 }

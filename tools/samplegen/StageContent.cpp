@@ -4,6 +4,7 @@
 // slimes. Items add to the score, heal, give lives, turn the fireball into a three-way one or end
 // the stage.
 #include "tools/samplegen/StageContent.h"
+#include "tools/samplegen/EntryBuilders.h"
 #include "tools/samplegen/ProjectData.h"
 #include "tools/samplegen/Sheets.h"
 #include "tools/samplegen/Sounds.h"
@@ -12,122 +13,6 @@
 #include "model/ProjectRefs.h"
 
 namespace {
-
-enum { FORCE_PLAYER = 0, FORCE_ENEMY = 1 };
-// Move directions of the movement records.
-enum { DIR_FORWARD = 0, DIR_LEFT = 2, DIR_RIGHT = 3 };
-
-cEdBlock Block(const char* name, int graphic, int type = 1, int action = 0, int actionX = 0, bool front = false)
-{
-    cEdBlock b;
-    b.m_strName = name;
-    b.m_nGraphicKind = GRAPHIC_KIND_BLOCK;
-    b.m_nGraphic = (int16_t)graphic;
-    b.m_nBlockType = (uint8_t)type;
-    b.m_nAction = (uint8_t)action;
-    b.m_nActionX = actionX;
-    b.m_bFront = front;
-    return b;
-}
-
-cEdKeyCond Key(KeyIndex key)
-{
-    cEdKeyCond k;
-    k.m_vKeyState[key] = KEY_STATE_PRESSED;
-    k.m_nTimeMin = 1;
-    k.m_nTimeMax = 1;
-    k.m_bTimeAny = 1;       // held for any time
-    return k;
-}
-
-cEdFlow Flow(int trigger, std::initializer_list<cEdCommand> commands)
-{
-    cEdFlow f;
-    f.m_nTrigger = (uint8_t)trigger;
-    f.m_vCommand.assign(commands.begin(), commands.end());
-    return f;
-}
-
-cEdFlow KeyFlow(KeyIndex key, bool holdRepeat, std::initializer_list<cEdCommand> commands)
-{
-    cEdFlow f = Flow(0, commands);
-    f.m_vKeyCond.push_back(Key(key));
-    f.m_bHoldRepeat = holdRepeat;
-    return f;
-}
-
-cEdCommand Command(int kind, int time, std::initializer_list<int32_t> params = {})
-{
-    cEdCommand c;
-    c.m_nSet = COMMAND_SET_CHARA;
-    c.m_nKind = (uint8_t)kind;
-    c.m_nTime = (int16_t)time;
-    c.m_vParam.assign(params.begin(), params.end());
-    c.m_vParam.resize(GetCommandRow(COMMAND_SET_CHARA, kind).nParams);
-    return c;
-}
-
-// Straight movement in a direction at a speed (tenths of a pixel per frame) for a time.
-cEdCommand Move(int direction, int speed, int time)
-{
-    cEdCommand c = Command(CMD_MOVE_STRAIGHT, time);
-    c.NewMove();
-    c.m_spMove->m_nDirection = (uint8_t)direction;
-    c.m_spMove->m_nSpeed = (int16_t)speed;
-    return c;
-}
-
-// Walking that turns back at walls and at the edges of ledges.
-cEdCommand Patrol(int speed, int time)
-{
-    cEdCommand c = Command(CMD_MOVE_GROUND, time);
-    c.NewMove();
-    c.m_spMove->m_nSpeed = (int16_t)speed;
-    return c;
-}
-
-// Chasing the target (the player) while flying.
-cEdCommand Homing(int speed, int time)
-{
-    cEdCommand c = Command(CMD_MOVE_HOMING, time);
-    c.NewMove();
-    c.m_spMove->m_nSpeed = (int16_t)speed;
-    c.m_spMove->m_nExtra = 4;   // a little behind, so that it can be dodged
-    return c;
-}
-
-// A jump up to maxHbl half blocks; with adjustable, held keys jump higher (the player only).
-cEdCommand Jump(int maxHbl, int minHbl, bool adjustable)
-{
-    cEdCommand c = Command(CMD_JUMP, 0, { adjustable ? 1 : 0, 0, maxHbl, 0, minHbl });
-    c.m_nAnime = ANIME_JUMP;
-    c.m_nSound = DBSE_JUMP;
-    return c;
-}
-
-// Shots straight ahead (a spread of count shots angle degrees apart when angle is not 0).
-cEdCommand Shot(int graphic, int speed, int rangeHbl, int power, int time, int sound, int count = 1, int angle = 0)
-{
-    cEdCommand c = Command(CMD_SHOT, time);
-    c.NewShot();
-    cEdShot& s = *c.m_spShot;
-    s.m_nCount = (uint8_t)count;
-    if (angle) {
-        s.m_nFormation = 2;     // 拡散
-        s.m_nFormParam[0] = (int16_t)angle;
-    }
-    s.m_nGraphicNo = (int16_t)graphic;
-    s.m_nSpeed = (int16_t)speed;
-    s.m_bRange = 1;
-    s.m_nRange = (int16_t)rangeHbl;
-    s.m_nPower = power;
-    s.m_nEffect = EFFECT_ENTRY_EXPLOSION;
-    s.m_nOffsetY = 4;
-    s.m_nZ = 4;
-    c.m_nAnime = ANIME_SHOT;
-    c.m_nSound = (int16_t)sound;
-    return c;
-}
 
 // A swing of the sword type 0 in front of the user.
 cEdCommand Sword(int power, int time)
@@ -168,29 +53,6 @@ cEdFlow FireballFlow(int count, int angle)
     cEdFlow f = KeyFlow(KEY_X, false, { Shot(SG_FIREBALL, 70, 16, 1, 3, DBSE_SHOT, count, angle) });
     f.m_nId = 1;
     return f;
-}
-
-cEdChara Chara(const char* name, int graphic, int force, int hp, int animeSet)
-{
-    cEdChara c;
-    c.m_strName = name;
-    c.m_nGraphicKind = GRAPHIC_KIND_CHARA;
-    c.m_nGraphic = (int16_t)graphic;
-    c.m_nSide = (uint8_t)force;
-    c.m_nHP = hp;
-    c.m_nAnimeSet = (int16_t)animeSet;
-    c.m_bFixDir = 0;            // faces where it moves
-    return c;
-}
-
-// An enemy: hurts the player on contact and bursts when defeated.
-cEdChara Enemy(const char* name, int graphic, int hp, int score, int animeSet)
-{
-    cEdChara c = Chara(name, graphic, FORCE_ENEMY, hp, animeSet);
-    c.m_nBodyPower = 1;
-    c.m_nScore = score;
-    c.m_nDeathEffect = CHARA_EFFECT_ENTRY_BURST;
-    return c;
 }
 
 cEdChara Hero()
@@ -295,83 +157,19 @@ cEdChara King()
     return c;
 }
 
-// An item effect: one command of the item-effect set.
-cEdCommand Effect(int kind, std::initializer_list<int32_t> params)
-{
-    cEdCommand c;
-    c.m_nSet = COMMAND_SET_ITEM;
-    c.m_nKind = (uint8_t)kind;
-    c.m_vParam.assign(params.begin(), params.end());
-    c.m_vParam.resize(GetCommandRow(COMMAND_SET_ITEM, kind).nParams);
-    return c;
-}
-
-const int ITEM_CMD_CHANGE_FLOW = 1, ITEM_CMD_STAGE_CLEAR = 2, ITEM_CMD_WARP = 5, ITEM_CMD_STATUS = 7;
-// Status operation parameters: left kind, variable scope, index, owner, status, operation,
-// source type, constant.
-enum { OWNER_SELF = 0, OWNER_SYSTEM = 2 };
-enum { STATUS_HP = 1, SYSTEM_SCORE = 3, SYSTEM_LIVES = 4 };
-enum { OP_ADD = 1 };
-
-cEdCommand AddToSystem(int status, int amount)
-{
-    return Effect(ITEM_CMD_STATUS, { 0, 0, 0, OWNER_SYSTEM, status, OP_ADD, 0, amount });
-}
-
-cEdCommand AddToCommonVariable(int index, int amount)
-{
-    return Effect(ITEM_CMD_STATUS, { 1, 0, index, 0, 0, OP_ADD, 0, amount });
-}
-
-cEdItem Item(const char* name, int graphic, int sound, std::initializer_list<cEdCommand> effects)
-{
-    cEdItem i;
-    i.m_strName = name;
-    i.m_nGraphicKind = GRAPHIC_KIND_ITEM;
-    i.m_nGraphic = (int16_t)graphic;
-    i.m_nSound = (int16_t)sound;
-    i.m_vCommand.assign(effects.begin(), effects.end());
-    return i;
-}
-
 // The fire flower: the fireball flow "A" becomes a spread of three.
 cEdItem PowerUp()
 {
-    cEdCommand change = Effect(ITEM_CMD_CHANGE_FLOW, { 1, 1 });     // 変更, ID A
+    cEdCommand change = ItemEffect(ITEM_CMD_CHANGE_FLOW, { 1, 1 });     // 変更, ID A
     change.m_vFlow.push_back(FireballFlow(3, 15));
     return Item("パワーアップ", IG_STAR, DBSE_POWER_UP, { change });
 }
 
 // The cave's entrance hall shows what flows can do beyond moving and fighting: a signpost that
 // talks, a switch whose code opens an iron gate, and a door into the cave.
-enum { FORCE_NEUTRAL = 2 };             // touches the hero without hurting or being hurt
-enum { TRIGGER_ALWAYS = 0, TRIGGER_CHARA_HIT = 4 };     // rows of the flow triggers
-enum { FLOW_OP_STOP_FOR_GOOD = 5, FLOW_THIS = 0 };
-enum { MSG_ABOVE_SELF = 1, SHOW_BY_TIME = 2, POSITION_SCREEN = 3 };
 enum { PICTURE_ELDER = 1, SCREEN_EFFECT_SHAKE = 1 };
 const int SWITCH_VARIABLE = 1;          // stage variable S1: how often the switch was pressed
 const int TALKED_VARIABLE = 3;          // common variable "長老と話した"
-
-// A still thing made of a block picture that never falls, turns or takes damage.
-cEdChara Fixture(const char* name, int blockGraphic, int force)
-{
-    cEdChara c = Chara(name, blockGraphic, force, 1, 0);
-    c.m_nGraphicKind = GRAPHIC_KIND_BLOCK;
-    c.m_nInvincible = 1;
-    c.m_bFixDir = 1;
-    c.m_nFly = 1;
-    c.m_vFlow.clear();
-    return c;
-}
-
-// This flow stops for good: what it did happens once.
-cEdCommand StopThisFlow() { return Command(CMD_FLOW, 0, { FLOW_OP_STOP_FOR_GOOD, FLOW_THIS, 0 }); }
-
-cEdCommand Parallel(cEdCommand c)
-{
-    c.m_bParallel = 1;
-    return c;
-}
 
 cEdChara Signpost()
 {
@@ -380,15 +178,14 @@ cEdChara Signpost()
     // picture stands at the screen's left above the window (which rises from the signpost's top),
     // so that the window never hides the name on its plate.
     cEdChara c = Fixture("長老の立て札", BG_SIGN, FORCE_NEUTRAL);
-    cEdCommand picture = Parallel(Command(CMD_PICTURE, 0, { PICTURE_ELDER, POSITION_SCREEN, 0, 1, 8, 24, 1, 100,
-                                                             SHOW_BY_TIME, 20, 0, 0, 0, 0 }));
-    cEdCommand message = Command(CMD_MESSAGE, 0, { MSG_ABOVE_SELF, 0, 0, 0, -8, 1, 0, 30, 1, 1, 0, 0, 0, 0, 1, 0, 1 });
-    message.m_strText = "長老より：\n"
-                        "この先の スイッチに さわると\n"
-                        "鉄の門が 開くのじゃ。\n"
-                        "奥の扉から 洞窟へ 進むがよい。\n"
-                        "集めた コイン：#C1.枚";
-    cEdCommand talked = Command(CMD_STATUS, 0, { 1, 0, TALKED_VARIABLE, 0, 0, 0, 0, 1 });
+    cEdCommand picture = Parallel(Picture(PICTURE_ELDER, 0, 1, 8, 24, SHOW_BY_TIME, 20, false));
+    cEdCommand message = Message("長老より：\n"
+                                 "この先の スイッチに さわると\n"
+                                 "鉄の門が 開くのじゃ。\n"
+                                 "奥の扉から 洞窟へ 進むがよい。\n"
+                                 "集めた コイン：#C1.枚",
+                                 MSG_ABOVE_SELF, -8, SHOW_UNTIL_KEY, 30, true);
+    cEdCommand talked = SetVariable(VARIABLE_COMMON, TALKED_VARIABLE, OP_SET, 1);
     c.m_vFlow.push_back(Flow(TRIGGER_CHARA_HIT, { picture, message, talked, StopThisFlow() }));
     return c;
 }
@@ -426,7 +223,7 @@ cEdChara Gate()
 // The hall's door: touched as often as the hero likes, it puts the taker in the cave.
 cEdItem CaveDoor()
 {
-    cEdCommand warp = Effect(ITEM_CMD_WARP, {});
+    cEdCommand warp = ItemEffect(ITEM_CMD_WARP, {});
     warp.NewMove();
     warp.m_spMove->m_nDirType = 2;          // 目標座標で指定
     warp.m_spMove->m_nTargetType = 1;       // 絶対座標
@@ -467,11 +264,11 @@ SamplePaletteLists MakeSamplePaletteLists()
     p.vItem = {
         cEdItem(), cEdItem(),
         Item("コイン", IG_COIN, DBSE_COIN, { AddToSystem(SYSTEM_SCORE, 10), AddToCommonVariable(1, 1) }),
-        Item("ハート", IG_HEART, DBSE_HEAL, { Effect(ITEM_CMD_STATUS, { 0, 0, 0, OWNER_SELF, STATUS_HP, OP_ADD, 0, 1 }) }),
+        Item("ハート", IG_HEART, DBSE_HEAL, { ItemEffect(ITEM_CMD_STATUS, { 0, 0, 0, OWNER_SELF, STATUS_HP, OP_ADD, 0, 1 }) }),
         Item("1UP", IG_LIFE, DBSE_POWER_UP, { AddToSystem(SYSTEM_LIVES, 1) }),
         Item("宝石", IG_GEM, DBSE_COIN, { AddToSystem(SYSTEM_SCORE, 100) }),
         Item("鍵", IG_KEY, DBSE_DOOR, { AddToCommonVariable(2, 1) }),
-        Item("ゴール", IG_FLAG, 0, { Effect(ITEM_CMD_STAGE_CLEAR, { 2 }) }),     // ワールドクリア
+        Item("ゴール", IG_FLAG, 0, { ItemEffect(ITEM_CMD_STAGE_CLEAR, { CLEAR_WORLD }) }),     // ワールドクリア
         PowerUp(),
         CaveDoor(),
     };

@@ -47,15 +47,40 @@ struct SampleStage {
     int                      nWidth = 0, nHeight = 0;
     int                      nBgm = 0;      // music database entry
     int                      nTimeLimit = 0;    // seconds; 0 none
+    bool                     bStartBanners = true;  // "STAGE X" and "READY" before play
+    bool                     bLeaveWithoutKey = false;  // the clear leads on without button 1
     std::vector<SampleLayer> vLayers;
     std::vector<cEdBlock>    vBlocks;       // placed: cell in m_nX, m_nY
     std::vector<cEdChara>    vCharas;
     std::vector<cEdItem>     vItems;
 };
+// A stage map is drawn as rows of characters, one per 32x32 cell ('.' is empty); the legend says
+// which palette entry a character stands for.
+enum MapEntryKind { MAP_BLOCK, MAP_CHARA, MAP_ITEM };
+struct MapLegend {
+    char cKey;
+    int  nKind;         // MapEntryKind
+    int  nIndex;        // common palette entry
+};
+struct StageMap {
+    const char* const* rows;
+    int                rowCount;
+};
+template<size_t N>
+StageMap MapOf(const char* const (&rows)[N]) { return { rows, (int)N }; }
+// The legend of the sample's maps, which the tour's extends.
+const std::vector<MapLegend>& SampleLegend();
+// A stage of the map, each cell placed from the common palette as the editor places it, with a
+// time limit of 300 seconds.
+SampleStage DrawStage(const char* path, const char* name, StageMap map, int music, std::vector<SampleLayer> layers,
+                      const SamplePaletteLists& palette, const std::vector<MapLegend>& legend);
+// False, with the reason, when the map has rows of different widths or a character that names
+// nothing.
+bool CheckStageMap(StageMap map, const std::vector<MapLegend>& legend, std::string& error);
+
 // The stages of the sample, in world order, placed from the palette.
 std::vector<SampleStage> MakeSampleStages(const SamplePaletteLists& palette);
-// False, with the reason, when a stage map has rows of different widths or a character that
-// names nothing.
+// CheckStageMap of every map of the sample.
 bool CheckStageMaps(std::string& error);
 
 // The stage files, relative to the project folder, in world order.

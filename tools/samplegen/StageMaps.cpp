@@ -88,28 +88,6 @@ const char* const s_Castle[] = {
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW",
 };
 
-struct Legend {
-    char cKey;
-    int  nKind;         // 0 block, 1 character, 2 item
-    int  nIndex;        // common palette entry
-};
-
-const Legend s_Legend[] = {
-    { 'G', 0, BLK_GRASS }, { 'D', 0, BLK_DIRT }, { '<', 0, BLK_GRASS_LEFT }, { '>', 0, BLK_GRASS_RIGHT },
-    { '(', 0, BLK_DIRT_LEFT }, { ')', 0, BLK_DIRT_RIGHT }, { 'B', 0, BLK_BRICK }, { 'S', 0, BLK_STONE },
-    { '?', 0, BLK_QUESTION }, { 'P', 0, BLK_PLANK }, { '^', 0, BLK_SPIKES }, { 'L', 0, BLK_LAVA_TOP }, { 'l', 0, BLK_LAVA },
-    { 'J', 0, BLK_SPRING }, { 'X', 0, BLK_CRATE }, { '[', 0, BLK_PIPE_TOP_LEFT }, { ']', 0, BLK_PIPE_TOP_RIGHT },
-    { '{', 0, BLK_PIPE_LEFT }, { '}', 0, BLK_PIPE_RIGHT }, { 'b', 0, BLK_BUSH }, { 'f', 0, BLK_FLOWER },
-    { 'F', 0, BLK_FENCE }, { 's', 0, BLK_SIGN }, { 'T', 0, BLK_TRUNK }, { 'E', 0, BLK_LEAVES }, { '|', 0, BLK_GOAL_POLE },
-    { 'O', 0, BLK_GOAL_TOP }, { 'W', 0, BLK_CASTLE }, { 'Y', 0, BLK_DOOR_TOP }, { 'y', 0, BLK_DOOR },
-    { '@', 1, CHR_HERO }, { '1', 1, CHR_SLIME }, { '2', 1, CHR_MUSHROOM }, { '3', 1, CHR_BAT }, { '4', 1, CHR_URCHIN },
-    { '5', 1, CHR_CANNON }, { '6', 1, CHR_GHOST }, { '7', 1, CHR_FROG }, { 'N', 1, CHR_KNIGHT }, { 'e', 1, CHR_ELDER },
-    { 'K', 1, CHR_KING }, { 'Q', 1, CHR_SUMMONER },
-    { 'i', 1, CHR_SIGNPOST }, { 'v', 1, CHR_SWITCH }, { 'M', 1, CHR_GATE },
-    { 'o', 2, ITM_COIN }, { 'h', 2, ITM_HEART }, { 'u', 2, ITM_LIFE }, { 'd', 2, ITM_GEM }, { 'k', 2, ITM_KEY },
-    { 'g', 2, ITM_GOAL }, { 'p', 2, ITM_POWER_UP }, { 'r', 2, ITM_CAVE_DOOR },
-};
-
 // A placed record: the palette entry in its cell, with the parent reference and inherit flags
 // that placing from the common palette gives by the project's default options.
 template<class T>
@@ -122,72 +100,95 @@ T Placed(const cVector<T>& palette, int index, int x, int y, const cVector<uint8
     return record;
 }
 
-const Legend* FindLegend(char c)
+const MapLegend* FindLegend(const std::vector<MapLegend>& legend, char c)
 {
-    for (const Legend& l : s_Legend)
+    for (const MapLegend& l : legend)
         if (l.cKey == c) return &l;
     return nullptr;
 }
 
-SampleStage Stage(const char* path, const char* name, const char* const* rows, int rowCount, int music,
-                  std::vector<SampleLayer> layers, const SamplePaletteLists& palette)
+const StageMap s_Maps[] = { MapOf(s_Meadow), MapOf(s_Cave), MapOf(s_Tower), MapOf(s_Castle) };
+static_assert(sizeof(s_Maps) / sizeof(s_Maps[0]) == sizeof(SampleStagePaths) / sizeof(SampleStagePaths[0]),
+              "one map per stage file");
+
+}  // namespace
+
+const std::vector<MapLegend>& SampleLegend()
+{
+    static const std::vector<MapLegend> legend = {
+        { 'G', MAP_BLOCK, BLK_GRASS }, { 'D', MAP_BLOCK, BLK_DIRT }, { '<', MAP_BLOCK, BLK_GRASS_LEFT },
+        { '>', MAP_BLOCK, BLK_GRASS_RIGHT }, { '(', MAP_BLOCK, BLK_DIRT_LEFT }, { ')', MAP_BLOCK, BLK_DIRT_RIGHT },
+        { 'B', MAP_BLOCK, BLK_BRICK }, { 'S', MAP_BLOCK, BLK_STONE }, { '?', MAP_BLOCK, BLK_QUESTION },
+        { 'P', MAP_BLOCK, BLK_PLANK }, { '^', MAP_BLOCK, BLK_SPIKES }, { 'L', MAP_BLOCK, BLK_LAVA_TOP },
+        { 'l', MAP_BLOCK, BLK_LAVA }, { 'J', MAP_BLOCK, BLK_SPRING }, { 'X', MAP_BLOCK, BLK_CRATE },
+        { '[', MAP_BLOCK, BLK_PIPE_TOP_LEFT }, { ']', MAP_BLOCK, BLK_PIPE_TOP_RIGHT },
+        { '{', MAP_BLOCK, BLK_PIPE_LEFT }, { '}', MAP_BLOCK, BLK_PIPE_RIGHT }, { 'b', MAP_BLOCK, BLK_BUSH },
+        { 'f', MAP_BLOCK, BLK_FLOWER }, { 'F', MAP_BLOCK, BLK_FENCE }, { 's', MAP_BLOCK, BLK_SIGN },
+        { 'T', MAP_BLOCK, BLK_TRUNK }, { 'E', MAP_BLOCK, BLK_LEAVES }, { '|', MAP_BLOCK, BLK_GOAL_POLE },
+        { 'O', MAP_BLOCK, BLK_GOAL_TOP }, { 'W', MAP_BLOCK, BLK_CASTLE }, { 'Y', MAP_BLOCK, BLK_DOOR_TOP },
+        { 'y', MAP_BLOCK, BLK_DOOR }, { '@', MAP_CHARA, CHR_HERO }, { '1', MAP_CHARA, CHR_SLIME },
+        { '2', MAP_CHARA, CHR_MUSHROOM }, { '3', MAP_CHARA, CHR_BAT }, { '4', MAP_CHARA, CHR_URCHIN },
+        { '5', MAP_CHARA, CHR_CANNON }, { '6', MAP_CHARA, CHR_GHOST }, { '7', MAP_CHARA, CHR_FROG },
+        { 'N', MAP_CHARA, CHR_KNIGHT }, { 'e', MAP_CHARA, CHR_ELDER }, { 'K', MAP_CHARA, CHR_KING },
+        { 'Q', MAP_CHARA, CHR_SUMMONER }, { 'i', MAP_CHARA, CHR_SIGNPOST }, { 'v', MAP_CHARA, CHR_SWITCH },
+        { 'M', MAP_CHARA, CHR_GATE }, { 'o', MAP_ITEM, ITM_COIN }, { 'h', MAP_ITEM, ITM_HEART },
+        { 'u', MAP_ITEM, ITM_LIFE }, { 'd', MAP_ITEM, ITM_GEM }, { 'k', MAP_ITEM, ITM_KEY },
+        { 'g', MAP_ITEM, ITM_GOAL }, { 'p', MAP_ITEM, ITM_POWER_UP }, { 'r', MAP_ITEM, ITM_CAVE_DOOR },
+    };
+    return legend;
+}
+
+SampleStage DrawStage(const char* path, const char* name, StageMap map, int music, std::vector<SampleLayer> layers,
+                      const SamplePaletteLists& palette, const std::vector<MapLegend>& legend)
 {
     SampleStage stage;
     stage.strPath = path;
     stage.strName = name;
-    stage.nWidth = (int)std::string(rows[0]).size();
-    stage.nHeight = rowCount;
+    stage.nWidth = (int)std::string(map.rows[0]).size();
+    stage.nHeight = map.rowCount;
     stage.nBgm = music;
     stage.nTimeLimit = 300;
     stage.vLayers = layers;
     const cPrjOption options;
-    for (int y = 0; y < rowCount; ++y) {
-        for (int x = 0; rows[y][x]; ++x) {
-            const Legend* l = FindLegend(rows[y][x]);
+    for (int y = 0; y < map.rowCount; ++y) {
+        for (int x = 0; map.rows[y][x]; ++x) {
+            const MapLegend* l = FindLegend(legend, map.rows[y][x]);
             if (!l) continue;
-            if (l->nKind == 0)
+            if (l->nKind == MAP_BLOCK)
                 stage.vBlocks.push_back(Placed(palette.vBlock, l->nIndex, x, y, options.m_bbCommonPlaceInherit[ENTRY_BLOCK]));
-            if (l->nKind == 1)
+            if (l->nKind == MAP_CHARA)
                 stage.vCharas.push_back(Placed(palette.vChara, l->nIndex, x, y, options.m_bbCommonPlaceInherit[ENTRY_CHARA]));
-            if (l->nKind == 2)
+            if (l->nKind == MAP_ITEM)
                 stage.vItems.push_back(Placed(palette.vItem, l->nIndex, x, y, options.m_bbCommonPlaceInherit[ENTRY_ITEM]));
         }
     }
     return stage;
 }
 
-template<size_t N>
-int RowCount(const char* const (&)[N]) { return (int)N; }
-
-struct StageMap { const char* const* rows; int rowCount; };
-const StageMap s_Maps[] = {
-    { s_Meadow, RowCount(s_Meadow) }, { s_Cave, RowCount(s_Cave) }, { s_Tower, RowCount(s_Tower) },
-    { s_Castle, RowCount(s_Castle) },
-};
-static_assert(sizeof(s_Maps) / sizeof(s_Maps[0]) == sizeof(SampleStagePaths) / sizeof(SampleStagePaths[0]),
-              "one map per stage file");
-
-}  // namespace
-
-bool CheckStageMaps(std::string& error)
+bool CheckStageMap(StageMap map, const std::vector<MapLegend>& legend, std::string& error)
 {
-    for (const StageMap& map : s_Maps) {
-        size_t width = std::string(map.rows[0]).size();
-        for (int y = 0; y < map.rowCount; ++y) {
-            std::string row = map.rows[y];
-            if (row.size() != width) {
-                error = "stage map row " + std::to_string(y) + " is " + std::to_string(row.size()) + " wide, not " +
-                        std::to_string(width);
+    size_t width = std::string(map.rows[0]).size();
+    for (int y = 0; y < map.rowCount; ++y) {
+        std::string row = map.rows[y];
+        if (row.size() != width) {
+            error = "stage map row " + std::to_string(y) + " is " + std::to_string(row.size()) + " wide, not " +
+                    std::to_string(width);
+            return false;
+        }
+        for (char c : row) {
+            if (c != '.' && !FindLegend(legend, c)) {
+                error = std::string("stage map character '") + c + "' names nothing";
                 return false;
-            }
-            for (char c : row) {
-                if (c != '.' && !FindLegend(c)) {
-                    error = std::string("stage map character '") + c + "' names nothing";
-                    return false;
-                }
             }
         }
     }
+    return true;
+}
+
+bool CheckStageMaps(std::string& error)
+{
+    for (const StageMap& map : s_Maps)
+        if (!CheckStageMap(map, SampleLegend(), error)) return false;
     return true;
 }
 
@@ -204,7 +205,7 @@ std::vector<SampleStage> MakeSampleStages(const SamplePaletteLists& palette)
     };
     std::vector<SampleStage> out;
     for (int i = 0; i < SAMPLE_STAGE_COUNT; ++i)
-        out.push_back(Stage(SampleStagePaths[i], stages[i].name, s_Maps[i].rows, s_Maps[i].rowCount, stages[i].music,
-                            stages[i].layers, palette));
+        out.push_back(DrawStage(SampleStagePaths[i], stages[i].name, s_Maps[i], stages[i].music, stages[i].layers, palette,
+                                SampleLegend()));
     return out;
 }
