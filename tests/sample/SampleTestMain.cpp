@@ -1,4 +1,5 @@
-// Test entry: the last argument names the generated sample project (a Linux path from ctest).
+// Test entry: the last two arguments name the generated sample and tour projects (Linux paths
+// from ctest).
 #include "tests/sample/SampleTestMain.h"
 #include "tests/support/TestFolder.h"
 #include "tools/samplegen/ProjectData.h"
@@ -10,17 +11,24 @@
 #include <gtest/gtest.h>
 
 std::string g_strSampleFolder;
+std::string g_strTourFolder;
+
+void LoadProjectStage(const std::string& folder, void (*fill)(cEdDatabase&), const char* stage,
+                      cEdCommonPalette& common, cPlayStage& play)
+{
+    fill(g_Database);
+    SetCheckDatabase(&g_Database);
+    FileLoad status = FileLoad::MISSING;
+    common.LoadFromFile((folder + "\\data\\CommonPalette.cplt4").c_str(), &status);
+    ASSERT_EQ(status, FileLoad::OK);
+    RegisterGamePalettes(common.Lists());
+    play.LoadFromFile((folder + "\\" + stage).c_str(), &status);
+    ASSERT_EQ(status, FileLoad::OK) << stage;
+}
 
 void LoadSampleStage(int stage, cEdCommonPalette& common, cPlayStage& play)
 {
-    FillSampleDatabase(g_Database);
-    SetCheckDatabase(&g_Database);
-    FileLoad status = FileLoad::MISSING;
-    common.LoadFromFile((g_strSampleFolder + "\\data\\CommonPalette.cplt4").c_str(), &status);
-    ASSERT_EQ(status, FileLoad::OK);
-    RegisterGamePalettes(common.Lists());
-    play.LoadFromFile((g_strSampleFolder + "\\" + SampleStagePaths[stage]).c_str(), &status);
-    ASSERT_EQ(status, FileLoad::OK);
+    LoadProjectStage(g_strSampleFolder, FillSampleDatabase, SampleStagePaths[stage], common, play);
 }
 
 void StoreAndReadBack(cReplayData& replay, cReplayData& stored)
@@ -43,6 +51,9 @@ void ReleaseSampleStage()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (argc > 1) g_strSampleFolder = ToWindowsPath(argv[argc - 1]);
+    if (argc > 2) {
+        g_strSampleFolder = ToWindowsPath(argv[argc - 2]);
+        g_strTourFolder = ToWindowsPath(argv[argc - 1]);
+    }
     return RUN_ALL_TESTS();
 }

@@ -142,3 +142,23 @@ cIndexedImage MakeTreasureMapPicture()
     im.FrameRect(3, 3, 234, 154, Shade(RAMP_BROWN, 8));
     return im;
 }
+
+bool MakeAreaPicture(int area, cIndexedImage& im, std::string& error)
+{
+    // A plate in the area's own colour with its name: no pixel is transparent, so the picture
+    // shows on the screen exactly as its file holds it.
+    const Ramp ramps[] = { RAMP_RED, RAMP_GREEN, RAMP_BLUE };
+    Ramp ramp = ramps[(area - 1) % 3];
+    im = cIndexedImage(256, 64);
+    Gradient(im, 0, 0, 256, 64, ramp, 9, 4);
+    TextMask name;
+    const char* const names[] = { "エリア１", "エリア２", "エリア３" };
+    if (!RenderText(name, names[(area - 1) % 3], FACE_PGOTHIC, 36, true, error)) return false;
+    TextStyle style;
+    style.vFill = { COL_PURE_WHITE, Shade(ramp, 14) };
+    style.cOutline = COL_INK;
+    PaintText(im, (256 - name.InkWidth()) / 2, (64 - name.InkHeight()) / 2, name, style);
+    im.FrameRect(0, 0, 256, 64, Shade(RAMP_GOLD, 12));
+    im.FrameRect(1, 1, 254, 62, COL_OUTLINE);
+    return true;
+}

@@ -117,6 +117,20 @@ cEdCommand Shot(int graphic, int speed, int rangeHbl, int power, int time, int s
     return c;
 }
 
+cEdCommand Sword(int power, int time)
+{
+    cEdCommand c = Command(CMD_SWORD, time);
+    c.NewShot();
+    cEdShot& s = *c.m_spShot;
+    s.m_nMoveType = 0;
+    s.m_nPower = power;
+    s.m_nImpact = 2;
+    s.m_nZ = 4;
+    c.m_nAnime = ANIME_ATTACK;
+    c.m_nSound = DBSE_SWORD;
+    return c;
+}
+
 cEdCommand StopThisFlow() { return Command(CMD_FLOW, 0, { FLOW_OP_STOP_FOR_GOOD, FLOW_THIS, 0 }); }
 
 cEdCommand Message(const char* text, int place, int offsetY, int showing, int time, bool pausing)

@@ -33,7 +33,8 @@ enum { VARIABLE_COMMON = 0, VARIABLE_STAGE = 1 };
 // Flow operations and their targets.
 enum { FLOW_OP_START = 0, FLOW_OP_STOP_FOR_GOOD = 5, FLOW_THIS = 0, FLOW_BY_ID = 2 };
 // Where a message, an effect or a picture stands, and how long it stays.
-enum { MSG_SCREEN_CENTRE = 0, MSG_ABOVE_SELF = 1, POSITION_SCREEN = 3 };
+enum { MSG_SCREEN_CENTRE = 0, MSG_ABOVE_SELF = 1 };
+enum { POSITION_SCREEN_CENTRE = 0, POSITION_SCREEN = 3 };
 enum { SHOW_UNTIL_KEY = 0, SHOW_UNTIL_END = 1, SHOW_BY_TIME = 2 };
 // The three ways a stage clear goes on.
 enum { CLEAR_NEXT_AREA = 0, CLEAR_AREA_NUMBER = 1, CLEAR_WORLD = 2 };
@@ -59,6 +60,8 @@ cEdCommand Homing(int speed, int time);
 cEdCommand Jump(int maxHbl, int minHbl, bool adjustable);
 // Shots straight ahead (a spread of count shots angle degrees apart when angle is not 0).
 cEdCommand Shot(int graphic, int speed, int rangeHbl, int power, int time, int sound, int count = 1, int angle = 0);
+// A swing of the sword type 0 in front of the user.
+cEdCommand Sword(int power, int time);
 // This flow stops for good: what it did happens once.
 cEdCommand StopThisFlow();
 // A message window with its text: at a place, held until button 1, for a time (tenths of a

@@ -48,15 +48,6 @@ cEdAnimeSet MakeAnimeSet(const char* name, std::initializer_list<Step> stand, st
     return set;
 }
 
-template<class T>
-T MediaEntry(const char* name, const char* path)
-{
-    T entry;
-    entry.m_strName = name;
-    entry.m_strPath = path;
-    return entry;
-}
-
 // An effect entry of a kind with the kind's default parameters, then the given ones from
 // parameter 1 (the time) on.
 template<class T>
@@ -71,7 +62,9 @@ T EffectEntry(const char* name, const cEffectKindTable& table, int kind, std::in
     return entry;
 }
 
-cEdEffect Effect(const char* name, const char* path)
+}  // namespace
+
+cEdEffect SpriteEffect(const char* name, const char* path, int frameTime)
 {
     cEdEffect effect;
     effect.m_strName = name;
@@ -82,11 +75,13 @@ cEdEffect Effect(const char* name, const char* path)
     for (int f = 0; f < EFFECT_FRAME_COUNT; ++f) {
         cEdEffectFrame frame;
         frame.m_nFrame = f;
-        frame.m_nTime = 1;
+        frame.m_nTime = frameTime;
         effect.m_vFrame.push_back(frame);
     }
     return effect;
 }
+
+namespace {
 
 cEdSwordType Sword()
 {
@@ -156,9 +151,9 @@ void FillSampleDatabase(cEdDatabase& db)
     db.m_vEffect.clear();
     db.m_vEffect.push_back(MediaEntry<cEdEffect>("なし", ""));
     db.m_vEffect.back().m_vFrame.clear();
-    db.m_vEffect.push_back(Effect("爆発", "bmp\\effect\\Explosion.bmp"));
-    db.m_vEffect.push_back(Effect("きらめき", "bmp\\effect\\Sparkle.bmp"));
-    db.m_vEffect.push_back(Effect("煙", "bmp\\effect\\Smoke.bmp"));
+    db.m_vEffect.push_back(SpriteEffect("爆発", "bmp\\effect\\Explosion.bmp"));
+    db.m_vEffect.push_back(SpriteEffect("きらめき", "bmp\\effect\\Sparkle.bmp"));
+    db.m_vEffect.push_back(SpriteEffect("煙", "bmp\\effect\\Smoke.bmp"));
 
     db.m_vCharaEffect.clear();
     db.m_vCharaEffect.push_back(EffectEntry<cEdCharaEffect>("なし", CharaEffectTable, CHARA_EFFECT_NONE));
@@ -354,23 +349,22 @@ void FillStage(cEdStage& stage, const SampleStage& sample)
     for (const cEdChara& c : sample.vCharas) stage.SetCharaAt(c.m_nX, c.m_nY, c);
 }
 
-// The template of new stages: one screen of meadow with the hero on the ground.
-SampleStage TemplateStage(const std::vector<SampleStage>& stages)
+}  // namespace
+
+SampleStage NewStageTemplate(const SampleStage& first)
 {
     SampleStage stage;
     stage.strName = "新しいステージ";
     stage.nWidth = 20;
     stage.nHeight = 15;
-    stage.nBgm = stages[0].nBgm;
-    stage.vLayers = stages[0].vLayers;
-    for (const cEdBlock& b : stages[0].vBlocks)
+    stage.nBgm = first.nBgm;
+    stage.vLayers = first.vLayers;
+    for (const cEdBlock& b : first.vBlocks)
         if (b.m_nX < 20 && b.m_nY >= 12) stage.vBlocks.push_back(b);
-    for (const cEdChara& c : stages[0].vCharas)
+    for (const cEdChara& c : first.vCharas)
         if (c.m_nControl == 0) stage.vCharas.push_back(c);
     return stage;
 }
-
-}  // namespace
 
 std::string CourseStagePath(int course, int area)
 {
@@ -435,7 +429,7 @@ bool WriteProjectData(const std::string& folder, std::string& error)
         course.strPath = CourseStagePath((int)i + 1, 1);
         files.push_back(course);
     }
-    return WriteProjectDocuments(folder, files, TemplateStage(stages), error);
+    return WriteProjectDocuments(folder, files, NewStageTemplate(stages.front()), error);
 }
 
 void SetCommonPalette(const SamplePaletteLists& lists)

@@ -18,10 +18,23 @@
 enum SampleAnimeSet { ANIME_SET_WALKER, ANIME_SET_FLAPPER, ANIME_SET_SLOW };
 enum SampleAnime { ANIME_NONE, ANIME_JUMP, ANIME_ATTACK, ANIME_HURT, ANIME_SHOT };
 enum SampleEffect { EFFECT_ENTRY_NONE, EFFECT_ENTRY_EXPLOSION, EFFECT_ENTRY_SPARKLE, EFFECT_ENTRY_SMOKE };
+enum SamplePicture { PICTURE_NONE, PICTURE_ELDER, PICTURE_TREASURE_MAP, SAMPLE_PICTURE_COUNT };
 enum SampleCharaEffect { CHARA_EFFECT_ENTRY_NONE, CHARA_EFFECT_ENTRY_BLINK, CHARA_EFFECT_ENTRY_BURST,
                          CHARA_EFFECT_ENTRY_SPIN };
 
 void FillSampleDatabase(cEdDatabase& database);
+// A picture, sound or music entry of the database: its name and file.
+template<class T>
+T MediaEntry(const char* name, const char* path)
+{
+    T entry;
+    entry.m_strName = name;
+    entry.m_strPath = path;
+    return entry;
+}
+// A sprite effect of the 32x32 frames of an effect picture, each shown for frameTime tenths of a
+// second.
+cEdEffect SpriteEffect(const char* name, const char* path, int frameTime = 1);
 void FillSampleSystem(cEdSystem& system);
 void FillSampleWorldMap(cEdWorldMap& map);
 void FillSampleVariableNames(cVector<cEdValInfo>& names);
@@ -38,6 +51,9 @@ cEdWorldEvent Event(int x, int y, const char* name, std::initializer_list<cEdWor
 
 // The common palette of the editor's documents takes the lists.
 void SetCommonPalette(const SamplePaletteLists& lists);
+// The template of new stages: the first screen of the first stage's floor (its bottom three rows)
+// with its hero.
+SampleStage NewStageTemplate(const SampleStage& first);
 // The stage file of an area of a challenge course (both from 1), relative to the project folder.
 std::string CourseStagePath(int course, int area);
 // Writes the editor's documents as filled (database, system settings, world map, variable

@@ -107,6 +107,9 @@ const int EFFECT_FRAME_COUNT = 6;
 cIndexedImage MakeEffectPicture(EffectPicture which);
 bool MakeElderPicture(cIndexedImage& image, std::string& error);
 cIndexedImage MakeTreasureMapPicture();
+// The tour project's picture of an area (1 to 3): 256x64, opaque, its name on a plate of its own
+// colour.
+bool MakeAreaPicture(int area, cIndexedImage& image, std::string& error);
 
 // The editor's toolbar pictures: button images of 16x15 in a row, on the button face grey.
 enum ToolIcon {

@@ -14,21 +14,6 @@
 
 namespace {
 
-// A swing of the sword type 0 in front of the user.
-cEdCommand Sword(int power, int time)
-{
-    cEdCommand c = Command(CMD_SWORD, time);
-    c.NewShot();
-    cEdShot& s = *c.m_spShot;
-    s.m_nMoveType = 0;
-    s.m_nPower = power;
-    s.m_nImpact = 2;
-    s.m_nZ = 4;
-    c.m_nAnime = ANIME_ATTACK;
-    c.m_nSound = DBSE_SWORD;
-    return c;
-}
-
 // A slime summoned in front of the user, gone after a while.
 cEdCommand SummonSlime(int lifeTenths)
 {
@@ -167,7 +152,7 @@ cEdItem PowerUp()
 
 // The cave's entrance hall shows what flows can do beyond moving and fighting: a signpost that
 // talks, a switch whose code opens an iron gate, and a door into the cave.
-enum { PICTURE_ELDER = 1, SCREEN_EFFECT_SHAKE = 1 };
+enum { SCREEN_EFFECT_SHAKE = 1 };
 const int SWITCH_VARIABLE = 1;          // stage variable S1: how often the switch was pressed
 const int TALKED_VARIABLE = 3;          // common variable "長老と話した"
 

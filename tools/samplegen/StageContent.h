@@ -75,7 +75,7 @@ const std::vector<MapLegend>& SampleLegend();
 SampleStage DrawStage(const char* path, const char* name, StageMap map, int music, std::vector<SampleLayer> layers,
                       const SamplePaletteLists& palette, const std::vector<MapLegend>& legend);
 // False, with the reason, when the map has rows of different widths or a character that names
-// nothing.
+// nothing, or the legend gives a character twice.
 bool CheckStageMap(StageMap map, const std::vector<MapLegend>& legend, std::string& error);
 
 // The stages of the sample, in world order, placed from the palette.

@@ -167,6 +167,12 @@ SampleStage DrawStage(const char* path, const char* name, StageMap map, int musi
 
 bool CheckStageMap(StageMap map, const std::vector<MapLegend>& legend, std::string& error)
 {
+    for (size_t i = 0; i < legend.size(); ++i) {
+        if (FindLegend(legend, legend[i].cKey) != &legend[i]) {
+            error = std::string("stage map character '") + legend[i].cKey + "' names two entries";
+            return false;
+        }
+    }
     size_t width = std::string(map.rows[0]).size();
     for (int y = 0; y < map.rowCount; ++y) {
         std::string row = map.rows[y];
