@@ -3,6 +3,9 @@
 // Usage: game_fixture <sample folder> <folder> <direct3d>
 //        game_fixture --slot <story slot file>      prints the saved map position and the numbers
 //                                                    of the stage-clear flags set: "x y [n ...]"
+//        game_fixture --challenge <Challenge.dat>    prints the courses open, each cleared course with
+//                                                    its best total and the grand total:
+//                                                    "open n:best ... total"
 //        game_fixture --option <Option.dat>          prints "colour music volume mode name"
 //        game_fixture --ranking <rkg file>           prints the score ranking's first place: "name score"
 //        game_fixture --find <sheet.ppm> <cell width> <cell height> <picture.ppm>...
@@ -33,6 +36,15 @@ int ReadBack(const char* what, const char* path)
         for (int i = 1; i < play.m_vClearFlags.Count(); ++i)     // flag 0 stands for "no condition"
             if (play.m_vClearFlags[i]) printf(" %d", i);
         printf("\n");
+        return 0;
+    }
+    if (strcmp(what, "--challenge") == 0) {
+        cPlayData play;
+        if (!play.LoadFromFile(path)) return 1;
+        printf("%d", (int)play.m_nWorldsOpen);
+        for (int i = 0; i < play.m_vWorlds.Count(); ++i)
+            if (play.m_vWorlds[i].m_bCleared) printf(" %d:%d", i + 1, (int)play.m_vWorlds[i].m_nBestTotal);
+        printf(" %d\n", (int)play.m_nWorldScore);
         return 0;
     }
     if (strcmp(what, "--ranking") == 0) {
@@ -70,7 +82,7 @@ int Run(int argc, char** argv)
 {
     if (argc >= 6 && strcmp(argv[1], "--find") == 0) return FindSprite(argc, argv);
     if (argc == 3 && (strcmp(argv[1], "--slot") == 0 || strcmp(argv[1], "--option") == 0 ||
-                      strcmp(argv[1], "--ranking") == 0))
+                      strcmp(argv[1], "--ranking") == 0 || strcmp(argv[1], "--challenge") == 0))
         return ReadBack(argv[1], ToWindowsPath(argv[2]).c_str());
     if (argc < 4) {
         fprintf(stderr, "usage: game_fixture <sample folder> <folder> <direct3d>\n");

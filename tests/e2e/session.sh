@@ -80,6 +80,17 @@ fixture() {
   return 1
 }
 
+# Asks the fixture until its answer is the text expected (a saved file read back: the game may
+# still be writing it); false after about 10 questions.
+fixture_until() {
+  local expected=$1; shift
+  for _ in $(seq 10); do
+    [ "$(fixture "$@")" = "$expected" ] && return 0
+    sleep 1
+  done
+  return 1
+}
+
 # A new output folder with the project folder $OUT/project in it, made from the sample project by
 # the game's fixture, the programs given (and the game's Vox.dll) copied into it.
 make_project() {
@@ -146,9 +157,14 @@ photograph() {
   expect_picture "$file"
 }
 
-# Fails when a report log shows a fault: a guarded index, a thread cut off, a message box.
+# Fails when a report log shows a fault: a guarded index, a thread cut off, a message box other
+# than the one whose text is given (a box the run caused on purpose).
 expect_no_faults() {
-  if grep -a -e 'err [VL]\[' -e 'terminated' -e 'MessageBox' "$1"; then fail "the report log $1 shows a fault"; fi
+  local allowed=${2:-}
+  if grep -a -e 'err [VL]\[' -e 'terminated' -e 'MessageBox' "$1" |
+       { if [ -n "$allowed" ]; then grep -v -F "$allowed"; else cat; fi; } | grep -a .; then
+    fail "the report log $1 shows a fault"
+  fi
 }
 
 # Waits up to the seconds given (30 by default) for a process to end; false when it still runs.
@@ -158,6 +174,20 @@ wait_exit() {
 }
 
 # The game ------------------------------------------------------------------------------------
+
+# The game's windows on the screen (the main window and the dialogs it opened).
+game_windows() { x xdotool search --onlyvisible --classname "game.exe" | wc -l; }
+# Waits up to a minute until the count of the game's windows compares with the number given (-gt,
+# -le); false when it did not.
+wait_windows() {
+  local until=$((SECONDS + 60))
+  while [ $SECONDS -lt $until ]; do
+    [ "$(game_windows)" "$1" "$2" ] && return 0
+    expect_game_running
+    sleep 0.1
+  done
+  return 1
+}
 
 # How often the report log holds a line (a grep -E pattern of the whole line).
 report_count() {
@@ -200,15 +230,16 @@ expect_game_running() {
   fail "the game ended by itself"
 }
 
-# Closes the game with Escape and waits for it; its report must show no fault.
+# Closes the game with Escape and waits for it; its report must show no fault (but the message box
+# whose text is given, if any).
 close_game() {
-  local window=$1 game=$2 name=$3
+  local window=$1 game=$2 name=$3 allowed=${4:-}
   focus "$window"
   x xdotool key --window "$window" Escape
   wait_exit "$game" 60 || fail "$name: the game did not end on Escape"
   pid=
   wait "$game" || fail "$name: the game ended with an error"
-  expect_no_faults "$REPORT"
+  expect_no_faults "$REPORT" "$allowed"
   cp "$REPORT" "$OUT/Report_$name.txt"
 }
 

@@ -25,30 +25,6 @@ mkdir -p "$OUT/play"
 cd "$PROJECT" || fail "no project folder"
 serve_fixture "$FIXTURE"
 
-# What a run saved, read back through the game's own records.
-read_back() { fixture "$@"; }
-# Reads a file back until it gives the text expected; false after about 10 reads.
-read_back_until() {
-  local expected=$1; shift
-  for _ in $(seq 10); do
-    [ "$(read_back "$@")" = "$expected" ] && return 0
-    sleep 1
-  done
-  return 1
-}
-# The game's windows on the screen (the main window and the dialogs it opened).
-game_windows() { x xdotool search --onlyvisible --classname "game.exe" | wc -l; }
-# Waits up to a minute until the count of the game's windows compares with the number given (-gt,
-# -le); false when it did not.
-wait_windows() {
-  local until=$((SECONDS + 60))
-  while [ $SECONDS -lt $until ]; do
-    [ "$(game_windows)" "$1" "$2" ] && return 0
-    expect_game_running
-    sleep 0.1
-  done
-  return 1
-}
 # Opens the name-entry dialog with the key given, photographs it, types the name and confirms it
 # with Enter. One short press: the dialog's edit would take a held key's repeats as letters.
 enter_name() {
@@ -198,7 +174,7 @@ enter_name F3 VOX "$OUT/ranking_entry.png"
 wait_report "Stage : rankings" 60 || fail "story: no rankings after the name entry"
 photograph "$window" "$OUT/rankings.png"
 ranking='user_data\story\Stage1.rkg'
-read_back --ranking "$ranking" | grep -q '^VOX [0-9]' || fail "story: the score ranking's first place is '$(read_back --ranking "$ranking")'"
+fixture --ranking "$ranking" | grep -q '^VOX [0-9]' || fail "story: the score ranking's first place is '$(fixture --ranking "$ranking")'"
 press z                                 # the rankings end: the stage-end screen again
 press_into z "world map"
 photograph "$window" "$OUT/map_cleared.png"
@@ -207,8 +183,8 @@ press z                                 # セーブ: the slot list reads every s
 press z                                 # the first slot
 press Up                                # from やっぱりやめる to セーブする
 press z
-read_back_until "6 10 1" --slot 'user_data\story\Story01.dat' ||
-  fail "story: the first slot holds '$(read_back --slot 'user_data\story\Story01.dat')', not the first world cleared at 6 10"
+fixture_until "6 10 1" --slot 'user_data\story\Story01.dat' ||
+  fail "story: the first slot holds '$(fixture --slot 'user_data\story\Story01.dat')', not the first world cleared at 6 10"
 close_game "$window" $pid story
 expect_combat_pictures
 
@@ -225,7 +201,7 @@ press Down                              # the second slot
 press z
 press Up
 press z
-read_back_until "6 10 1" --slot 'user_data\story\Story02.dat' || fail "continue: the map is not as it was saved"
+fixture_until "6 10 1" --slot 'user_data\story\Story02.dat' || fail "continue: the map is not as it was saved"
 press x                                 # the slot list, then the menu
 press_into x "world map"
 press Up 4                              # the road north to the second world: its confirmation opens
@@ -256,8 +232,8 @@ press z
 press Down 2                            # 登録名
 enter_name z ABC "$OUT/name_entry.png"
 press_into x title                      # leaving saves the options
-read_back_until "0 1 8 0 ABC" --option 'user_data\Option.dat' ||
-  fail "options: saved as '$(read_back --option 'user_data\Option.dat')'"
+fixture_until "0 1 8 0 ABC" --option 'user_data\Option.dat' ||
+  fail "options: saved as '$(fixture --option 'user_data\Option.dat')'"
 close_game "$window" $pid options
 
 # A restart: the options hold what was saved (leaving them saves what the game read).
@@ -266,7 +242,7 @@ press Down 5
 press_into z options
 photograph "$window" "$OUT/options_restart.png"
 press_into x title
-read_back_until "0 1 8 0 ABC" --option 'user_data\Option.dat' ||
-  fail "restart: the options came back as '$(read_back --option 'user_data\Option.dat')'"
+fixture_until "0 1 8 0 ABC" --option 'user_data\Option.dat' ||
+  fail "restart: the options came back as '$(fixture --option 'user_data\Option.dat')'"
 close_game "$window" $pid restart
 echo "screenshots in $OUT"

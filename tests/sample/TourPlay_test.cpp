@@ -146,7 +146,7 @@ TEST_F(TourPlay, EveryTriggerStartsItsFlowAndTheHallIsCleared)
     EXPECT_LT(m_nFrames, 5 * SECONDS);
 }
 
-// The command hall holds the game with a message, (a picture,) a slow explosion and a game wait;
+// The command hall holds the game with (a picture,) a message, a slow explosion and a game wait;
 // then its outcomes: the score set, the code's product, the summoned character's flow, the flow that the
 // scroll at the hero's feet added; the judge hands the hero the seal, which clears the stage.
 TEST_F(TourPlay, TheCommandHallShowsEveryOutcomeAndEndsThroughTheSeal)

@@ -231,14 +231,16 @@ cEdCommand Warp(int direction, int halfBlocks)
 cEdChara HallGuide()
 {
     // Every command kind that is not a movement, one after another: the first three hold the
-    // game (a message and a picture until button 1, a slow explosion for its length).
+    // game (a picture and a message until button 1, a slow explosion for its length). The message
+    // comes second: it lets a key still held from the picture go, where a picture would take it
+    // as a new press.
     cEdChara c = Guide("案内人（コマンドの間）", CG_ELDER, {});
     cEdCommand noHarm = Shot(SG_STAR, 40, 2, 0, 1, DBSE_SHOT);
     cEdCommand code = Command(CMD_CODE, 0);
     code.m_strText = "S" + std::to_string(HALL_CODE) + " = 6 * 7";
     c.m_vFlow.push_back(Flow(TRIGGER_ALWAYS, {
-        Message("コマンドの間へ ようこそ！", MSG_SCREEN_CENTRE, 0, SHOW_UNTIL_KEY, 30, true),
         Picture(PICTURE_ELDER, 0, 1, 8, 24, SHOW_UNTIL_KEY, 10, true),
+        Message("コマンドの間へ ようこそ！", MSG_SCREEN_CENTRE, 0, SHOW_UNTIL_KEY, 30, true),
         Command(CMD_EFFECT, 0, { EFFECT_ENTRY_SLOW_EXPLOSION, POSITION_SCREEN_CENTRE, 0, 0, 0, 0, 100, 1 }),
         Command(CMD_TARGET, 0, { 0 }),
         SetScore(OP_SET, HALL_SCORE),

@@ -1,0 +1,424 @@
+#!/usr/bin/env bash
+# The tour project (tools/samplegen/TourProject.h) played from the title with X key events, down
+# every road of the game, each checked where it ends as a player sees it. Two parts, each a start
+# of the game:
+#   story   world 1's three areas, each area's picture on the screen in turn, then the map; Z on
+#           the cleared world asks again; world 2's door leads on to area 3's picture, not area
+#           2's, and its clear puts the walker on the road before world 3, worlds 1 and 2 drawn
+#           cleared behind it (the saved slot says so too); world 3's cannon aims at the hero and
+#           takes it three times: the miss menu (back to the map), the miss menu (a retry), the
+#           game over; continue from the slot, the map as it was saved; Z on world 2, cleared and
+#           not to be played again, opens nothing.
+#   modes   free play of the trigger hall and of the command hall (its picture, its message
+#           window, its slow explosion), each cleared; the challenge's course 1, each area's
+#           picture, then the course list with course 1 cleared, its total, and course 2 opened;
+#           the three areas in free play, then the title; the poison handed over by command (a
+#           miss, and with free play's one life the game over); the broken files (the picture's
+#           message and log line, then the stage's clear with the game still running).
+# A part that fails is told with its reason and the other still runs; the run fails at its end
+# when any part failed. Screenshots of each road's end stay in the part's folder under the output
+# folder, each told with the seconds since its part began.
+# Usage: tour_test.sh game.exe game_fixture.exe tour-folder output-folder [part...]
+#   (the parts named alone: story, modes)
+set -u
+GAME=$1 FIXTURE=$2 TOUR=$3 TOP=$4
+shift 4
+PARTS=${*:-story modes}
+OUT=$TOP
+. "$(dirname "$0")/session.sh"
+make_project "$FIXTURE" "$TOUR" "$GAME"
+cd "$PROJECT" || fail "no project folder"
+serve_fixture "$FIXTURE"
+
+KEY='rgb(255,0,255)'                    # the transparent colour of every picture of the project
+AREA_X=192 AREA_Y=64                    # where an area's picture shows (TourProject.h)
+MAP_Y=224                               # the road's row on the screen: the walker stands at x 288
+
+# A screenshot of the game's window.
+shoot() { x import -window "$window" "$1"; }
+# The pixels of the screenshot's area (WxH+X+Y) that differ from the picture file.
+misses() {
+  convert "$1" -crop "$3" +repage "$OUT/crop.png" 2>/dev/null || { echo screenshot; return; }
+  compare -metric AE -fuzz 2% "$OUT/crop.png" "$2" null: 2>&1
+}
+# True when the screenshot shows the picture file whole in its area (WxH+X+Y).
+shows_picture() { [ "$(misses "$1" "$2" "$3")" = 0 ]; }
+# True when the screenshot shows an area's picture (1 to 3) whole where the tour puts it.
+shows_area() { shows_picture "$1" "bmp/picture/Area$2.bmp" "256x64+$AREA_X+$AREA_Y"; }
+# True when the screenshot shows the part (WxH+X+Y) of a sheet drawn with the colour key at the
+# place given: the sheet's part laid over the screenshot's changes no more than a fiftieth of its
+# pixels (the colours that the palette animation cycles glint in some pictures).
+shows_sprite() {
+  local file=$1 sheet=$2 part=$3 x=$4 y=$5 size=${3%%+*} differ
+  convert "$sheet" -crop "$part" +repage -transparent "$KEY" "$OUT/sprite.png" &&
+    convert "$file" -crop "$size+$x+$y" +repage "$OUT/under.png" &&
+    convert "$OUT/under.png" "$OUT/sprite.png" -composite "$OUT/over.png" || return 1
+  differ=$(compare -metric AE -fuzz 2% "$OUT/under.png" "$OUT/over.png" null: 2>&1)
+  [[ $differ =~ ^[0-9]+$ ]] && [ "$differ" -le $((${size%x*} * ${size#*x} / 50)) ]
+}
+# A world's event (its row of bmp\WorldEvent.bmp) drawn cleared, or not, in its cell on the map.
+shows_world() {
+  local file=$1 graphic=$2 column=$3 cleared=$4
+  shows_sprite "$file" bmp/WorldEvent.bmp "32x32+$((cleared * 32))+$((graphic * 32))" $((column * 32)) $MAP_Y
+}
+# The light pixels (all three channels above 200) of the screenshot's area: text on a dark or
+# blue ground (the menus of the stage and the map stand where nothing else is light).
+light_pixels() {
+  convert "$1" -crop "$2" +repage -separate -evaluate-sequence min -threshold 78% -format '%[fx:round(mean*w*h)]' info:
+}
+# The menu a stage shows after a miss, and the world map's confirmation, two rows of text.
+MISS_MENU=200x32+220+272
+CONFIRM_MENU=200x32+220+260
+shows_menu() { [ "$(light_pixels "$1" "$2")" -ge 100 ]; }
+shows_miss_menu() { shows_menu "$1" $MISS_MENU; }
+shows_confirmation() { shows_menu "$1" $CONFIRM_MENU; }
+shows_game_over() { shows_sprite "$1" bmp/Word.bmp 144x32+0+96 248 224; }
+shows_clear() { shows_sprite "$1" bmp/Word.bmp 128x32+0+64 256 192; }
+# A frame of the explosion (a row of six 32x32 cells) in the middle of the screen.
+shows_explosion() {
+  local frame
+  for frame in 0 1 2 3 4 5; do shows_sprite "$1" bmp/effect/Explosion.bmp "32x32+$((frame * 32))+0" 304 224 && return 0; done
+  return 1
+}
+# Moves a menu's cursor (the symbol of bmp\Accessory.bmp given) with the direction key given onto
+# the row wanted of the menu whose first row is at (x, y0), rows step pixels apart, looking after
+# each press. Each press holds its key 0.2 s (the menus repeat a held direction after 18 frames),
+# and a loaded machine can turn one into two: the menus wrap around, so pressing on comes back.
+TITLE_CURSOR="32x32+0+0 192 240 32"    # the title's menu
+cursor_to() {
+  local key=$1 part=$2 x=$3 y0=$4 step=$5 row=$6
+  for _ in $(seq 16); do
+    focus "$window"
+    shoot "$OUT/cursor.png" && shows_sprite "$OUT/cursor.png" bmp/Accessory.bmp "$part" "$x" $((y0 + step * row)) &&
+      return 0
+    expect_game_running
+    x xdotool keydown "$key" sleep 0.2 keyup "$key"
+    sleep 0.3
+  done
+  fail "the menu's cursor did not come to row $row"
+}
+# The row wanted of the title's menu and of the stage's miss and pause menus, with the key that
+# leads there; the world map's confirmation and the save's confirmation, which open on their
+# second row.
+title_item() { cursor_to "$2" $TITLE_CURSOR "$1"; }
+stage_menu_row() { cursor_to "$2" 16x16+64+0 264 272 16 "$1"; }
+confirm_row() { cursor_to Up 16x16+64+0 240 260 16 "$1"; }
+save_row() { cursor_to Up 16x16+64+0 256 400 16 "$1"; }
+# Walks the map's walker the cells given in a direction, a press of 0.2 s each: where it comes
+# to, a confirmation or a world drawn beside it, is looked at afterwards.
+walk() {
+  local key=$1 cells=$2
+  focus "$window"
+  for _ in $(seq "$cells"); do
+    x xdotool keydown "$key" sleep 0.2 keyup "$key"
+    sleep 0.3
+  done
+}
+# Holds the key until the scene named has faded in (its line in the report log), then lets it go;
+# fails after two minutes. The key held on stays one press for the next scene's menu; not so for a
+# stage, whose first command may wait for button 1 at once (press_into lets go sooner).
+hold_into() {
+  local key=$1 scene=$2 before
+  before=$(scene_count "$scene")
+  focus "$window"
+  x xdotool keydown "$key"
+  wait_report "Scene : $scene" 120 "$before" || { x xdotool keyup "$key"; fail "the $scene scene did not come"; }
+  x xdotool keyup "$key"
+}
+
+# Takes screenshots into the file until the test given passes on it (a function of the file and
+# the further arguments); false after the seconds given. The game's window is kept the active one.
+shoot_until() {
+  local file=$1 until=$((SECONDS + $2)) test=$3
+  shift 3
+  while [ $SECONDS -lt $until ]; do
+    focus "$window"
+    shoot "$file" && "$test" "$file" "$@" && return 0
+    expect_game_running
+    sleep 0.2
+  done
+  return 1
+}
+
+# Plays the areas of a chain from the first one, whose stage has started: each area's picture
+# must come on the screen in turn (kept as <name><area>.png), and button 1 goes on. An area that
+# does not follow is told at once by the scene that came instead.
+play_chain() {
+  local name=$1 left=$2 area since
+  since=$(scene_count "$left")
+  for area in 1 2 3; do
+    local until=$((SECONDS + 120))
+    while :; do
+      focus "$window"
+      shoot "$OUT/$name$area.png" && shows_area "$OUT/$name$area.png" $area && break
+      [ "$(scene_count "$left")" -gt "$since" ] && fail "$name: the stage ended in the $left after area $((area - 1)): area $area did not follow"
+      [ $SECONDS -lt $until ] || fail "$name: area $area's picture never showed"
+      expect_game_running
+      sleep 0.2
+    done
+    kept "$OUT/$name$area.png"
+    press z
+  done
+}
+
+# Tells a screenshot kept, with the seconds since the part began.
+kept() { printf 'screenshot %s (%d s)\n' "$1" $((SECONDS - PART_START)); }
+
+# Each road's part starts the game and runs in a subshell of its own, with its screenshots in its
+# folder; a failure ends the part (and its game), and the run goes on with the next part.
+failed=()
+part() {
+  local name=$1
+  shift
+  echo "== $name"
+  PART_START=$SECONDS
+  ( OUT="$TOP/$name"; mkdir -p "$OUT"; "$@" ) || failed+=("$name")
+  echo "-- $name: $((SECONDS - PART_START)) s"
+}
+
+# Story ---------------------------------------------------------------------------------------
+EVG_STAGE=0 EVG_CAVE=3                  # worlds 1 and 2's rows of bmp\WorldEvent.bmp
+SLOT='user_data\story\Story01.dat'
+
+# The confirmation of the world the walker stepped on, which opens at once (kept as the file).
+confirm_world() {
+  shoot_until "$OUT/$2" 30 shows_confirmation || fail "$1: the world's confirmation did not open"
+}
+# ステージに挑む in the confirmation.
+enter_world() {
+  confirm_row 0
+  press_into z stage
+}
+# Waits for the miss that the cannon's aimed shot makes, after the count of misses given.
+wait_miss() { wait_report "Stage : miss" 120 "$1" || fail "story: the aimed shot did not take the hero"; }
+
+story() {
+  local maps misses stages until
+  start_game story
+  hold_into z "world map"               # はじめから
+  # World 1: the three areas, then the map; Z on the cleared world asks again.
+  walk Right 2
+  confirm_world "world 1" confirm1.png
+  maps=$(scene_count "world map")
+  enter_world
+  play_chain area "world map"
+  wait_scene "world map" "$maps"
+  photograph "$window" "$OUT/map_cleared.png"
+  press z
+  shoot_until "$OUT/map_asks_again.png" 30 shows_confirmation || fail "story: Z on the cleared world 1 did not ask again"
+  kept "$OUT/map_asks_again.png"
+  press x                               # やっぱりやめる
+  # World 2: its confirmation beside world 1 drawn cleared; the door leads on to area 3 (area 2's
+  # picture never shows); the clear puts the walker on the road before world 3, both worlds drawn
+  # cleared behind it, and the slot saves it there.
+  walk Right 2
+  confirm_world "world 2" confirm2.png
+  shows_world "$OUT/confirm2.png" $EVG_STAGE 7 1 || fail "story: world 1 is not drawn cleared beside world 2"
+  maps=$(scene_count "world map")
+  enter_world
+  until=$((SECONDS + 120))
+  while ! { shoot "$OUT/door.png" && shows_area "$OUT/door.png" 3; }; do
+    shows_area "$OUT/door.png" 2 && fail "story: the door led to area 2"
+    [ "$(scene_count "world map")" -gt "$maps" ] && fail "story: the door ended the world without area 3"
+    [ $SECONDS -lt $until ] || fail "story: the door did not lead to area 3"
+    expect_game_running
+    focus "$window"
+    sleep 0.2
+  done
+  kept "$OUT/door.png"
+  hold_into z "world map"
+  shoot_until "$OUT/map_warped.png" 30 shows_world $EVG_CAVE 6 1 ||
+    fail "story: the walker is not on the road before world 3 with world 2 drawn cleared behind it"
+  shows_world "$OUT/map_warped.png" $EVG_STAGE 4 1 || fail "story: world 1 is not drawn cleared after the warp"
+  kept "$OUT/map_warped.png"
+  hold_into x "world map menu"
+  press z                               # セーブ
+  press z                               # the first slot
+  save_row 0                            # セーブする
+  press z
+  fixture_until "9 7 1 2" --slot "$SLOT" ||
+    fail "story: the slot holds '$(fixture --slot "$SLOT")', not the walker at 9 7 with worlds 1 and 2 cleared"
+  press x
+  hold_into x "world map"
+  # World 3: the aimed shot takes the hero three times: the miss menu, back to the map; the miss
+  # menu again, a retry; then the game over, and the title.
+  walk Right 1
+  confirm_world "world 3" confirm3.png
+  misses=$(report_count "Stage : miss")
+  enter_world
+  wait_miss "$misses"
+  shoot_until "$OUT/miss_menu.png" 60 shows_miss_menu || fail "story: no miss menu after the first miss"
+  kept "$OUT/miss_menu.png"
+  stage_menu_row 1 Down                 # マップへ戻る
+  hold_into z "world map"
+  walk Right 1
+  confirm_world "world 3 again" confirm3again.png
+  misses=$(report_count "Stage : miss")
+  enter_world
+  wait_miss "$misses"
+  shoot_until "$OUT/miss_menu2.png" 60 shows_miss_menu || fail "story: no miss menu after the second miss"
+  misses=$(report_count "Stage : miss")
+  stage_menu_row 0 Up                   # リトライ
+  press z
+  wait_miss "$misses"
+  shoot_until "$OUT/game_over.png" 60 shows_game_over || fail "story: no game over after the last life"
+  kept "$OUT/game_over.png"
+  hold_into z title
+  # Continue: the map as the slot saved it; world 2, cleared and not to be played again, opens
+  # nothing on Z.
+  title_item 1 Down                     # つづきから
+  press z
+  hold_into z "world map"               # the first slot
+  shoot_until "$OUT/map_continued.png" 30 shows_world $EVG_CAVE 6 1 || fail "story: the map did not come back as saved"
+  kept "$OUT/map_continued.png"
+  walk Left 3
+  shoot_until "$OUT/map_world2.png" 30 shows_world $EVG_STAGE 7 1 || fail "story: the walker did not come back onto world 2"
+  stages=$(scene_count stage)
+  press z
+  sleep 2
+  shoot "$OUT/map_world2_z.png"
+  shows_confirmation "$OUT/map_world2_z.png" && fail "story: Z on the cleared world 2 asked to play it again"
+  [ "$(scene_count stage)" = "$stages" ] || fail "story: Z on the cleared world 2 started its stage"
+  kept "$OUT/map_world2_z.png"
+  close_game "$window" $pid story
+}
+
+# Challenge and free play ------------------------------------------------------------------------
+CHALLENGE='user_data\challenge\Challenge.dat'
+# The message box the broken picture is told with (the report log is in Shift-JIS).
+BROKEN_BOX=$(printf '%s' 'MessageBox [エラー] bmp\picture\Broken.bmp 読み込み失敗！' | iconv -f utf-8 -t cp932)
+
+# From the title, free play of the stage file given, chosen in the file dialog the window thread
+# opens; waits for the stage's play.
+play_free() {
+  local file=$1 shown plays
+  title_item 3 Down                     # フリー
+  shown=$(game_windows)
+  plays=$(report_count "Stage : play")
+  x xdotool keydown z sleep 0.3 keyup z
+  wait_windows -gt "$shown" || fail "free: no file dialog"
+  x xdotool type --delay 50 "$file"
+  x xdotool key Return
+  wait_windows -le "$shown" || fail "free: the file dialog stayed"
+  focus "$window"
+  wait_report "Stage : play" 120 "$plays" || fail "free: $file did not start"
+}
+# From the stage-end screen of a stage that plays again after its clear: the pause menu's
+# first entry leads to the title.
+leave_to_title() {
+  press space
+  stage_menu_row 0 Up                   # しゅうりょう
+  hold_into z title
+}
+# Waits for the stage's clear after the count of clears given and its CLEAR！ banner (kept as
+# <name>_clear.png).
+expect_clear() {
+  wait_report "Stage : cleared" 120 "$2" || fail "free: $1 was not cleared"
+  shoot_until "$OUT/$1_clear.png" 30 shows_clear || fail "free: $1's clear shows no CLEAR！"
+  kept "$OUT/$1_clear.png"
+}
+
+# The trigger hall clears itself once the flow of every trigger has run.
+triggers() {
+  local clears
+  clears=$(report_count "Stage : cleared")
+  play_free Triggers.stg4_616
+  expect_clear triggers "$clears"
+  leave_to_title
+}
+# The command hall: the elder's picture, its message window, the slow explosion, each holding the
+# game until button 1 or its end; then the seal taken by command clears the stage.
+commands() {
+  local clears
+  clears=$(report_count "Stage : cleared")
+  play_free Commands.stg4_616
+  shoot_until "$OUT/picture.png" 60 shows_picture bmp/picture/Elder.bmp 160x184+8+56 ||
+    fail "free: the command hall's picture did not show"
+  kept "$OUT/picture.png"
+  press z
+  shoot_until "$OUT/message.png" 60 shows_menu 300x48+170+216 || fail "free: the command hall's message did not show"
+  kept "$OUT/message.png"
+  press z
+  shoot_until "$OUT/effect.png" 30 shows_explosion || fail "free: the command hall's slow explosion did not show"
+  kept "$OUT/effect.png"
+  expect_clear commands "$clears"
+  leave_to_title
+}
+# Course 1's three areas; then the course list marks course 1 cleared with the three areas'
+# scores as its total, and lists course 2 below it, opened by the clear.
+challenge() {
+  local courses total=$((100 + 200 + 300))
+  title_item 2 Up                       # チャレンジ
+  hold_into z challenge
+  courses=$(scene_count challenge)
+  press_into z stage                    # course 1
+  play_chain course challenge
+  wait_scene challenge "$courses"
+  shoot_until "$OUT/courses_cleared.png" 30 shows_sprite bmp/Accessory.bmp 32x32+96+0 256 160 ||
+    fail "challenge: the course list does not mark course 1 cleared"
+  kept "$OUT/courses_cleared.png"
+  [ "$(light_pixels "$OUT/courses_cleared.png" 192x32+64+192)" -ge 100 ] || fail "challenge: course 2 is not listed"
+  fixture_until "2 1:$total $total" --challenge "$CHALLENGE" ||
+    fail "challenge: the record is '$(fixture --challenge "$CHALLENGE")', not course 1 cleared with $total and course 2 open"
+  hold_into x title
+}
+# The three areas in free play, then the title.
+free_chain() {
+  local titles
+  titles=$(scene_count title)
+  play_free Chain-1.stg4_616
+  play_chain free title
+  wait_scene title "$titles"
+}
+# The poison handed over by command takes the hero's last HP: a miss (not a clear), and with the
+# one life of free play the game is over.
+poison() {
+  local misses clears
+  misses=$(report_count "Stage : miss")
+  clears=$(report_count "Stage : cleared")
+  play_free Poison.stg4_616
+  until [ "$(report_count "Stage : miss")" -gt "$misses" ]; do
+    [ "$(report_count "Stage : cleared")" = "$clears" ] || fail "poison: the poison taken by command cleared the stage"
+    expect_game_running
+    sleep 0.2
+  done
+  shoot_until "$OUT/game_over.png" 60 shows_game_over || fail "poison: no game over"
+  kept "$OUT/game_over.png"
+  hold_into z title
+}
+# The broken files: the sound that cannot be read plays nothing; the picture that cannot be read
+# is told (its message box, answered, and its log line) and the stage goes on to its clear, the
+# game still running.
+broken() {
+  local clears until=$((SECONDS + 60))
+  clears=$(report_count "Stage : cleared")
+  play_free Broken.stg4_616
+  until [ "$(report_count "Stage : cleared")" -gt "$clears" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "broken: the game ended after the picture that cannot be read"
+    [ $SECONDS -lt $until ] || fail "broken: the stage did not go on to its clear after the picture that cannot be read"
+    sleep 0.2
+  done
+  grep -a -q -F "$BROKEN_BOX" "$REPORT" || fail "broken: the broken picture's message was not shown"
+  shoot_until "$OUT/broken_clear.png" 30 shows_clear || fail "broken: the clear shows no CLEAR！"
+  kept "$OUT/broken_clear.png"
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || fail "broken: the game ended after the picture that cannot be read"
+}
+
+# The challenge and free play in one start of the game, the roads that end elsewhere last (the
+# broken picture's box is answered through the report log).
+modes() {
+  export VORNELDA_BOX_ANSWER=yes
+  start_game modes
+  triggers
+  commands
+  challenge
+  free_chain
+  poison
+  broken
+  close_game "$window" $pid modes "$BROKEN_BOX"
+}
+
+for name in $PARTS; do part "$name" "$name"; done
+[ ${#failed[@]} = 0 ] || { printf 'FAILED: the roads of %s\n' "${failed[*]}" >&2; exit 1; }
+echo "screenshots in $TOP"
