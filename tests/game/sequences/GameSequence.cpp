@@ -436,7 +436,7 @@ bool StartRoute(const cSequence& sequence)
     }
     case ROUTE_STAGE: {
         bool chosen = false;
-        ChooseFileOf(FileNamePart(SampleStagePath(sequence.nIndex)), [&] { chosen = ChooseTitleItem(PLAYMODE_FREE); },
+        ChooseFileOf(FileNamePart(SequenceStagePath(sequence.nIndex)), [&] { chosen = ChooseTitleItem(PLAYMODE_FREE); },
                      "ステージファイルの選択");
         return chosen && g_SceneManager.m_nNext == SCENE_STAGE;
     }
@@ -481,13 +481,24 @@ std::string cSequence::Describe() const
 {
     std::string where = RouteNames[nRoute];
     if (nRoute == ROUTE_COURSE) where += FormatText(" %d", nIndex);
-    if (nRoute == ROUTE_STAGE) where += std::string(" ") + SampleStagePath(nIndex);
+    if (nRoute == ROUTE_STAGE) where += " " + SequenceStagePath(nIndex);
     return FormatText("seed %u, %s, ranking mode %d, %d frames", nSeed, where.c_str(), nRankingReg, (int)vFrames.size());
 }
 
-int SampleStageCount() { return SAMPLE_STAGE_COUNT; }
-const char* SampleStagePath(int index) { return SampleStagePaths[std::clamp(index, 0, SAMPLE_STAGE_COUNT - 1)]; }
-int CourseCount() { return std::max(0, (int)g_System.m_nWorldCount); }
+namespace {
+std::vector<std::string> s_vStages(SampleStagePaths, SampleStagePaths + SAMPLE_STAGE_COUNT);
+} // namespace
+
+void SetSequenceStages(const std::vector<std::string>& stages) { s_vStages = stages; }
+int SequenceStageCount() { return (int)s_vStages.size(); }
+const std::string& SequenceStagePath(int index) { return s_vStages[std::clamp(index, 0, SequenceStageCount() - 1)]; }
+int CourseCount()
+{
+    // A new player (the sequences forget the saves) is offered the first course alone unless every
+    // course is open from the start.
+    int courses = std::max(0, (int)g_System.m_nWorldCount);
+    return g_System.m_bAllWorlds ? courses : std::min(1, courses);
+}
 
 cSequence MakeSequence(uint32_t seed, int frames, int route, int index)
 {
@@ -498,7 +509,7 @@ cSequence MakeSequence(uint32_t seed, int frames, int route, int index)
     sequence.nRoute = route >= 0 ? route : pick(ROUTE_COUNT);
     if (route >= 0) sequence.nIndex = index;
     else if (sequence.nRoute == ROUTE_COURSE) sequence.nIndex = 1 + pick(std::max(1, CourseCount()));
-    else if (sequence.nRoute == ROUTE_STAGE) sequence.nIndex = pick(SampleStageCount());
+    else if (sequence.nRoute == ROUTE_STAGE) sequence.nIndex = pick(SequenceStageCount());
     sequence.nRankingReg = pick(2) ? RANKING_REG_HAND_FIXED : RANKING_REG_AUTO_FIXED;
     cRandomPlayer player(seed ^ 0x5EC0u);
     sequence.vFrames.resize(frames);

@@ -21,7 +21,7 @@ enum SequenceRoute { ROUTE_TITLE, ROUTE_STORY, ROUTE_COURSE, ROUTE_STAGE, ROUTE_
 struct cSequence {
     uint32_t              nSeed = 0;
     int                   nRoute = ROUTE_TITLE;
-    int                   nIndex = 0;       // the course number (1 ..) or the stage's place in the sample
+    int                   nIndex = 0;       // the course number (1 ..) or the stage's place among the routes' stages
     int                   nRankingReg = 0;  // the option's registration mode, one that asks for no name
     std::vector<uint16_t> vFrames;          // the keys of each frame
 
@@ -34,9 +34,11 @@ struct cSequenceOutcome {
     int         nReplaysChecked = 0;
 };
 
-// The routes' places: the sample's stages, and the courses of the project.
-int  SampleStageCount();
-const char* SampleStagePath(int index);
+// The routes' places: the stage files played (the sample's unless others were set), and the
+// courses of the project that a new player can choose.
+void SetSequenceStages(const std::vector<std::string>& stages);
+int  SequenceStageCount();
+const std::string& SequenceStagePath(int index);
 int  CourseCount();
 
 // A sequence of the frames given on a route, or on one the seed chooses (route -1).

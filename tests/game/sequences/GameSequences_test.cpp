@@ -1,8 +1,12 @@
 // Random play with fixed seeds on every route of the sample project: the title, a new story on
-// the world map, each course and each stage; and the sequences the long runs found, shrunk.
+// the world map, each course and each stage; and the sequences the long runs found, shrunk. The
+// same on the tour project (tools/samplegen/TourProject.h), a run of its own (the program plays
+// the project its last argument names).
 #include "tests/game/sequences/GameSequence.h"
 #include "tests/game/app/GameRun.h"
 #include "game/data/OptionData.h"
+#include "tools/samplegen/StageContent.h"
+#include "tools/samplegen/TourProject.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +26,11 @@ protected:
     }
     void TearDown() override { EndSequences(); }
 };
+
+// True when the program plays the project of the stage file given (the project made for the run
+// holds it). The tests of the other project skip; the suite is one, as the game starts once in a
+// process.
+bool Plays(const char* stage) { return GetFileAttributesA(stage) != INVALID_FILE_ATTRIBUTES; }
 
 // A sequence a long run found a fault with, shrunk: its seed, its route and its frames as
 // FormatFrames gives them.
@@ -71,16 +80,23 @@ std::string Explain(const cSequence& sequence, const cSequenceOutcome& outcome)
            ")\nshrunk: " + shrunk.Describe() + "\nframes: " + FormatFrames(shrunk.vFrames);
 }
 
-} // namespace
-
-TEST_F(GameSequences, EveryRouteHoldsUnderAPlayersRandomKeys)
+// Every route of the project with seeds from the base given: the title (base + 1), a new story
+// (base + 2), each course (base + 10 + its number) and each stage (base + 30 + its place).
+std::vector<cSequence> EveryRoute(uint32_t base)
 {
-    std::vector<cSequence> sequences = { MakeSequence(11, ROUTE_FRAMES, ROUTE_TITLE),
-                                         MakeSequence(12, ROUTE_FRAMES, ROUTE_STORY) };
+    std::vector<cSequence> sequences = { MakeSequence(base + 1, ROUTE_FRAMES, ROUTE_TITLE),
+                                         MakeSequence(base + 2, ROUTE_FRAMES, ROUTE_STORY) };
     for (int course = 1; course <= CourseCount(); ++course)
-        sequences.push_back(MakeSequence(20 + course, ROUTE_FRAMES, ROUTE_COURSE, course));
-    for (int stage = 0; stage < SampleStageCount(); ++stage)
-        sequences.push_back(MakeSequence(40 + stage, ROUTE_FRAMES, ROUTE_STAGE, stage));
+        sequences.push_back(MakeSequence(base + 10 + course, ROUTE_FRAMES, ROUTE_COURSE, course));
+    for (int stage = 0; stage < SequenceStageCount(); ++stage)
+        sequences.push_back(MakeSequence(base + 30 + stage, ROUTE_FRAMES, ROUTE_STAGE, stage));
+    return sequences;
+}
+
+// Plays the sequences: each must hold, and at least one must end in a stage whose attempt could
+// be viewed again.
+void PlayEverySequence(const std::vector<cSequence>& sequences)
+{
     int replays = 0;
     for (const cSequence& sequence : sequences) {
         SCOPED_TRACE(sequence.Describe());
@@ -92,9 +108,20 @@ TEST_F(GameSequences, EveryRouteHoldsUnderAPlayersRandomKeys)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
+} // namespace
+
+TEST_F(GameSequences, EveryRouteHoldsUnderAPlayersRandomKeys)
+{
+    if (!Plays(SampleStagePaths[0])) GTEST_SKIP() << "the program plays another project";
+    SetSequenceStages({ SampleStagePaths, SampleStagePaths + SAMPLE_STAGE_COUNT });
+    PlayEverySequence(EveryRoute(10));
+}
+
 // Each sequence that found a fault, shrunk: everything must hold.
 TEST_F(GameSequences, Regressions)
 {
+    if (!Plays(SampleStagePaths[0])) GTEST_SKIP() << "the program plays another project";
+    SetSequenceStages({ SampleStagePaths, SampleStagePaths + SAMPLE_STAGE_COUNT });
     for (const cRegression& c : REGRESSIONS) {
         SCOPED_TRACE(c.lpName);
         cSequence sequence = MakeSequence(c.nSeed, 0, c.nRoute, c.nIndex);
@@ -105,4 +132,18 @@ TEST_F(GameSequences, Regressions)
             << sequence.Describe() << ": " << outcome.strFailure << " (after frame " << outcome.nFrame << ")";
     }
     EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The tour's roads: each stage ends by itself within seconds, so random keys reach the ends (the
+// areas that follow, a miss and the miss menu, the halls' holds and clears). The broken files are
+// left out: the message box of their picture is the end-to-end run's to see, and a box fails a
+// sequence.
+TEST_F(GameSequences, EveryRouteOfTheTourHoldsUnderAPlayersRandomKeys)
+{
+    if (!Plays(TourStagePaths[0])) GTEST_SKIP() << "the program plays another project";
+    std::vector<std::string> stages;
+    for (const char* path : TourStagePaths)
+        if (std::string(path) != TOUR_BROKEN_PATH) stages.push_back(path);
+    SetSequenceStages(stages);
+    PlayEverySequence(EveryRoute(110));
 }
