@@ -191,6 +191,18 @@ enter_world() {
 }
 # Waits for the miss that the cannon's aimed shot makes, after the count of misses given.
 wait_miss() { wait_report "Stage : miss" 120 "$1" || fail "story: the aimed shot did not take the hero"; }
+# From the road before world 3, the walker steps onto it and enters; the cannon's aimed shot takes
+# the hero, and the miss menu comes (kept as miss_menu<n>.png, n given).
+miss_in_world3() {
+  local misses
+  walk Right 1
+  confirm_world "world 3" "confirm3_$1.png"
+  misses=$(report_count "Stage : miss")
+  enter_world
+  wait_miss "$misses"
+  shoot_until "$OUT/miss_menu$1.png" 60 shows_miss_menu || fail "story: no miss menu after miss $1"
+  kept "$OUT/miss_menu$1.png"
+}
 
 story() {
   local maps misses stages until
@@ -242,21 +254,10 @@ story() {
   hold_into x "world map"
   # World 3: the aimed shot takes the hero three times: the miss menu, back to the map; the miss
   # menu again, a retry; then the game over, and the title.
-  walk Right 1
-  confirm_world "world 3" confirm3.png
-  misses=$(report_count "Stage : miss")
-  enter_world
-  wait_miss "$misses"
-  shoot_until "$OUT/miss_menu.png" 60 shows_miss_menu || fail "story: no miss menu after the first miss"
-  kept "$OUT/miss_menu.png"
+  miss_in_world3 1
   stage_menu_row 1 Down                 # マップへ戻る
   hold_into z "world map"
-  walk Right 1
-  confirm_world "world 3 again" confirm3again.png
-  misses=$(report_count "Stage : miss")
-  enter_world
-  wait_miss "$misses"
-  shoot_until "$OUT/miss_menu2.png" 60 shows_miss_menu || fail "story: no miss menu after the second miss"
+  miss_in_world3 2
   misses=$(report_count "Stage : miss")
   stage_menu_row 0 Up                   # リトライ
   press z

@@ -131,6 +131,19 @@ cEdCommand Sword(int power, int time)
     return c;
 }
 
+cEdCommand Summon(int kind, int entry)
+{
+    cEdCommand c = Command(kind, 1);
+    c.NewShot();
+    cEdShot& s = *c.m_spShot;
+    s.m_nCount = 1;
+    s.m_nDirection = 0;         // 前
+    s.m_nSummonPalette = 0;
+    s.m_nSummonNo = (int16_t)entry;
+    s.m_bNoScore = 1;
+    return c;
+}
+
 cEdCommand StopThisFlow() { return Command(CMD_FLOW, 0, { FLOW_OP_STOP_FOR_GOOD, FLOW_THIS, 0 }); }
 
 cEdCommand Message(const char* text, int place, int offsetY, int showing, int time, bool pausing)

@@ -62,6 +62,9 @@ cEdCommand Jump(int maxHbl, int minHbl, bool adjustable);
 cEdCommand Shot(int graphic, int speed, int rangeHbl, int power, int time, int sound, int count = 1, int angle = 0);
 // A swing of the sword type 0 in front of the user.
 cEdCommand Sword(int power, int time);
+// One block, character or item (kind CMD_SUMMON_*) of the common palette's entry, summoned in
+// front of the user, scoring nothing when defeated.
+cEdCommand Summon(int kind, int entry);
 // This flow stops for good: what it did happens once.
 cEdCommand StopThisFlow();
 // A message window with its text: at a place, held until button 1, for a time (tenths of a

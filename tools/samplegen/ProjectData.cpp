@@ -349,8 +349,8 @@ void FillStage(cEdStage& stage, const SampleStage& sample)
     for (const cEdChara& c : sample.vCharas) stage.SetCharaAt(c.m_nX, c.m_nY, c);
 }
 
-}  // namespace
-
+// The template of new stages: the first screen of the first stage's floor (its bottom three
+// rows) with its hero.
 SampleStage NewStageTemplate(const SampleStage& first)
 {
     SampleStage stage;
@@ -366,6 +366,8 @@ SampleStage NewStageTemplate(const SampleStage& first)
     return stage;
 }
 
+}  // namespace
+
 std::string CourseStagePath(int course, int area)
 {
     char path[64];
@@ -374,9 +376,20 @@ std::string CourseStagePath(int course, int area)
     return path;
 }
 
-bool WriteProjectDocuments(const std::string& folder, const std::vector<SampleStage>& stages,
-                           const SampleStage& templateStage, std::string& error)
+bool WriteProjectDocuments(const std::string& folder, const ProjectDocuments& project, std::string& error)
 {
+    // The generator works on the editor's documents, as the editor would.
+    UseEditorDocuments();
+    project.fillDatabase(g_Database);
+    project.fillSystem(g_System);
+    project.fillWorldMap(g_WorldMap);
+    FillSampleVariableNames(GValInfo);
+    PrjOption.SetDefault();
+    SamplePaletteLists lists = project.makePalette();
+    CommonPalette.m_vBlock = lists.vBlock;
+    CommonPalette.m_vChara = lists.vChara;
+    CommonPalette.m_vItem = lists.vItem;
+    std::vector<SampleStage> stages = project.makeStages(lists);
     for (const char* base : { ProjectPaths[PATH_DATA], ProjectPaths[PATH_DEFAULT] }) {
         // A path of the project path table, moved into the folder and into data\ or default\.
         auto in = [&](const char* dataPath) {
@@ -403,38 +416,31 @@ bool WriteProjectDocuments(const std::string& folder, const std::vector<SampleSt
             FillStage(Stage, stage);
             if (!record(Stage, stage.strPath.c_str())) return false;
         }
-        FillStage(Stage, templateStage);
+        FillStage(Stage, NewStageTemplate(stages.front()));
         std::string templatePath = CurrentStagePath(ProjectPaths[PATH_STAGE_TEMPLATE]);
         if (!record(Stage, templatePath.c_str())) return false;
     }
     return true;
 }
 
-bool WriteProjectData(const std::string& folder, std::string& error)
+namespace {
+
+// The sample's stages, each also as the challenge course of its number.
+std::vector<SampleStage> MakeSampleStageFiles(const SamplePaletteLists& palette)
 {
-    // The generator works on the editor's documents, as the editor would.
-    UseEditorDocuments();
-    FillSampleDatabase(g_Database);
-    FillSampleSystem(g_System);
-    FillSampleWorldMap(g_WorldMap);
-    FillSampleVariableNames(GValInfo);
-    PrjOption.SetDefault();
-    SamplePaletteLists lists = MakeSamplePaletteLists();
-    SetCommonPalette(lists);
-    std::vector<SampleStage> stages = MakeSampleStages(lists);
-    // Each stage is also the challenge course of its number.
-    std::vector<SampleStage> files = stages;
-    for (size_t i = 0; i < stages.size(); ++i) {
+    std::vector<SampleStage> stages = MakeSampleStages(palette);
+    for (int i = 0; i < SAMPLE_STAGE_COUNT; ++i) {
         SampleStage course = stages[i];
-        course.strPath = CourseStagePath((int)i + 1, 1);
-        files.push_back(course);
+        course.strPath = CourseStagePath(i + 1, 1);
+        stages.push_back(course);
     }
-    return WriteProjectDocuments(folder, files, NewStageTemplate(stages.front()), error);
+    return stages;
 }
 
-void SetCommonPalette(const SamplePaletteLists& lists)
+}  // namespace
+
+bool WriteProjectData(const std::string& folder, std::string& error)
 {
-    CommonPalette.m_vBlock = lists.vBlock;
-    CommonPalette.m_vChara = lists.vChara;
-    CommonPalette.m_vItem = lists.vItem;
+    return WriteProjectDocuments(folder, { FillSampleDatabase, FillSampleSystem, FillSampleWorldMap, MakeSamplePaletteLists,
+                                           MakeSampleStageFiles }, error);
 }

@@ -49,17 +49,21 @@ cEdWorldEventPage Page(WorldEventType type, MapEventGraphic graphic, int world, 
                        int condWorld);
 cEdWorldEvent Event(int x, int y, const char* name, std::initializer_list<cEdWorldEventPage> pages);
 
-// The common palette of the editor's documents takes the lists.
-void SetCommonPalette(const SamplePaletteLists& lists);
-// The template of new stages: the first screen of the first stage's floor (its bottom three rows)
-// with its hero.
-SampleStage NewStageTemplate(const SampleStage& first);
 // The stage file of an area of a challenge course (both from 1), relative to the project folder.
 std::string CourseStagePath(int course, int area);
-// Writes the editor's documents as filled (database, system settings, world map, variable
-// names, common palette, project options), every stage and the template of new stages into
-// data\ and default\ (the factory copy) of the folder.
-bool WriteProjectDocuments(const std::string& folder, const std::vector<SampleStage>& stages,
-                           const SampleStage& templateStage, std::string& error);
+// What a project's documents are made of: each fills the editor's global document of its kind;
+// the stages are every stage file of the project, the first also the template of new stages.
+struct ProjectDocuments {
+    void (*fillDatabase)(cEdDatabase&);
+    void (*fillSystem)(cEdSystem&);
+    void (*fillWorldMap)(cEdWorldMap&);
+    SamplePaletteLists (*makePalette)();
+    std::vector<SampleStage> (*makeStages)(const SamplePaletteLists&);
+};
+// Fills the editor's documents as the project says (the variable names and project options are
+// the sample's) and writes them (database, system settings, world map, variable names, common
+// palette, project options), every stage and the template of new stages into the folder's data
+// and default (the factory copy) folders.
+bool WriteProjectDocuments(const std::string& folder, const ProjectDocuments& project, std::string& error);
 // The sample's documents and stages (each also as a challenge course), written as above.
 bool WriteProjectData(const std::string& folder, std::string& error);

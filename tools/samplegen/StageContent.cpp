@@ -17,16 +17,10 @@ namespace {
 // A slime summoned in front of the user, gone after a while.
 cEdCommand SummonSlime(int lifeTenths)
 {
-    cEdCommand c = Command(CMD_SUMMON_CHARA, 1);
-    c.NewShot();
+    cEdCommand c = Summon(CMD_SUMMON_CHARA, CHR_SLIME);
     cEdShot& s = *c.m_spShot;
-    s.m_nCount = 1;
-    s.m_nDirection = 0;         // 前
-    s.m_nSummonPalette = 0;
-    s.m_nSummonNo = CHR_SLIME;
     s.m_bRange = 1;
     s.m_nRange = (int16_t)lifeTenths;
-    s.m_bNoScore = 1;
     c.m_nSound = DBSE_POWER_UP;
     c.m_bMuteOffScreen = 1;
     return c;

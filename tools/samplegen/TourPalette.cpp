@@ -205,19 +205,6 @@ cEdChara Dummy()
 enum { SCREEN_EFFECT_SHAKE = 1 };
 const int HALL_DONE = 5;            // stage variable: the guide has run every command
 
-cEdCommand Summon(int kind, int entry)
-{
-    cEdCommand c = Command(kind, 1);
-    c.NewShot();
-    cEdShot& s = *c.m_spShot;
-    s.m_nCount = 1;
-    s.m_nDirection = 0;         // 前
-    s.m_nSummonPalette = 0;
-    s.m_nSummonNo = (int16_t)entry;
-    s.m_bNoScore = 1;
-    return c;
-}
-
 cEdCommand Warp(int direction, int halfBlocks)
 {
     cEdCommand c = Command(CMD_WARP, 0);

@@ -8,7 +8,6 @@
 #include "tools/samplegen/TourPalette.h"
 #include "tools/samplegen/TourStages.h"
 #include "tools/samplegen/WaveFile.h"
-#include "model/EditorGlobals.h"
 
 const char* const TourAreaPicturePaths[3] = {
     "bmp\\picture\\Area1.bmp", "bmp\\picture\\Area2.bmp", "bmp\\picture\\Area3.bmp",
@@ -86,24 +85,11 @@ bool WriteTourMedia(const std::string& folder, std::string& error)
            WriteBytes(folder, TOUR_BROKEN_SOUND_PATH, sound.data(), cut, error);
 }
 
-bool WriteTourData(const std::string& folder, std::string& error)
-{
-    UseEditorDocuments();
-    FillTourDatabase(g_Database);
-    FillTourSystem(g_System);
-    FillTourWorldMap(g_WorldMap);
-    FillSampleVariableNames(GValInfo);
-    PrjOption.SetDefault();
-    SamplePaletteLists lists = MakeTourPaletteLists();
-    SetCommonPalette(lists);
-    std::vector<SampleStage> stages = MakeTourStages(lists);
-    return WriteProjectDocuments(folder, stages, NewStageTemplate(stages.front()), error);
-}
-
 }  // namespace
 
 bool WriteTourProject(const std::string& folder, std::string& error)
 {
     return CheckTourMaps(error) && WriteSampleMedia(folder, error) && WriteTourMedia(folder, error) &&
-           WriteTourData(folder, error);
+           WriteProjectDocuments(folder, { FillTourDatabase, FillTourSystem, FillTourWorldMap, MakeTourPaletteLists,
+                                           MakeTourStages }, error);
 }

@@ -1,12 +1,11 @@
-// The tour's stages, each one screen of 20 x 15 cells walled in stone, drawn as rows of characters
-// with the sample's legend and the tour's (TourPalette.cpp):
+// The tour's stages, each one screen of 20 x 15 cells walled in stone, what stands in it given by
+// the characters of the sample's map legend and the tour's (TourPalette.cpp) at their cells:
 //   A U C  the guides of areas 1 to 3      H  the door world's last guide    Z  the aiming cannon
 //   V  the poisoner     R  the guide of the broken files     #  the door on to area 3
 //   trigger hall  t hero  * mark  _ foothold  j judge  c drop crate  w walker  x lookout  q rider
 //                 = stand  n gunner  m dummy
 //   command hall  a guide  z dancer  I judge  % the scroll that adds a flow
-// The hero stands at the left (it falls a cell where an item lies under it, so that it touches the
-// item at once); a guide stands clear of the hero and of the rows where the area pictures show.
+// The hero falls a cell where an item lies under it, so that it touches the item at once.
 #include "tools/samplegen/TourProject.h"
 #include "tools/samplegen/TourPalette.h"
 #include "tools/samplegen/TourStages.h"
@@ -31,98 +30,74 @@ const char* const TourStagePaths[TOUR_STAGE_COUNT] = {
 
 namespace {
 
-// An area: its guide (A, B or C) at the right, the hero at the left.
-const char* const s_Area[3][15] = {
-    { "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-      "S..................S", "S..................S", "S..................S", "S..................S",
-      "S...........A......S", "S..................S", "S..................S", "S..................S",
-      "S..@...............S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS" },
-    { "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-      "S..................S", "S..................S", "S..................S", "S..................S",
-      "S...........U......S", "S..................S", "S..................S", "S..................S",
-      "S..@...............S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS" },
-    { "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-      "S..................S", "S..................S", "S..................S", "S..................S",
-      "S...........C......S", "S..................S", "S..................S", "S..................S",
-      "S..@...............S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS" },
+// A room of one screen, 20 x 15 cells walled in stone, its floor the bottom two rows, with what
+// stands in it: each a map character at its cell.
+struct Put {
+    int  x, y;
+    char c;
 };
-// The door world's first area: the hero falls onto the door.
-const char* const s_DoorFirst[] = {
-    "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-    "S..................S", "S..................S", "S..................S", "S..................S",
-    "S..................S", "S..................S", "S..................S", "S..@...............S",
-    "S..#...............S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS",
+class cRoom {
+public:
+    cRoom(std::initializer_list<Put> puts)
+    {
+        std::string wall(20, 'S'), inside = "S" + std::string(18, '.') + "S";
+        m_vLines.assign(15, inside);
+        m_vLines[0] = m_vLines[13] = m_vLines[14] = wall;
+        for (const Put& put : puts) m_vLines[put.y][put.x] = put.c;
+        for (const std::string& line : m_vLines) m_vRows.push_back(line.c_str());
+    }
+    cRoom(const cRoom&) = delete;
+    cRoom& operator=(const cRoom&) = delete;
+    StageMap Map() const { return { m_vRows.data(), (int)m_vRows.size() }; }
+
+private:
+    std::vector<std::string> m_vLines;
+    std::vector<const char*> m_vRows;
 };
-// The door world's last area: the guide that clears the world and moves the walker.
-const char* const s_DoorLast[] = {
-    "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-    "S..................S", "S..................S", "S..................S", "S..................S",
-    "S...........H......S", "S..................S", "S..................S", "S..................S",
-    "S..@...............S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS",
-};
-// The cannon at the right end of a ledge up at the left, the hero on the floor at the right: only
-// an aimed shot reaches the hero, and the way between them is open.
-const char* const s_Aim[] = {
-    "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-    "S..Z...............S", "S.SS...............S", "S..................S", "S..................S",
-    "S..................S", "S..................S", "S..................S", "S..................S",
-    "S.............@....S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS",
-};
-// The trigger hall: the judge at the top left; the hero falling through the mark onto the
-// foothold; the crate falling to the floor under a low ceiling; the walker's corridor with the
-// lookout in it; the rider falling onto the stand; the gunner firing at the dummy.
-const char* const s_Triggers[] = {
-    "SSSSSSSSSSSSSSSSSSSS", "Sj.................S", "S..................S", "S..................S",
-    "S...........m.n....S", "S..................S", "S..................S", "S..................S",
-    "S..................S", "S...............q..S", "St...S.............S", "S*...c.............S",
-    "S_......Sw.x..S.=..S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS",
-};
-// The command hall: the judge at the top left, the guide in the middle, the dancer on the floor,
-// the hero falling onto the scroll.
-const char* const s_Commands[] = {
-    "SSSSSSSSSSSSSSSSSSSS", "SI.................S", "S..................S", "S..................S",
-    "S..................S", "S........a.........S", "S..................S", "S..................S",
-    "S..................S", "S..................S", "S..@...............S", "S..%...............S",
-    "S...........z......S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS",
-};
-const char* const s_Poison[] = {
-    "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-    "S..................S", "S..................S", "S..................S", "S..................S",
-    "S...........V......S", "S..................S", "S..................S", "S..................S",
-    "S..@...............S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS",
-};
-const char* const s_Broken[] = {
-    "SSSSSSSSSSSSSSSSSSSS", "S..................S", "S..................S", "S..................S",
-    "S..................S", "S..................S", "S..................S", "S..................S",
-    "S...........R......S", "S..................S", "S..................S", "S..................S",
-    "S..@...............S", "SSSSSSSSSSSSSSSSSSSS", "SSSSSSSSSSSSSSSSSSSS",
-};
+
+// The hero at the left of the floor, a guide at the right clear of it and of the rows where the
+// area pictures show.
+const Put HERO = { 3, 12, '@' };
+Put GuideAt(char c) { return { 12, 8, c }; }
 
 struct TourMap {
     const char* lpPath;             // empty: a course's area, given by course and area
     int         nCourse, nArea;
     const char* lpName;
-    StageMap    map;
+    cRoom       room;
     bool        bSky;               // a layer of sky behind, which the command hall hides
     bool        bHoldsClear;        // the clear waits for button 1 (a free stage plays again after it)
 };
 
 const TourMap s_Maps[] = {
-    { TourChainPaths[0], 0, 0, "三つのエリア（１）", MapOf(s_Area[0]), false, false },
-    { TourChainPaths[1], 0, 0, "三つのエリア（２）", MapOf(s_Area[1]), false, false },
-    { TourChainPaths[2], 0, 0, "三つのエリア（３）", MapOf(s_Area[2]), false, false },
-    { TourDoorPaths[0], 0, 0, "扉（１）", MapOf(s_DoorFirst), false, false },
-    { TourDoorPaths[1], 0, 0, "扉（２）", MapOf(s_Area[1]), false, false },
-    { TourDoorPaths[2], 0, 0, "扉（３）", MapOf(s_DoorLast), false, false },
-    { TOUR_AIM_PATH, 0, 0, "狙い撃ち", MapOf(s_Aim), false, false },
-    { TOUR_TRIGGERS_PATH, 0, 0, "トリガーの間", MapOf(s_Triggers), false, true },
-    { TOUR_COMMANDS_PATH, 0, 0, "コマンドの間", MapOf(s_Commands), true, true },
-    { TOUR_POISON_PATH, 0, 0, "毒", MapOf(s_Poison), false, false },
-    { TOUR_BROKEN_PATH, 0, 0, "壊れたファイル", MapOf(s_Broken), false, true },
-    { "", 1, 1, "コース１（１）", MapOf(s_Area[0]), false, false },
-    { "", 1, 2, "コース１（２）", MapOf(s_Area[1]), false, false },
-    { "", 1, 3, "コース１（３）", MapOf(s_Area[2]), false, false },
-    { "", 2, 1, "コース２", MapOf(s_Area[0]), false, false },
+    { TourChainPaths[0], 0, 0, "三つのエリア（１）", { HERO, GuideAt('A') }, false, false },
+    { TourChainPaths[1], 0, 0, "三つのエリア（２）", { HERO, GuideAt('U') }, false, false },
+    { TourChainPaths[2], 0, 0, "三つのエリア（３）", { HERO, GuideAt('C') }, false, false },
+    // The hero falls onto the door.
+    { TourDoorPaths[0], 0, 0, "扉（１）", { { 3, 11, '@' }, { 3, 12, '#' } }, false, false },
+    { TourDoorPaths[1], 0, 0, "扉（２）", { HERO, GuideAt('U') }, false, false },
+    { TourDoorPaths[2], 0, 0, "扉（３）", { HERO, GuideAt('H') }, false, false },
+    // The cannon at the right end of a ledge up at the left, the hero on the floor at the right:
+    // only an aimed shot reaches the hero, and the way between them is open.
+    { TOUR_AIM_PATH, 0, 0, "狙い撃ち", { { 3, 4, 'Z' }, { 2, 5, 'S' }, { 3, 5, 'S' }, { 14, 12, '@' } }, false, false },
+    // The judge at the top left; the hero falling through the mark onto the foothold; the crate
+    // falling to the floor under a low ceiling; the walker's corridor with the lookout in it; the
+    // rider falling onto the stand; the gunner firing at the dummy.
+    { TOUR_TRIGGERS_PATH, 0, 0, "トリガーの間",
+      { { 1, 1, 'j' }, { 1, 10, 't' }, { 1, 11, '*' }, { 1, 12, '_' }, { 5, 10, 'S' }, { 5, 11, 'c' }, { 8, 12, 'S' },
+        { 9, 12, 'w' }, { 11, 12, 'x' }, { 14, 12, 'S' }, { 16, 9, 'q' }, { 16, 12, '=' }, { 12, 4, 'm' },
+        { 14, 4, 'n' } },
+      false, true },
+    // The judge at the top left, the guide in the middle, the dancer on the floor, the hero
+    // falling onto the scroll.
+    { TOUR_COMMANDS_PATH, 0, 0, "コマンドの間", { { 1, 1, 'I' }, { 9, 5, 'a' }, { 3, 10, '@' }, { 3, 11, '%' }, { 12, 12, 'z' } },
+      true, true },
+    { TOUR_POISON_PATH, 0, 0, "毒", { HERO, GuideAt('V') }, false, false },
+    { TOUR_BROKEN_PATH, 0, 0, "壊れたファイル", { HERO, GuideAt('R') }, false, true },
+    { "", 1, 1, "コース１（１）", { HERO, GuideAt('A') }, false, false },
+    { "", 1, 2, "コース１（２）", { HERO, GuideAt('U') }, false, false },
+    { "", 1, 3, "コース１（３）", { HERO, GuideAt('C') }, false, false },
+    { "", 2, 1, "コース２", { HERO, GuideAt('A') }, false, false },
 };
 
 }  // namespace
@@ -130,7 +105,7 @@ const TourMap s_Maps[] = {
 bool CheckTourMaps(std::string& error)
 {
     for (const TourMap& m : s_Maps)
-        if (!CheckStageMap(m.map, TourLegend(), error)) return false;
+        if (!CheckStageMap(m.room.Map(), TourLegend(), error)) return false;
     return true;
 }
 
@@ -143,7 +118,7 @@ std::vector<SampleStage> MakeTourStages(const SamplePaletteLists& palette)
         std::string path = m.nCourse ? CourseStagePath(m.nCourse, m.nArea) : m.lpPath;
         std::vector<SampleLayer> layers;
         if (m.bSky) layers.push_back({ "bmp\\back\\Sky.bmp", 0 });
-        SampleStage stage = DrawStage(path.c_str(), m.lpName, m.map, BGM_CAVE, layers, palette, TourLegend());
+        SampleStage stage = DrawStage(path.c_str(), m.lpName, m.room.Map(), BGM_CAVE, layers, palette, TourLegend());
         stage.nTimeLimit = 0;
         stage.bStartBanners = false;
         stage.bLeaveWithoutKey = !m.bHoldsClear;
