@@ -47,12 +47,13 @@ shows_picture() { [ "$(misses "$1" "$2" "$3")" = 0 ]; }
 shows_area() { shows_picture "$1" "bmp/picture/Area$2.bmp" "256x64+$AREA_X+$AREA_Y"; }
 # True when the screenshot shows the part (WxH+X+Y) of a sheet drawn with the colour key at the
 # place given: the sheet's part laid over the screenshot's changes no more than a fiftieth of its
-# pixels (the colours that the palette animation cycles glint in some pictures).
+# pixels (the colours that the palette animation cycles glint in some pictures). The parts cut
+# from the sheets are kept for the next looks.
 shows_sprite() {
-  local file=$1 sheet=$2 part=$3 x=$4 y=$5 size=${3%%+*} differ
-  convert "$sheet" -crop "$part" +repage -transparent "$KEY" "$OUT/sprite.png" &&
-    convert "$file" -crop "$size+$x+$y" +repage "$OUT/under.png" &&
-    convert "$OUT/under.png" "$OUT/sprite.png" -composite "$OUT/over.png" || return 1
+  local file=$1 sheet=$2 part=$3 x=$4 y=$5 size=${3%%+*} sprite differ
+  sprite="$OUT/sprite_$(basename "$sheet" .bmp)_$part.png"
+  [ -f "$sprite" ] || convert "$sheet" -crop "$part" +repage -transparent "$KEY" "$sprite" || return 1
+  convert "$file" -crop "$size+$x+$y" +repage -write "$OUT/under.png" "$sprite" -composite "$OUT/over.png" || return 1
   differ=$(compare -metric AE -fuzz 2% "$OUT/under.png" "$OUT/over.png" null: 2>&1)
   [[ $differ =~ ^[0-9]+$ ]] && [ "$differ" -le $((${size%x*} * ${size#*x} / 50)) ]
 }
