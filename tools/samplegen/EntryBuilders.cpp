@@ -170,6 +170,16 @@ cEdCommand SetVariable(int scope, int index, int op, int value)
 
 cEdCommand StageClear(int how, int area) { return Command(CMD_STAGE_CLEAR, 0, { how, area }); }
 
+cEdCondition StageVariableIs(int variable, int compare, int value)
+{
+    cEdCondition c;
+    c.m_cKind = COND_STAGE_VAR;
+    c.m_sVar = (int16_t)variable;
+    c.m_nValue = value;
+    c.m_cCompare = (uint8_t)compare;
+    return c;
+}
+
 cEdChara Chara(const char* name, int graphic, int force, int hp, int animeSet)
 {
     cEdChara c;

@@ -39,6 +39,9 @@ enum { SHOW_UNTIL_KEY = 0, SHOW_UNTIL_END = 1, SHOW_BY_TIME = 2 };
 // The three ways a stage clear goes on.
 enum { CLEAR_NEXT_AREA = 0, CLEAR_AREA_NUMBER = 1, CLEAR_WORLD = 2 };
 
+// Comparisons of the conditions.
+enum { CMP_EQUAL = 0, CMP_AT_LEAST = 2 };
+
 cEdBlock Block(const char* name, int graphic, int type = 1, int action = 0, int actionX = 0, bool front = false);
 
 // A key held for any time.
@@ -77,6 +80,9 @@ cEdCommand Picture(int picture, int cellX, int cellY, int x, int y, int showing,
 cEdCommand SetVariable(int scope, int index, int op, int value);
 // A stage clear going on as CLEAR_*; area is the number of CLEAR_AREA_NUMBER.
 cEdCommand StageClear(int how, int area = 1);
+
+// The condition that a stage variable compares with the value as CMP_* says.
+cEdCondition StageVariableIs(int variable, int compare, int value);
 
 cEdChara Chara(const char* name, int graphic, int force, int hp, int animeSet);
 // An enemy: hurts the player on contact and bursts when defeated.

@@ -185,11 +185,7 @@ cEdChara Gate()
     // a second and vanishes.
     cEdChara c = Fixture("鉄の門", BG_METAL, FORCE_NEUTRAL);
     c.m_nBlock = 1;
-    cEdCondition pressed;
-    pressed.m_cKind = COND_STAGE_VAR;
-    pressed.m_sVar = SWITCH_VARIABLE;
-    pressed.m_nValue = 1;
-    pressed.m_cCompare = 2;             // 以上
+    cEdCondition pressed = StageVariableIs(SWITCH_VARIABLE, CMP_AT_LEAST, 1);
     cEdFlow open = Flow(TRIGGER_ALWAYS, { Parallel(Command(CMD_SCR_EFFECT, 0, { SCREEN_EFFECT_SHAKE, 0, 0 })),
                                        Command(CMD_SOUND, 0, { DBSE_BREAK }),
                                        Parallel(Command(CMD_CHARA_EFFECT, 0, { CHARA_EFFECT_ENTRY_BLINK, 0, 1 })),

@@ -29,6 +29,11 @@ cEdCommand SetScore(int op, int amount)
     return Command(CMD_STATUS, 0, { 0, 0, 0, OWNER_SYSTEM, SYSTEM_SCORE, op, 0, amount });
 }
 
+// The hero becomes the character's target.
+cEdCommand TargetHero() { return Command(CMD_TARGET, 0, { 0 }); }       // 主人公
+// The hero takes the common palette's item.
+cEdCommand HandItem(int item) { return Command(CMD_GET_ITEM, 0, { 0, item }); }
+
 // The area's picture until button 1, the area's score, then the stage clear given.
 cEdChara AreaGuide(const char* name, int area, cEdCommand clear)
 {
@@ -54,7 +59,7 @@ cEdChara AimingCannon()
     cEdCommand aimed = Shot(SG_BULLET, 40, 60, 3, 1, DBSE_EXPLOSION);
     aimed.m_spShot->m_bAimTarget = 1;
     c.m_vFlow.clear();
-    c.m_vFlow.push_back(Flow(TRIGGER_ALWAYS, { Command(CMD_TARGET, 0, { 0 }), Command(CMD_WAIT, 5), aimed,
+    c.m_vFlow.push_back(Flow(TRIGGER_ALWAYS, { TargetHero(), Command(CMD_WAIT, 5), aimed,
                                                Command(CMD_WAIT, 5) }));
     return c;
 }
@@ -62,7 +67,7 @@ cEdChara AimingCannon()
 // A moment after the start, the hero is handed an item by command.
 cEdChara Handing(const char* name, int item)
 {
-    return Guide(name, CG_ELDER, { Flow(TRIGGER_ALWAYS, { Command(CMD_WAIT, 5), Command(CMD_GET_ITEM, 0, { 0, item }),
+    return Guide(name, CG_ELDER, { Flow(TRIGGER_ALWAYS, { Command(CMD_WAIT, 5), HandItem(item),
                                                           StopThisFlow() }) });
 }
 
@@ -89,16 +94,6 @@ void AddMarks(cEdChara& c, std::initializer_list<int> triggers)
     for (int trigger : triggers) c.m_vFlow.push_back(MarkFlow(trigger));
 }
 
-cEdCondition StageVariableAtLeast(int variable, int value)
-{
-    cEdCondition c;
-    c.m_cKind = COND_STAGE_VAR;
-    c.m_sVar = (int16_t)variable;
-    c.m_nValue = value;
-    c.m_cCompare = 2;               // 以上
-    return c;
-}
-
 // The sample's hero, noting the item at its feet.
 cEdChara TriggerHero(cEdChara c)
 {
@@ -122,7 +117,7 @@ cEdChara TriggerJudge()
     c.m_vFlow.push_back(byOperation);
     c.m_vFlow.push_back(MarkFlow(TRIGGER_ALWAYS));
     cEdFlow judge = Flow(TRIGGER_ALWAYS, { StageClear(CLEAR_WORLD), StopThisFlow() });
-    judge.m_vCondition.push_back(StageVariableAtLeast(TRIGGER_COUNT_VARIABLE, FLOW_TRIGGER_COUNT));
+    judge.m_vCondition.push_back(StageVariableIs(TRIGGER_COUNT_VARIABLE, CMP_AT_LEAST, FLOW_TRIGGER_COUNT));
     c.m_vFlow.push_back(judge);
     return c;
 }
@@ -229,7 +224,7 @@ cEdChara HallGuide()
         Picture(PICTURE_ELDER, 0, 1, 8, 24, SHOW_UNTIL_KEY, 10, true),
         Message("コマンドの間へ ようこそ！", MSG_SCREEN_CENTRE, 0, SHOW_UNTIL_KEY, 30, true),
         Command(CMD_EFFECT, 0, { EFFECT_ENTRY_SLOW_EXPLOSION, POSITION_SCREEN_CENTRE, 0, 0, 0, 0, 100, 1 }),
-        Command(CMD_TARGET, 0, { 0 }),
+        TargetHero(),
         SetScore(OP_SET, HALL_SCORE),
         code,
         Summon(CMD_SUMMON_CHARA, CHR_FAMILIAR),
@@ -273,7 +268,7 @@ cEdChara Dancer()
     avoid.m_spMove->m_nSpeed = 10;
     cEdCommand stop = Command(CMD_MOVE_STOP, 3);
     stop.NewMove();
-    cEdFlow moves = Flow(TRIGGER_NONE, { Move(DIR_RIGHT, 20, 5), Patrol(20, 5), circle, charge, Command(CMD_TARGET, 0, { 0 }),
+    cEdFlow moves = Flow(TRIGGER_NONE, { Move(DIR_RIGHT, 20, 5), Patrol(20, 5), circle, charge, TargetHero(),
                                          Homing(10, 5), avoid, stop, Command(CMD_TURN, 0, { 1 }), Jump(4, 4, false) });
     moves.m_nId = 1;
     c.m_vFlow.push_back(Flow(TRIGGER_ALWAYS, { Command(CMD_FLOW, 0, { FLOW_OP_START, FLOW_BY_ID, 1 }), StopThisFlow() }));
@@ -290,13 +285,6 @@ cEdChara Familiar()
     return c;
 }
 
-cEdCondition StageVariableIs(int variable, int value)
-{
-    cEdCondition c = StageVariableAtLeast(variable, value);
-    c.m_cCompare = 0;               // である
-    return c;
-}
-
 cEdCondition ScoreIs(int value)
 {
     cEdCondition c;
@@ -306,7 +294,7 @@ cEdCondition ScoreIs(int value)
     c.m_cLeftSrc = COND_SOURCE_STATUS;
     c.m_cRightSrc = 0;              // 定数
     c.m_nValue = value;
-    c.m_cCompare = 0;
+    c.m_cCompare = CMP_EQUAL;
     return c;
 }
 
@@ -314,9 +302,9 @@ cEdChara HallJudge()
 {
     // Once every outcome was seen, the hero is handed the seal that clears the stage.
     cEdChara c = Guide("審判（コマンドの間）", CG_ELDER, {});
-    cEdFlow judge = Flow(TRIGGER_ALWAYS, { Command(CMD_GET_ITEM, 0, { 0, ITM_CLEAR_SEAL }), StopThisFlow() });
-    judge.m_vCondition = { StageVariableIs(HALL_DONE, 1), StageVariableIs(HALL_CODE, HALL_CODE_VALUE),
-                           StageVariableIs(HALL_SUMMONED, 1), StageVariableIs(HALL_NEW_FLOW, 1), ScoreIs(HALL_SCORE) };
+    cEdFlow judge = Flow(TRIGGER_ALWAYS, { HandItem(ITM_CLEAR_SEAL), StopThisFlow() });
+    judge.m_vCondition = { StageVariableIs(HALL_DONE, CMP_EQUAL, 1), StageVariableIs(HALL_CODE, CMP_EQUAL, HALL_CODE_VALUE),
+                           StageVariableIs(HALL_SUMMONED, CMP_EQUAL, 1), StageVariableIs(HALL_NEW_FLOW, CMP_EQUAL, 1), ScoreIs(HALL_SCORE) };
     c.m_vFlow.push_back(judge);
     return c;
 }

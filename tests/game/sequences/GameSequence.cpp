@@ -17,6 +17,7 @@
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
 #include "tools/samplegen/StageContent.h"
+#include "tools/samplegen/TourProject.h"
 #include <dlgs.h>
 #include <algorithm>
 #include <atomic>
@@ -489,7 +490,18 @@ namespace {
 std::vector<std::string> s_vStages(SampleStagePaths, SampleStagePaths + SAMPLE_STAGE_COUNT);
 } // namespace
 
-void SetSequenceStages(const std::vector<std::string>& stages) { s_vStages = stages; }
+bool PlaysTour() { return GetFileAttributesA(TourStagePaths[0]) != INVALID_FILE_ATTRIBUTES; }
+
+void UseProjectStages()
+{
+    s_vStages.clear();
+    if (!PlaysTour()) {
+        s_vStages.assign(SampleStagePaths, SampleStagePaths + SAMPLE_STAGE_COUNT);
+        return;
+    }
+    for (const char* path : TourStagePaths)
+        if (std::string(path) != TOUR_BROKEN_PATH) s_vStages.push_back(path);
+}
 int SequenceStageCount() { return (int)s_vStages.size(); }
 const std::string& SequenceStagePath(int index) { return s_vStages[std::clamp(index, 0, SequenceStageCount() - 1)]; }
 int CourseCount()
@@ -639,6 +651,7 @@ std::vector<uint16_t> ParseFrames(const char* text)
 
 void PrepareSequences()
 {
+    UseProjectStages();
     s_dwTestThread = GetCurrentThreadId();
     s_lpGameThread = new cGameThread;
     SetInputSources(&s_Sources);

@@ -34,9 +34,14 @@ struct cSequenceOutcome {
     int         nReplaysChecked = 0;
 };
 
-// The routes' places: the stage files played (the sample's unless others were set), and the
+// The routes' places: the stage files of the project the game plays (UseProjectStages), and the
 // courses of the project that a new player can choose.
-void SetSequenceStages(const std::vector<std::string>& stages);
+// True when the game plays the tour project (its first stage file is in the project made for the
+// run), else the sample.
+bool PlaysTour();
+// The routes' stage files become the project's: the sample's, or the tour's but its broken files
+// (the message box of their picture fails a sequence; it is the end-to-end run's to see).
+void UseProjectStages();
 int  SequenceStageCount();
 const std::string& SequenceStagePath(int index);
 int  CourseCount();
@@ -56,8 +61,8 @@ cSequence ShrinkSequence(const cSequence& sequence, const std::string& failure, 
 std::string FormatFrames(const std::vector<uint16_t>& frames);
 std::vector<uint16_t> ParseFrames(const char* text);
 
-// Sets up what every run needs besides the started game (key source, fixed attempt seeds, the
-// frame pacer): call once after the game has started.
+// Sets up what every run needs besides the started game (the project's stages, key source, fixed
+// attempt seeds, the frame pacer): call once after the game has started.
 void PrepareSequences();
 // Undoes PrepareSequences.
 void EndSequences();

@@ -5,8 +5,6 @@
 #include "tests/game/sequences/GameSequence.h"
 #include "tests/game/app/GameRun.h"
 #include "game/data/OptionData.h"
-#include "tools/samplegen/StageContent.h"
-#include "tools/samplegen/TourProject.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,11 +24,6 @@ protected:
     }
     void TearDown() override { EndSequences(); }
 };
-
-// True when the program plays the project of the stage file given (the project made for the run
-// holds it). The tests of the other project skip; the suite is one, as the game starts once in a
-// process.
-bool Plays(const char* stage) { return GetFileAttributesA(stage) != INVALID_FILE_ATTRIBUTES; }
 
 // A sequence a long run found a fault with, shrunk: its seed, its route and its frames as
 // FormatFrames gives them.
@@ -112,16 +105,14 @@ void PlayEverySequence(const std::vector<cSequence>& sequences)
 
 TEST_F(GameSequences, EveryRouteHoldsUnderAPlayersRandomKeys)
 {
-    if (!Plays(SampleStagePaths[0])) GTEST_SKIP() << "the program plays another project";
-    SetSequenceStages({ SampleStagePaths, SampleStagePaths + SAMPLE_STAGE_COUNT });
+    if (PlaysTour()) GTEST_SKIP() << "the program plays the tour project";
     PlayEverySequence(EveryRoute(10));
 }
 
 // Each sequence that found a fault, shrunk: everything must hold.
 TEST_F(GameSequences, Regressions)
 {
-    if (!Plays(SampleStagePaths[0])) GTEST_SKIP() << "the program plays another project";
-    SetSequenceStages({ SampleStagePaths, SampleStagePaths + SAMPLE_STAGE_COUNT });
+    if (PlaysTour()) GTEST_SKIP() << "the program plays the tour project";
     for (const cRegression& c : REGRESSIONS) {
         SCOPED_TRACE(c.lpName);
         cSequence sequence = MakeSequence(c.nSeed, 0, c.nRoute, c.nIndex);
@@ -135,15 +126,11 @@ TEST_F(GameSequences, Regressions)
 }
 
 // The tour's roads: each stage ends by itself within seconds, so random keys reach the ends (the
-// areas that follow, a miss and the miss menu, the halls' holds and clears). The broken files are
-// left out: the message box of their picture is the end-to-end run's to see, and a box fails a
-// sequence.
+// areas that follow, a miss and the miss menu, the halls' holds and clears). The program plays
+// one project: the tests of the other skip (the suite is one, as the game starts once in a
+// process).
 TEST_F(GameSequences, EveryRouteOfTheTourHoldsUnderAPlayersRandomKeys)
 {
-    if (!Plays(TourStagePaths[0])) GTEST_SKIP() << "the program plays another project";
-    std::vector<std::string> stages;
-    for (const char* path : TourStagePaths)
-        if (std::string(path) != TOUR_BROKEN_PATH) stages.push_back(path);
-    SetSequenceStages(stages);
+    if (!PlaysTour()) GTEST_SKIP() << "the program plays the sample project";
     PlayEverySequence(EveryRoute(110));
 }
