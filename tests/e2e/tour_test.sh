@@ -141,6 +141,36 @@ shoot_until() {
   return 1
 }
 
+# Takes screenshots one after another (<name>_1.png, <name>_2.png, ...) until the report log holds
+# the line given more often than the count given, or 120 s pass: a sight that lasts a few seconds
+# (an effect) is caught however slow the looks at it are on a loaded machine, as they come after.
+# A key held down to start the sight (given last) is let go after the first screenshot.
+shoot_burst() {
+  local name=$1 pattern=$2 before=$3 held=${4:-} n=0 until=$((SECONDS + 120))
+  rm -f "$OUT/$name"_*.png
+  while [ $SECONDS -lt $until ] && [ "$(report_count "$pattern")" -le "$before" ]; do
+    n=$((n + 1))
+    shoot "$OUT/${name}_$n.png"
+    [ -z "$held" ] || { x xdotool keyup "$held"; held=; }
+    expect_game_running
+  done
+  [ -z "$held" ] || x xdotool keyup "$held"
+}
+# True when a screenshot of the burst named passes the test given (a function of the file); the
+# first that does is kept as <name>.png.
+first_showing() {
+  local name=$1 test=$2 n=1
+  while [ -f "$OUT/${name}_$n.png" ]; do
+    if "$test" "$OUT/${name}_$n.png"; then
+      mv "$OUT/${name}_$n.png" "$OUT/$name.png"
+      kept "$OUT/$name.png"
+      return 0
+    fi
+    n=$((n + 1))
+  done
+  return 1
+}
+
 # Plays the areas of a chain from the first one, whose stage has started: each area's picture
 # must come on the screen in turn (kept as <name><area>.png), and button 1 goes on. An area that
 # does not follow is told at once by the scene that came instead.
@@ -340,9 +370,10 @@ commands() {
   press z
   shoot_until "$OUT/message.png" 60 shows_menu 300x48+170+216 || fail "free: the command hall's message did not show"
   kept "$OUT/message.png"
-  press z
-  shoot_until "$OUT/effect.png" 30 shows_explosion || fail "free: the command hall's slow explosion did not show"
-  kept "$OUT/effect.png"
+  focus "$window"
+  x xdotool keydown z                   # the message's end: the explosion starts at once
+  shoot_burst effect "Stage : cleared" "$clears" z
+  first_showing effect shows_explosion || fail "free: the command hall's slow explosion did not show"
   expect_clear commands "$clears"
   leave_to_title
 }
