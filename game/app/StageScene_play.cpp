@@ -118,6 +118,9 @@ unsigned __stdcall PauseLoop(void* lpArg)
     cPauseWait& wait = lpStage->m_cWait;
     MSG msg;
     for (;;) {
+        // Once the window is closing its thread waits for the game thread: a hold that began
+        // after the close took up the window (there was no hold to end then) ends at once.
+        if (g_bClosing) break;
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) break;
             continue;

@@ -160,6 +160,46 @@ TEST_F(GameRun, AWorldNotYetClearedAsksAtOnceAndCancellingStepsBack)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
+// Over a world, button 3 shows or hides the story's ranking of the world's stage beside the map
+// and button 4 turns to its next kind; with the story's rankings off, button 3 shows nothing.
+TEST_F(GameRun, OverAWorldButton3ShowsItsRankingAndButton4TurnsToTheNextKind)
+{
+    cEdSystem system = g_System;
+    g_System.m_Rankings[GAME_STORY].m_bOn = 1;
+    g_System.m_Rankings[GAME_STORY].m_bbItems.assign(RANKING_GENRE_COUNT, 1);
+    cRankingSet set;
+    set.m_vRankings[RANKING_SCORE].Insert("ann", 900);
+    set.m_vRankings[RANKING_TIME_LEFT].Insert("bob", 4500);
+    ASSERT_TRUE(SaveRanking(set, GAME_STORY, "data\\stg4\\Stage1."));
+    ASSERT_TRUE(NewStoryOnMap());
+    g_PlayData.m_bRankingView = 0;
+    Walk({ VK_RIGHT, VK_RIGHT, VK_RIGHT });
+    ASSERT_TRUE(Confirming());
+    auto view = [] { return Region(&BackBuffer, 367, 64, 272, 352); };
+    std::vector<DWORD> hidden = view();
+    Tap('C');
+    EXPECT_EQ(g_PlayData.m_bRankingView, 1);
+    std::vector<DWORD> scores = view();
+    EXPECT_NE(scores, hidden);
+    int kind = g_PlayData.m_nRankingGenre;
+    Tap('V');
+    EXPECT_NE(g_PlayData.m_nRankingGenre, kind);
+    EXPECT_NE(view(), scores);                          // another kind, other names and values
+    Tap('C');
+    EXPECT_EQ(g_PlayData.m_bRankingView, 0);
+    EXPECT_EQ(view(), hidden);
+    g_System.m_Rankings[GAME_STORY].m_bOn = 0;
+    Tap('C');
+    EXPECT_EQ(g_PlayData.m_bRankingView, 0);
+    EXPECT_EQ(view(), hidden);
+    EXPECT_TRUE(Confirming());
+    g_System = system;
+    std::string path;
+    ASSERT_TRUE(MakeRankingPath(path, GAME_STORY, "data\\stg4\\Stage1."));
+    DeleteFileA(path.c_str());
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
 TEST_F(GameRun, ClearingAWorldReturnsToTheMapWithTheNextWorldOpenAndAutosaves)
 {
     RemoveStorySlots();

@@ -7,12 +7,14 @@
 #include "game/app/MainWnd.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/PlayData.h"
+#include "game/data/ReplayData.h"
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Draw.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
+#include "core/Path.h"
 #include "core/Report.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/ModalAction.h"
@@ -233,6 +235,86 @@ TEST_F(GameRun, ARecordedAttemptPlaysBackToTheSameEndState)
     g_SceneManager.m_nPlayMode = PLAYMODE_FREE;
     g_SceneManager.m_nGameType = GAME_FREE;
     EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The name the file dialog offers (its name box).
+std::string OfferedName(HWND hDlg)
+{
+    char text[MAX_PATH] = "";
+    if (!GetDlgItemTextA(hDlg, cmb13, text, sizeof(text)) || !text[0]) GetDlgItemTextA(hDlg, edt1, text, sizeof(text));
+    return text;
+}
+
+void ChooseName(HWND hDlg, const char* lpName)
+{
+    SetDlgItemTextA(hDlg, cmb13, lpName);
+    SetDlgItemTextA(hDlg, edt1, lpName);
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+}
+
+void Cancel(HWND hDlg) { PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDCANCEL)); }
+
+// A replay request as the game thread sends it, its file dialog answered by the action; true when
+// the window answered that it produced its result.
+bool AnswerReplayRequest(UINT request, const char* lpTitle, const std::function<void(HWND)>& action)
+{
+    g_nRequestDone = 0;
+    g_nRequestSucceeded = 0;
+    RunWithModalAction(action, [request] { SendMessageA(s_hWnd, request, 0, 0); }, lpTitle);
+    EXPECT_EQ(g_nRequestDone, 1);
+    return g_nRequestSucceeded != 0;
+}
+
+// F1's save dialog offers a free name after the stage's in user_data\rpl4\ and saves the attempt
+// there; the open dialog of the title's replay entry reads it back; a cancelled dialog does
+// nothing; a damaged file is reported and closes the game.
+TEST_F(GameRun, TheReplayDialogsSaveTheAttemptUnderTheOfferedNameAndOpenIt)
+{
+    int replayKeys = g_System.m_bReplayKeys;
+    g_System.m_bReplayKeys = 1;
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    s_Keys.insert(VK_RIGHT);
+    Frames(60);
+    s_Keys.clear();
+    g_System.m_bReplayKeys = replayKeys;
+    const std::string proposed = ProposeReplayName(g_PlayData.m_strStageName.c_str());
+    ASSERT_EQ(proposed, "Stage1_00.rpl4_616");
+    const std::string path = "user_data\\rpl4\\" + proposed;
+    const char* SAVE_TITLE = "保存先のファイル選択";
+    const char* OPEN_TITLE = "リプレイファイルの選択";
+
+    EXPECT_FALSE(AnswerReplayRequest(REQUEST_SAVE_REPLAY, SAVE_TITLE, Cancel));
+    EXPECT_FALSE(FileExists(path.c_str()));
+    static std::string s_strOffered;
+    EXPECT_TRUE(AnswerReplayRequest(REQUEST_SAVE_REPLAY, SAVE_TITLE, [](HWND hDlg) {
+        s_strOffered = OfferedName(hDlg);
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    }));
+    EXPECT_EQ(s_strOffered, proposed);
+    ASSERT_TRUE(FileExists(path.c_str()));
+    EXPECT_EQ(ProposeReplayName(g_PlayData.m_strStageName.c_str()), "Stage1_01.rpl4_616");   // the next is free
+
+    cReplayData recorded = g_Replay1;
+    g_Replay1.Reset();
+    g_StageLoad.strPath.clear();
+    EXPECT_FALSE(AnswerReplayRequest(REQUEST_OPEN_REPLAY, OPEN_TITLE, Cancel));
+    EXPECT_TRUE(g_Replay1.IsEmpty());
+    static const std::string* s_lpName;
+    s_lpName = &proposed;
+    EXPECT_TRUE(AnswerReplayRequest(REQUEST_OPEN_REPLAY, OPEN_TITLE, [](HWND hDlg) { ChooseName(hDlg, s_lpName->c_str()); }));
+    EXPECT_EQ(g_Replay1.m_vDirections, recorded.m_vDirections);
+    EXPECT_EQ(g_Replay1.m_nDirectionFrames, recorded.m_nDirectionFrames);
+    EXPECT_NE(g_StageLoad.strPath.find(proposed), std::string::npos) << g_StageLoad.strPath;
+    EXPECT_EQ(s_nCloseRequests, 0);
+
+    WriteFileText("user_data\\rpl4\\damaged.rpl4_616", "not a replay");
+    EXPECT_FALSE(AnswerReplayRequest(REQUEST_OPEN_REPLAY, OPEN_TITLE, [](HWND hDlg) { ChooseName(hDlg, "damaged.rpl4_616"); }));
+    Pump();
+    EXPECT_EQ(s_nCloseRequests, 1);
+    EXPECT_NE(ReadFileText("Report_Game.txt").find("damaged.rpl4_616"), std::string::npos);
+    DeleteFileA("user_data\\rpl4\\damaged.rpl4_616");
+    DeleteFileA(path.c_str());
+    g_SceneManager.DeleteScenes();
 }
 
 TEST_F(GameRun, AtTheEndOfTheBannerTheStandingAnimationOfThePlayersStateStarts)
@@ -527,6 +609,36 @@ TEST_F(GameRun, ASoundRequestOutsideTheTableIsReportedAndClosesTheGame)
             EXPECT_NE(report.find(FormatText("err V[%d]", c.index)), std::string::npos) << report;
         }
     }
+}
+
+// A close that the window thread takes up just before a command holds the game (a message shown
+// until a key) finds no hold to end; the window thread then waits for the game thread, which must
+// not sit in the hold waiting for a key nobody will press.
+TEST_F(GameRun, AHoldThatBeginsAfterTheCloseBeganEndsWithoutAKey)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    Stage()->m_cWait.Set(WAIT_MESSAGE, 1, 0, 1);
+    InterlockedExchange(&g_bClosing, 1);    // as the window's close sets it before it waits for the game thread
+    HANDLE hThread = CreateThread(nullptr, 0, [](void*) -> DWORD {
+        Stage()->HoldGame();
+        return 0;
+    }, nullptr, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    bool ended = false;
+    for (int i = 0; i < 10000 && !ended; ++i) {
+        Pump();
+        ended = WaitForSingleObject(hThread, 1) == WAIT_OBJECT_0;
+    }
+    // A hold left waiting is let go by button 1, so that the shared game goes on.
+    for (int i = 0; i < 20000 && WaitForSingleObject(hThread, 1) == WAIT_TIMEOUT; ++i) {
+        Pump();
+        s_nOtherThreadKey = (i / 50) % 2 ? 'Z' : 0;
+    }
+    s_nOtherThreadKey = 0;
+    InterlockedExchange(&g_bClosing, 0);
+    CloseHandle(hThread);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(thPause.IsRunning());
 }
 
 // Closing ends the shared game: main registers this test after every other one of the suite.
