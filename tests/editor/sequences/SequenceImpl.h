@@ -362,7 +362,7 @@ struct SequenceRun::Impl {
         vCleanStage = StageBytes();
         bWasStageChanged = StageEdit.m_bStageChanged;
         vSteps.clear();
-        cTracker.Start(LivePalettes());
+        cTracker.NoteStageChanged(LivePalettes());
         cCells = CellsOf(Stage, LivePalettes());
         nCellsAt = cTracker.Mark();
         lpNewestStep = NewestStep();

@@ -89,6 +89,10 @@ const std::vector<RegressionCase> REGRESSIONS = {
     { "seed 4216024: a new stage character reached by →, its flow given a group, then OK (the driver's: its check wrote "
       "the entry through the writer, which drops a flow with no conditions, key conditions or commands)",
       { { SEQ_SHEET_OPEN_NEW, { 1, 1, 3 } }, { SEQ_SHEET_FIELD, { 33, 5 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
+    { "seed 5190009: a common block entry placed on Stage1 and its challenge copy deleted, then Stage3 opened, the "
+      "palette saved on the way (the driver's: a stage opened made it forget the erasure it follows the other stages' "
+      "files through)",
+      { { SEQ_ENTRY, { 0, 0, 5, 1, 0, 0 } }, { SEQ_OPEN_OTHER, { 2, 76, 0, 0, 0, 0 } } } },
 };
 
 namespace {

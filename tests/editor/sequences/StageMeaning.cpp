@@ -239,16 +239,10 @@ template std::vector<uint64_t> RefKeys(const cEdBlock&, const PaletteSet&);
 template std::vector<uint64_t> RefKeys(const cEdChara&, const PaletteSet&);
 template std::vector<uint64_t> RefKeys(const cEdItem&, const PaletteSet&);
 
-void cPaletteTracker::Start(const PaletteSet& palettes)
-{
-    m_vLists.clear();
-    m_vEvents.clear();
-    m_mapCounts.clear();
-    Note(palettes);
-    m_vEvents.clear();
-}
+size_t cPaletteTracker::Note(const PaletteSet& palettes)             { return Note(palettes, false); }
+size_t cPaletteTracker::NoteStageChanged(const PaletteSet& palettes) { return Note(palettes, true); }
 
-size_t cPaletteTracker::Note(const PaletteSet& palettes)
+size_t cPaletteTracker::Note(const PaletteSet& palettes, bool bStageChanged)
 {
     std::vector<std::vector<uint64_t>> lists;
     for (int palette : { PALETTE_COMMON, PALETTE_STAGE }) {
@@ -263,8 +257,12 @@ size_t cPaletteTracker::Note(const PaletteSet& palettes)
         auto at = in.find(key);
         return at == in.end() ? 0 : at->second;
     };
+    // After a change of stage only the common palette's lists (the first three) and keys (a key's
+    // palette is in its two low bits) are compared.
+    auto compared = [bStageChanged](uint64_t key) { return !bStageChanged || (key & 3) != PALETTE_STAGE; };
+    size_t comparedLists = bStageChanged ? 3 : lists.size();
     std::set<uint64_t> renamed;
-    for (size_t l = 0; l < lists.size() && l < m_vLists.size(); ++l) {
+    for (size_t l = 0; l < comparedLists && l < m_vLists.size(); ++l) {
         const auto &before = m_vLists[l], &after = lists[l];
         if (before.size() != after.size()) continue;
         // An entry whose meaning changed at its place, its old meaning gone from the list: edited.
@@ -275,7 +273,7 @@ size_t cPaletteTracker::Note(const PaletteSet& palettes)
             }
     }
     for (const auto& [key, had] : m_mapCounts)
-        if (!renamed.count(key) && count(counts, key) < had) m_vEvents.push_back({ true, key, 0 });
+        if (compared(key) && !renamed.count(key) && count(counts, key) < had) m_vEvents.push_back({ true, key, 0 });
     m_vLists = std::move(lists);
     m_mapCounts = std::move(counts);
     return m_vEvents.size();

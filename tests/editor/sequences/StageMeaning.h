@@ -50,11 +50,14 @@ template<class T> std::vector<uint64_t> RefKeys(const T& record, const PaletteSe
 // The meanings of the palette entries, list by list, and what became of them action by action.
 class cPaletteTracker {
 public:
-    // The lists as they are now, the events forgotten.
-    void Start(const PaletteSet& palettes);
     // The lists compared with those of the last call: meanings that moved on in place, meanings
     // erased. Returns the number of events so far.
     size_t Note(const PaletteSet& palettes);
+    // The same when another stage took the open one's place: its palette is no edit of the last
+    // one's, so the stage's lists are taken as they are, and the common palette's compared. The
+    // events so far stay: the other stages' files, recorded before, follow the common palette
+    // through them (a save of the common palette on the way to the new stage renumbers them).
+    size_t NoteStageChanged(const PaletteSet& palettes);
     size_t Mark() const                 { return m_vEvents.size(); }
     // A key recorded when the events stood at the mark, followed through the events since: the key
     // it is now, every key it was on the way (an entry edited while a twin stayed may be named by
@@ -68,6 +71,7 @@ public:
     bool Exists(uint64_t nKey) const    { return m_mapCounts.count(nKey) > 0; }
 
 private:
+    size_t Note(const PaletteSet& palettes, bool bStageChanged);
     struct Event {
         bool     bErased;
         uint64_t nFrom, nTo;
