@@ -5,11 +5,23 @@
 #include "editor/app/StageSettingsSheet.h"
 #include "editor/palette/GroupInfoWnd.h"
 #include "tests/editor/sequences/SequenceFixtures.h"
+#include "model/CommonPaletteChanges.h"
 #include <cstdlib>
 
 namespace {
 
 const int LIMIT_EDITS[4] = { 11214, 11216, 11218, 11220 };
+
+// A stage file as it means against the common palette in memory, read as the editor reads it (a
+// file that keeps the saved palette's numbering follows the changes not saved yet); false when it
+// does not read.
+bool RefsAsEditorReads(const std::string& path, CommonRefs& refs)
+{
+    cEdStage stage;
+    if (!LoadProjectStage(stage, path.c_str(), StageEdit.m_CommonChanges)) return false;
+    refs = CommonRefsOf(stage, CommonPalette);
+    return true;
+}
 
 cStageSettingsSheet* SettingsSheet()
 {
@@ -251,11 +263,14 @@ void SequenceRun::Impl::PaletteLoad(const SequenceAction& x)
 }
 
 // Save As to a new file: it reads back the same, the stage now is that file, the old one is as it
-// was.
+// was. Save As saves the common palette first: when that renumbers the project's files, the old
+// one is among them (it keeps the saved palette's numbering) and must mean what it meant.
 void SequenceRun::Impl::SaveAs(const SequenceAction& x)
 {
     bBoxesAllowed = true;
     std::string former = StageEdit.m_strStagePath, formerFile = former.empty() ? "" : ReadFileText(former.c_str());
+    CommonRefs formerMeaning;
+    bool renumbered = !former.empty() && StageEdit.m_CommonChanges.Concerns(former) && RefsAsEditorReads(former, formerMeaning);
     std::string saved;
     StageLeaves();
     WithFileDialogs([&saved, &x](const std::string& title, const std::string& filter) {
@@ -266,8 +281,14 @@ void SequenceRun::Impl::SaveAs(const SequenceAction& x)
     if (saved.empty()) return;
     if (StageEdit.m_strStagePath.empty() || FullPath(StageEdit.m_strStagePath) != saved)
         return Fail("a stage saved as a new file is that file", "the stage's path is " + StageEdit.m_strStagePath);
-    if (!former.empty() && ReadFileText(former.c_str()) != formerFile)
+    if (renumbered) {
+        CommonRefs now;
+        if (!RefsAsEditorReads(former, now)) return Fail("a stage saved as a new file leaves its former file", "it does not read");
+        std::string diff = CompareCommonRefs(formerMeaning, now, cTracker, cTracker.Mark());
+        if (!diff.empty()) return Fail("a stage saved as a new file leaves its former file meaning what it did", diff);
+    } else if (!former.empty() && ReadFileText(former.c_str()) != formerFile) {
         return Fail("a stage saved as a new file leaves its former file", "the former file changed");
+    }
     CheckSavedStage();
 }
 

@@ -93,6 +93,13 @@ const std::vector<RegressionCase> REGRESSIONS = {
       "palette saved on the way (the driver's: a stage opened made it forget the erasure it follows the other stages' "
       "files through)",
       { { SEQ_ENTRY, { 0, 0, 5, 1, 0, 0 } }, { SEQ_OPEN_OTHER, { 2, 76, 0, 0, 0, 0 } } } },
+    { "seed 5180003: a common item entry's field changed, OK, then another stage opened and the common palette saved "
+      "(the driver's: opening a stage forgot the edits its tracker had followed, through which the other stages' "
+      "records are followed)",
+      { { SEQ_SHEET_OPEN, { 0, 2, 1 } }, { SEQ_SHEET_FIELD, { 2, 7 } }, { SEQ_SHEET_CLOSE, { 0 } }, { SEQ_OPEN_OTHER, { 1, 61 } } } },
+    { "seed 5170020: a common character entry inserted, then the stage saved as a new file (the driver's: Save As saves the "
+      "common palette first, which rightly renumbers the former file to keep its meaning; it compared the file's bytes)",
+      { { SEQ_ENTRY, { 0, 1, 11, 0 } }, { SEQ_SAVE_AS, { 40 } } } },
 };
 
 namespace {
