@@ -199,6 +199,9 @@ void SequenceRun::Impl::OpenOther(const SequenceAction& x)
     bBoxesAllowed = true;
     std::vector<uint8_t> before = StageBytes();
     std::string open = StageEdit.m_strStagePath;
+    // A stage read is read into new storage while the open one waits aside: the cells' storage
+    // tells a read of the open stage's own file too, whose path stays the same.
+    const void* storage = Stage.m_vBlock.data();
     StageLeaves();
     WithFileDialogs(Answering(FullPath(path), x.a[1]), [this] { Command(CMD_OPEN_STAGE); });
     Pump();
@@ -208,7 +211,7 @@ void SequenceRun::Impl::OpenOther(const SequenceAction& x)
         if (StageEdit.m_strStagePath != open || StageBytes() != before)
             return Fail("a refused stage leaves the open one as it was", "the stage changed");
     }
-    if (StageEdit.m_strStagePath != open) {
+    if (StageEdit.m_strStagePath != open || Stage.m_vBlock.data() != storage) {
         StageFileChanged();
         LoadedStage();
     }

@@ -100,6 +100,9 @@ const std::vector<RegressionCase> REGRESSIONS = {
     { "seed 5170020: a common character entry inserted, then the stage saved as a new file (the driver's: Save As saves the "
       "common palette first, which rightly renumbers the former file to keep its meaning; it compared the file's bytes)",
       { { SEQ_ENTRY, { 0, 1, 11, 0 } }, { SEQ_SAVE_AS, { 40 } } } },
+    { "seed 5209207: Stage2 opened twice through the open dialog (the driver's: it took a stage read again from the same "
+      "path for no new stage, and kept its own undo depth in the stage it compared)",
+      { { SEQ_OPEN_OTHER, { 1, 22 } }, { SEQ_OPEN_OTHER, { 1, 34 } } } },
 };
 
 namespace {
