@@ -987,7 +987,8 @@ struct SequenceRun::Impl {
     // list's menu here (貼り付け is the third item of every list's menu): what they summon is an
     // entry of that stage's palettes, which may be past the end of this one's. The record
     // clipboard lives as long as the program: the copy puts on it what the other sheet's lists
-    // would have.
+    // would have, an item's effects too (else a paste there pastes what an earlier sequence of
+    // the program copied, and a sequence fails alone otherwise than it did).
     void SheetPasteElsewhere(const SequenceAction& x)
     {
         static const int SUMMONS[] = { CMD_SUMMON_BLOCK, CMD_SUMMON_CHARA, CMD_SUMMON_ITEM };
@@ -1006,6 +1007,17 @@ struct SequenceRun::Impl {
         flows[0].m_vCommand = commands;
         cRecordClipboard::Put(GetFlowListKind(FLOWLIST_FLOW_COMMANDS).lpClipboard, commands);
         cRecordClipboard::Put(GetFlowListKind(FLOWLIST_FLOWS).lpClipboard, flows);
+        // An item's effects summon nothing: アイテムの取得 of the same entry names it there.
+        cEdCommand effect;
+        effect.m_nSet = COMMAND_SET_ITEM;
+        effect.m_nKind = (uint8_t)(CMD_GET_ITEM - ITEM_CMD_KIND_OFFSET);
+        effect.m_vParam.resize(GetCommandRow(COMMAND_SET_ITEM, effect.m_nKind).nParams);
+        effect.m_vParam[0] = x.a[3] % 2;
+        effect.m_vParam[1] = 1 + x.a[4];
+        effect.Validate();
+        cVector<cEdCommand> effects;
+        effects.push_back(effect);
+        cRecordClipboard::Put(GetFlowListKind(FLOWLIST_ITEM_COMMANDS).lpClipboard, effects);
         SheetListMenu({ SEQ_SHEET_LIST_MENU, { x.a[0], x.a[1], 3 } });
         CheckSheetReferences();
     }

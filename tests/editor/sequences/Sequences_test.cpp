@@ -100,6 +100,11 @@ const std::vector<RegressionCase> REGRESSIONS = {
     { "seed 5170020: a common character entry inserted, then the stage saved as a new file (the driver's: Save As saves the "
       "common palette first, which rightly renumbers the former file to keep its meaning; it compared the file's bytes)",
       { { SEQ_ENTRY, { 0, 1, 11, 0 } }, { SEQ_SAVE_AS, { 40 } } } },
+    { "seed 5202030: a common item's effects given one naming another stage's entry, then applied (the driver's: the "
+      "paste pasted the item effects an earlier sequence copied, and its check took what a placed item inherits, which "
+      "changes with its parent entry and records no step, for the cell's own references)",
+      { { SEQ_SHEET_OPEN, { 0, 2, 7 } }, { SEQ_SHEET_PAGE, { 1 } }, { SEQ_SHEET_PASTE_ELSEWHERE, { 1, 0, 2, 1, 23 } },
+        { SEQ_SHEET_CLOSE, { 1 } } } },
     { "seed 5209207: Stage2 opened twice through the open dialog (the driver's: it took a stage read again from the same "
       "path for no new stage, and kept its own undo depth in the stage it compared)",
       { { SEQ_OPEN_OTHER, { 1, 22 } }, { SEQ_OPEN_OTHER, { 1, 34 } } } },

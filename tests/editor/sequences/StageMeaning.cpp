@@ -65,23 +65,30 @@ void ForgetPlacement(cEdChara& record)
     record.m_nHoldItem = 0;
 }
 
+// The record with every group it inherits set to a default record's: what its parent's change
+// does not change.
+template<class T>
+T WithoutInherited(const T& record)
+{
+    static const T blank;
+    T copy = record;
+    for (int group = 0; group < copy.m_bbInherit.Count(); ++group)
+        if (copy.m_bbInherit[group]) InheritTable((const T*)nullptr)[group](copy, blank);
+    return copy;
+}
+
 // The record's own values: its parent, its placement and the numbers of the entries it names left
 // out and (with bMasked) every group it inherits set to a default record's, so that neither
 // renumbering nor a parent's change shows in them.
 template<class T>
 uint64_t OwnValues(const T& record, bool bMasked)
 {
-    T copy = record;
+    T copy = bMasked ? WithoutInherited(record) : record;
     copy.m_nParentPalette = PALETTE_NONE;
     copy.m_nParentNo = 0;
     ForgetPlacement(copy);
     auto forget = [](int, int, auto& index) { index = 0; };
     Refs(copy, forget);
-    if (bMasked) {
-        static const T blank;
-        for (int group = 0; group < copy.m_bbInherit.Count(); ++group)
-            if (copy.m_bbInherit[group]) InheritTable((const T*)nullptr)[group](copy, blank);
-    }
     return Hash(Bytes(copy));
 }
 
@@ -149,7 +156,12 @@ void AddCells(StageCells& cells, int nLayer, const cVector<T>& grid, const cEdSt
     for (int i = 0; i < grid.Count(); ++i) {
         const T& cell = grid[i];
         if (cell.m_nGraphic == 0 || !stage.IsInside(i)) continue;
-        cells.push_back({ nLayer, i, OwnValues(cell, true), OwnValues(cell, false), RefKeys(cell, palettes) });
+        // A cell that takes values from a parent entry is compared by its own values: so are the
+        // entries it names (what the groups it inherits name changes with the parent, a summon
+        // added to the parent's commands too).
+        std::vector<uint64_t> refs = RefKeys(cell, palettes);
+        if (refs[0] > 1) refs = RefKeys(WithoutInherited(cell), palettes);
+        cells.push_back({ nLayer, i, OwnValues(cell, true), OwnValues(cell, false), std::move(refs) });
     }
 }
 
