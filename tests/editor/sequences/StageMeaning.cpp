@@ -156,12 +156,8 @@ void AddCells(StageCells& cells, int nLayer, const cVector<T>& grid, const cEdSt
     for (int i = 0; i < grid.Count(); ++i) {
         const T& cell = grid[i];
         if (cell.m_nGraphic == 0 || !stage.IsInside(i)) continue;
-        // A cell that takes values from a parent entry is compared by its own values: so are the
-        // entries it names (what the groups it inherits name changes with the parent, a summon
-        // added to the parent's commands too).
-        std::vector<uint64_t> refs = RefKeys(cell, palettes);
-        if (refs[0] > 1) refs = RefKeys(WithoutInherited(cell), palettes);
-        cells.push_back({ nLayer, i, OwnValues(cell, true), OwnValues(cell, false), std::move(refs) });
+        cells.push_back({ nLayer, i, OwnValues(cell, true), OwnValues(cell, false), RefKeys(cell, palettes),
+                          RefKeys(WithoutInherited(cell), palettes) });
     }
 }
 
@@ -360,7 +356,11 @@ std::string CompareCells(const StageCells& recorded, const StageCells& now, cons
         const CellState& a = recorded[i++];
         const CellState& b = now[j++];
         std::string where = Where(a.nLayer, a.nIndex, nPitch);
-        std::string named = NamedDifference(a.vRefs, b.vRefs, tracker, nSince);
+        // A cell that keeps a parent entry is compared by its own values: so are the entries it
+        // names (what the groups it inherits name changes with the parent, an effect added to the
+        // parent's too).
+        bool inherits = a.vRefs[0] > 1 && b.vRefs[0] > 1;
+        std::string named = NamedDifference(inherits ? a.vOwnRefs : a.vRefs, inherits ? b.vOwnRefs : b.vRefs, tracker, nSince);
         if (!named.empty()) return where + ": " + named;
         if (a.vRefs[0] <= 1 ? a.nAll != b.nAll : a.nOwn != b.nOwn) return where + ": holds other values of its own";
     }

@@ -87,6 +87,7 @@ struct CellState {
     int                   nLayer, nIndex;
     uint64_t              nOwn, nAll;
     std::vector<uint64_t> vRefs;        // RefKeys: the parent first
+    std::vector<uint64_t> vOwnRefs;     // RefKeys of the groups it does not inherit
     bool operator<(const CellState& o) const
     {
         return nLayer != o.nLayer ? nLayer < o.nLayer : nIndex < o.nIndex;
