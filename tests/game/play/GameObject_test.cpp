@@ -17,6 +17,14 @@ cGameObject MakeObject()
     object.ClampY(2);
     return object;
 }
+
+// The view scrolling right automatically, 2 pixels per sub-step, from 1000 pixels in.
+void ScrollRight(PlayWorld& world)
+{
+    world.play.m_ScrollX.SetSpeed(1, 20, 1);
+    world.play.m_ScrollX.m_dPos = 1000;
+    world.play.m_ScrollX.Clamp();
+}
 } // namespace
 
 TEST(GameObjectTest, FallsByGravityPerSubStepUpToTheLimitAtEveryHitLevel)
@@ -240,9 +248,7 @@ TEST(GameObjectTest, HomingHeadsForTheTargetAndFleesOnNegativeSpeed)
 TEST(GameObjectTest, HomingSynchronisedWithTheScrollStillHeadsForTheTarget)
 {
     PlayWorld world(60, 15);
-    world.play.m_ScrollX.SetSpeed(1, 20, 1);        // 2 pixels per sub-step to the right
-    world.play.m_ScrollX.m_dPos = 1000;
-    world.play.m_ScrollX.Clamp();
+    ScrollRight(world);
     ASSERT_TRUE(world.play.m_ScrollX.IsMoving());
     cGameObject mover = MakeObject();
     mover.m_bScrollSync = 1;
@@ -263,9 +269,7 @@ TEST(GameObjectTest, HomingSynchronisedWithTheScrollStillHeadsForTheTarget)
 TEST(GameObjectTest, HomingAndFleeingTakeTheScrollBySettingAndOption)
 {
     PlayWorld world(60, 15);
-    world.play.m_ScrollX.SetSpeed(1, 20, 1);        // 2 pixels per sub-step to the right
-    world.play.m_ScrollX.m_dPos = 1000;
-    world.play.m_ScrollX.Clamp();
+    ScrollRight(world);
     ASSERT_TRUE(world.play.m_ScrollX.IsMoving());
     int32_t saved = g_System.m_bCompat212;
     const double t = -2 / std::sqrt(2.0);

@@ -32,6 +32,16 @@ cCommand& FirstCommand(cComChara& c)
 {
     return c.m_vFlows[0].m_vCommands[0];
 }
+
+// A walker facing right for good, on one always-running ground-turn move.
+cComChara& FixedFacingGroundWalker(PlayWorld& world)
+{
+    cEdChara def = MakeChara(8, 6);
+    def.m_bFixDir = 1;
+    def.m_bFaceRight = 1;
+    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { MakeMove(CMD_MOVE_GROUND, 0, 20, 100) }));
+    return world.AddChara(def);
+}
 } // namespace
 
 TEST(MoveCommandsTest, DirectionsResolveByFacingAndFlight)
@@ -142,12 +152,7 @@ TEST(MoveCommandsTest, GroundTurnTurnsAtALedgeEvenWithFixedFacing)
     PlayWorld world;
     world.AddPlayer(MakeChara(1, 1, 0));
     world.AddFloor(7, 2, 8);
-    cEdCommand move = MakeMove(CMD_MOVE_GROUND, 0, 20, 100);
-    cEdChara def = MakeChara(8, 6);
-    def.m_bFixDir = 1;
-    def.m_bFaceRight = 1;
-    def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { move }));
-    cComChara& c = world.AddChara(def);
+    cComChara& c = FixedFacingGroundWalker(world);
     // Right foot beyond the last floor cell.
     c.m_dX = (8 + 10) * 32 + 20;
     c.ClampX(2);
@@ -604,12 +609,7 @@ TEST(MoveCommandsTest, AGroundTurnMovePushedByABlockCharacterTurnsRound)
         PlayWorld world;
         world.AddPlayer(MakeChara(1, 1, 0));
         world.AddFloor(7, 0, 19);
-        cEdCommand move = MakeMove(CMD_MOVE_GROUND, 0, 20, 100);
-        cEdChara def = MakeChara(8, 6);
-        def.m_bFixDir = 1;
-        def.m_bFaceRight = 1;
-        def.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { move }));
-        cComChara& c = world.AddChara(def);
+        cComChara& c = FixedFacingGroundWalker(world);
         c.m_bPushed = 1;
         c.m_nRiddenId = -1;                     // pushed by one it does not ride
         if (knocked) c.m_dImpactX = -1;
