@@ -765,6 +765,9 @@ struct SequenceRun::Impl {
         Pump();
         SheetView shown = ViewSheet(Sheet());
         Press(Sheet()->GetHandle(), PSBTN_OK);
+        // A default record's sheet stores into the project options on its own OK: キャンセル of the
+        // options sheet it was opened from leaves that.
+        if (nSheetTarget == SHEET_DEFAULT) nOpenOptions = Hash(Bytes(PrjOption));
         // Before the sheet opens again, which checks the palettes.
         CheckReferences();
         if (Failed() || Sheet()) return;
@@ -1192,10 +1195,15 @@ struct SequenceRun::Impl {
     {
         for (int palette = 0; palette < 2; ++palette)
             if (HWND hPalette = MapPaletteHandle(palette)) {
-                POINT to = { 40 + x.a[0] * 10, 40 + x.a[1] * 10 };
+                // Dragged to a place where it lies whole on the work area: one dragged partly off
+                // it opens again inside it.
+                RECT rc, work;
+                GetWindowRect(hPalette, &rc);
+                SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+                POINT to = { std::min(40L + x.a[0] * 10, work.right - (rc.right - rc.left)),
+                             std::min(40L + x.a[1] * 10, work.bottom - (rc.bottom - rc.top)) };
                 SetWindowPos(hPalette, nullptr, to.x, to.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 Pump();
-                RECT rc;
                 GetWindowRect(hPalette, &rc);
                 ptPalette[palette] = { rc.left, rc.top };
                 bPaletteMoved[palette] = true;

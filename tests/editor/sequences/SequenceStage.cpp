@@ -71,6 +71,8 @@ void ExpectApplied(std::map<int, std::string>& basic)
     }
 }
 
+bool SamePath(const std::string& a, const std::string& b) { return !a.empty() && !b.empty() && FullPath(a) == FullPath(b); }
+
 // A save asked for on the way (a stage without a file yet) goes to a new file; an open is
 // answered with the path given.
 std::function<std::string(const std::string&, const std::string&)> Answering(const std::string& strOpen, int nPick)
@@ -203,13 +205,24 @@ void SequenceRun::Impl::OpenOther(const SequenceAction& x)
     // tells a read of the open stage's own file too, whose path stays the same.
     const void* storage = Stage.m_vBlock.data();
     StageLeaves();
-    WithFileDialogs(Answering(FullPath(path), x.a[1]), [this] { Command(CMD_OPEN_STAGE); });
+    // A changed stage is saved on the way when the author says so: a new one under the name its
+    // save dialog is given.
+    std::string savedAs;
+    auto answer = Answering(FullPath(path), x.a[1]);
+    WithFileDialogs([&](const std::string& title, const std::string& filter) {
+        std::string file = answer(title, filter);
+        if (title.find("保存") != std::string::npos) savedAs = file;
+        return file;
+    }, [this] { Command(CMD_OPEN_STAGE); });
     Pump();
     bool opened = StageEdit.m_strStagePath.find(path) != std::string::npos;
     if (path == DAMAGED_STAGE) {
         if (opened) return Fail("a damaged stage is refused", "it opened");
-        if (StageEdit.m_strStagePath != open || StageBytes() != before)
-            return Fail("a refused stage leaves the open one as it was", "the stage changed");
+        bool samePath = StageEdit.m_strStagePath == open || (!savedAs.empty() && SamePath(StageEdit.m_strStagePath, savedAs));
+        if (!samePath)
+            return Fail("a refused stage leaves the open one as it was", "it is now " + StageEdit.m_strStagePath + ", was " +
+                        (open.empty() ? "a new stage" : open));
+        if (StageBytes() != before) return Fail("a refused stage leaves the open one as it was", "the stage changed");
     }
     if (StageEdit.m_strStagePath != open || Stage.m_vBlock.data() != storage) {
         StageFileChanged();
@@ -439,8 +452,6 @@ std::vector<std::string> StageFiles()
     FindClose(hFind);
     return files;
 }
-
-bool SamePath(const std::string& a, const std::string& b) { return !a.empty() && !b.empty() && FullPath(a) == FullPath(b); }
 
 // A stage file as it means against the common palette the editor holds; false when it does not read.
 bool RefsOfFile(const std::string& path, CommonRefs& refs)

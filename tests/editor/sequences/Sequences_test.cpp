@@ -108,6 +108,22 @@ const std::vector<RegressionCase> REGRESSIONS = {
     { "seed 5209207: Stage2 opened twice through the open dialog (the driver's: it took a stage read again from the same "
       "path for no new stage, and kept its own undo depth in the stage it compared)",
       { { SEQ_OPEN_OTHER, { 1, 22 } }, { SEQ_OPEN_OTHER, { 1, 34 } } } },
+    { "seed 5170175: a new stage drawn on, then the damaged stage opened and the new one saved on the way (the driver's: "
+      "it took the name the save gave the new stage for a change of the open stage)",
+      { { SEQ_NEW_STAGE, { 140, 876 } }, { SEQ_DRAW, { 2, 11, 2, 8, 8 } }, { SEQ_OPEN_OTHER, { 4, 64 } } } },
+    { "seed 5170049: the world map's event palette dragged partly below the screen's work area, then opened again (the "
+      "driver's: the palette rightly opens again inside the work area)",
+      { { SEQ_MAP_OPEN, {} }, { SEQ_MAP_MENU, { 34, 5, 0, 0, 2, 454 } }, { SEQ_MAP_PALETTE_MOVE, { 53, 39 } },
+        { SEQ_MAP_STAMP, { 8, 13, 8, 14 } }, { SEQ_MAP_MENU, { 1, 6, 5, 0, 0, 454 } } } },
+    { "seed 5190165: a default record's sheet opened from the project options, changed, OK, then the options cancelled "
+      "(the driver's: the default record's own OK stores it, which キャンセル of the options leaves)",
+      { { SEQ_OPTIONS_OPEN, { 0 } }, { SEQ_DEFAULT_SHEET, { 2 } }, { SEQ_SHEET_FIELD, { 0, 7 } }, { SEQ_SHEET_CLOSE, { 0 } },
+        { SEQ_OPTIONS_CLOSE, { 2 } } } },
+    { "seed 5170089: a common block entry edited, OK, then Stage3 opened and the palette saved on the way (the driver's: "
+      "it took an entry that Stage2's blocks inherit from the edited one, which they read from it as it is now, for a "
+      "renumbering)",
+      { { SEQ_SHEET_OPEN, { 0, 0, 8 } }, { SEQ_SHEET_FIELD, { 16, 6 } }, { SEQ_SHEET_FIELD, { 12, 5 } }, { SEQ_SHEET_CLOSE, { 0 } },
+        { SEQ_OPEN_OTHER, { 2, 96 } } } },
 };
 
 namespace {

@@ -403,16 +403,19 @@ void AddRefs(CommonRefs& refs, int nWhere, const cVector<T>& records, const cEdS
         const T& record = records[i];
         if (lpGrid && (record.m_nGraphic == 0 || !lpGrid->IsInside(i))) continue;
         // The stage's own entries by number: a change of the common palette leaves their numbers.
-        std::vector<uint64_t> named = RefKeys(record, palettes);
-        if (HasParent(record) && record.m_nParentPalette == PALETTE_STAGE) named[0] = (uint64_t)record.m_nParentNo * 4 + 3;
-        size_t k = 1;
-        T copy = record;
-        auto number = [&](int, int palette, auto& index) {
-            if (palette == PALETTE_STAGE && named[k] > 1) named[k] = (uint64_t)index * 4 + 3;
-            ++k;
+        auto namedBy = [&palettes](const T& named) {
+            std::vector<uint64_t> keys = RefKeys(named, palettes);
+            if (HasParent(named) && named.m_nParentPalette == PALETTE_STAGE) keys[0] = (uint64_t)named.m_nParentNo * 4 + 3;
+            size_t k = 1;
+            T copy = named;
+            auto number = [&](int, int palette, auto& index) {
+                if (palette == PALETTE_STAGE && keys[k] > 1) keys[k] = (uint64_t)index * 4 + 3;
+                ++k;
+            };
+            Refs(copy, number);
+            return keys;
         };
-        Refs(copy, number);
-        refs.push_back({ nWhere, i, OwnValues(record, HasParent(record)), named });
+        refs.push_back({ nWhere, i, OwnValues(record, HasParent(record)), namedBy(record), namedBy(WithoutInherited(record)) });
     }
 }
 
@@ -443,7 +446,10 @@ std::string CompareCommonRefs(const CommonRefs& recorded, const CommonRefs& now,
         auto at = after.find({ a.nWhere, a.nIndex });
         if (at == after.end()) return where + ": was there, is gone";
         const CommonRef& b = *at->second;
-        std::string named = NamedDifference(a.vRefs, b.vRefs, tracker, nSince);
+        // A record read from its file takes what it inherits from its parent entry as the entry is
+        // now: while it keeps the parent, only the entries its own groups name are its own.
+        bool inherits = a.vRefs[0] > 1 && b.vRefs[0] > 1;
+        std::string named = NamedDifference(inherits ? a.vOwnRefs : a.vRefs, inherits ? b.vOwnRefs : b.vRefs, tracker, nSince);
         if (!named.empty()) return where + ": " + named;
         // A parent dropped gives the record the values it inherited as its own.
         bool dropped = a.vRefs[0] > 1 && b.vRefs[0] == 0;

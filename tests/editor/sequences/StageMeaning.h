@@ -118,6 +118,7 @@ struct CommonRef {
     int                   nWhere, nIndex;   // 0-2 a layer, 3-5 a stage palette list; the cell or entry
     uint64_t              nOwn;
     std::vector<uint64_t> vRefs;            // RefKeys, a stage entry's given as its number * 4 + 3
+    std::vector<uint64_t> vOwnRefs;         // the same of the groups it does not inherit
 };
 using CommonRefs = std::vector<CommonRef>;
 CommonRefs CommonRefsOf(const cEdStage& stage, const cEdCommonPalette& common);
