@@ -10,6 +10,9 @@
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include "core/Report.h"
+#include <commdlg.h>
+#include <dlgs.h>
 #include <shlobj.h>
 #include <cstring>
 
@@ -161,6 +164,49 @@ TEST(BitmapConverter, DroppedBitmapsAreListedOnceAndConvertedIntoTheOutputFolder
     EXPECT_EQ(Read("out\\b.bmp").size(), 1078u + 8);
     SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CONV_CLEAR_LIST, BN_CLICKED), 0);
     EXPECT_TRUE(dialog.Files().empty());
+}
+
+// 追加 lists the bitmaps chosen in the file dialog, named relative to the project, and the
+// conversion writes them into the output folder. An output name too long for a
+// path is named and skipped.
+TEST(BitmapConverter, BitmapsAddedWithTheButtonAreConvertedIntoTheOutputFolder)
+{
+    TestFolder folder;
+    MakeFolders("bmp\\convert");
+    CreateDirectoryA("pics", nullptr);
+    Write("pics\\a.bmp", Bitmap(3, 2, { 20, 21, 22, 23, 24, 25 }));
+    memset(SecondPalette, 0, sizeof(SecondPalette));
+    EditConfig.SetDefault();
+    EditConfig.m_strConvFolder = "out";
+    cBitmapConvertDlg dialog(nullptr);
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    ASSERT_NE(hDlg, nullptr);
+    auto click = [hDlg](int id) { SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+
+    char full[MAX_PATH];
+    GetFullPathNameA("pics\\a.bmp", sizeof(full), full, nullptr);
+    std::string file = full;
+    RunWithModalAction([file](HWND hFile) {
+        SetDlgItemTextA(hFile, cmb13, file.c_str());
+        SetDlgItemTextA(hFile, edt1, file.c_str());
+        PostMessageA(hFile, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hFile, IDOK));
+    }, [&] { click(IDC_CONV_ADD); }, "bmpの選択");
+    EXPECT_EQ(dialog.Files(), cVector<std::string>{ "pics\\a.bmp" });
+
+    // The output folder typed (Wine's folder dialog takes no selection from its caller, so 参照
+    // is not driven here).
+    SetDlgItemTextA(hDlg, IDC_CONV_FOLDER, "bmp\\convert");
+
+    _putenv_s("VORNELDA_BOX_ANSWER", "ok");
+    click(IDC_CONV_RUN);
+    EXPECT_EQ(Read("bmp\\convert\\a.bmp").size(), 1078u + 8);
+    CreateReport("Report_Editor.txt");
+    SetDlgItemTextA(hDlg, IDC_CONV_FOLDER, std::string(MAX_PATH, 'x').c_str());
+    click(IDC_CONV_RUN);
+    _putenv("VORNELDA_BOX_ANSWER=");
+    EXPECT_NE(ReadFileText("Report_Editor.txt").find("a.bmp のオープンに失敗！"), std::string::npos);
+    EXPECT_NE(ReadFileText("Report_Editor.txt").find("変換完了"), std::string::npos);
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 // The palette windows and the data move dialog: picking entries into the pen with their default
-// inheritance, the entry operations with the clipboard, the number of entries, and the range
-// operations, on the sample's palettes.
+// inheritance, the entry operations with the clipboard and the right-click menu, the toolbar and
+// the keys passed on to the stage editor, the number of entries, and the range operations, on the
+// sample's palettes.
 #include "tests/editor/app/EditorTest.h"
 #include "editor/shared/AppState.h"
 #include "editor/app/DataMoveDlg.h"
 #include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
 #include "model/EditorGlobals.h"
+#include "tests/support/DialogActions.h"
+#include <algorithm>
+#include <commctrl.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -271,4 +277,179 @@ TEST_F(Palettes, UndoAndRedoAcrossADeletedEntryKeepEveryCellOnItsParent)
     ASSERT_EQ(pen.Count(), 2);
     EXPECT_EQ(Stage.m_vPalBlock[pen[0].m_nParentNo].m_strName, "b5");
     EXPECT_EQ(Stage.m_vPalBlock[pen[1].m_nParentNo].m_strName, "b6");
+}
+
+// The menu of a right click in the menu mode offers what applies to the entry under the cursor:
+// entry 0 only the appends, paste only after a copy (a cut is moved by inserting it), the inserts
+// of a copy only while the clipboard holds one. The item chosen acts on that entry.
+TEST_F(Palettes, TheRightClickMenuOffersWhatAppliesToTheEntryUnderTheCursor)
+{
+    NameStageBlocks(6);
+    cPaletteWnd& palette = Palette(1);
+    SendMessageA(Palette(0).GetHandle(), WM_COMMAND, CMD_RIGHT_CLICK_MENU, 0);
+    ASSERT_EQ(StageEdit.m_nRightClickMode, 1);
+    // The other window of the kind shows the same mode.
+    HWND toolbar = GetDlgItem(palette.GetHandle(), IDC_PALETTE_TOOLBAR);
+    EXPECT_TRUE(SendMessageA(toolbar, TB_ISBUTTONCHECKED, CMD_RIGHT_CLICK_MENU, 0));
+    EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONCHECKED, CMD_RIGHT_CLICK_EDIT, 0));
+
+    // The items of the menu, in its order without the separators, and the keys that choose one.
+    const int ITEMS[] = { CMD_ENTRY_EDIT, CMD_ENTRY_CUT, CMD_ENTRY_COPY, CMD_ENTRY_PASTE, CMD_ENTRY_INSERT_COPY,
+                          CMD_ENTRY_INSERT_NEW, CMD_ENTRY_DELETE, CMD_ENTRY_APPEND_COPY, CMD_ENTRY_APPEND_NEW };
+    auto rightClick = [&](int index, int chosen) {
+        std::vector<int> enabled;
+        int x = index % cPaletteWnd::COLUMNS * 32 + 16 + palette.GetPageX();
+        int y = (index / cPaletteWnd::COLUMNS - palette.GetTopRow()) * 32 + 16 + palette.GetPageY();
+        RunWithMenuAction([&](HWND hMenu) {
+            HMENU menu = (HMENU)SendMessageA(hMenu, MN_GETHMENU, 0, 0);
+            for (int item : ITEMS)
+                if (!(GetMenuState(menu, item, MF_BYCOMMAND) & MF_GRAYED)) enabled.push_back(item);
+            int position = (int)(std::find(std::begin(ITEMS), std::end(ITEMS), chosen) - std::begin(ITEMS));
+            for (int i = 0; chosen && i <= position; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageA(hMenu, WM_KEYDOWN, chosen ? VK_RETURN : VK_ESCAPE, 0);
+        }, [&] {
+            SendMessageA(palette.GetHandle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+            SendMessageA(palette.GetHandle(), WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+        });
+        Pump();
+        return enabled;
+    };
+    using Items = std::vector<int>;
+    const Items always = { CMD_ENTRY_EDIT, CMD_ENTRY_CUT, CMD_ENTRY_COPY, CMD_ENTRY_INSERT_NEW, CMD_ENTRY_DELETE,
+                           CMD_ENTRY_APPEND_NEW };
+    EXPECT_EQ(rightClick(0, 0), Items{ CMD_ENTRY_APPEND_NEW });
+    EXPECT_EQ(StageEdit.m_nSelIndex, 0);                // the click picked the entry
+    EXPECT_EQ(rightClick(3, 0), always);
+    EXPECT_EQ(StageEdit.m_nSelIndex, 3);
+    EXPECT_EQ(EditorWindowHandle(EW_BLOCK_SHEET), nullptr);   // no sheet in the menu mode
+
+    EXPECT_EQ(rightClick(4, CMD_ENTRY_CUT), always);
+    EXPECT_EQ(StageEdit.m_bCutPending, 1);
+    EXPECT_EQ(rightClick(2, 0), (Items{ CMD_ENTRY_EDIT, CMD_ENTRY_CUT, CMD_ENTRY_COPY, CMD_ENTRY_INSERT_COPY,
+                                       CMD_ENTRY_INSERT_NEW, CMD_ENTRY_DELETE, CMD_ENTRY_APPEND_COPY, CMD_ENTRY_APPEND_NEW }));
+    rightClick(1, CMD_ENTRY_COPY);
+    EXPECT_EQ(StageEdit.m_bCutPending, 0);
+    EXPECT_EQ(rightClick(0, 0), (Items{ CMD_ENTRY_APPEND_COPY, CMD_ENTRY_APPEND_NEW }));
+    Items all(std::begin(ITEMS), std::end(ITEMS));
+    EXPECT_EQ(rightClick(5, CMD_ENTRY_PASTE), all);
+    EXPECT_EQ(StageBlockNames(), Names({ 0, 1, 2, 3, 4, 1 }));
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+}
+
+// 編集 of the menu opens the entry's sheet over the entry itself and leaves nothing on the
+// palette clipboard (a copy could otherwise be pasted over the entry while its sheet is open).
+TEST_F(Palettes, TheMenusEditOpensTheEntrysSheetAndEmptiesTheClipboard)
+{
+    NameStageBlocks(4);
+    static int s_nOpened;
+    s_nOpened = 0;
+    EditorWindowOps ops;
+    ops.Open = [](const WindowOpenRequest&) { ++s_nOpened; return 1; };
+    SetEditorWindow(EW_BLOCK_SHEET, ops);
+    EntryCommand(1, 1, CMD_ENTRY_COPY);
+    EntryCommand(1, 2, CMD_ENTRY_EDIT);
+    EXPECT_EQ(s_nOpened, 1);
+    EXPECT_EQ(g_nEditTarget, (unsigned)EDIT_STAGE_ENTRY);
+    EXPECT_EQ(StageEdit.m_lpEditBlock, &Stage.m_vPalBlock[2]);
+    EXPECT_EQ(StageEdit.m_bClipboard, 0);
+    // Entry 0 has no sheet.
+    EntryCommand(1, 0, CMD_ENTRY_EDIT);
+    EXPECT_EQ(s_nOpened, 1);
+    SetEditorWindow(EW_BLOCK_SHEET, EditorWindowOps());
+    g_WindowList.EnableAll(1);
+}
+
+// The palette windows' own toolbar chooses the pen and the right click for both windows of the
+// kind, and the stage editor window's keys and shortcuts act from a palette window too.
+TEST_F(Palettes, AToolChosenOrAKeyPressedInAPaletteWindowActsForTheStageEditor)
+{
+    HWND common = Palette(0).GetHandle(), stage = Palette(1).GetHandle();
+    HWND bars[2] = { GetDlgItem(common, IDC_PALETTE_TOOLBAR), GetDlgItem(stage, IDC_PALETTE_TOOLBAR) };
+    const struct { int command, tool; } pens[] = {
+        { CMD_PEN_LINE, TOOL_LINE }, { CMD_PEN_RECT, TOOL_RECT }, { CMD_PEN_FILL, TOOL_FILL },
+        { CMD_PEN_EDIT, TOOL_EDIT }, { CMD_PEN_NORMAL, TOOL_NORMAL },
+    };
+    for (const auto& pen : pens) {
+        SendMessageA(common, WM_COMMAND, pen.command, 0);
+        EXPECT_EQ(StageEdit.m_nTool, pen.tool);
+        for (HWND bar : bars)
+            for (const auto& other : pens)
+                EXPECT_EQ(SendMessageA(bar, TB_ISBUTTONCHECKED, other.command, 0) != 0, other.command == pen.command);
+    }
+    SendMessageA(stage, WM_COMMAND, CMD_RIGHT_CLICK_MENU, 0);
+    SendMessageA(stage, WM_COMMAND, CMD_RIGHT_CLICK_EDIT, 0);
+    EXPECT_EQ(StageEdit.m_nRightClickMode, 0);
+    EXPECT_TRUE(SendMessageA(bars[0], TB_ISBUTTONCHECKED, CMD_RIGHT_CLICK_EDIT, 0));
+
+    // Ctrl+Z and Ctrl+Y of a palette window undo and redo the stage.
+    NameStageBlocks(6);
+    Stage.m_nUndoDepth = 5;
+    StageEdit.InitUndo(Stage);
+    PickEntry(1, KIND_BLOCK, 4);
+    CellPos o = Window().GetViewOrigin();
+    int cell = Stage.CellIndex(o.x + 3, o.y + 3);
+    // NameStageBlocks gives entry i the graphic i; an empty cell has graphic 0.
+    ASSERT_EQ(Stage.m_vBlock[cell].m_nGraphic, 0);
+    Click(o.x + 3, o.y + 3);
+    ASSERT_EQ(Stage.m_vBlock[cell].m_nGraphic, 4);
+    SendMessageA(stage, WM_COMMAND, CMD_UNDO_KEY, 0);
+    EXPECT_EQ(Stage.m_vBlock[cell].m_nGraphic, 0);
+    SendMessageA(common, WM_COMMAND, CMD_REDO_KEY, 0);
+    EXPECT_EQ(Stage.m_vBlock[cell].m_nGraphic, 4);
+    // F5 asks for the stage's test play (a stage never saved is refused), F7 for the whole game's.
+    ASSERT_TRUE(CopyFileA(g_strFakeGame.c_str(), "fakegame.exe", FALSE));
+    PrjOption.m_bAutoGameProgram = 1;
+    std::string before = Boxes();
+    SendMessageA(stage, WM_KEYDOWN, VK_F5, 0);
+    EXPECT_NE(Boxes().find("ステージファイルのパスが無効です！", before.size()), std::string::npos) << Boxes();
+    PrjOption.m_bAutoGameProgram = 0;
+    PrjOption.m_strGameProgram = "missing.exe";
+    SendMessageA(common, WM_KEYDOWN, VK_F7, 0);
+    EXPECT_NE(Boxes().find("ゲームプログラムが見つかりません！", before.size()), std::string::npos) << Boxes();
+    EXPECT_EQ(g_bTestPlay, 0);
+    // Space turns the palette kind.
+    SendMessageA(common, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(StageEdit.m_nPaletteKind, KIND_CHARA);
+    EXPECT_TRUE(IsWindowVisible(Palette(1, KIND_CHARA).GetHandle()));
+    EXPECT_FALSE(IsWindowVisible(stage));
+}
+
+// データの移動 from the palette's menu: キャンセル changes nothing; 削除 takes no destination,
+// deletes the range and keeps the selected entry within the shorter list.
+TEST_F(Palettes, TheDataMoveDialogOfTheMenuDeletesARangeAndItsCancelChangesNothing)
+{
+    NameStageBlocks(8);
+    HWND palette = Palette(1).GetHandle();
+    PickEntry(1, KIND_BLOCK, 7);
+    StageEdit.m_bStageChanged = 0;
+    auto move = [&](const std::vector<std::function<void(HWND)>>& steps) {
+        RunWithModalSteps(steps, [&] { SendMessageA(palette, WM_COMMAND, CMD_PALETTE_MOVE, 0); }, "データの移動");
+        Pump();
+    };
+    move({ [](HWND hDlg) {
+        Type(hDlg, IDC_MOVE_FROM, "2");
+        Type(hDlg, IDC_MOVE_TO, "3");
+        Choose(hDlg, IDC_MOVE_MODE, DATA_DELETE);
+        ::Click(hDlg, IDC_CANCEL);
+    } });
+    EXPECT_EQ(StageBlockNames(), Names({ 0, 1, 2, 3, 4, 5, 6, 7 }));
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+
+    bool destination[2] = {};
+    move({ [&](HWND hDlg) {
+        EXPECT_EQ(ComboText(hDlg, IDC_MOVE_MODE), "移動");
+        destination[0] = Enabled(hDlg, IDC_MOVE_DEST);
+        Type(hDlg, IDC_MOVE_FROM, "2");
+        Type(hDlg, IDC_MOVE_TO, "3");
+        Choose(hDlg, IDC_MOVE_MODE, DATA_DELETE);
+    }, [&](HWND hDlg) {
+        destination[1] = Enabled(hDlg, IDC_MOVE_DEST);
+        ::Click(hDlg, IDC_OK);
+    } });
+    EXPECT_TRUE(destination[0]);
+    EXPECT_FALSE(destination[1]);
+    EXPECT_EQ(StageBlockNames(), Names({ 0, 1, 4, 5, 6, 7 }));
+    EXPECT_EQ(StageEdit.m_nSelIndex, 5);
+    EXPECT_EQ(StageEdit.m_vPenBlock[0].m_strName, "b7");
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
 }

@@ -6,8 +6,11 @@
 #include "editor/shared/DialogIds.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/shared/StageEdit.h"
+#include "editor/app/NewStageDlg.h"
 #include "model/EditorGlobals.h"
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 namespace {
 
@@ -259,4 +262,61 @@ TEST_F(ProjectDialogs, ATemplateOrPaletteFileKeepsItsOwnPaletteReferencesWhateve
     NewStage(AnswerNewStage({ "", 1, "" }), true);
     NewStage(AnswerNewStage({ "", 3, "data\\plt4\\Big.plt4" }), true);
     expectBigPalette(false);
+}
+
+// 参照 fills the template's and the palette file's fields with the files chosen, named relative to
+// the project (".\\" first); キャンセル then stores none of what the dialog shows and makes no stage.
+TEST_F(ProjectDialogs, TheNewStageDialogsBrowseFillsItsFieldsAndCancelStoresNothing)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WriteFileText("data\\plt4\\Chosen.plt4", "any"));
+    std::string templateBefore = EditConfig.m_strNewStageTemplate, fileBefore = EditConfig.m_strNewStagePaletteFile;
+    int choiceBefore = EditConfig.m_nNewStagePalette;
+    auto answer = [](const char* path) {
+        std::string full = FullPath(path);
+        return [full](HWND hDlg) {
+            SetDlgItemTextA(hDlg, cmb13, full.c_str());
+            SetDlgItemTextA(hDlg, edt1, full.c_str());
+            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+        };
+    };
+    std::string shown[2];
+    RunDialog(CMD_NEW_STAGE, "ステージの新規作成", { [&](HWND h) {
+        RunWithModalAction(answer(STAGE1), [h] { ClickItem(h, IDC_NEW_TEMPLATE_BROWSE); }, "ステージの選択");
+        shown[0] = ItemText(h, IDC_NEW_TEMPLATE);
+        Choose(h, IDC_NEW_PALETTE_CHOICE, NEW_PALETTE_FILE);
+        RunWithModalAction(answer("data\\plt4\\Chosen.plt4"), [h] { ClickItem(h, IDC_NEW_PALETTE_BROWSE); },
+                           "ステージパレットの選択");
+        shown[1] = ItemText(h, IDC_NEW_PALETTE_FILE);
+        ClickItem(h, IDC_DLG_CANCEL);
+    } });
+    EXPECT_EQ(shown[0], std::string(".\\") + STAGE1);
+    EXPECT_EQ(shown[1], ".\\data\\plt4\\Chosen.plt4");
+    EXPECT_FALSE(StageWindowRenewed());
+    EXPECT_EQ(StageEdit.m_bStageOpen, 0);
+    EXPECT_EQ(EditConfig.m_strNewStageTemplate, templateBefore);
+    EXPECT_EQ(EditConfig.m_strNewStagePaletteFile, fileBefore);
+    EXPECT_EQ(EditConfig.m_nNewStagePalette, choiceBefore);
+}
+
+// A template or a palette file that cannot be read whole is named, and the open stage stays.
+TEST_F(ProjectDialogs, ATemplateOrPaletteFileThatCannotBeReadWholeKeepsTheOpenStage)
+{
+    OpenStage1();
+    std::vector<uint8_t> stage = ReadFileBytes(STAGE1);
+    ASSERT_TRUE(WriteFileText("data\\stg4\\Half.stg4_616", std::string(stage.begin(), stage.begin() + stage.size() / 2)));
+    ASSERT_TRUE(Stage.SavePalette("data\\plt4\\Whole.plt4"));
+    std::vector<uint8_t> palette = ReadFileBytes("data\\plt4\\Whole.plt4");
+    ASSERT_TRUE(WriteFileText("data\\plt4\\Half.plt4", std::string(palette.begin(), palette.begin() + palette.size() / 2)));
+    Stage.m_strName = "open";
+    const struct { NewStageAnswer answer; const char* told; } cases[] = {
+        { { "data\\stg4\\Half.stg4_***", 0, "" }, "Half.stg4_616 が破損しているため読み込めません！" },
+        { { "", 3, "data\\plt4\\Half.plt4" }, "Half.plt4 が破損しているため読み込めません！" },
+    };
+    for (const auto& c : cases) {
+        NewStage(AnswerNewStage(c.answer), false);
+        EXPECT_NE(Boxes().find(c.told), std::string::npos) << Boxes();
+        EXPECT_EQ(Stage.m_strName, "open");
+        EXPECT_NE(StageEdit.m_strStagePath, "");
+    }
 }

@@ -11,6 +11,8 @@
 #include "editor/controls/ListIds.h"
 #include "tests/support/DialogActions.h"
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 #include <functional>
 
 namespace {
@@ -139,6 +141,18 @@ TEST_F(SettingsSheets, TheProjectOptionsReachTheProjectAndItsFileOnlyOnApply)
     Press(hSheet, PSBTN_APPLYNOW);
     EXPECT_NE(GetFileAttributesA(PRJ_OPTION), INVALID_FILE_ATTRIBUTES);
     Press(hSheet, PSBTN_CANCEL);
+}
+
+// A project options file that cannot be written is named when the sheet is applied.
+TEST_F(SettingsSheets, AProjectOptionsFileThatCannotBeWrittenIsTold)
+{
+    ASSERT_TRUE(Start());
+    HWND hSheet = OpenSheet(CMD_PROJECT_OPTIONS, EW_PROJECT_OPTIONS);
+    ASSERT_TRUE(hSheet);
+    HANDLE held = CreateFileA(PRJ_OPTION, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    Press(hSheet, PSBTN_OK);
+    CloseHandle(held);
+    EXPECT_NE(Boxes().find("PrjOption.dat の保存に失敗しました！"), std::string::npos) << Boxes();
 }
 
 TEST_F(SettingsSheets, ADamagedProjectOptionsFileIsToldAndKept)
@@ -438,4 +452,68 @@ TEST_F(StageSettings, TheKeyThatOpensTheSheetIsNotTypedIntoIt)
     EXPECT_EQ(ItemText(Basic(), IDC_SB_NAME), name);
     Press(m_hSheet, PSBTN_OK);
     EXPECT_EQ(Stage.m_strName, name);
+}
+
+// The background layers are edited in their dialog on the page's copy: a layer inserted and left
+// with キャンセル goes again, 参照 names the picture relative to the project (".\\" first), 色で指定 turns the
+// picture's controls off and the colour's on. The stage takes the layers only with the sheet.
+TEST_F(StageSettings, BackgroundLayersAreEditedInTheirDialogAndReachTheStageWithTheSheet)
+{
+    const cVector<cEdBgLayer> before = Stage.m_vBgLayer;
+    ASSERT_LT(before.Count(), 7);
+    std::string picture = FullPath("bmp\\back\\Cave.bmp");
+    auto edit = [&](HWND basic) {
+        std::vector<std::string> rows = ListRows(basic, IDC_SB_LAYERS);
+        SelectRow(basic, IDC_SB_LAYERS, 0);
+        OnLayerDialog([](HWND hDlg) { ::Click(hDlg, IDC_DLG_CANCEL); }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
+        EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS), rows);
+
+        std::string shown;
+        bool colourOn = true;
+        OnLayerDialog([&](HWND hDlg) {
+            EXPECT_TRUE(Checked(hDlg, IDC_BG_SHOWN));
+            EXPECT_FALSE(Checked(hDlg, IDC_BG_BY_COLOUR));
+            EXPECT_EQ(ItemText(hDlg, IDC_BG_COLOUR), "16");
+            colourOn = Enabled(hDlg, IDC_BG_COLOUR);
+            RunWithModalAction([&picture](HWND hFile) {
+                SetDlgItemTextA(hFile, cmb13, picture.c_str());
+                SetDlgItemTextA(hFile, edt1, picture.c_str());
+                PostMessageA(hFile, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hFile, IDOK));
+            }, [hDlg] { ::Click(hDlg, IDC_BG_BROWSE); }, "ビットマップの選択");
+            shown = ItemText(hDlg, IDC_BG_PICTURE);
+            ::Click(hDlg, IDC_DLG_OK);
+        }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
+        EXPECT_FALSE(colourOn);
+        EXPECT_EQ(shown, ".\\bmp\\back\\Cave.bmp");
+        rows = ListRows(basic, IDC_SB_LAYERS);
+        ASSERT_EQ(rows.size(), before.size() + 2);              // and the "----" row
+        EXPECT_NE(rows[0].find("○ .\\bmp\\back\\Cave.bmp"), std::string::npos) << rows[0];
+
+        bool pictureOn = true;
+        SelectRow(basic, IDC_SB_LAYERS, 0);
+        OnLayerDialog([&](HWND hDlg) {
+            ::Click(hDlg, IDC_BG_BY_COLOUR);
+            pictureOn = Enabled(hDlg, IDC_BG_PICTURE) || Enabled(hDlg, IDC_BG_BROWSE) || Enabled(hDlg, IDC_BG_SPEED_X);
+            colourOn = Enabled(hDlg, IDC_BG_COLOUR);
+            Type(hDlg, IDC_BG_COLOUR, "20");
+            ::Click(hDlg, IDC_DLG_OK);
+        }, [&] { ::Click(basic, IDC_SB_LAYER_EDIT); });
+        EXPECT_FALSE(pictureOn);
+        EXPECT_TRUE(colourOn);
+        EXPECT_NE(ListRows(basic, IDC_SB_LAYERS)[0].find("○ 色番号20"), std::string::npos);
+    };
+    Open();
+    edit(Basic());
+    Press(m_hSheet, PSBTN_CANCEL);
+    EXPECT_EQ(Stage.m_vBgLayer.Count(), before.Count());
+
+    Open();
+    edit(Basic());
+    Press(m_hSheet, PSBTN_OK);
+    ASSERT_EQ(Stage.m_vBgLayer.Count(), before.Count() + 1);
+    const cEdBgLayer& layer = Stage.m_vBgLayer[0];
+    EXPECT_EQ(layer.m_strPicture, ".\\bmp\\back\\Cave.bmp");
+    EXPECT_EQ(layer.m_bUseColor, 1);
+    EXPECT_EQ(layer.m_nColor, 20);
+    EXPECT_EQ(layer.m_bShow, 1);
 }
