@@ -124,6 +124,10 @@ const std::vector<RegressionCase> REGRESSIONS = {
       "renumbering)",
       { { SEQ_SHEET_OPEN, { 0, 0, 8 } }, { SEQ_SHEET_FIELD, { 16, 6 } }, { SEQ_SHEET_FIELD, { 12, 5 } }, { SEQ_SHEET_CLOSE, { 0 } },
         { SEQ_OPEN_OTHER, { 2, 96 } } } },
+    { "seed 5310070: a common character entry deleted that another entry names (the driver's: the erase rightly resets "
+      "that reference, which edits that entry in the same action, and the driver followed edits only through actions that "
+      "keep the list's length)",
+      { { SEQ_ENTRY, { 0, 1, 3, 1 } } } },
 };
 
 namespace {

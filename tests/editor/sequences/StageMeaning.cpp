@@ -207,6 +207,46 @@ int EntryNamingMissing(const cVector<T>* lpList, const PaletteSet& palettes)
     return -1;
 }
 
+// The places of a list before and after an action that may hold one entry edited in place: the
+// keys both lists keep in order (their longest common run, the common ends taken off first) are the
+// same entries; between two of them, stretches of equal length pair place by place. An insert or
+// erase moves the rest of the list, and an erase resets what other entries named of the erased
+// one, which edits them in the same action.
+std::vector<std::pair<size_t, size_t>> PlacesPaired(const std::vector<uint64_t>& before, const std::vector<uint64_t>& after)
+{
+    size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    size_t n = before.size() - head - tail, m = after.size() - head - tail;
+    // kept[i][j]: the length of the longest common run of before's middle from i and after's from j.
+    std::vector<std::vector<uint32_t>> kept(n + 1, std::vector<uint32_t>(m + 1, 0));
+    for (size_t i = n; i-- > 0;)
+        for (size_t j = m; j-- > 0;)
+            kept[i][j] = before[head + i] == after[head + j] ? kept[i + 1][j + 1] + 1 : std::max(kept[i + 1][j], kept[i][j + 1]);
+    std::vector<std::pair<size_t, size_t>> pairs;
+    auto stretch = [&](size_t i0, size_t i1, size_t j0, size_t j1) {
+        if (i1 - i0 != j1 - j0) return;
+        for (size_t k = 0; k < i1 - i0; ++k) pairs.push_back({ head + i0 + k, head + j0 + k });
+    };
+    size_t i = 0, j = 0, fromI = 0, fromJ = 0;
+    while (i < n && j < m) {
+        if (before[head + i] == after[head + j]) {
+            stretch(fromI, i, fromJ, j);
+            fromI = ++i;
+            fromJ = ++j;
+        } else if (kept[i + 1][j] >= kept[i][j + 1]) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    stretch(fromI, n, fromJ, m);
+    return pairs;
+}
+
 } // namespace
 
 const cVector<cEdBlock>* PaletteSet::List(int nPalette, const cEdBlock*) const
@@ -272,12 +312,11 @@ size_t cPaletteTracker::Note(const PaletteSet& palettes, bool bStageChanged)
     std::set<uint64_t> renamed;
     for (size_t l = 0; l < comparedLists && l < m_vLists.size(); ++l) {
         const auto &before = m_vLists[l], &after = lists[l];
-        if (before.size() != after.size()) continue;
         // An entry whose meaning changed at its place, its old meaning gone from the list: edited.
-        for (size_t i = 0; i < before.size(); ++i)
-            if (before[i] != after[i] && count(counts, before[i]) < count(m_mapCounts, before[i]) && !renamed.count(before[i])) {
-                m_vEvents.push_back({ false, before[i], after[i] });
-                renamed.insert(before[i]);
+        for (auto [b, a] : PlacesPaired(before, after))
+            if (before[b] != after[a] && count(counts, before[b]) < count(m_mapCounts, before[b]) && !renamed.count(before[b])) {
+                m_vEvents.push_back({ false, before[b], after[a] });
+                renamed.insert(before[b]);
             }
     }
     for (const auto& [key, had] : m_mapCounts)
