@@ -121,6 +121,17 @@ TEST(CombatCommandsTest, ASwordFollowsItsUserThroughItsFramesAndEnds)
     EXPECT_EQ(heights, (std::vector<int>{ 16, 24, 32 }));
 }
 
+TEST(CombatCommandsTest, ASwordGoesWithItsUser)
+{
+    SwordTypes types;
+    Field field({ MakeFlow(TRIG_ALWAYS, { ShotCommand(CMD_SWORD, 3), MakeCommand(CMD_WAIT, 100) }) });
+    field.world.Frame();
+    ASSERT_EQ(field.world.play.m_lShots.size(), 1u);
+    field.world.play.DeleteChara(*field.lpChara);
+    field.world.Frame();
+    EXPECT_TRUE(field.world.play.m_lShots.empty());
+}
+
 // A sword frame stands in front of its user, behind it (the blade turned away), above or below it,
 // moved by the frame's offset; a user facing right mirrors the offset along each axis the frame
 // turns over.

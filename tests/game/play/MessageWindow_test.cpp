@@ -89,6 +89,8 @@ TEST(MessageWindowTest, VariablesArePutIntoTheText)
         { "#C3_3z.", "000" },
         { "#C4_5.", "-   42" },
         { "#S9_3p.", "-  5" },
+        { "#s9.", "-5" },                           // the letters and options in either case
+        { "#C1_3PZ.", "+005" },
         { "#C1 left", "5 left" },                   // ended by a space: the space stays
         { "#c1", "5" },                             // lower case at the very end
         { "#C0. #C256. #C. #S.", "#C0. #C256. #C. #S." },
