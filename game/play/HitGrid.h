@@ -25,7 +25,6 @@ public:
     void Add(const cRectD& rc, int n);
     // The numbers of the rectangles sharing a cell with rc, ascending, each once (into out).
     void Query(const cRectD& rc, std::vector<int>& out);
-    bool IsEmpty() const                    { return m_vNodes.empty() && m_vWide.empty(); }
 
 private:
     struct cNode {

@@ -468,6 +468,35 @@ TEST_P(StageEffects, TheScreenColourLiesOverAScreenEffectAsOverThePlainScreen)
     EXPECT_EQ(Shown(), tinted);
 }
 
+// 画面の色 with 元に戻す: the colour lying over the screen fades away over the time given, and
+// then the change is over; while no colour lies over the screen, a return changes nothing.
+TEST_P(StageEffects, AReturningScreenColourFadesBackToThePlainScreen)
+{
+    cScreenColor& state = m_lpScene->m_cScreenColor;
+    const int back[8] = { 0, 0, 0, 0, 1, 2, 0, 0 };        // back over 2 tenths: 12 frames
+    m_lpScene->SetScreenColor(back);
+    EXPECT_EQ(state.bActive, 0) << "nothing to return from";
+    if (GetParam() == Renderer::DirectDraw) return;         // no palette to blend: no colour lies over it
+    const int red[8] = { 255, 0, 0, 50, 0, 0, 0, 0 };       // red at half strength, at once
+    DrawStillFrame();
+    m_lpScene->SetScreenColor(red);
+    m_lpScene->DrawScreenColor(0);
+    EXPECT_NEAR((int)(ReadRGB(&BackBuffer, 8, 8) >> 16), 191, 2);
+    m_lpScene->SetScreenColor(back);
+    std::vector<int> reds;
+    for (int frame = 0; frame <= 12; ++frame) {
+        ASSERT_TRUE(state.bActive) << frame;
+        DrawStillFrame();
+        m_lpScene->DrawScreenColor(0);
+        reds.push_back((int)(ReadRGB(&BackBuffer, 8, 8) >> 16));
+    }
+    EXPECT_NEAR(reds.front(), 191, 2) << "it starts from the colour shown";
+    EXPECT_NEAR(reds[6], 160, 3) << "halfway";
+    EXPECT_EQ(reds.back(), 0x80) << "the plain grey";
+    EXPECT_TRUE(std::is_sorted(reds.rbegin(), reds.rend()));
+    EXPECT_EQ(state.bActive, 0);
+}
+
 // A stage's background pictures name the background slots; one larger than the screen is kept in
 // system memory under DirectDraw (Direct3D makes its own textures), a smaller one in video memory.
 TEST_P(StageEffects, ABackgroundPictureLargerThanTheScreenLiesInSystemMemoryUnderDirectDraw)

@@ -121,6 +121,65 @@ TEST(CombatCommandsTest, ASwordFollowsItsUserThroughItsFramesAndEnds)
     EXPECT_EQ(heights, (std::vector<int>{ 16, 24, 32 }));
 }
 
+TEST(CombatCommandsTest, ASwordGoesWithItsUser)
+{
+    SwordTypes types;
+    Field field({ MakeFlow(TRIG_ALWAYS, { ShotCommand(CMD_SWORD, 3), MakeCommand(CMD_WAIT, 100) }) });
+    field.world.Frame();
+    ASSERT_EQ(field.world.play.m_lShots.size(), 1u);
+    field.world.play.DeleteChara(*field.lpChara);
+    field.world.Frame();
+    EXPECT_TRUE(field.world.play.m_lShots.empty());
+}
+
+// A sword frame stands in front of its user, behind it (the blade turned away), above or below it,
+// moved by the frame's offset; a user facing right mirrors the offset along each axis the frame
+// turns over.
+TEST(CombatCommandsTest, ASwordFrameStandsOnTheSideItsDirectionNames)
+{
+    enum { FRONT, BACK, ABOVE, BELOW };
+    const struct {
+        const char* name;
+        int direction, facing, flip;
+        int x, y;                               // the blade's top left from the user's sprite (32 x 32), unmoved
+        int dx, dy;                             // the offset as it moves the blade
+        int bladeFacing;
+    } cases[] = {
+        { "in front, facing left", FRONT, 0, 1, -24, 8, 4, 2, 0 },
+        { "in front, facing right", FRONT, 1, 1, 32, 8, -4, -2, 1 },
+        { "in front, facing right, not turned over", FRONT, 1, 0, 32, 8, 4, 2, 1 },
+        { "behind, facing left", BACK, 0, 1, 32, 8, 4, 2, 1 },
+        { "behind, facing right", BACK, 1, 1, -24, 8, -4, -2, 0 },
+        { "above, facing left", ABOVE, 0, 1, 16 - 12, -16, 4, 2, 0 },
+        { "above, facing right", ABOVE, 1, 1, 16 - 12, -16, -4, -2, 1 },
+        { "below, facing left", BELOW, 0, 1, 16 - 12, 32, 4, 2, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SwordTypes types;
+        cEdSwordPos& frame = g_Database.m_vSwordType[0].m_vPos[0];
+        frame.m_nDirection = c.direction;
+        frame.m_nX = 4;
+        frame.m_nY = 2;
+        frame.m_bFlipX = frame.m_bFlipY = c.flip;
+        frame.m_nHeight = 16;
+        frame.m_nTime = 5;
+        cEdCommand sword = ShotCommand(CMD_SWORD, 3);
+        sword.m_spShot->m_bPierceBlock = 1;     // below its user it lies in the floor
+        Field field({ MakeFlow(TRIG_ALWAYS, { sword, MakeCommand(CMD_WAIT, 100) }) });
+        cComChara& user = *field.lpChara;
+        user.m_nFacing = c.facing;
+        field.world.Frame();
+        ASSERT_EQ(field.world.play.m_lShots.size(), 1u);
+        const cShot& blade = field.world.play.m_lShots.front();
+        double left = field.world.play.m_ScrollX.m_dPos + user.m_nScrLeft;
+        double top = field.world.play.m_ScrollY.m_dPos + user.m_nScrTop;
+        EXPECT_EQ(blade.m_dX, left + c.x + c.dx);
+        EXPECT_EQ(blade.m_dY, top + c.y + c.dy);
+        EXPECT_EQ(blade.m_nFacing, c.bladeFacing);
+    }
+}
+
 TEST(CombatCommandsTest, SummonsPlaceItemsAndBlocks)
 {
     cPlayStage stage;
@@ -189,6 +248,7 @@ TEST(CombatCommandsTest, AnItemsFlowChangeAddsReplacesAndRemovesFlows)
         { "変更 of an ID that no flow has appends", 1, 9, { TRIG_DAMAGE, TRIG_IMPACT, TRIG_DEATH, TRIG_ITEM_HIT } },
         { "削除 removes the ID's flows", 2, 2, { TRIG_DAMAGE, TRIG_DEATH } },
         { "削除 of - removes every flow", 2, 0, {} },
+        { "a change no choice names leaves the flows", 3, 2, { TRIG_DAMAGE, TRIG_IMPACT, TRIG_DEATH } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

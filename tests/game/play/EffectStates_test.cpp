@@ -104,6 +104,46 @@ TEST_F(EffectStates, AScreenEffectEndsWhenItsTruncatedValuePassesItsEnd)
     }
 }
 
+// 往復 runs a screen effect's way back from its end once the way there is over, then ends; in a
+// loop it never ends. The handler passes the current pass's start and end.
+TEST_F(EffectStates, AScreenEffectThereAndBackReturnsFromItsEndAndALoopGoesOn)
+{
+    SetEffectRecord(g_Database.m_vScrEffect, SCR_EFFECT_ZOOM, { 10, 640, 1280 });
+    const struct {
+        const char* name;
+        int runType, loop;
+        int endsOnStep;                         // NEVER within 1000 steps
+    } cases[] = {
+        { "there and back", EFFECT_RUN_THERE_AND_BACK, 0, 61 + 60 },
+        { "there and back in a loop", EFFECT_RUN_THERE_AND_BACK, 1, NEVER },
+        { "a loop", EFFECT_RUN_NORMAL, 1, NEVER },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEffectState state;
+        StartScrEffect(state, 1, c.runType, c.loop);
+        std::vector<double> turns;              // the value each pass starts from
+        int step = 1;
+        for (; step <= 1000; ++step) {
+            bool reversed = state.bReversed;
+            if (state.Progress(state.Param(1), state.Param(2))) break;
+            if (state.bReversed != reversed || (step > 1 && state.dValue == state.Param(1))) turns.push_back(state.dValue);
+        }
+        if (c.endsOnStep == NEVER) {
+            EXPECT_GT(step, 1000);
+            ASSERT_FALSE(turns.empty());
+        } else {
+            EXPECT_EQ(step, c.endsOnStep);
+        }
+        if (c.runType == EFFECT_RUN_THERE_AND_BACK) {
+            ASSERT_FALSE(turns.empty());
+            EXPECT_EQ(turns.front(), 1280) << "the way back starts at the end";
+        } else {
+            EXPECT_EQ(turns.front(), 640) << "each pass starts at the start";
+        }
+    }
+}
+
 TEST_F(EffectStates, AMoveRunReversedStartsAtTheEndPoint)
 {
     SetEffectRecord(g_Database.m_vScrEffect, SCR_EFFECT_MOVE, { 10, -40, 8, 60, -20 });

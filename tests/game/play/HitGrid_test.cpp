@@ -47,7 +47,8 @@ TEST(HitGridTest, QueriesGiveEveryOverlapInAscendingOrder)
         for (int round = 0; round < 3; ++round) {
             std::vector<cRectD> rects;
             grid.Clear(c.w, c.h, c.shift);
-            EXPECT_TRUE(grid.IsEmpty());
+            grid.Query({ -1e9, -1e9, 1e9, 1e9 }, found);
+            EXPECT_TRUE(found.empty()) << "a cleared grid keeps nothing of the round before";
             for (int n = 0; n < c.count; ++n) {
                 rects.push_back(RandomRect(c.w, c.h));
                 grid.Add(rects.back(), n);

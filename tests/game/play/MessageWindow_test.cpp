@@ -89,6 +89,8 @@ TEST(MessageWindowTest, VariablesArePutIntoTheText)
         { "#C3_3z.", "000" },
         { "#C4_5.", "-   42" },
         { "#S9_3p.", "-  5" },
+        { "#s9.", "-5" },                           // the letters and options in either case
+        { "#C1_3PZ.", "+005" },
         { "#C1 left", "5 left" },                   // ended by a space: the space stays
         { "#c1", "5" },                             // lower case at the very end
         { "#C0. #C256. #C. #S.", "#C0. #C256. #C. #S." },
@@ -214,6 +216,37 @@ TEST(MessageWindowTest, PlacesByPositionAndKeptOnTheScreen)
     }
 }
 
+// The command's 自分 positions stand by the character that runs it, the 主人公 ones by the player.
+TEST(MessageWindowTest, TheCommandPlacesTheWindowByItsCharacterOrThePlayer)
+{
+    Stage stage;
+    std::list<cMessageWindow>& windows = stage.world.play.m_lMessages;
+    stage.lpChara->UpdateScreenRect();
+    stage.lpPlayer->UpdatePlayerScreenRect();
+    const cChara& self = *stage.lpChara;
+    const cChara& player = *stage.lpPlayer;
+    const struct {
+        const char* name;
+        int position;
+        const cChara& by;
+        int dy;                                 // from the top of the one it stands by
+    } cases[] = {
+        { "above itself", MSG_ABOVE_SELF, self, -18 },
+        { "above the player", MSG_ABOVE_PLAYER, player, -18 },
+        { "below the player", MSG_BELOW_PLAYER, player, 32 + 1 },
+        { "on the player's centre", MSG_CENTRE_PLAYER, player, 16 - 9 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        windows.clear();
+        CmdMessage(*stage.lpChara, Message("x", { { P_POSITION, c.position }, { P_TIME_MODE, SHOW_UNTIL_STAGE_END } }), 0);
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_FALSE(windows.back().Advance());
+        EXPECT_EQ(windows.back().m_nX, c.by.m_nScrLeft + 16 - 9);
+        EXPECT_EQ(windows.back().m_nY, c.by.m_nScrTop + c.dy);
+    }
+}
+
 TEST(MessageWindowTest, AWindowOfACharacterThatIsGoneEnds)
 {
     Stage stage;
@@ -230,6 +263,111 @@ TEST(MessageWindowTest, AWindowOfACharacterThatIsGoneEnds)
     stage.world.play.DeleteChara(*stage.lpChara);
     stage.world.Frame();
     EXPECT_TRUE(stage.world.play.m_lMessages.empty());
+}
+
+// An item's icon over a character that is gone stays where it stood and still rises a pixel
+// every 4 frames until its half second is over.
+TEST(MessageWindowTest, AnIconOfACharacterThatIsGoneKeepsRisingWhereItWas)
+{
+    Stage stage;
+    cTestStagePlay& play = stage.world.play;
+    play.m_lMessages.clear();
+    play.ShowItemMessage(*stage.lpChara, 0, 1, 0);
+    stage.world.Frame();
+    ASSERT_EQ(play.m_lMessages.size(), 1u);
+    const cMessageWindow& icon = play.m_lMessages.front();
+    int x = icon.m_nX, y = icon.m_nY;       // its first frame: not risen yet
+    play.DeleteChara(*stage.lpChara);
+    for (int frame = 2; frame <= 30; ++frame) {
+        SCOPED_TRACE(frame);
+        stage.world.Frame();
+        ASSERT_EQ(play.m_lMessages.size(), 1u);
+        EXPECT_EQ(icon.m_nX, x);
+        EXPECT_EQ(icon.m_nY, y - frame / 4);
+    }
+    stage.world.Frame();
+    EXPECT_TRUE(play.m_lMessages.empty());
+}
+
+// Screen positions without 画面に追従 stay on the stage and scroll with it; stage cells with it
+// stay where they first appeared on the screen; the others are measured anew each frame.
+TEST(MessageWindowTest, WindowsScrollWithTheStageOrStayOnTheScreenByTheirPosition)
+{
+    Stage stage;
+    cTestStagePlay& play = stage.world.play;
+    const struct {
+        const char* name;
+        int position, follow;
+        int x, y;                               // before the scroll, on the screen
+        bool scrolls;
+    } cases[] = {
+        { "stage cells", MSG_STAGE_CELLS, 0, -1, -1, true },
+        { "stage cells, following the screen", MSG_STAGE_CELLS, 1, -1, -1, false },
+        { "screen cells", MSG_SCREEN_CELLS, 0, 2 * 32 + 1, 3 * 32 + 1, true },
+        { "screen cells, following the screen", MSG_SCREEN_CELLS, 1, 2 * 32 + 1, 3 * 32 + 1, false },
+        { "screen centre", MSG_SCREEN_CENTRE, 0, 320 - 9 + 1, 240 - 9 + 1, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play.m_ScrollX.m_dPos = 400;
+        play.m_ScrollY.m_dPos = 330;
+        cMessageSpec spec;
+        spec.nKind = MESSAGE_TEXT;
+        spec.strText = "x";
+        spec.nPosition = c.position;
+        spec.nCellX = 2;
+        spec.nCellY = 3;
+        spec.nOffsetX = spec.nOffsetY = 1;
+        spec.bFollowScreen = c.follow;
+        spec.nTimeMode = SHOW_UNTIL_STAGE_END;
+        cMessageWindow window;
+        window.Init(spec);
+        EXPECT_FALSE(window.Advance());
+        int x = c.x, y = c.y;
+        if (c.position == MSG_STAGE_CELLS) x = 12 * 32 + 1 - 400, y = 13 * 32 + 1 - 330;
+        EXPECT_EQ(window.m_nX, x);
+        EXPECT_EQ(window.m_nY, y);
+        play.m_ScrollX.m_dPos += 40;
+        play.m_ScrollY.m_dPos += 8;
+        EXPECT_FALSE(window.Advance());
+        EXPECT_EQ(window.m_nX, c.scrolls ? x - 40 : x);
+        EXPECT_EQ(window.m_nY, c.scrolls ? y - 8 : y);
+    }
+}
+
+// 自動で更新 with its interval: the window shows the variable's value of each frame whose number
+// is a multiple of the interval, and grows with the text; without it, or without variables, the
+// text stays as it first was.
+TEST(MessageWindowTest, AnUpdatingWindowShowsTheVariableAtItsInterval)
+{
+    Stage stage;
+    cTestStagePlay& play = stage.world.play;
+    const struct {
+        const char* name;
+        int update, substitute;
+    } cases[] = { { "updating", 1, 1 }, { "not updating", 0, 1 }, { "without variables", 1, 0 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play.m_lMessages.clear();
+        play.CommonVariable(1) = 7;
+        CmdMessage(*stage.lpChara, Message("#C1.", { { P_TIME_MODE, SHOW_UNTIL_STAGE_END }, { P_SUBSTITUTE, c.substitute },
+                                                     { P_AUTO_UPDATE, c.update }, { P_INTERVAL, 3 } }), 0);
+        ASSERT_EQ(play.m_lMessages.size(), 1u);
+        const cMessageWindow& window = play.m_lMessages.back();
+        std::string first = window.m_strText, shown = first;
+        int refreshes = 0;
+        for (int i = 0; i < 6; ++i) {
+            play.CommonVariable(1) = 1000 + play.m_nFrameCount + 1;    // the value during the frame
+            stage.world.Frame();
+            if (c.update && c.substitute && play.m_nFrameCount % 3 == 0) {
+                shown = std::to_string(play.CommonVariable(1));
+                ++refreshes;
+            }
+            EXPECT_EQ(window.m_strText, shown) << "frame " << play.m_nFrameCount;
+            EXPECT_EQ(window.m_nWidth, (int)shown.size() * 16 + 2);
+        }
+        EXPECT_EQ(refreshes, c.update && c.substitute ? 2 : 0);
+    }
 }
 
 TEST(MessageWindowTest, ATimedWindowCountsDownOnlyWhileTheGameRunsUnlessItHoldsIt)
@@ -337,6 +475,13 @@ TEST(MessageWindowTest, PausingMessagesWaitForTheButtonOrTheirTimeAndChain)
     for (const Hold& h : holds) EXPECT_EQ(h.windows, 1u);
     EXPECT_TRUE(play.m_lMessages.empty()) << "each goes when its wait is over";
     EXPECT_EQ(std::count(play.vSystemSounds.begin(), play.vSystemSounds.end(), 11), 1) << "one key-wait sound";
+
+    // Shown until the stage ends, a pausing message does not hold the game: it stays.
+    holds.clear();
+    CmdMessage(*stage.lpChara, Message("stays", { { P_PAUSE, 1 }, { P_TIME_MODE, SHOW_UNTIL_STAGE_END } }), 0);
+    EXPECT_TRUE(holds.empty());
+    ASSERT_EQ(play.m_lMessages.size(), 1u);
+    EXPECT_EQ(play.m_lMessages.back().m_strText, "stays");
 }
 
 namespace {

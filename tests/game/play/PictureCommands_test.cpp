@@ -10,6 +10,7 @@
 #include "game/play/StagePictures.h"
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
+#include "core/Report.h"
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -195,6 +196,52 @@ TEST_P(PictureCommands, APausingPictureHoldsTheGameThenGoesWithItsSurface)
     world.Frames(3);
     EXPECT_EQ(holds, 0);
     EXPECT_EQ(world.play.m_lPictures.size(), 1u);
+}
+
+// 専用bmp: each record loads as its picture and as its picture turned round cell by cell, the cells
+// 32 pixels wide or, for a huge character, 32 times its size. A record whose file cannot be read
+// is named in the debug log (when it is on) and leaves its surfaces blank; the records after it
+// load.
+TEST_P(PictureCommands, ExclusivePicturesTurnRoundByTheirCellsAndAMissingOneIsLogged)
+{
+    cVector<cEdBmpCharaExc> saved = g_Database.m_vBmpCharaExc;
+    ASSERT_TRUE(WriteBitmap24("exclusive.bmp", 64, 32, [](int x, int) { return x < 8 ? RED_RGB : BLUE_RGB; }));
+    cVector<cEdBmpCharaExc>& records = g_Database.m_vBmpCharaExc;
+    records.Reset(4);
+    records[1].m_strPath = "exclusive.bmp";
+    records[2].m_strPath = "missing.bmp";
+    records[3].m_strPath = "exclusive.bmp";
+    records[3].m_bHuge = 1;
+    records[3].m_nHugeSize = 2;
+    SetECLog(1, "EC_Game.txt");
+    LoadExclusiveBitmaps();
+    SetECLog(0, "EC_Game.txt");
+    ASSERT_EQ(g_vExclusiveSurfaces.size(), 12u) << "the plain picture, the turned one and a copy of each";
+    auto drawn = [&](int surface, int x) {
+        DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+        DDBltFast(&BackBuffer, 0, 0, 64, 32, &g_vExclusiveSurfaces[surface], 0, 0, DDBLT_OPAQUE);
+        return ReadRGB(&BackBuffer, x, 4);
+    };
+    const struct {
+        const char* name;
+        int surface, x;
+        DWORD rgb;
+    } cases[] = {
+        { "as drawn", 0, 2, RED_RGB },
+        { "as drawn", 0, 30, BLUE_RGB },
+        { "turned in cells of 32", 1, 2, BLUE_RGB },
+        { "turned in cells of 32", 1, 30, RED_RGB },
+        { "turned in cells of 32", 1, 62, BLUE_RGB },
+        { "huge, turned in cells of 64", 9, 30, BLUE_RGB },
+        { "huge, turned in cells of 64", 9, 62, RED_RGB },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " at " << c.x);
+        EXPECT_EQ(drawn(c.surface, c.x), c.rgb);
+    }
+    for (int i = 4; i < 8; ++i) EXPECT_EQ(g_vExclusiveSurfaces[i].nWidth, 0) << "the missing record's surface " << i;
+    EXPECT_NE(ReadFileText("EC_Game.txt").find("専用bmp missing.bmp 読み込み失敗！"), std::string::npos);
+    records = saved;
 }
 
 TEST_P(PictureCommands, APictureThatFollowsTheScreenKeepsItsPlaceWhileTheStageScrolls)

@@ -46,13 +46,18 @@ TEST(StageCommandsTest, FlowOperationsOnThisFlowOthersAndAnId)
         const char* name;
         int operation, target, id;
         int running, paused, killed, flows;     // of the flow of ID 1 after a frame; flows left
+        bool pausedFirst = false;               // the flow of ID 1 starts paused
     } cases[] = {
         { "終了 by ID", OP_END, BY_ID, 1, 0, 0, 0, 2 },
         { "一時停止 by ID", OP_PAUSE, BY_ID, 1, 1, 1, 0, 2 },
+        { "再開 by ID", OP_RESUME, BY_ID, 1, 1, 0, 0, 2, true },
+        { "再開 of the others", OP_RESUME, OTHER_FLOWS, 0, 1, 0, 0, 2, true },
         { "永久停止 of the others", OP_STOP_FOR_GOOD, OTHER_FLOWS, 0, 1, 0, 1, 2 },
         { "削除 by ID goes at the end of the update", OP_DELETE, BY_ID, 1, -1, -1, -1, 1 },
         { "an ID no flow has", OP_END, BY_ID, 5, 1, 0, 0, 2 },
         { "ID 0 names no flow", OP_END, BY_ID, 0, 1, 0, 0, 2 },
+        { "an operation no choice names", OP_STOP_FOR_GOOD + 1, BY_ID, 1, 1, 0, 0, 2 },
+        { "a target no choice names", OP_END, BY_ID + 1, 1, 1, 0, 0, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,6 +68,7 @@ TEST(StageCommandsTest, FlowOperationsOnThisFlowOthersAndAnId)
                                                    MakeCommand(CMD_WAIT, 100) }) });
         cComChara& chara = *stage.lpChara;
         chara.StartFlow(chara.m_vFlows[0]);
+        if (c.pausedFirst) chara.PauseFlow(chara.m_vFlows[0]);
         stage.world.Frames(8);
         EXPECT_EQ(chara.m_vFlows.Count(), c.flows);
         if (c.running < 0) continue;
