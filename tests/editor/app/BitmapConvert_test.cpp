@@ -127,6 +127,17 @@ void DropFiles(HWND hTarget, const std::vector<std::string>& paths)
     SendMessageA(hTarget, WM_DROPFILES, (WPARAM)h, 0);
 }
 
+// The converter's dialog, hidden, on the default settings with the output folder given and a
+// cleared second palette.
+HWND OpenConverter(cBitmapConvertDlg& dialog, const char* lpFolder)
+{
+    memset(SecondPalette, 0, sizeof(SecondPalette));
+    EditConfig.SetDefault();
+    EditConfig.m_strConvFolder = lpFolder;
+    dialog.Create(0, SW_HIDE);
+    return dialog.GetHandle();
+}
+
 TEST(BitmapConverter, DroppedBitmapsAreListedOnceAndConvertedIntoTheOutputFolder)
 {
     TestFolder folder;
@@ -135,12 +146,8 @@ TEST(BitmapConverter, DroppedBitmapsAreListedOnceAndConvertedIntoTheOutputFolder
     Write("pics\\a.bmp", Bitmap(3, 2, { 20, 21, 22, 23, 24, 25 }));
     Write("pics\\b.bmp", Bitmap(3, 2, { 30, 31, 32, 33, 34, 35 }));
     Write("pics\\note.txt", { 'x' });
-    memset(SecondPalette, 0, sizeof(SecondPalette));
-    EditConfig.SetDefault();
-    EditConfig.m_strConvFolder = "out";
     cBitmapConvertDlg dialog(nullptr);
-    dialog.Create(0, SW_HIDE);
-    HWND hDlg = dialog.GetHandle();
+    HWND hDlg = OpenConverter(dialog, "out");
     ASSERT_NE(hDlg, nullptr);
     // The transparent number is enabled with its check box; the folder while not overwriting.
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hDlg, IDC_CONV_CLEAR_INDEX)));
@@ -175,12 +182,8 @@ TEST(BitmapConverter, BitmapsAddedWithTheButtonAreConvertedIntoTheOutputFolder)
     MakeFolders("bmp\\convert");
     CreateDirectoryA("pics", nullptr);
     Write("pics\\a.bmp", Bitmap(3, 2, { 20, 21, 22, 23, 24, 25 }));
-    memset(SecondPalette, 0, sizeof(SecondPalette));
-    EditConfig.SetDefault();
-    EditConfig.m_strConvFolder = "out";
     cBitmapConvertDlg dialog(nullptr);
-    dialog.Create(0, SW_HIDE);
-    HWND hDlg = dialog.GetHandle();
+    HWND hDlg = OpenConverter(dialog, "bmp\\convert");
     ASSERT_NE(hDlg, nullptr);
     auto click = [hDlg](int id) { SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
 
@@ -194,9 +197,7 @@ TEST(BitmapConverter, BitmapsAddedWithTheButtonAreConvertedIntoTheOutputFolder)
     }, [&] { click(IDC_CONV_ADD); }, "bmpの選択");
     EXPECT_EQ(dialog.Files(), cVector<std::string>{ "pics\\a.bmp" });
 
-    // The output folder typed (Wine's folder dialog takes no selection from its caller, so 参照
-    // is not driven here).
-    SetDlgItemTextA(hDlg, IDC_CONV_FOLDER, "bmp\\convert");
+    // (Wine's folder dialog takes no selection from its caller, so 参照 is not driven here.)
 
     _putenv_s("VORNELDA_BOX_ANSWER", "ok");
     click(IDC_CONV_RUN);
