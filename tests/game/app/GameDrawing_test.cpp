@@ -1,8 +1,10 @@
 // Characters drawn by the running game (GameRun.h): the pixels on the back buffer are those of the
 // character's cell in its sheet, where the cell is not transparent, and nothing else changes; every
-// character effect drawn on the hero; a picture that cannot be read.
+// character effect drawn on the hero; the player's sight; a picture that cannot be read, shown by
+// a command or named by a stage's background.
 #include "tests/game/app/GameRun.h"
 #include "tests/support/EffectRecords.h"
+#include "tests/support/GameProject.h"
 #include "game/engine/Draw.h"
 #include "game/play/CharaDrawing.h"
 #include "game/play/CommandKinds.h"
@@ -11,6 +13,8 @@
 #include "model/CommandTable.h"
 #include "model/ProjectGlobals.h"
 #include "tests/support/TestFolder.h"
+#include <algorithm>
+#include <cmath>
 
 TEST_F(GameRun, TheHeroIsDrawnWithThePixelsOfItsSheetCell)
 {
@@ -98,6 +102,76 @@ TEST_F(GameRun, EveryCharacterEffectStartedByItsCommandRunsItsFramesAndEnds)
     g_Database.m_vCharaEffect = saved;
     PrepareEffectStates();
     hero.m_Effect.Reset();
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The player's sight (視界) as the player sees it: the stage shows only through an opening of the
+// sight range round the player (a circle or a square), or ahead of it for the forward kinds, and
+// the rest of the screen is dark (palette colour 16). A range of 0 leaves the whole screen dark.
+// The mask is built as a command that changes the sight asks for it, on the next frame's drawing.
+TEST_F(GameRun, ThePlayersSightShowsTheStageOnlyThroughItsOpening)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    cStageScene& stage = *Stage();
+    cPlayer& hero = stage.Player();
+    const int savedSight = hero.m_Def.m_nSight, savedRange = hero.m_nSightRange, savedFacing = hero.m_nFacing;
+    DDClear(&BackBuffer, 16);
+    const DWORD dark = Pixel(&BackBuffer, 0, 0);
+    enum Shape { ALL, CIRCLE, CIRCLE_AHEAD, SQUARE, SQUARE_AHEAD };
+    struct Case {
+        const char* name;
+        int         shape;
+        int         range;      // pixels
+        int         facing;
+    } cases[] = {
+        { "circle", CIRCLE, 80, 1 },           { "circle ahead, facing right", CIRCLE_AHEAD, 80, 1 },
+        { "circle ahead, facing left", CIRCLE_AHEAD, 80, 0 }, { "square", SQUARE, 64, 1 },
+        { "square ahead, facing right", SQUARE_AHEAD, 64, 1 }, { "square ahead, facing left", SQUARE_AHEAD, 64, 0 },
+        { "range 0", CIRCLE, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hero.m_Def.m_nSight = c.shape;
+        hero.m_nSightRange = c.range;
+        hero.m_nFacing = c.facing;
+        stage.m_bSightChanged = 1;
+        stage.Draw(0, 1, 0, 0);
+        EXPECT_EQ(stage.m_bSightChanged, 0);
+        // The stage under the mask: one colour that is not the darkness.
+        DDClear(&BackBuffer, 5);
+        const DWORD ground = Pixel(&BackBuffer, 0, 0);
+        ASSERT_NE(ground, dark);
+        DrawSightMask(hero, &BackBuffer, &stage.m_cSightMask);
+        std::vector<DWORD> shown = Region(&BackBuffer, 0, 0, 640, 480);
+        // The opening's centre: the player's, moved ahead by the range less half its width.
+        int w = hero.m_nSpriteW, r = c.range;
+        int ahead = c.shape == CIRCLE_AHEAD || c.shape == SQUARE_AHEAD ? hero.FacingSign() * (r - w / 2) : 0;
+        int cx = hero.m_nScrLeft + w / 2 + ahead, cy = hero.m_nScrTop + hero.m_nSpriteH / 2;
+        bool round = c.shape == CIRCLE || c.shape == CIRCLE_AHEAD;
+        int open = 0, wrong = 0;
+        for (int y = 1; y < 480; y += 3) {
+            for (int x = 1; x < 640; x += 3) {
+                int dx = x - cx, dy = y - cy;
+                // Within 2 pixels of the opening's edge nothing is compared.
+                double edge = round ? std::sqrt((double)dx * dx + dy * dy) - r
+                                    : std::max(std::max(-r - dx, dx - (r - 1)), std::max(-r - dy, dy - (r - 1)));
+                if (std::abs(edge) <= 2) continue;
+                DWORD expected = r > 0 && edge < 0 ? ground : dark;
+                open += expected == ground;
+                if (shown[(size_t)y * 640 + x] != expected && wrong++ < 5)
+                    ADD_FAILURE() << "at (" << x << ", " << y << ") shown " << std::hex << shown[(size_t)y * 640 + x]
+                                  << ", expected " << expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        if (r > 0) {
+            EXPECT_GT(open, 100);               // the opening lies on the screen
+        }
+    }
+    hero.m_Def.m_nSight = savedSight;
+    hero.m_nSightRange = savedRange;
+    hero.m_nFacing = savedFacing;
+    stage.m_bSightChanged = 1;
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 

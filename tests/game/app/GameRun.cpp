@@ -191,9 +191,13 @@ bool IsTransparent(DDSURFACEDATA* lpSD, int x, int y)
 
 std::vector<DWORD> Region(DDSURFACEDATA* lpSD, int x0, int y0, int w, int h)
 {
-    std::vector<DWORD> pixels;
+    std::vector<DWORD> pixels((size_t)w * h, 0xDEADBEEF);
+    cSurfaceLock lock;
+    if (!lock.Lock(lpSD) || lock.m_nBitCount != 32) return pixels;
+    PixelSurface ps = PixelSurfaceOf(lock);
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) pixels.push_back(Pixel(lpSD, x, y));
+        for (int x = x0; x < x0 + w; ++x)
+            if (ps.Inside(x, y)) pixels[(size_t)(y - y0) * w + (x - x0)] = *ps.P32(x, y) & 0xFFFFFF;
     return pixels;
 }
 

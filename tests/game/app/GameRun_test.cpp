@@ -10,6 +10,8 @@
 #include "game/data/ReplayData.h"
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
+#include "game/play/StagePictures.h"
+#include "game/engine/Display.h"
 #include "game/engine/Draw.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
@@ -194,6 +196,45 @@ TEST_F(GameRun, DrawingChangesNothingOfTheStageWorld)
     std::vector<double> before = WorldState(stage);
     for (int i = 0; i < 40; ++i) stage.Draw(i & 1, !(i & 1), i & 1, 1);
     EXPECT_EQ(WorldState(stage), before);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The display lost under the game (on DirectDraw a change of the display mode loses every surface
+// in video memory, and with it what it showed) is restored on the next frame: a picture of the
+// stage comes back from its file, the digits are drawn again with their font, and the stage
+// plays on.
+TEST_F(GameRun, SurfacesLostWithTheDisplayShowTheirPicturesAgainOnTheNextFrame)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    ASSERT_NE(g_lpDD, nullptr) << "the game of these tests runs on DirectDraw";
+    DDSURFACEDATA* lpPicture = nullptr;
+    for (DDSURFACEDATA& sd : g_vEffectSurfaces)
+        if (sd.lpDD && !sd.bSystemMemory && sd.szFileName[0] && strcmp(sd.szFileName, "E") != 0) {
+            lpPicture = &sd;
+            break;
+        }
+    ASSERT_NE(lpPicture, nullptr) << "an effect picture in video memory";
+    DDSURFACEDATA& digits = g_DigitSurfaces[0];
+    const std::vector<DWORD> picture = Region(lpPicture, 0, 0, lpPicture->nWidth, lpPicture->nHeight);
+    const std::vector<DWORD> digitRow = Region(&digits, 0, 0, digits.nWidth, digits.nHeight);
+    // What a lost surface keeps of its picture: nothing.
+    DDClear(lpPicture, 0);
+    DDClear(&digits, 0);
+    ASSERT_NE(Region(lpPicture, 0, 0, lpPicture->nWidth, lpPicture->nHeight), picture);
+    ASSERT_NE(Region(&digits, 0, 0, digits.nWidth, digits.nHeight), digitRow);
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof(mode);
+    ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+    ASSERT_EQ(g_lpDD->SetDisplayMode(mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel, 0, 0), DD_OK);
+    ASSERT_EQ(g_PrimarySD.lpDD->lpSurface->IsLost(), DDERR_SURFACELOST);
+    int frames = Stage()->m_nPlayFrames;
+    Frames(1);
+    EXPECT_EQ(g_PrimarySD.lpDD->lpSurface->IsLost(), DD_OK);
+    EXPECT_EQ(Region(lpPicture, 0, 0, lpPicture->nWidth, lpPicture->nHeight), picture);
+    EXPECT_EQ(Region(&digits, 0, 0, digits.nWidth, digits.nHeight), digitRow);
+    Frames(2);
+    EXPECT_TRUE(InStage(STAGE_PLAY));
+    EXPECT_EQ(Stage()->m_nPlayFrames, frames + 3);
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 

@@ -105,6 +105,54 @@ TEST_F(InputTest, TheKeyConfigurationReadsLeftBeforeRightAndItsOwnKeys)
     EXPECT_EQ(input.PollFixed(0, 3, 60), 0);  // the fixed mapping stands aside
 }
 
+// Directions on joystick 1's stick and buttons 1 and 2 on its buttons 2 and 1, the other buttons
+// on keys: the stick pushed to a side presses that direction (left before right, up before down),
+// the middle none. Unplugged, its entries are never down while the keys still work, and it is
+// asked for again only after its countdown.
+TEST_F(InputTest, TheKeyConfigurationReadsAJoysticksStickAndButtons)
+{
+    TestFolder folder;
+    ByteWriter file;
+    const uint32_t devices[12] = { 0, 0, 0, 0, 0, 0, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD,
+                                   KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD };
+    const uint16_t codes[12] = { AXIS_LEFT, AXIS_RIGHT, AXIS_UP, AXIS_DOWN, 2, 1, 'C', 'V', 'A', 'S', 'D', 'F' };
+    for (int i = 0; i < 12; ++i) file.U32(devices[i]).Raw(&codes[i], 2).Raw("\0\0", 2);
+    file.U32(12).U32(1).U32(1);
+    ASSERT_TRUE(file.SaveTo("KeyConfig.dat"));
+    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+    s_bJoystick = true;
+    struct Case {
+        DWORD    x, y, buttons;
+        uint16_t direction, pressed;
+    } cases[] = {
+        { 0, 0, 0, DIR_LEFT | DIR_UP, 0 },               { 65535, 65535, 0, DIR_RIGHT | DIR_DOWN, 0 },
+        { 10000, 55535, 0, DIR_LEFT | DIR_DOWN, 0 },     { 10001, 55534, 0, 0, 0 },
+        { 32767, 32767, 1, 0, 2 },                       { 32767, 32767, 2 | 4, 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", buttons " << c.buttons);
+        s_Joystick.dwXpos = c.x;
+        s_Joystick.dwYpos = c.y;
+        s_Joystick.dwButtons = c.buttons;
+        Poll();
+        EXPECT_EQ(input.m_wDirection, c.direction);
+        EXPECT_EQ(input.m_wButton, c.pressed);
+    }
+    s_bJoystick = false;
+    s_Joystick.dwXpos = 0;
+    s_Joystick.dwButtons = 1;
+    s_Keys = { 'C', VK_LEFT };
+    int reads = s_nJoystickReads;
+    for (int i = 0; i < 121; ++i) {
+        Poll();
+        EXPECT_EQ(input.m_wDirection, 0);
+        EXPECT_EQ(input.m_wButton, 4);
+    }
+    EXPECT_EQ(s_nJoystickReads, reads + 1);
+    Poll();
+    EXPECT_EQ(s_nJoystickReads, reads + 2);
+}
+
 TEST_F(InputTest, OutOfRangeEntriesOfTheFileAreRefused)
 {
     TestFolder folder;
