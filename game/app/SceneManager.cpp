@@ -41,9 +41,10 @@ const SceneKind NoScene = { "", nullptr };
 const int DeleteOrder[SCENE_COUNT] = { SCENE_TITLE, SCENE_WORLD_MAP_MENU, SCENE_WORLD_MAP, SCENE_CHALLENGE, SCENE_STAGE,
                                        SCENE_OPTIONS };
 
+// The reason goes to the report log as well: the player's copy of what ended the game.
 void CloseOnFailure(const SceneFailure& failure)
 {
-    WriteEC(failure.strText.c_str());
+    WriteReportAndEC("%s", failure.strText.c_str());
     PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);
 }
 

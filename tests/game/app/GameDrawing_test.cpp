@@ -213,3 +213,28 @@ TEST_F(GameRun, APictureThatCannotBeReadIsReportedAndItsCommandEndsAtOnce)
     g_Database.m_vPicture = saved;
     DeleteFileA("bmp\\Broken.bmp");
 }
+
+// A stage whose background picture is missing cannot be set up: the picture's message is shown
+// and written to the report log with what the stage could not set up, the stage is never played,
+// and the game is asked to close (it does not end without a word).
+TEST_F(GameRun, AStageWhoseBackgroundPictureIsMissingShowsItsMessageAndClosesTheGame)
+{
+    const char* const stagePath = "data\\stg4\\NoBackground.stg4_616";
+    cPlayStage stage = MakeTestStage();
+    ASSERT_GT(stage.m_vBgLayer.Count(), 0);
+    stage.m_vBgLayer[0].m_bUseColor = 0;
+    stage.m_vBgLayer[0].m_strPicture = "bmp\\Missing.bmp";
+    ASSERT_TRUE(stage.SaveToFile(stagePath));
+    size_t logged = ReadFileText("Report_Game.txt").size();
+    EXPECT_FALSE(PlayStage(stagePath));
+    std::string log = "\n" + ReadFileText("Report_Game.txt").substr(logged);
+    const std::string message = "bmp\\Missing.bmp の読み込みに失敗！";
+    EXPECT_NE(log.find("MessageBox [エラー] " + message), std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + message), std::string::npos) << log;
+    EXPECT_NE(log.find("\nstage surfaces\r\n"), std::string::npos) << log;
+    EXPECT_GE(s_nCloseRequests, 1);
+    EXPECT_EQ(Stage()->GetSubState(), 0);           // set up no further: no handler runs
+    EXPECT_EQ(Stage()->m_nPlayFrames, 0);
+    g_SceneManager.DeleteScenes();
+    DeleteFileA(stagePath);
+}
