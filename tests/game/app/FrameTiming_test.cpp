@@ -1,5 +1,11 @@
+// Frame pacing by the watch on the vertical sync, and the pulsing colours of the palette animation.
 #include "game/app/FrameTiming.h"
+#include "game/play/SpriteSource.h"
+#include "model/ProjectGlobals.h"
+#include "tests/game/engine/EngineTestSupport.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <vector>
 
 TEST(VSyncWatch, PresentationsAtTheDisplaysPaceLeaveThePacingToIt)
 {
@@ -30,4 +36,57 @@ TEST(VSyncWatch, TheCountStartsAgainEveryQuarterOfASecond)
     // 20 presentations at the start of each quarter second: never more than 22.5 in one.
     for (DWORD quarter = 0; quarter < 8; ++quarter)
         for (int i = 0; i < 20; ++i) EXPECT_FALSE(watch.Observe(1000 + quarter * 250 + i, 60));
+}
+
+// The pulsing colours of the character drawing under Direct3D, one step a frame by the flash step:
+// 白, 黒, 赤, 緑, 青, 黄, 赤紫 and 青紫 rise to the top and fall back in step, each in its own
+// channels (黒 with its own blend); 4色 turns red, green, blue, yellow, a phase for each full swing.
+TEST(PaletteAnimation, TheFlashingColoursPulseInTheirChannelsAndFourColoursTurnsEverySwing)
+{
+    TestDisplay display(Renderer::Direct3D);
+    ASSERT_TRUE(display.Opened());
+    const int savedSpeed = g_System.m_nEffectSpeed;
+    g_System.m_nEffectSpeed = 50;
+    auto rgb = [](DWORD r, DWORD g, DWORD b) { return 0xFF000000u | r << 16 | g << 8 | b; };
+    std::vector<DWORD> values;
+    std::vector<int> phases;
+    const DWORD phaseColours[4] = { rgb(1, 0, 0), rgb(0, 1, 0), rgb(0, 0, 1), rgb(1, 1, 0) };
+    for (int frame = 0; frame < 200; ++frame) {
+        SCOPED_TRACE(frame);
+        CyclePalette();
+        DWORD v = g_FlashColors[1].dwColor & 0xFF;
+        const FlashColor expected[9] = { { rgb(v, v, v), 7 },     { rgb(v, v, v), 10 },    { rgb(v, 0, 0), 7 },
+                                         { rgb(0, v, 0), 7 },     { rgb(0, 0, v), 7 },     { rgb(v, v, 0), 7 },
+                                         { rgb(v, 0, v / 4), 7 }, { rgb(v / 4, 0, v), 7 }, { 0, 7 } };
+        for (int i = 1; i <= 8; ++i) {
+            EXPECT_EQ(g_FlashColors[i].dwColor, expected[i - 1].dwColor) << i;
+            EXPECT_EQ(g_FlashColors[i].nBlend, expected[i - 1].nBlend) << i;
+        }
+        int phase = -1;     // none told at a value of 0
+        for (int p = 0; p < 4 && v > 0; ++p)
+            if (g_FlashColors[9].dwColor == (0xFF000000u | ((phaseColours[p] & 0xFFFFFF) * v))) phase = p;
+        if (v > 0) {
+            EXPECT_GE(phase, 0) << std::hex << g_FlashColors[9].dwColor;
+        }
+        values.push_back(v);
+        phases.push_back(phase);
+    }
+    // Steps of 50 between 50 and 250, the top and the bottom shown twice on the turn.
+    for (size_t i = 1; i < values.size(); ++i) {
+        int d = (int)values[i] - (int)values[i - 1];
+        EXPECT_TRUE(d == 50 || d == -50 || (d == 0 && (values[i] == 250 || values[i] == 50))) << i << ": " << d;
+    }
+    EXPECT_EQ(*std::max_element(values.begin() + 20, values.end()), 250u);
+    EXPECT_EQ(*std::min_element(values.begin() + 20, values.end()), 50u);
+    // The phase moves on, in order, only where the value turns at the bottom.
+    int turns = 0;
+    for (size_t i = 1; i < values.size(); ++i) {
+        if (phases[i] < 0 || phases[i - 1] < 0 || phases[i] == phases[i - 1]) continue;
+        ++turns;
+        EXPECT_EQ(phases[i], (phases[i - 1] + 1) % 4) << i;
+        EXPECT_EQ(values[i], 50u) << i;
+        EXPECT_EQ(values[i - 1], 50u) << i;
+    }
+    EXPECT_GE(turns, 18);
+    g_System.m_nEffectSpeed = savedSpeed;
 }
