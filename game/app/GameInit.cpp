@@ -87,6 +87,7 @@ bool SetPaletteAndKey()
 
 void PrepareDirectDrawFallback(int nShowCmd)
 {
+    WriteReport("Display : Direct3D could not be started; the game is drawn with DirectDraw");
     g_SystemIni.Direct3D() = 0;
     ShowWindow(GetMainWindow(), g_bWindowed ? nShowCmd : SW_SHOWMAXIMIZED);
 }
@@ -205,8 +206,6 @@ LONG SoundVolumeOfOption(int nSetting)
 {
     return SOUND_VOLUMES[std::min(std::max(nSetting, 0), OPTION_SE_VOLUME_MAX)];
 }
-
-void WriteECLine(const char* lpText) { WriteEC(lpText); }
 
 int GetProcessorCount()
 {

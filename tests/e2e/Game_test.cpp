@@ -5,6 +5,7 @@
 #include "tests/support/GameProject.h"
 #include <gtest/gtest.h>
 #include <shellapi.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -222,6 +223,38 @@ TEST(NoSoundDevice, TheGamePlaysWithoutSoundEffectsAndSaysSo)
     std::string report = ReadFileText("Report_Game.txt");
     EXPECT_NE(report.find("Sound : no sound device could be opened; the game plays without sound effects"),
               std::string::npos) << report;
+    PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// Direct3D asked for by System.ini on a machine where it cannot start (Wine's Direct3D without a
+// renderer): the game starts on DirectDraw instead, says so in the report log, shows its title
+// and closes cleanly.
+TEST(Game, WithoutDirect3DTheGameIsDrawnWithDirectDraw)
+{
+    TestFolder folder;
+    ASSERT_TRUE(MakeTestProject(g_strSample, 1));
+    _putenv("WINE_D3D_CONFIG=renderer=no3d");
+    Program game(g_strGame);
+    _putenv("WINE_D3D_CONFIG=");
+    HWND hWnd = game.WaitForWindow();
+    ASSERT_NE(hWnd, nullptr);
+    ASSERT_NE(WaitForReport("Report_Game.txt", "First frame"), "") << ReadFileText("Report_Game.txt");
+    std::string report = ReadFileText("Report_Game.txt");
+    EXPECT_NE(report.find("Display : Direct3D could not be started; the game is drawn with DirectDraw"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("VRAM Total : "), std::string::npos) << report;      // DirectDraw's display report
+    // The title is on the screen: the window's client area holds a picture, not one colour.
+    bool drawn = false;
+    for (DWORD start = GetTickCount(); !drawn && GetTickCount() - start < 30000; Sleep(100)) {
+        HDC hDC = GetDC(hWnd);
+        std::set<COLORREF> colours;
+        for (int y = 20; y < 480; y += 23)
+            for (int x = 20; x < 640; x += 31) colours.insert(GetPixel(hDC, x, y));
+        ReleaseDC(hWnd, hDC);
+        drawn = colours.size() > 4;
+    }
+    EXPECT_TRUE(drawn);
     PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
