@@ -44,7 +44,6 @@ void ReleaseGameDevices();
 void UnInitGame();
 void NotifyEditorStart();
 void NotifyEditorEnd(int nResult);
-void WriteECLine(const char* lpText);
 int  GetProcessorCount();
 void CenterWindow(HWND hWnd);
 

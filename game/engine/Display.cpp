@@ -178,8 +178,6 @@ void DDUnInit()
     g_Display.bInitialised = FALSE;
 }
 
-void DDRelease() { DDUnInit(); }
-
 void DDUpdateClientRect()
 {
     if (!g_Display.hWnd) return;

@@ -101,7 +101,6 @@ int  DDInitWindow(HWND hWnd);
 BOOL DDInitResult(int nCode);
 void DDSetRenderStates();
 void DDUnInit();
-void DDRelease();                              // the second entry point of DDUnInit
 void DDUpdateClientRect();                     // the window moved: refresh g_rcClient
 
 // Frames on Direct3D.
