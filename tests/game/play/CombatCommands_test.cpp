@@ -60,6 +60,22 @@ struct SwordTypes {
     ~SwordTypes() { g_Database.m_vSwordType = saved; }
 };
 
+// A stage whose palette's first item and first block (a solid wall) the summons name.
+cPlayStage SummonedEntries()
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    stage.m_nWidth = 30;
+    cEdItem coin;
+    coin.m_nGraphic = 1;
+    stage.m_vItems.push_back(coin);
+    cEdBlock wall;
+    wall.m_nGraphic = 1;
+    wall.m_nBlockType = 1;
+    stage.m_vBlocks.push_back(wall);
+    return stage;
+}
+
 // A world with a floor, the player at cell 3 and a computer character at cell 10 facing left.
 struct Field {
     PlayWorld world{ 30, 15 };
@@ -182,16 +198,7 @@ TEST(CombatCommandsTest, ASwordFrameStandsOnTheSideItsDirectionNames)
 
 TEST(CombatCommandsTest, SummonsPlaceItemsAndBlocks)
 {
-    cPlayStage stage;
-    stage.SetDefaultSettings();
-    stage.m_nWidth = 30;
-    cEdItem coin;
-    coin.m_nGraphic = 1;
-    stage.m_vItems.push_back(coin);
-    cEdBlock wall;
-    wall.m_nGraphic = 1;
-    wall.m_nBlockType = 1;
-    stage.m_vBlocks.push_back(wall);
+    cPlayStage stage = SummonedEntries();
 
     struct Case {
         const char* name;
@@ -236,13 +243,7 @@ TEST(CombatCommandsTest, ABlockSummonThatRemovesEmptiesTheCellSoThatItsUserFalls
     // A character standing on the floor summons below itself with ブロックを消す, or with the
     // toggle on the floor's block: the cell is empty, as a cell without a block is at the start
     // (nothing drawn, nothing hit), and the character falls through the hole.
-    cPlayStage stage;
-    stage.SetDefaultSettings();
-    stage.m_nWidth = 30;
-    cEdBlock wall;
-    wall.m_nGraphic = 1;
-    wall.m_nBlockType = 1;
-    stage.m_vBlocks.push_back(wall);
+    cPlayStage stage = SummonedEntries();
     for (int type : { 1, 2 }) {
         SCOPED_TRACE(type == 1 ? "remove" : "toggle");
         cEdCommand summon = ShotCommand(CMD_SUMMON_BLOCK);

@@ -34,6 +34,20 @@ struct StandingPlayer {
     cEdBlock* floor;
     cPlayer*  player;
 };
+
+// The common palette of the play's lookups holds one item, whose giving plays database sound 9.
+struct SoundingItemPalette {
+    SoundingItemPalette()
+    {
+        items[0].m_nGraphic = 1;
+        items[0].m_nSound = 9;
+        cPaletteLists common;
+        common.lpItems = &items;
+        SetCheckPalettes(common, cPaletteLists());
+    }
+    ~SoundingItemPalette() { ClearCheckPalettes(); }
+    cVector<cEdItem> items = cVector<cEdItem>(1);
+};
 } // namespace
 
 TEST(StageStepTest, AGroupActsInTheSubStepInWhichTheLifeOfItsMemberInRangeRunsOut)
@@ -114,12 +128,7 @@ TEST(StageStepTest, ItemLivesCountDownBeforeTheCharactersAct)
 TEST(StageStepTest, TheBlockItemIsGivenAfterTheShotsAndTheVanishAreas)
 {
     StandingPlayer s;
-    cVector<cEdItem> paletteItems(1);
-    paletteItems[0].m_nGraphic = 1;
-    paletteItems[0].m_nSound = 9;
-    cPaletteLists common;
-    common.lpItems = &paletteItems;
-    SetCheckPalettes(common, cPaletteLists());
+    SoundingItemPalette palette;
     s.floor->m_nItemPalette = PALETTE_COMMON;
     s.floor->m_nItemIndex = 0;
     s.world.play.m_bAutoVanish[VANISH_ITEM] = 1;
@@ -136,7 +145,6 @@ TEST(StageStepTest, TheBlockItemIsGivenAfterTheShotsAndTheVanishAreas)
         items = (int)s.world.play.m_lItems.size();
     };
     s.world.Frame();
-    ClearCheckPalettes();
     EXPECT_EQ(shots, 0);
     EXPECT_EQ(items, 0);
     EXPECT_TRUE(s.world.play.m_vShotFactions[0].empty());
@@ -226,12 +234,7 @@ TEST(StageStepTest, ABlockItemIsGivenAsThePlayerStandsOnItsCellNotAsItLeaves)
     // first sub-step after that in which its feet touch the floor: standing, they reach it in
     // some sub-steps only). Leaving the cell gives nothing; it only ends the wait, so that the
     // next cell's item comes at once.
-    cVector<cEdItem> paletteItems(1);
-    paletteItems[0].m_nGraphic = 1;
-    paletteItems[0].m_nSound = 9;
-    cPaletteLists common;
-    common.lpItems = &paletteItems;
-    SetCheckPalettes(common, cPaletteLists());
+    SoundingItemPalette palette;
     const int itemColumns[] = { 6, 7, 12 };
     struct Case {
         const char*      name;
@@ -276,5 +279,4 @@ TEST(StageStepTest, ABlockItemIsGivenAsThePlayerStandsOnItsCellNotAsItLeaves)
             EXPECT_LE(times[i] - times[i - 1], 61);
         }
     }
-    ClearCheckPalettes();
 }
