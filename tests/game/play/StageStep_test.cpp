@@ -1,7 +1,8 @@
 // The frame and the sub-step of play in the rules' order: what takes part is decided before any
 // life runs out, the items' lives count down before the characters act, and the block item under
 // the player is given after the shots moved and the vanish areas were tested; the frame counts the
-// time limit and ends in a miss when it runs out.
+// time limit and ends in a miss when it runs out. A character killed before the start dies as any
+// other; a block's item is the one under the player's feet.
 #include "tests/game/play/PlayWorld.h"
 #include "game/data/PlayData.h"
 #include "model/CommandTable.h"
