@@ -4,7 +4,13 @@
 
 const cEdBlock& cMapCell::EmptyBlock()
 {
-    static const cEdBlock s_Empty;
+    // A new block record is solid: the empty cell's record lets everything pass, as the cells
+    // without a block do from the stage's start.
+    static const cEdBlock s_Empty = [] {
+        cEdBlock block;
+        block.m_nBlockType = BLOCK_PASS;
+        return block;
+    }();
     return s_Empty;
 }
 

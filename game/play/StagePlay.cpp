@@ -266,14 +266,13 @@ void cStagePlay::FinishSetup()
     if (!m_vPlayers.empty()) Player().StartFlows(TRIG_BEFORE_START);
     for (auto it = m_lCharas.begin(); it != m_lCharas.end();) {
         it->StartFlows(TRIG_BEFORE_START);
-        if (it->m_bVanish) {
-            it = DeleteCharaObject(it);
-        } else if (it->m_nHP < 1) {
-            KillChara(*it);
-            it = DeleteCharaObject(it);
-        } else {
-            ++it;
+        if (!it->m_bVanish && it->m_nHP < 1) {
+            // Killed before the start: its death counts (death flows, score, the item it holds),
+            // and it goes at once. A death that ends the stage ends it with the first frame.
+            PlayResult result = KillOnHit(*it);
+            if (result != PLAY_CONTINUE) m_nPendingEnd = result;
         }
+        it = it->m_bVanish || it->m_nHP < 1 ? DeleteCharaObject(it) : std::next(it);
     }
     UpdateActiveObjects();
 }

@@ -137,8 +137,6 @@ public:
     // Removes a computer character from the stage; the next node.
     cCharaList::iterator DeleteCharaObject(cCharaList::iterator it);
     void DeleteChara(cComChara& chara);
-    // A character killed by a block or a crush.
-    void KillChara(cChara& chara);
     // A character is gone from the others' sight: who targets it, its own target, the shots aimed
     // at it.
     void Unlink(cChara& chara);

@@ -479,8 +479,3 @@ void cStagePlay::DeleteChara(cComChara& chara)
         return;
     }
 }
-
-void cStagePlay::KillChara(cChara& chara)
-{
-    chara.m_bDead = 1;
-}

@@ -507,5 +507,63 @@ TEST_P(CharaDrawing, ADyingCharacterShowsItsFirstFrameThroughItsDeathEffectAndGo
     }
 }
 
+TEST_P(CharaDrawing, AHeldItemShowsItsIconOverItsCarrierForAThirdOfTheTime)
+{
+    // The icon of the item a character carries, from the small item sheet, shows for 33 of every
+    // 96 frames, from the 64th, centred 16 pixels above the sprite; never over a transparent
+    // carrier or off the screen.
+    const int ITEM_NO = 17;                 // column 1, row 2 of the small item sheet
+    const DWORD ITEM_ICON_RGB = 0x30C050;
+    const int SMALL_ITEM_SHEET = 42;
+    ASSERT_TRUE(WriteBitmap24("bmp\\Item_Mini.bmp", 128, 240, [&](int x, int y) {
+        return x / 32 == ITEM_NO / 15 && y / 16 == ITEM_NO % 15 && x % 32 < 16 ? ITEM_ICON_RGB : GREEN_RGB;
+    }));
+    ASSERT_TRUE(DDCreateTableSurfaces(g_SystemSurfaces, &SMALL_ITEM_SHEET, 1));
+    cEdItem record;
+    record.m_nGraphicKind = GRAPHIC_KIND_ITEM;
+    record.m_nGraphic = ITEM_NO;
+    struct Case {
+        const char* name;
+        bool        transparent, offScreen;
+    } cases[] = { { "on the screen", false, false }, { "transparent", true, false }, { "off the screen", false, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_lpWorld.reset();
+        m_lpWorld.reset(new PlayWorld(40, 15));
+        m_lpWorld->AddPlayer(MakeChara(1, 1, 0));
+        cItem item;                         // an item is made in a stage in play
+        item.Setup(0, record, 1);
+        cEdChara def = MakeChara(8, 7);
+        def.m_bTransparent = c.transparent ? 1 : 0;
+        cComChara& chara = m_lpWorld->AddChara(def, &item);
+        m_lpWorld->Finish();
+        m_lpWorld->play.m_ScrollX.m_dPos = c.offScreen ? 320 + 640 : 320;
+        m_lpWorld->play.m_ScrollY.m_dPos = 320;
+        m_lpWorld->play.UpdateActiveObjects();
+        chara.UpdateScreenRect();
+        std::vector<int> frames;
+        for (int frame = 0; frame < 192; ++frame) {
+            DDClearRGB(&BackBuffer, Opaque(GREY_RGB));
+            DrawHeldItemIcon(chara, &BackBuffer);
+            if (c.offScreen) continue;
+            Region icon = ReadScreen(chara.m_nScrLeft + 8, chara.m_nScrTop - 16, 16, 16);
+            Region around = ReadScreen(chara.m_nScrLeft + 7, chara.m_nScrTop - 17, 18, 18);
+            long inside = std::count(icon.pixels.begin(), icon.pixels.end(), ITEM_ICON_RGB);
+            long all = std::count(around.pixels.begin(), around.pixels.end(), ITEM_ICON_RGB);
+            if (inside == 256 && all == 256) frames.push_back(frame);
+            else EXPECT_EQ(all, 0) << "frame " << frame;
+        }
+        if (c.transparent || c.offScreen) {
+            EXPECT_TRUE(frames.empty());
+            continue;
+        }
+        ASSERT_EQ(frames.size(), 66u);
+        EXPECT_EQ(frames.front(), 63);
+        EXPECT_EQ(frames[32], 95);
+        EXPECT_EQ(frames[33], 159);
+    }
+    DDReleaseSurface(&g_SystemSurfaces[SMALL_ITEM_SHEET]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, CharaDrawing, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });

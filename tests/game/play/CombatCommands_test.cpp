@@ -60,6 +60,22 @@ struct SwordTypes {
     ~SwordTypes() { g_Database.m_vSwordType = saved; }
 };
 
+// A stage whose palette's first item and first block (a solid wall) the summons name.
+cPlayStage SummonedEntries()
+{
+    cPlayStage stage;
+    stage.SetDefaultSettings();
+    stage.m_nWidth = 30;
+    cEdItem coin;
+    coin.m_nGraphic = 1;
+    stage.m_vItems.push_back(coin);
+    cEdBlock wall;
+    wall.m_nGraphic = 1;
+    wall.m_nBlockType = 1;
+    stage.m_vBlocks.push_back(wall);
+    return stage;
+}
+
 // A world with a floor, the player at cell 3 and a computer character at cell 10 facing left.
 struct Field {
     PlayWorld world{ 30, 15 };
@@ -182,16 +198,7 @@ TEST(CombatCommandsTest, ASwordFrameStandsOnTheSideItsDirectionNames)
 
 TEST(CombatCommandsTest, SummonsPlaceItemsAndBlocks)
 {
-    cPlayStage stage;
-    stage.SetDefaultSettings();
-    stage.m_nWidth = 30;
-    cEdItem coin;
-    coin.m_nGraphic = 1;
-    stage.m_vItems.push_back(coin);
-    cEdBlock wall;
-    wall.m_nGraphic = 1;
-    wall.m_nBlockType = 1;
-    stage.m_vBlocks.push_back(wall);
+    cPlayStage stage = SummonedEntries();
 
     struct Case {
         const char* name;
@@ -228,6 +235,34 @@ TEST(CombatCommandsTest, SummonsPlaceItemsAndBlocks)
             break;
         }
         }
+    }
+}
+
+TEST(CombatCommandsTest, ABlockSummonThatRemovesEmptiesTheCellSoThatItsUserFallsThrough)
+{
+    // A character standing on the floor summons below itself with ブロックを消す, or with the
+    // toggle on the floor's block: the cell is empty, as a cell without a block is at the start
+    // (nothing drawn, nothing hit), and the character falls through the hole.
+    cPlayStage stage = SummonedEntries();
+    for (int type : { 1, 2 }) {
+        SCOPED_TRACE(type == 1 ? "remove" : "toggle");
+        cEdCommand summon = ShotCommand(CMD_SUMMON_BLOCK);
+        summon.m_spShot->m_nDirection = 7;      // below the user
+        summon.m_spShot->m_nSummonPalette = 1;
+        summon.m_spShot->m_nSummonNo = 0;
+        summon.m_spShot->m_nSummonType = (uint8_t)type;
+        Field field({ MakeFlow(TRIG_ALWAYS, { summon, MakeCommand(CMD_WAIT, 1000) }) });
+        field.world.play.m_lpPlaced = &stage;
+        cComChara& user = *field.lpChara;
+        double top = user.m_dY;
+        int column = (int)(user.m_dX + user.m_nBoxW / 2.0) >> CELL_SHIFT, row = ((int)user.m_dBottom >> CELL_SHIFT) + 1;
+        cMapCell& floor = field.world.play.CellAt(field.world.play.CellIndex(column, row));
+        ASSERT_NE(floor.HitKind(user.m_nSide), 0);
+        field.world.Frame();
+        EXPECT_EQ(field.world.play.BlockOf(floor).m_nGraphic, 0);
+        for (int side : { 0, 1 }) EXPECT_EQ(floor.HitKind(side), 0) << "side " << side;
+        field.world.Frames(30);
+        EXPECT_GT(user.m_dY, top + 32) << "fell through the hole";
     }
 }
 

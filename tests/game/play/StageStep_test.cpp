@@ -1,8 +1,11 @@
 // The frame and the sub-step of play in the rules' order: what takes part is decided before any
 // life runs out, the items' lives count down before the characters act, and the block item under
 // the player is given after the shots moved and the vanish areas were tested; the frame counts the
-// time limit and ends in a miss when it runs out.
+// time limit and ends in a miss when it runs out. A character killed before the start dies as any
+// other; a block's item is the one under the player's feet.
 #include "tests/game/play/PlayWorld.h"
+#include "game/data/PlayData.h"
+#include "model/CommandTable.h"
 #include "model/ProjectRefs.h"
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -31,6 +34,20 @@ struct StandingPlayer {
     PlayWorld world;
     cEdBlock* floor;
     cPlayer*  player;
+};
+
+// The common palette of the play's lookups holds one item, whose giving plays database sound 9.
+struct SoundingItemPalette {
+    SoundingItemPalette()
+    {
+        items[0].m_nGraphic = 1;
+        items[0].m_nSound = 9;
+        cPaletteLists common;
+        common.lpItems = &items;
+        SetCheckPalettes(common, cPaletteLists());
+    }
+    ~SoundingItemPalette() { ClearCheckPalettes(); }
+    cVector<cEdItem> items = cVector<cEdItem>(1);
 };
 } // namespace
 
@@ -112,12 +129,7 @@ TEST(StageStepTest, ItemLivesCountDownBeforeTheCharactersAct)
 TEST(StageStepTest, TheBlockItemIsGivenAfterTheShotsAndTheVanishAreas)
 {
     StandingPlayer s;
-    cVector<cEdItem> paletteItems(1);
-    paletteItems[0].m_nGraphic = 1;
-    paletteItems[0].m_nSound = 9;
-    cPaletteLists common;
-    common.lpItems = &paletteItems;
-    SetCheckPalettes(common, cPaletteLists());
+    SoundingItemPalette palette;
     s.floor->m_nItemPalette = PALETTE_COMMON;
     s.floor->m_nItemIndex = 0;
     s.world.play.m_bAutoVanish[VANISH_ITEM] = 1;
@@ -134,7 +146,6 @@ TEST(StageStepTest, TheBlockItemIsGivenAfterTheShotsAndTheVanishAreas)
         items = (int)s.world.play.m_lItems.size();
     };
     s.world.Frame();
-    ClearCheckPalettes();
     EXPECT_EQ(shots, 0);
     EXPECT_EQ(items, 0);
     EXPECT_TRUE(s.world.play.m_vShotFactions[0].empty());
@@ -161,4 +172,112 @@ TEST(StageStepTest, TheTimeLimitCountsSecondsAndItsEndIsAMiss)
     EXPECT_EQ(std::count(s.world.play.vSystemSounds.begin(), s.world.play.vSystemSounds.end(), SE_MISS), 1);
     EXPECT_EQ(s.world.play.m_nPlayFrames, 130);
     EXPECT_EQ(s.world.play.m_nPlayTime, 130 * 100 / 60);
+}
+
+TEST(StageStepTest, ACharacterKilledByAFlowBeforeTheStartDiesAsAnyOther)
+{
+    // Flows before the start make one character vanish and take the HP of another: both are gone
+    // before the first frame, and only the one killed counts: its score, its death flows, the item
+    // it held given to the player. A death that clears the stage ends the first frame as cleared.
+    cEdCommand takeHP = MakeCommand(CMD_STATUS, 0, true);  // ステータスの操作: own HP := 0
+    takeHP.m_vParam.At(4) = 1;
+    takeHP.m_vParam.At(7) = 0;
+    cEdCommand vanish = MakeCommand(CMD_STATUS2, 0, true); // own flag 0 (消滅) := 1
+    vanish.m_vParam.At(2) = 1;
+    cEdCommand clearing;                                    // an item effect: ステージクリア
+    clearing.m_nSet = COMMAND_SET_ITEM;
+    clearing.m_nKind = CMD_STAGE_CLEAR - ITEM_CMD_KIND_OFFSET;
+    clearing.m_vParam.Reset(GetCommandRow(COMMAND_SET_ITEM, clearing.m_nKind).nParams);
+    cEdItem goal;
+    goal.m_nGraphic = 1;
+    goal.m_vCommand.push_back(clearing);
+    struct Case {
+        const char* name;
+        bool        deathFlowClears, holdsGoal;
+        FrameResult first;
+    } cases[] = {
+        { "no more", false, false, FRAME_GOES_ON },
+        { "its death flow clears the stage", true, false, FRAME_CLEARED },
+        { "the item it held clears the stage", false, true, FRAME_CLEARED },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayWorld world(40, 15);
+        world.AddFloor(10, 0, 39);
+        cPlayer& player = world.AddPlayer(MakeChara(2, 9, 0));
+        cEdChara vanishing = MakeChara(6, 9);
+        vanishing.m_nScore = 10;
+        vanishing.m_vFlow.push_back(MakeFlow(TRIG_BEFORE_START, { vanish }));
+        world.AddChara(vanishing);
+        cEdChara killed = MakeChara(8, 9);
+        killed.m_nScore = 100;
+        killed.m_vFlow.push_back(MakeFlow(TRIG_BEFORE_START, { takeHP }));
+        if (c.deathFlowClears) killed.m_vFlow.push_back(MakeFlow(TRIG_DEATH, { MakeCommand(CMD_STAGE_CLEAR) }));
+        cItem held;                         // an item is made in a stage in play
+        held.Setup(0, goal, 1);
+        world.AddChara(killed, c.holdsGoal ? &held : nullptr);
+        cComChara& kept = world.AddChara(MakeChara(10, 9));
+        g_PlayData.m_nScore = 0;
+        world.Finish();
+        ASSERT_EQ(world.play.m_lCharas.size(), 1u);
+        EXPECT_EQ(&world.play.m_lCharas.front(), &kept);
+        // Nothing is left of the two to be hit: their faction holds the player and the one kept.
+        EXPECT_EQ(world.play.m_vFactionCharas[kept.m_nSide], (cVector<cChara*>{ &player, &kept }));
+        EXPECT_EQ(g_PlayData.m_nScore, 100);
+        EXPECT_EQ(world.Frame(), c.first);
+    }
+}
+
+TEST(StageStepTest, ABlockItemIsGivenAsThePlayerStandsOnItsCellNotAsItLeaves)
+{
+    // The item of a block is the one of the cell under the player's feet: given as the player
+    // steps onto the cell, and again once a second has passed while it stands there (with the
+    // first sub-step after that in which its feet touch the floor: standing, they reach it in
+    // some sub-steps only). Leaving the cell gives nothing; it only ends the wait, so that the
+    // next cell's item comes at once.
+    SoundingItemPalette palette;
+    const int itemColumns[] = { 6, 7, 12 };
+    struct Case {
+        const char*      name;
+        bool             walks;
+        int              frames;
+        std::vector<int> columns;   // of the cell under the feet at each item given
+    } cases[] = {
+        { "walking right from column 2 to beyond column 12", true, 240, { 6, 7, 12 } },
+        { "standing on column 6", false, 130, { 6, 6, 6 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayWorld world(40, 15);
+        world.AddFloor(10, 0, 39);
+        for (int column : itemColumns) {
+            world.blocks[column].m_nItemPalette = PALETTE_COMMON;
+            world.blocks[column].m_nItemIndex = 0;
+        }
+        cEdChara hero = MakeChara(c.walks ? 2 : 6, 9, 0);
+        if (c.walks) hero.m_vFlow.push_back(MakeFlow(TRIG_ALWAYS, { MakeMove(CMD_MOVE_STRAIGHT, 3, 20, 1) }));
+        cPlayer& player = world.AddPlayer(hero);
+        world.Finish();
+        std::vector<int> columns, times;
+        int frame = 0;
+        world.play.fnOnSound = [&](int n) {
+            if (n != cTestStagePlay::SYSTEM_SOUND_SLOTS + 9) return;
+            ASSERT_NE(player.m_lpGroundCell, nullptr);
+            int index = (int)(player.m_lpGroundCell - &world.play.CellAt(0));
+            columns.push_back((index & ((1 << world.play.m_ScrollX.m_nShift) - 1)) - FIELD_MARGIN_CELLS);
+            times.push_back(frame);
+        };
+        for (frame = 1; frame <= c.frames; ++frame) ASSERT_EQ(world.Frame(), FRAME_GOES_ON);
+        EXPECT_EQ(columns, c.columns);
+        if (c.walks) {
+            EXPECT_GT((int)player.m_dX >> CELL_SHIFT, 12 + FIELD_MARGIN_CELLS) << "walked past the last item";
+            continue;
+        }
+        ASSERT_EQ(times.size(), 3u);
+        EXPECT_LE(times[0], 2) << "given on landing";
+        for (size_t i = 1; i < times.size(); ++i) {
+            EXPECT_GE(times[i] - times[i - 1], 60);
+            EXPECT_LE(times[i] - times[i - 1], 61);
+        }
+    }
 }
