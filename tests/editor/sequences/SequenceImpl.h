@@ -419,7 +419,7 @@ struct SequenceRun::Impl {
 
     // Undo gives the stage before its step, redo the stage after it; a step recorded keeps both;
     // an action that changes the stage records a step (the actions that make the history anew
-    // excepted: what they change cannot be undone).
+    // excepted: what they change cannot be undone; and a history of depth 0).
     void CheckHistory(int nUndoBefore, int nUndoAfter)
     {
         cTracker.Note(LivePalettes());
@@ -448,7 +448,8 @@ struct SequenceRun::Impl {
         } else if (nUndoAfter != nUndoBefore) {
             // Steps dropped: what each level held is no longer known.
             for (Step& step : vSteps) step.bKnown = false;
-        } else {
+        } else if (StageEdit.UndoDepth() > 0) {
+            // (A history of depth 0, as the stage options allow, keeps no step.)
             std::string diff = compare(cCells, nCellsAt);
             if (!diff.empty()) Fail("a change of the stage records an undo step", diff);
         }
@@ -489,6 +490,7 @@ struct SequenceRun::Impl {
         CheckReferences();
         CheckWorldMap();
         CheckOtherStages();
+        NoteOpenFile();
     }
 
     // ---- the stage editor window
@@ -581,7 +583,7 @@ struct SequenceRun::Impl {
         WithFileDialogs([](const std::string& title, const std::string& filter) { return FixtureFileFor(title, filter, 0); },
                         [this] { session.Command(CMD_SAVE_STAGE); });
         Pump();
-        if (StageEdit.m_strStagePath != path) StageFileChanged();
+        if (StageEdit.m_strStagePath != path) StageFileChanged(true);
         if (!StageEdit.m_strStagePath.empty()) CheckSavedStage();
     }
     // The stage's file reads back as the editor holds the stage, and the project checks whole.
@@ -1536,12 +1538,21 @@ struct SequenceRun::Impl {
     };
     std::map<std::string, OtherStage> mapOtherStages;
     std::string       strCommonFile;
+    size_t            nCommonSavedAt = 0;       // the tracker's events when the common palette was last saved
     void BaselineStages();
     void CheckOtherStages();
     // The open stage is about to change (another opened or made, saved under another name), and has
     // changed: the stage left joins the others as its file holds it.
     void StageLeaves();
-    void StageFileChanged();
+    void StageFileChanged(bool bSaved = false);
     std::string strLeaving;
+    // The open stage's file: it keeps the saved palette's numbering until the editor writes it
+    // from memory (a save, or the renumbering of a common palette save), when it takes the
+    // numbering in memory; its meaning is taken then.
+    void NoteOpenFile();
+    void OpenFileIsNew();
+    std::string strOpenFile;
+    bool        bOpenFileWritten = false;
+    OtherStage  cOpenFileWritten;
 
 };

@@ -6,6 +6,7 @@
 #include "editor/palette/GroupInfoWnd.h"
 #include "tests/editor/sequences/SequenceFixtures.h"
 #include "model/CommonPaletteChanges.h"
+#include "model/ProjectRefs.h"
 #include <cstdlib>
 
 namespace {
@@ -293,7 +294,7 @@ void SequenceRun::Impl::SaveAs(const SequenceAction& x)
         return saved = FixtureFileFor(title, filter, x.a[0]);
     }, [this] { Command(CMD_SAVE_STAGE_AS); });
     Pump();
-    StageFileChanged();
+    StageFileChanged(!saved.empty());
     if (saved.empty()) return;
     if (StageEdit.m_strStagePath.empty() || FullPath(StageEdit.m_strStagePath) != saved)
         return Fail("a stage saved as a new file is that file", "the stage's path is " + StageEdit.m_strStagePath);
@@ -462,6 +463,19 @@ bool RefsOfFile(const std::string& path, CommonRefs& refs)
     return true;
 }
 
+// The same against the common palette as it was saved: for a file that keeps its numbering while
+// changes of the palette in memory wait to be saved. Both are read as their files hold them, the
+// references neither resolved nor checked against the palette in memory.
+bool RefsOfFileAsSaved(const std::string& path, CommonRefs& refs)
+{
+    cCommonPaletteAside aside;
+    cEdCommonPalette saved;
+    cEdStage stage;
+    if (!saved.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE]) || !stage.LoadFromFile(path.c_str())) return false;
+    refs = CommonRefsOf(stage, saved);
+    return true;
+}
+
 } // namespace
 
 void SequenceRun::Impl::BaselineStages()
@@ -473,6 +487,8 @@ void SequenceRun::Impl::BaselineStages()
             mapOtherStages[FullPath(path)] = { refs, cTracker.Mark() };
     }
     strCommonFile = ReadFileText(ProjectPaths[PATH_COMMON_PALETTE]);
+    nCommonSavedAt = cTracker.Mark();
+    OpenFileIsNew();
 }
 
 // Once the common palette was written, every other stage resolves to the entries it resolved to
@@ -491,18 +507,48 @@ void SequenceRun::Impl::CheckOtherStages()
             return Fail("a common palette saved leaves the other stages resolving as before", path + ": " + diff);
         recorded = { std::move(now), mark };
     }
+    nCommonSavedAt = mark;
 }
 
 void SequenceRun::Impl::StageLeaves() { strLeaving = StageEdit.m_strStagePath; }
 
-void SequenceRun::Impl::StageFileChanged()
+void SequenceRun::Impl::StageFileChanged(bool bSaved)
 {
     if (!strLeaving.empty() && !SamePath(strLeaving, StageEdit.m_strStagePath)) {
         CommonRefs refs;
-        if (RefsOfFile(strLeaving, refs)) mapOtherStages[FullPath(strLeaving)] = { refs, cTracker.Mark() };
+        if (ReadFileText(strLeaving.c_str()) != strOpenFile) {
+            // Written on the way (saved, or renumbered by a save of the common palette).
+            if (RefsOfFile(strLeaving, refs)) mapOtherStages[FullPath(strLeaving)] = { refs, cTracker.Mark() };
+        } else if (bOpenFileWritten) {
+            mapOtherStages[FullPath(strLeaving)] = cOpenFileWritten;
+        } else if (RefsOfFileAsSaved(strLeaving, refs)) {
+            mapOtherStages[FullPath(strLeaving)] = { refs, nCommonSavedAt };
+        }
     }
     if (!StageEdit.m_strStagePath.empty()) mapOtherStages.erase(FullPath(StageEdit.m_strStagePath));
     strLeaving.clear();
+    OpenFileIsNew();
+    // A stage saved under a new name is written from memory.
+    if (bSaved) {
+        strOpenFile.clear();
+        NoteOpenFile();
+    }
+}
+
+void SequenceRun::Impl::OpenFileIsNew()
+{
+    strOpenFile = StageEdit.m_strStagePath.empty() ? "" : ReadFileText(StageEdit.m_strStagePath.c_str());
+    bOpenFileWritten = false;
+}
+
+void SequenceRun::Impl::NoteOpenFile()
+{
+    if (StageEdit.m_strStagePath.empty()) return;
+    std::string bytes = ReadFileText(StageEdit.m_strStagePath.c_str());
+    if (bytes == strOpenFile) return;
+    strOpenFile = bytes;
+    bOpenFileWritten = RefsOfFile(StageEdit.m_strStagePath, cOpenFileWritten.cRefs);
+    cOpenFileWritten.nAt = cTracker.Mark();
 }
 
 // ---- keys on the sheets

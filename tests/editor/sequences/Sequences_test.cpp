@@ -128,6 +128,13 @@ const std::vector<RegressionCase> REGRESSIONS = {
       "that reference, which edits that entry in the same action, and the driver followed edits only through actions that "
       "keep the list's length)",
       { { SEQ_ENTRY, { 0, 1, 3, 1 } } } },
+    { "seed 5420029: a common block entry deleted, a new stage made and then Stage2 opened, the common palette saved on "
+      "the way (the driver's: it read Stage1's file, left without a save, against the palette in memory, whose "
+      "numbering the file takes only when the palette is saved)",
+      { { SEQ_ENTRY, { 0, 0, 9, 1 } }, { SEQ_NEW_STAGE, { 353, 505 } }, { SEQ_OPEN_OTHER, { 1, 54 } } } },
+    { "seed 5400122: the history's depth set to 0 in the stage options, then a line drawn (the driver's: a history of "
+      "depth 0 keeps no step, and the driver asked one of every change)",
+      { { SEQ_STAGE_OPTIONS, { 0, 1 } }, { SEQ_PICK, { 0, 0, 3 } }, { SEQ_DRAW, { 3, 11, 7, 7, 1 } } } },
 };
 
 namespace {
