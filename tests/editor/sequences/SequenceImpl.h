@@ -189,6 +189,12 @@ struct SheetView {
 inline std::map<int, std::string> PageView(HWND hPage)
 {
     std::map<int, std::string> view = PageState(hPage);
+    // Without a parent palette the parent entry is disabled and names nothing: the entry it showed
+    // before (its number is stored as it was) is not shown again, there being no list to name it.
+    auto palette = view.find(IDC_PARENT_PALETTE);
+    if (palette != view.end() && palette->second == "継承しない" && GetDlgItem(hPage, IDC_PARENT_ENTRY) &&
+        !IsWindowEnabled(GetDlgItem(hPage, IDC_PARENT_ENTRY)))
+        view.erase(IDC_PARENT_ENTRY);
     for (HWND hList : PageLists(hPage)) {
         std::string rows;
         for (const std::string& row : ListRows(hPage, GetDlgCtrlID(hList))) rows += "[" + row + "] ";

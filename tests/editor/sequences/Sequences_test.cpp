@@ -135,6 +135,11 @@ const std::vector<RegressionCase> REGRESSIONS = {
     { "seed 5400122: the history's depth set to 0 in the stage options, then a line drawn (the driver's: a history of "
       "depth 0 keeps no step, and the driver asked one of every change)",
       { { SEQ_STAGE_OPTIONS, { 0, 1 } }, { SEQ_PICK, { 0, 0, 3 } }, { SEQ_DRAW, { 3, 11, 7, 7, 1 } } } },
+    { "seed 5410039: a new stage item entry given a common parent, then its parent palette set to 継承しない, then OK (the "
+      "driver's: the disabled parent entry kept showing the entry chosen before, which the sheet opened again cannot name "
+      "with no palette to list)",
+      { { SEQ_SHEET_OPEN_NEW, { 1, 2, 1 } }, { SEQ_SHEET_PAGE, { 4 } }, { SEQ_SHEET_PARENT, { 14 } }, { SEQ_SHEET_FIELD, { 38, 3 } },
+        { SEQ_SHEET_FIELD, { 23, 3 } }, { SEQ_SHEET_FIELD, { 34, 4 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
 };
 
 namespace {
