@@ -425,7 +425,7 @@ struct SequenceRun::Impl {
 
     // Undo gives the stage before its step, redo the stage after it; a step recorded keeps both;
     // an action that changes the stage records a step (the actions that make the history anew
-    // excepted: what they change cannot be undone; and a history of depth 0).
+    // excepted: what they change cannot be undone; and histories of depth 0 and 1).
     void CheckHistory(int nUndoBefore, int nUndoAfter)
     {
         cTracker.Note(LivePalettes());
@@ -454,8 +454,10 @@ struct SequenceRun::Impl {
         } else if (nUndoAfter != nUndoBefore) {
             // Steps dropped: what each level held is no longer known.
             for (Step& step : vSteps) step.bKnown = false;
-        } else if (StageEdit.UndoDepth() > 0) {
-            // (A history of depth 0, as the stage options allow, keeps no step.)
+        } else if (StageEdit.UndoDepth() > 1) {
+            // (A history of depth 0, as the stage options allow, keeps no step; one of depth 1
+            // records each step over the one before in the same storage, so a step recorded
+            // cannot be told from none.)
             std::string diff = compare(cCells, nCellsAt);
             if (!diff.empty()) Fail("a change of the stage records an undo step", diff);
         }

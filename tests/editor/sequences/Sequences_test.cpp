@@ -140,6 +140,11 @@ const std::vector<RegressionCase> REGRESSIONS = {
       "with no palette to list)",
       { { SEQ_SHEET_OPEN_NEW, { 1, 2, 1 } }, { SEQ_SHEET_PAGE, { 4 } }, { SEQ_SHEET_PARENT, { 14 } }, { SEQ_SHEET_FIELD, { 38, 3 } },
         { SEQ_SHEET_FIELD, { 23, 3 } }, { SEQ_SHEET_FIELD, { 34, 4 } }, { SEQ_SHEET_CLOSE, { 0 } } } },
+    { "seed 5620135: the history's depth set to 1, the view scrolled to the end, a fill, then an area edit (the driver's: "
+      "a history of one step records each step in the storage of the one before, so the driver took a step recorded for "
+      "none; with a depth of 2 the same sequence passes)",
+      { { SEQ_STAGE_OPTIONS, { 1, 1 } }, { SEQ_SCROLL_KEY, { 7, 1 } }, { SEQ_DRAW, { 3, 5, 5, 6, 4 } },
+        { SEQ_AREA_EDIT, { 6, 6, 0, 8, 7, 1 } } } },
 };
 
 namespace {
