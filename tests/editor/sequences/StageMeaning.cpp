@@ -371,6 +371,16 @@ std::string NamedDifference(const std::vector<uint64_t>& recorded, const std::ve
     return "";
 }
 
+// The same of two records, each with all the entries it names and those its own groups name: a
+// record that keeps a parent entry is compared by the entries its own groups name (what the groups
+// it inherits name changes with the parent).
+template<class R>
+std::string NamedDifference(const R& recorded, const R& now, const cPaletteTracker& tracker, size_t nSince)
+{
+    bool inherits = recorded.vRefs[0] > 1 && now.vRefs[0] > 1;
+    return NamedDifference(inherits ? recorded.vOwnRefs : recorded.vRefs, inherits ? now.vOwnRefs : now.vRefs, tracker, nSince);
+}
+
 } // namespace
 
 StageCells CellsOf(const cEdStage& stage, const PaletteSet& palettes)
@@ -398,8 +408,7 @@ std::string CompareCells(const StageCells& recorded, const StageCells& now, cons
         // A cell that keeps a parent entry is compared by its own values: so are the entries it
         // names (what the groups it inherits name changes with the parent, an effect added to the
         // parent's too).
-        bool inherits = a.vRefs[0] > 1 && b.vRefs[0] > 1;
-        std::string named = NamedDifference(inherits ? a.vOwnRefs : a.vRefs, inherits ? b.vOwnRefs : b.vRefs, tracker, nSince);
+        std::string named = NamedDifference(a, b, tracker, nSince);
         if (!named.empty()) return where + ": " + named;
         if (a.vRefs[0] <= 1 ? a.nAll != b.nAll : a.nOwn != b.nOwn) return where + ": holds other values of its own";
     }
@@ -487,8 +496,7 @@ std::string CompareCommonRefs(const CommonRefs& recorded, const CommonRefs& now,
         const CommonRef& b = *at->second;
         // A record read from its file takes what it inherits from its parent entry as the entry is
         // now: while it keeps the parent, only the entries its own groups name are its own.
-        bool inherits = a.vRefs[0] > 1 && b.vRefs[0] > 1;
-        std::string named = NamedDifference(inherits ? a.vOwnRefs : a.vRefs, inherits ? b.vOwnRefs : b.vRefs, tracker, nSince);
+        std::string named = NamedDifference(a, b, tracker, nSince);
         if (!named.empty()) return where + ": " + named;
         // A parent dropped gives the record the values it inherited as its own.
         bool dropped = a.vRefs[0] > 1 && b.vRefs[0] == 0;
