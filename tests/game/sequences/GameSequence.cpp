@@ -293,6 +293,9 @@ struct cWorldState {
     int32_t             nFrames = 0, nScore = 0;
     size_t              nItems = 0, nShots = 0;
     std::vector<Object> vCharas;                // the player first
+    // The frame's miss left the world standing under the story's miss menu or the game's end,
+    // where a replay starts again at once.
+    bool                bMissStopped = false;
 };
 
 cWorldState WorldState(cStageScene& stage)
@@ -305,6 +308,7 @@ cWorldState WorldState(cStageScene& stage)
     auto add = [&](const cChara& c) { state.vCharas.push_back({ c.m_dX, c.m_dY, c.m_nHP, c.m_nSP, c.m_bDead, c.m_bActive }); };
     if (cPlayer* lpPlayer = stage.PlayerOrNull()) add(*lpPlayer);
     for (const cComChara& chara : stage.m_lCharas) add(chara);
+    state.bMissStopped = stage.GetSubState() == STAGE_MISS_MENU || stage.GetSubState() == STAGE_GAME_OVER;
     return state;
 }
 
@@ -467,7 +471,10 @@ std::string CheckReplay(const cAttempt& attempt)
         bool playing = InStage(STAGE_PLAY);
         Step(0);
         if (!playing) continue;
-        std::string difference = Difference(attempt.vStates[played], WorldState(*Stage()));
+        const cWorldState& expected = attempt.vStates[played];
+        std::string difference = expected.bMissStopped
+            ? (InStage(STAGE_BANNER) && Stage()->m_nFrameCount == 0 ? "" : "the miss did not start the replay again")
+            : Difference(expected, WorldState(*Stage()));
         if (!difference.empty())
             return FormatText("replay: %s of game type %d, at frame %d of %d, ", attempt.strStage.c_str(), attempt.nGameType,
                               played + 1, frames) + difference;

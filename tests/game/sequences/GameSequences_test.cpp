@@ -63,6 +63,38 @@ const cRegression REGRESSIONS[] = {
       "S2 ZXS2 lZCVS1 luCS1 luXCVS3 lXCVS1 ludZXC2 ldZXC2 ldZC10 ldZXC2 lrudZC1 ruZXC13 ruZXCV1 "
       "ruZXCVD1 ruZCVD1 ruZCV1 ruZXCVA2 rudZXCVA1 rudZCVA1 ruZCVA2 rudZCVF1 rudZCV1 ruZCV2 ZXVAF2 ZXVA1 "
       "ZXV5 XV1 V2 XV1 rZV6 rZ1 Z3 ZF1 rZF1 ZSF1 rZSF2 rZS1 ruZS4 rdZCVF11 rZCVF2 lZXV1" },
+    { "seed 6206 (story): an attempt ended by a miss that the story's miss menu follows, viewed as a replay, "
+      "which starts again at that miss where the attempt's world stands still; the runner's",
+      6206, ROUTE_STORY, 0, RANKING_REG_HAND_FIXED,
+      "lrZXC1 rZXC4 ZXC4 lZXC2 lZXCP1 ZXCP2 ZXC1 lrZXC1 lrZXCVS1 rZXCVS1 rdZXCV2 rZXCS2 rZXC2 rXC11 ruZXC2 "
+      "rXC4 rXCS6 rCS2 rCAS1 rZCASD1 rZXCASD1 rXCAS1 rCS2 lrCS4 lrCSD2 lrZCSD2 lZSD1 ldZXSD3 ldXSD2 ldXS1 "
+      "ludXS2 ldXS3 ludXCS3 luCS1 ludCS3 ludCSF5 ludCS5 ludCSF1 lrudCSF2 lrudXSF1 ludXSF2 lSF9 lS1 lrXS1 "
+      "lruXS4 lrXS6 lrXCVS2 lrXCV15 lrZXV23 lrZXVA1 lruZXV5 lruZX3 lrudZX8 lrudZXVD1 uZR1 uZVR3 uZXVR1 "
+      "ruZVR1 ruZXVR1 ruZXCVR5 rudZXCV2 ruXV3 ruCV1 ruV2 ruZV1 uZV11 luZV1 ruZV6 ruV8 ruVS3 ruZVS3 ruVS6 "
+      "luXVS4 lruXVS1 lruXCVS1 lruXVS2 lruXCVS1 lruXVS1 lrudXVS1 lrudXV1 ludXV3 ldXV2 rdZV1 rdZVS3 rZV1 "
+      "rZVF2 rdZV1 rZV2 ruZXCV4 ruXCVA2 ruZXCVA7 ruZXCV1 rZXCV1 rdZXCV2 rZXV1 rZXCV1 rZXV5 ruZXV6 ruZXCV2 "
+      "rudZXCV3 ruZXCVS1 ruZXCV1 rZXC2 rdZXC1 rdZXCS3 rdZXC8 rZXC19 rXC1 rdXC6 rdC1 rudZC2 rdC3 lrdCS3 "
+      "lrdC3 lrXC1 lrZXC4 rZC9 rdZXCV1 rdXCV9 rdC4 lrdXC2 rdC3 lrdC2 lrdZXC1 lrdC7 rdC1 d2 dCVA2 dCV13 d5 "
+      "dZX2 d5 udC12 udZC3 ludCV4 ldV13 ludV1 ldV19 ldXCV7 lXCV1 lZXCV10 lXCV4 ldXCV4 lXCV10 luZXCV7 lXCV1 "
+      "lZXCV1 ZXC11 XC1 ZXC2 XC6 ZXC1 ZXCV4 ZX4 ZXC2 ZX4 -1 Z3 dZC4 dC3 dXC2 dC11 ldCV2 ldXCV9 dXCV5 dC6 -1 "
+      "uX1 -8 P14 -6 rV3 -5 Z2 -4 rZ2 rZCV6 rZXCV1 rZCV4 rZXCV1 rZCV13 ruZCV6 uZCV8 CV20 dXCV2 CV5 F2 -6 "
+      "ZX2 dZXC5 rdZXC5 dZXC4 ZX36 ZXC5 ZX5 Z1 -3 Z3 -3 rC2 -7 u2 -7 uV2 -17 XC1 ZV2 -2 ZC1 ZXC1 ZX2 -14 "
+      "ZV8 lZCV1 ZCV4 dZCV3 dZC1 dZXC3 lZXC5 lZXCA2 lZXC5 lZC2 lZCV2 lZXCV1 dZCV3 udZCV1 lrudZCV1 udZCV8 "
+      "udZXCV2 udZXC20 ludZXC3 udZXC4 udZXCF2 udZXCVF1 udZXCF5 rudZXCF2 lrudZXCF2 rudZXCF5 rudZF2 rdZF7 "
+      "rdZDF2 lrdZCDF3 lrdZCVDF2 lrdZXCVSDF1 lrdZXCVSF2 lrudZXCSF1 rudZXVSF1 lrudZXCVSF2 rudZXVSF2 rudZXVF1 "
+      "rudZXF2 lrudZXF1 rudZXF7 rudZXVF2 lrudZXF2 lrudZXVF5 lrudZXCVF6 lrudZXVF1 lruZXVF4 lruZXVDF10 "
+      "lruZXCVDF6 lruZXCVSDF1 lruZXCVDF1 lruZXCV11 lruZXCVF2 lruZXCV1 lruZXV1 lruZXVA2 lruZXVAF2 luZXVAF1 "
+      "lZXVA2 lZXVAR1 lZXVA12 lrZXVA5 lrZXCVA1 lrdZXCVA2 lrZXCVA9 lZXCVA3 lXVA1 lZXVA3 lXVA6 XVA6 dXVA2 "
+      "dXCVA1 dXCVAD1 dZXCVAD2 dZXCVA3 dXCVA3 udXCVA1 dXCVA3 ldXCVA1 rdZXCVA1 dXCVA4 XCVAS1 ZXCVAS1 ZXCVA2 "
+      "XCVA1 lXCVA2 lXCV7 lXCVD1 XCVD2 dXCVD2 dXCD1 ldXCD7 dXCD5 udXCD2 rdZXCVD2 rdXCVD1 dXCD3 dXC1 dZXC3 "
+      "dXC4 ldXCV1 ldXC1 ldZX5 d3 dC1 dCV2 dCVF2 dCVAF1 dCA2 dC1 dZC2 rdZXC2 rdZC2 rdZCA1 lrdZC6 lrdZCS2 "
+      "lrdCVS1 rdCV1 lrdCV1 dCV1 dXC1 ldXC2 ldC6 ldCV3 ldC1 lrudC2 ludC5 lrudXC4 lrudZXC3 lrudXC1 lrudXCV1 "
+      "lrudXC2 lrdXC3 lrX1 lruXV3 lrX2 lrdX2 lrX1 lrZX8 lrdZXC3 lrZX15 lrZXC8 rZXC7 rZX5 rX4 rdXV4 rudXV2 "
+      "rdXV3 rXV11 XV8 XVF2 dXVF3 XVF3 lXCVF3 XVF1 XV1 XCV11 rXV9 XV12 ZXV3 XV29 XCV3 XV4 -15 uZ1 uZX3 uZ7 "
+      "uZS2 udZCS2 uZS6 uZXCS4 udZXCS2 uZXCS13 ruZXCS1 ruZXCAS2 ruZXCS11 uZXCS24 ruZXCS3 uZXCS13 udZXCS1 "
+      "luZXCS1 luZXC2 uZXC19 uZ1 -4 ZX2 CV5 ZCV3 CV6 -5 dV9 udCV2 dV8 -4 F15 -17 ZV6 dZCV1 ZV16 dZV1 ZV6 "
+      "-12 ZX4 ZXV10 uZX4 udZXCF1 udZXC1 uZXC3 uZX2 ZX5 uZX1 ZX3 lZX10 lZXV5 lZX1 ZX2 dZX7 dZXV1 lZXV1 lZX2 "
+      "ZX8 -1 C3 -4 XC1 -3 ZV1 lZV1 rX4 -4 CV3 -2 lX2 -11 ruZXV1 rZXV2" },
 };
 
 // The failure with its sequence, shrunk to what a regression test can hold.
