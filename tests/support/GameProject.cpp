@@ -80,10 +80,14 @@ std::string AreaPath(const std::string& chain, int area)
     return chain + "-" + std::to_string(area) + ".stg4_616";
 }
 
-bool WriteArea(const std::string& chain, int area)
+bool WriteArea(const std::string& chain, int area, const std::string& background)
 {
     cPlayStage stage = MakeTestStage(40 + area);
     stage.m_strName = "Area " + std::to_string(area);
+    if (!background.empty() && stage.m_vBgLayer.Count()) {
+        stage.m_vBgLayer[0].m_bUseColor = 0;
+        stage.m_vBgLayer[0].m_strPicture = background;
+    }
     const int NEXT_AREA = 0;                            // ステージの移行: 次のステージへ
     stage.m_vPlacedCharas[0].m_vFlow.push_back(
         MakeFlow(0, { MakeCommand(CMD_WAIT, 5), CommandWith(CMD_STAGE_CLEAR, { NEXT_AREA }) }));

@@ -20,8 +20,9 @@ cPlayStage MakeTestStage(int width = 60);
 // "<chain>-<n>.stg4_616".
 std::string AreaPath(const std::string& chain, int area);
 // Area n of a chain: the test stage named "Area <n>" and 40 + n cells wide, whose player
-// clears it with ステージクリア "次のステージへ" half a second into play.
-bool WriteArea(const std::string& chain, int area);
+// clears it with ステージクリア "次のステージへ" half a second into play; its first background
+// layer shows the picture named, if one is.
+bool WriteArea(const std::string& chain, int area, const std::string& background = "");
 bool WriteTestCommonPalette();
 // The sample project in the current folder, completed with what the game needs to start.
 bool MakeTestProject(const std::string& sampleFolder, int bDirect3D);

@@ -208,6 +208,31 @@ TEST_F(GameRun, AChainWhoseNextAreaIsMissingOrUnreadableEndsWithTheAreaCleared)
     }
 }
 
+// Area 2's background picture is missing: its stage cannot be set up as area 1's clear enters it
+// (the stage scene following itself keeps its other surfaces and makes only the backgrounds), so
+// the picture's message is shown and written to the report log with what could not be set up,
+// area 2 is never played, and the game is asked to close.
+TEST_F(GameRun, ANextAreaWhoseBackgroundPictureIsMissingShowsItsMessageAndClosesTheGame)
+{
+    ChainRun run;
+    ASSERT_TRUE(WriteArea(CHAIN, 1));
+    ASSERT_TRUE(WriteArea(CHAIN, 2, "bmp\\Missing.bmp"));
+    ASSERT_TRUE(ModeNamed("free play").start());
+    ASSERT_TRUE(FramesUntil(Playing, 600));
+    size_t logged = ReadFileText("Report_Game.txt").size();
+    EXPECT_EQ(ClearArea(1), SCENE_STAGE);
+    EXPECT_TRUE(FramesUntil([] { return s_nCloseRequests > 0; }, 600));
+    std::string log = "\n" + ReadFileText("Report_Game.txt").substr(logged);
+    const std::string message = "bmp\\Missing.bmp の読み込みに失敗！";
+    EXPECT_NE(log.find("MessageBox [エラー] " + message), std::string::npos) << log;
+    EXPECT_NE(log.find("\n" + message), std::string::npos) << log;
+    EXPECT_NE(log.find("\nstage backgrounds\r\n"), std::string::npos) << log;
+    int frames = Stage()->m_nPlayFrames;           // area 1's: the scene stays the same object
+    Frames(5);
+    EXPECT_EQ(Stage()->GetSubState(), 0);           // set up no further: no handler runs
+    EXPECT_EQ(Stage()->m_nPlayFrames, frames);
+}
+
 namespace {
 
 const char* const ROUTE_STAGE = "data\\stg4\\Route.stg4_616";
