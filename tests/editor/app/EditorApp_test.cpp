@@ -1,11 +1,41 @@
-// The editor's start on a copy of the sample project: what it completes from default\.
+// The editor's start on a copy of the sample project: what it completes from default\, what stops
+// it (with its message, and the last stage forgotten so that the next start does not try it
+// again), and the last stage reopened or not.
 #include "tests/editor/app/EditorTest.h"
+#include "editor/shared/AppState.h"
+#include "editor/app/EditorApp.h"
+#include "model/EditorGlobals.h"
+#include "core/Path.h"
+#include <functional>
+#include <sstream>
+#include <vector>
 
 namespace {
 
 const char STAGE1[] = "data\\stg4\\Stage1.stg4_616";
 
-using EditorStart = EditorSession;
+class EditorStart : public EditorSession {
+protected:
+    // The settings of an editor closed with the stage given open.
+    static void ClosedWith(const char* lpLastStage)
+    {
+        cEditConfig config;
+        config.m_strLastStage = lpLastStage;
+        CreateDirectoryA("e_data", nullptr);
+        ASSERT_TRUE(config.SaveToFile("e_data\\EditConfig.dat"));
+    }
+    static std::string LastStageStored()
+    {
+        cEditConfig config;
+        return config.LoadFromFile("e_data\\EditConfig.dat") ? config.m_strLastStage : "(unreadable)";
+    }
+    // The half of a file, as a write cut short leaves it.
+    static void CutInHalf(const char* path)
+    {
+        std::vector<uint8_t> bytes = ReadFileBytes(path);
+        ASSERT_TRUE(WriteFileText(path, std::string(bytes.begin(), bytes.begin() + bytes.size() / 2)));
+    }
+};
 
 } // namespace
 
@@ -21,4 +51,60 @@ TEST_F(EditorStart, TheTemplateStageIsCopiedFromDefaultWhenDataHasNone)
     ASSERT_TRUE(CopyFileA(STAGE1, data, FALSE));
     ASSERT_TRUE(Start());
     EXPECT_EQ(ReadFileBytes(data), ReadFileBytes(STAGE1));
+}
+
+// A picture the editor draws with, or a project file that is there but cannot be read, stops the
+// start with its message and the general one; nothing of the project is written over, and the
+// next start does not try the last stage again.
+TEST_F(EditorStart, WhatTheEditorCannotDoWithoutStopsTheStartWithItsMessage)
+{
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        const char* told;
+    } cases[] = {
+        { "palette", [] { DeleteFileA("bmp\\plt\\Palette.bmp"); }, "パレットの生成に失敗！\nbmp\\plt\\Palette.bmp が見つかりません！" },
+        { "second palette", [] { DeleteFileA("bmp\\plt\\Palette2.bmp"); },
+          "パレットの生成に失敗！\nbmp\\plt\\Palette2.bmp が見つかりません！" },
+        { "marks", [] { DeleteFileA("bmp\\Mark.bmp"); }, "bmp\\Mark.bmp" },
+        { "character bitmap", [] { DeleteFileA("bmp\\chara_sp\\KingSlime.bmp"); }, "KingSlime.bmp の読み込みに失敗！" },
+        { "system", [] { CutInHalf("data\\System.dat"); }, "System.dat が破損しているため読み込めません！" },
+        { "database", [] { CutInHalf("data\\database\\Anime.dat"); }, "Anime.dat が破損しているため読み込めません！" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CopyTree(g_strSampleFolder, m_cFolder.Path()));     // the files of the case before whole again
+        ClosedWith(STAGE1);
+        c.spoil();
+        std::vector<uint8_t> system = ReadFileBytes("data\\System.dat"), anime = ReadFileBytes("data\\database\\Anime.dat");
+        EXPECT_FALSE(Start());
+        std::string boxes = Boxes(), log = ReadFileText("Report_Editor.txt");
+        std::istringstream told(c.told);        // a box of two lines is logged as two
+        for (std::string line; std::getline(told, line);) EXPECT_NE(log.find(line), std::string::npos) << boxes;
+        EXPECT_NE(boxes.find("プロジェクトのロードに失敗しました！"), std::string::npos) << boxes;
+        EXPECT_EQ(LastStageStored(), "");
+        EXPECT_EQ(ReadFileBytes("data\\System.dat"), system);
+        EXPECT_EQ(ReadFileBytes("data\\database\\Anime.dat"), anime);
+        UnInitEditor();
+    }
+}
+
+// The stage the editor was closed with opens again; one cut short, with no whole copy in
+// data\work\ to restore it from, is told so and leaves the editor without a stage, on a blank
+// stage of 32 x 32 cells.
+TEST_F(EditorStart, TheLastStageOpensAgainUnlessItCannotBeRead)
+{
+    ClosedWith(STAGE1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(StageEdit.m_bStageOpen, 1);
+    EXPECT_EQ(StageEdit.m_strStagePath, STAGE1);
+    Quit();
+    CutInHalf(STAGE1);
+    ClosedWith(STAGE1);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(StageEdit.m_bStageOpen, 0);
+    EXPECT_EQ(StageEdit.m_strStagePath, "");
+    EXPECT_EQ(Stage.m_nWidth, 32);
+    EXPECT_EQ(Stage.m_nHeight, 32);
+    EXPECT_NE(Boxes().find("破損ファイル data\\stg4\\Stage1.stg4_616 の復旧に失敗しました！"), std::string::npos) << Boxes();
 }
