@@ -2,6 +2,7 @@
 // the messages a user's clicks and choices send, the rows they leave in the condition list and the
 // records written when the sheet is applied.
 #include "editor/controls/FlowLists.h"
+#include "editor/controls/ListIds.h"
 #include "editor/shared/DialogIds.h"
 #include "model/EditorGlobals.h"
 #include "model/FlowChoices.h"
@@ -23,13 +24,18 @@ protected:
     // buttons and the kind's is clicked, the kind's dialog is filled and closed with OK (or Cancel).
     void Insert(HWND hPage, int nKind, const Fill& fill, bool bOK = true)
     {
+        InsertBy([&] { Click(hPage, IDC_COND_INSERT); }, nKind, fill, bOK);
+    }
+    // The same opened by another press: a key or a menu's command.
+    void InsertBy(const std::function<void()>& press, int nKind, const Fill& fill, bool bOK = true)
+    {
         bool bChooser = false;
         RunWithModalAction([&](HWND hChooser) {
             bChooser = true;
             m_bDistanceOffered = Enabled(hChooser, IDC_COND_KIND_0 + COND_DISTANCE);
             RunWithModalAction(KindDialog(fill, bOK), [&] { Click(hChooser, IDC_COND_KIND_0 + nKind); },
                                CondKindNames.Text(nKind));
-        }, [&] { Click(hPage, IDC_COND_INSERT); }, "条件");
+        }, press, "条件");
         EXPECT_TRUE(bChooser);
     }
     // A double click on a row opens the dialog of its kind at once.
@@ -161,6 +167,91 @@ TEST_F(ConditionDialogs, CancelledDialogsLeaveTheConditionsAsTheyWere)
     EXPECT_TRUE(Stage.m_vPalBlock[1].m_vCondition[0] == cond);
 }
 
+// Ctrl+I and the popup's 新規挿入 on a page's condition list open the chooser as 挿入 does: the new
+// condition goes before the current row and stays on OK, and leaves again on Cancel; 編集 opens the
+// current condition's dialog.
+TEST_F(ConditionDialogs, TheKeysAndTheMenuInsertAsTheInsertButtonDoes)
+{
+    Open(KIND_ITEM, EDIT_STAGE_ENTRY, 1);
+    HWND hPage = ShowPage(0);
+    SelectRow(hPage, IDC_COND_LIST, 0);
+    const struct { WORD wCommand, wCode; const char* lpValue; bool bOK; } inserts[] = {
+        { ID_LIST1_INSERT, 1, "3", true },          // Ctrl+I
+        { IDM_LIST1_INSERT, 0, "4", true },         // 新規挿入
+        { ID_LIST1_INSERT, 1, "5", false },
+    };
+    for (const auto& insert : inserts)
+        InsertBy([&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(insert.wCommand, insert.wCode), 0); }, COND_CHARA_VAR,
+                 [&](HWND h) { Type(h, IDC_COND_VALUE, insert.lpValue); }, insert.bOK);
+    SelectRow(hPage, IDC_COND_LIST, 1);
+    RunWithModalAction(KindDialog([](HWND h) { Type(h, IDC_COND_VALUE, "6"); }, true), [&] { Click(hPage, IDC_COND_EDIT); },
+                       CondKindNames.Text(COND_CHARA_VAR));
+    PressOK();
+    const cVector<cEdCondition>& stored = Stage.m_vPalItem[1].m_vCondition;
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].m_nValue, 3);
+    EXPECT_EQ(stored[1].m_nValue, 6);
+}
+
+// A character's distance condition copied from its condition list pastes into another character's
+// list; the block page and the item page refuse it with a message and keep their list, and take
+// other conditions.
+TEST_F(ConditionDialogs, ADistanceConditionPastesOnlyIntoACharactersConditions)
+{
+    cEdCondition distance, variable;
+    distance.m_cKind = COND_DISTANCE;
+    distance.m_nValue = 4;
+    variable.m_cKind = COND_CHARA_VAR;
+    variable.m_nValue = 8;
+    struct PasteCase {
+        int  nKind;
+        bool bDistance;         // the distance condition is among the copied
+        bool bRefused;
+    } cases[] = {
+        { KIND_BLOCK, true, true }, { KIND_ITEM, true, true }, { KIND_CHARA, true, false }, { KIND_BLOCK, false, false },
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.nKind << (c.bDistance ? " with" : " without") << " distance");
+        Stage.m_vPalChara[1].m_vCondition.assign({ variable, distance });
+        Open(KIND_CHARA, EDIT_STAGE_ENTRY, 1);
+        HWND hPage = ShowPage(0);
+        SelectRow(hPage, IDC_COND_LIST, 0);
+        if (c.bDistance) {
+            SendDlgItemMessageA(hPage, IDC_COND_LIST, LB_SETSEL, TRUE, 1);
+            SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(IDC_COND_LIST, LBN_SELCHANGE), (LPARAM)GetDlgItem(hPage, IDC_COND_LIST));
+        }
+        SetFocus(GetDlgItem(hPage, IDC_COND_LIST));
+        SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(ID_LIST1_COPY, 1), 0);
+        PressCancel();
+
+        // The entry pasted into (looked up anew: OK replaces the palette's list).
+        auto target = [&]() -> cVector<cEdCondition>& {
+            return c.nKind == KIND_BLOCK  ? Stage.m_vPalBlock[2].m_vCondition
+                 : c.nKind == KIND_ITEM ? Stage.m_vPalItem[2].m_vCondition
+                                        : Stage.m_vPalChara[2].m_vCondition;
+        };
+        target().clear();
+        Open(c.nKind, EDIT_STAGE_ENTRY, 2);
+        hPage = ShowPage(0);
+        SelectRow(hPage, IDC_COND_LIST, 0);
+        SetFocus(GetDlgItem(hPage, IDC_COND_LIST));
+        auto paste = [&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(ID_LIST1_PASTE, 1), 0); };
+        if (c.bRefused) {
+            std::string box;
+            RunWithModalAction([&](HWND hBox) {
+                box = ItemText(hBox, 0xFFFF);
+                SendMessageA(hBox, WM_COMMAND, IDOK, 0);
+            }, paste, "エラー");
+            EXPECT_EQ(box, "「距離条件」の貼り付けはできません！");
+        } else {
+            paste();
+        }
+        EXPECT_EQ(ListRows(hPage, IDC_COND_LIST).size(), c.bRefused ? 1u : c.bDistance ? 3u : 2u);
+        PressOK();
+        EXPECT_EQ(target().size(), c.bRefused ? 0u : c.bDistance ? 2u : 1u);
+    }
+}
+
 // An existing distance condition of a block opens its dialog although the chooser would not offer
 // the kind.
 TEST_F(ConditionDialogs, AnExistingConditionOpensItsKindsDialogAtOnce)
@@ -196,6 +287,50 @@ TEST_F(ConditionDialogs, ARenamedStageVariableMarksTheStageChanged)
     PressCancel();
     EXPECT_EQ(Stage.m_vValInfo[12].m_strName, "gate");
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+}
+
+// The status condition renames the variable chosen on either side while that side is a variable:
+// a common variable's name stays in the editor's list, a stage variable's marks the stage changed;
+// both stay when the condition is cancelled.
+TEST_F(ConditionDialogs, TheStatusConditionRenamesTheVariableOfEitherSide)
+{
+    struct RenameCase {
+        const char* lpSide;
+        WORD        wSource, wScope, wVar, wRename;
+        int         nVariableSource;        // the side's source that is a variable
+        int         nScope, nPos;
+        const char* lpShown;
+    } cases[] = {
+        { "left", IDC_STATUS_LEFT_SOURCE, IDC_STATUS_LEFT_SCOPE, IDC_STATUS_LEFT_VAR, IDC_STATUS_LEFT_RENAME, 1, 0, 4, "005 lamp" },
+        { "left", IDC_STATUS_LEFT_SOURCE, IDC_STATUS_LEFT_SCOPE, IDC_STATUS_LEFT_VAR, IDC_STATUS_LEFT_RENAME, 1, 1, 11, "012 lamp" },
+        { "right", IDC_STATUS_RIGHT_SOURCE, IDC_STATUS_RIGHT_SCOPE, IDC_STATUS_RIGHT_VAR, IDC_STATUS_RIGHT_RENAME, 3, 0, 4, "005 lamp" },
+        { "right", IDC_STATUS_RIGHT_SOURCE, IDC_STATUS_RIGHT_SCOPE, IDC_STATUS_RIGHT_VAR, IDC_STATUS_RIGHT_RENAME, 3, 1, 11, "012 lamp" },
+    };
+    for (const RenameCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lpSide << " scope " << c.nScope);
+        NameVariables(5, "flag", 12, "door");
+        StageEdit.m_bStageChanged = 0;
+        Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);
+        HWND hPage = ShowPage(0);
+        SelectRow(hPage, IDC_COND_LIST, 0);
+        Insert(hPage, COND_STATUS, [&](HWND h) {
+            EXPECT_FALSE(Enabled(h, c.wRename));            // a status: nothing to rename
+            Choose(h, c.wSource, c.nVariableSource);
+            Choose(h, c.wScope, c.nScope);
+            Choose(h, c.wVar, c.nPos);
+            EXPECT_TRUE(Enabled(h, c.wRename));
+            RunWithModalAction([](HWND hInput) {
+                Type(hInput, IDC_INPUT_EDIT, "lamp");
+                Click(hInput, IDC_DLG_OK);
+            }, [&] { Click(h, c.wRename); }, "変数名の入力");
+            EXPECT_EQ(ComboText(h, c.wVar), c.lpShown);
+        }, false);
+        PressCancel();
+        EXPECT_EQ(GValInfo[5].m_strName, c.nScope == 0 ? "lamp" : "flag");
+        EXPECT_EQ(Stage.m_vValInfo[12].m_strName, c.nScope == 1 ? "lamp" : "door");
+        EXPECT_EQ(StageEdit.m_bStageChanged, c.nScope == 1);
+        EXPECT_TRUE(Stage.m_vPalBlock[1].m_vCondition.empty());
+    }
 }
 
 // The condition list of a palette page is the list of the palette-conditions kind that the flow

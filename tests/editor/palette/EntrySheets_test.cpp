@@ -222,6 +222,35 @@ TEST_F(EntrySheets, TheEditTargetDecidesTheLinkAndTheBrowseButtons)
     }
 }
 
+// A placed record's sheet writes the record of its cell and marks the stage changed on OK; Cancel
+// leaves the cell. The palettes are not touched.
+TEST_F(EntrySheets, APlacedRecordsSheetWritesItsCell)
+{
+    const cVector<cEdChara> palette = Stage.m_vPalChara;
+    const int CELL = 5;
+    Stage.m_vBlock[CELL].m_nGraphic = Stage.m_vChara[CELL].m_nGraphic = Stage.m_vItem[CELL].m_nGraphic = 1;
+    auto placedName = [&](int kind) -> const std::string& {
+        return kind == KIND_BLOCK ? Stage.m_vBlock[CELL].m_strName
+             : kind == KIND_CHARA ? Stage.m_vChara[CELL].m_strName
+                                  : Stage.m_vItem[CELL].m_strName;
+    };
+    for (bool bOK : { false, true }) {
+        for (int kind : { KIND_BLOCK, KIND_CHARA, KIND_ITEM }) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (bOK ? " OK" : " Cancel"));
+            StageEdit.m_bStageChanged = 0;
+            Open(kind, EDIT_PLACED, CELL);
+            Type(ShowPage(0), IDC_NAME, "placed");
+            if (bOK) PressOK();
+            else PressCancel();
+            EXPECT_EQ(Sheet(), nullptr);
+            EXPECT_EQ(placedName(kind), bOK ? "placed" : "");
+            EXPECT_EQ(StageEdit.m_bStageChanged, bOK ? 1 : 0);
+        }
+    }
+    EXPECT_TRUE(Stage.m_vPalChara == palette);
+    EXPECT_FALSE(StageEdit.m_bCommonChanged);
+}
+
 // A stage entry that inherits from common entry 1: a checked box shows the parent's value in its
 // disabled group; cleared, the value stays as the entry's own; "継承しない" clears every flag,
 // also those of the pages not shown.
