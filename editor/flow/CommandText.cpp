@@ -424,8 +424,4 @@ void FormatCommandLine(std::string& text, const cEdCommand& command)
     text = line;
 }
 
-void FormatCommandRow(std::string& text, int, cEdCommand* lpCommand)
-{
-    if (lpCommand) FormatCommandLine(text, *lpCommand);
-    else text.clear();
-}
+void FormatCommandRow(std::string& text, int, cEdCommand* lpCommand) { FormatCommandLine(text, *lpCommand); }

@@ -28,7 +28,6 @@ bool IsClick(WPARAM wParam) { return HIWORD(wParam) == BN_CLICKED; }
 
 void FormatFlowRow(std::string& text, int, cEdFlow* lpFlow)
 {
-    if (!lpFlow) return;
     FormatString(text, "×%d %s %s", lpFlow->m_vCommand.Count(), FlowGroupNames.Text(lpFlow->m_nGroup),
                  FlowIdNames.Text(lpFlow->m_nId));
 }
