@@ -2,9 +2,14 @@
 // the limits the edits keep, the checks made before OK, and the fields the controls write.
 #include "editor/shared/StageEdit.h"
 #include "editor/flow/CommandDlgIds.h"
+#include "editor/shared/DialogIds.h"
 #include "model/CommandTable.h"
+#include "model/EdValInfo.h"
+#include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
+#include "model/ProjectPaths.h"
 #include "tests/editor/flow/KindDialog.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -304,6 +309,30 @@ TEST_F(CommandDialogRules, EachDialogFollowsItsChoicesKeepsItsLimitsAndWritesIts
               EXPECT_EQ(c.m_vParam[6], 3);
               EXPECT_EQ(c.m_vParam[7], 8);
           } },
+        { "status operation: an existing operation on variables shows their names", CMD_STATUS, EDIT_STAGE_ENTRY,
+          [](cEdCommand& c) {
+              NameVariables(5, "flag", 12, "door");
+              c.m_vParam.resize(GetCommandRow(COMMAND_SET_CHARA, CMD_STATUS).nParams);
+              c.m_vParam[0] = 1;            // left: common variable 5
+              c.m_vParam[2] = 5;
+              c.m_vParam[6] = 3;            // right: stage variable 12
+              c.m_vParam[10] = 1;
+              c.m_vParam[11] = 12;
+          },
+          [](HWND h) {
+              EXPECT_EQ(ComboText(h, IDC_STOP_LEFT_VAR), "005 flag");
+              EXPECT_EQ(ComboText(h, IDC_STOP_RIGHT_VAR), "012 door");
+              EXPECT_EQ(States(h, { IDC_STOP_LEFT_RENAME, IDC_STOP_RIGHT_RENAME, IDC_STOP_BAR, IDC_STOP_CALC }), "1100");
+              Choose(h, IDC_STOP_RIGHT_KIND, 2);
+              Choose(h, IDC_STOP_RIGHT_OBJECT, 2);
+              EXPECT_EQ(ComboCount(h, IDC_STOP_RIGHT_STATUS), 5);     // the system's statuses
+              Click(h, IDC_OK);
+          },
+          [](const cEdCommand& c) {
+              EXPECT_EQ(c.m_vParam[2], 5);
+              EXPECT_EQ(c.m_vParam[6], 2);
+              EXPECT_EQ(c.m_vParam[12], 2);
+          } },
         { "status operation 2: a flag's values from its minimum", CMD_STATUS2, EDIT_STAGE_ENTRY, nullptr,
           [](HWND h) {
               EXPECT_EQ(ComboCount(h, IDC_STOP2_VALUE), 1);
@@ -314,6 +343,14 @@ TEST_F(CommandDialogRules, EachDialogFollowsItsChoicesKeepsItsLimitsAndWritesIts
               Click(h, IDC_OK);
           },
           [](const cEdCommand& c) { EXPECT_EQ(c.m_vParam[1], 5); EXPECT_EQ(c.m_vParam[2], 3); } },
+        { "shot from the common palette: its item from no stage palette", CMD_SHOT, EDIT_COMMON_ENTRY, nullptr,
+          [](HWND h) {
+              EXPECT_EQ(ComboCount(h, IDC_SHOT_ITEM_PALETTE), 2);
+              EXPECT_EQ(ComboText(h, IDC_SHOT_ITEM_PALETTE), "なし");
+              Choose(h, IDC_SHOT_ITEM_PALETTE, 1);
+              Click(h, IDC_OK);
+          },
+          [](const cEdCommand& c) { EXPECT_EQ(c.m_spShot->m_nItemPalette, 1); } },
         { "item get from the common palette: no stage palette", CMD_GET_ITEM, EDIT_COMMON_ENTRY,
           nullptr,
           [](HWND h) {
@@ -431,6 +468,85 @@ TEST_F(CommandDialogRules, EachDialogFollowsItsChoicesKeepsItsLimitsAndWritesIts
         if (test.setup) test.setup(command);
         RunKindDialog(command, !test.setup, test.drive);
         if (test.expect) test.expect(command);
+    }
+}
+
+// The "_" buttons rename the variable chosen beside them: the message dialog writes the common
+// names to their file at once, the status operation leaves them to the list's next save; a stage
+// variable's name is a change of the stage. The names stay when the command is cancelled.
+TEST_F(CommandDialogRules, TheRenameButtonsRenameTheChosenVariable)
+{
+    struct RenameCase {
+        const char* lpWhat;
+        int         nKind;
+        DialogAction choose;        // makes the side a variable and chooses variable 5 (common) or 12 (stage)
+        WORD        wVar, wRename;
+        int         nScope;
+        bool        bSaved;         // the common names' file is written
+    } cases[] = {
+        { "message, common", CMD_MESSAGE, [](HWND h) { Choose(h, IDC_MSG_COMMON_VAR, 4); }, IDC_MSG_COMMON_VAR,
+          IDC_MSG_COMMON_RENAME, 0, true },
+        { "message, stage", CMD_MESSAGE, [](HWND h) { Choose(h, IDC_MSG_STAGE_VAR, 11); }, IDC_MSG_STAGE_VAR,
+          IDC_MSG_STAGE_RENAME, 1, false },
+        { "status operation, left common", CMD_STATUS,
+          [](HWND h) { Choose(h, IDC_STOP_LEFT_KIND, 1); Choose(h, IDC_STOP_LEFT_SCOPE, 0); Choose(h, IDC_STOP_LEFT_VAR, 4); },
+          IDC_STOP_LEFT_VAR, IDC_STOP_LEFT_RENAME, 0, false },
+        { "status operation, right stage", CMD_STATUS,
+          [](HWND h) { Choose(h, IDC_STOP_RIGHT_KIND, 3); Choose(h, IDC_STOP_RIGHT_SCOPE, 1); Choose(h, IDC_STOP_RIGHT_VAR, 11); },
+          IDC_STOP_RIGHT_VAR, IDC_STOP_RIGHT_RENAME, 1, false },
+    };
+    for (const RenameCase& c : cases) {
+        SCOPED_TRACE(c.lpWhat);
+        TestFolder folder;
+        MakeFolders("data");
+        NameVariables(5, "flag", 12, "door");
+        StageEdit.m_bStageChanged = 0;
+        cEdCommand command;
+        NewCommand(command, c.nKind, [&](HWND h) {
+            c.choose(h);
+            RunWithModalAction([](HWND hInput) {
+                Type(hInput, IDC_INPUT_EDIT, "lamp");
+                Click(hInput, IDC_DLG_OK);
+            }, [&] { Click(h, c.wRename); }, "変数名の入力");
+            EXPECT_EQ(ComboText(h, c.wVar), c.nScope == 0 ? "005 lamp" : "012 lamp");
+            Click(h, IDC_CANCEL);
+        });
+        EXPECT_EQ(GValInfo[5].m_strName, c.nScope == 0 ? "lamp" : "flag");
+        EXPECT_EQ(Stage.m_vValInfo[12].m_strName, c.nScope == 1 ? "lamp" : "door");
+        EXPECT_EQ(StageEdit.m_bStageChanged, c.nScope == 1);
+        cVector<cEdValInfo> saved;
+        EXPECT_EQ(LoadValInfoList(saved, ProjectPaths[PATH_VAL_INFO]), c.bSaved);
+        if (c.bSaved) {
+            ASSERT_GT(saved.Count(), 5);
+            EXPECT_EQ(saved[5].m_strName, "lamp");
+        }
+    }
+}
+
+// "一覧" beside a graphic number opens the picker on the command's sheet: the cell clicked shows in
+// the number and OK stores it. Both dialogs number the button 1446 and the edit 1036.
+TEST_F(CommandDialogRules, TheListButtonPutsThePickedCellIntoTheGraphicNumber)
+{
+    const struct {
+        int nKind;
+        std::function<int(const cEdCommand&)> stored;
+    } cases[] = {
+        { CMD_GRAPHIC, [](const cEdCommand& c) { return (int)c.m_vParam[1]; } },
+        { CMD_SHOT, [](const cEdCommand& c) { return (int)c.m_spShot->m_nGraphicNo; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        cEdCommand command;
+        NewCommand(command, c.nKind, [](HWND h) {
+            // The picker's title "グラフィック" begins "グラフィックの変更" too: the dialog is
+            // retitled so that only the picker answers to it.
+            SetWindowTextA(h, "command");
+            RunWithModalAction([](HWND hPicker) { SendMessageA(hPicker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 70)); },
+                               [&] { Click(h, IDC_GRAPH_PICK); }, "グラフィック");
+            EXPECT_EQ(ItemText(h, IDC_GRAPH_NUMBER), "17");
+            Click(h, IDC_OK);
+        });
+        EXPECT_EQ(c.stored(command), 17);
     }
 }
 

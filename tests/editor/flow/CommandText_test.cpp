@@ -132,6 +132,9 @@ TEST_F(CommandText, EveryKindReadsItsTimeNameAndParameters)
         { CMD_STATUS, [](cEdCommand& c) { Params(c, { { 3, 0 }, { 4, 0 }, { 2, 8 }, { 5, 0 }, { 6, 2 }, { 12, 0 }, { 13, 0 },
                                                       { 11, 8 } }); },
           "0 ◆ ステータスの操作 ◆ 自分 の 「8 キャラ変数-8」を ＝ 自分 の 「8 キャラ変数-8」" },
+        // A subject beyond the system's (a damaged record) names no operand.
+        { CMD_STATUS, [](cEdCommand& c) { Params(c, { { 3, 3 }, { 4, 1 }, { 5, 1 }, { 6, 2 }, { 12, 3 }, { 13, 1 } }); },
+          "0 ◆ ステータスの操作 ◆ ＋" },
         { CMD_STATUS2, [](cEdCommand& c) { Params(c, { { 0, 0 }, { 1, 5 }, { 2, 3 } }); },
           "0 ◆ ステータスの操作2 ◆ 自分 の 巨大化 を ×9 にする" },
         { CMD_STATUS2, [](cEdCommand& c) { Params(c, { { 0, 2 }, { 1, 1 }, { 2, 1 } }); },

@@ -1,10 +1,14 @@
-// The flow page of the character sheet: flows and their commands added, edited and removed through
-// the page's buttons and the command picker, the flow's fields, the trigger's note and group, and
-// the flows taken from the parent entry while inherited.
+// The flow page of the character sheet: flows, their conditions, key conditions and commands added,
+// edited and removed through the page's buttons, keys and menus and the editors they open, the
+// flow's fields, the trigger's note and group, and the flows taken from the parent entry while
+// inherited.
+#include "editor/controls/ListIds.h"
 #include "editor/flow/FlowIds.h"
 #include "editor/flow/FlowPage.h"
+#include "editor/palette/PaletteIds.h"
 #include "model/CommandTable.h"
 #include "model/EditorGlobals.h"
+#include "model/FlowChoices.h"
 #include "model/ProjectGlobals.h"
 #include "tests/editor/flow/FlowTest.h"
 #include <iterator>
@@ -79,6 +83,144 @@ TEST_F(FlowPage, CommandsAreInsertedInOrderEditedAndDeletedThroughTheChosenFlow)
     EXPECT_EQ(saved[1].m_vCommand[0].m_nKind, CMD_CODE);
     EXPECT_EQ(saved[1].m_vCommand[0].m_strText, "sp = 9");
     EXPECT_EQ(saved[0].m_vCommand.Count(), 0);
+}
+
+// The flow's conditions and key conditions: 挿入, Ctrl+I and the popup's 新規挿入 each open the
+// editor on a new record before the current row (an OK keeps the order of entry, a Cancel takes the
+// record out again), 編集 and a double click edit the current record, 削除 removes the selected
+// ones; the flow list's row follows, and OK stores the flow. 削除 of the flow list never leaves
+// the character without a flow.
+TEST_F(FlowPage, ConditionsAndKeyConditionsAreInsertedEditedAndDeletedThroughTheirButtonsAndKeys)
+{
+    NameVariables(5, "flag", 12, "door");
+    // A condition: the chooser's character variable kind with the value typed; a key condition:
+    // its press time from 1 to the value.
+    struct InnerListCase {
+        const char* lpName;
+        WORD        wList, wInsert, wEdit, wDelete, wAccelInsert, wMenuInsert;
+        std::function<void(HWND, int)>  fill;        // the editor of an existing record, the value typed
+        bool        bChooser;                        // a new record opens the condition chooser first
+        std::function<std::vector<int>(const cEdFlow&)> values;
+    };
+    const InnerListCase cases[] = {
+        { "conditions", IDC_FLOW_COND_LIST, IDC_FLOW_COND_INSERT, IDC_FLOW_COND_EDIT, IDC_FLOW_COND_DELETE,
+          ID_LIST2_INSERT, IDM_LIST2_INSERT,
+          [](HWND h, int value) { Type(h, IDC_COND_VALUE, std::to_string(value)); }, true,
+          [](const cEdFlow& flow) {
+              std::vector<int> values;
+              for (const cEdCondition& cond : flow.m_vCondition) {
+                  EXPECT_EQ(cond.m_cKind, COND_CHARA_VAR);
+                  values.push_back(cond.m_nValue);
+              }
+              return values;
+          } },
+        { "key conditions", IDC_FLOW_KEY_LIST, IDC_FLOW_KEY_INSERT, IDC_FLOW_KEY_EDIT, IDC_FLOW_KEY_DELETE,
+          ID_LIST3_INSERT, IDM_LIST3_INSERT,
+          [](HWND h, int value) { Type(h, IDC_KEY_TIME_MAX, std::to_string(value)); }, false,
+          [](const cEdFlow& flow) {
+              std::vector<int> values;
+              for (const cEdKeyCond& key : flow.m_vKeyCond) values.push_back(key.m_nTimeMax);
+              return values;
+          } },
+    };
+    for (const InnerListCase& c : cases) {
+        SCOPED_TRACE(c.lpName);
+        Stage.m_vPalChara[2].m_vFlow.assign(1, cEdFlow());
+        HWND hPage = OpenFlows(2);
+        const char* lpEditor = c.bChooser ? CondKindNames.Text(COND_CHARA_VAR) : "キー条件";
+        auto editor = [&](int value, bool bOK) {
+            return [&c, value, bOK](HWND h) {
+                c.fill(h, value);
+                Click(h, bOK ? IDC_OK : IDC_CANCEL);
+            };
+        };
+        auto insert = [&](const std::function<void()>& press, int value, bool bOK) {
+            if (!c.bChooser) {
+                RunWithModalAction(editor(value, bOK), press, lpEditor);
+                return;
+            }
+            RunWithModalAction([&](HWND hChooser) {
+                EXPECT_TRUE(Enabled(hChooser, IDC_COND_KIND_0 + COND_DISTANCE));     // the flow page offers it
+                RunWithModalAction(editor(value, bOK), [&] { Click(hChooser, IDC_COND_KIND_0 + COND_CHARA_VAR); },
+                                   lpEditor);
+            }, press, "条件");
+        };
+        SelectRow(hPage, c.wList, 0);
+        insert([&] { Click(hPage, c.wInsert); }, 11, true);
+        insert([&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(c.wAccelInsert, 1), 0); }, 12, true);
+        insert([&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(c.wMenuInsert, 0), 0); }, 13, false);
+        EXPECT_EQ(ListRows(hPage, c.wList).size(), 3u);        // two records and the trailing row
+
+        SelectRow(hPage, c.wList, 0);
+        RunWithModalAction(editor(21, true), [&] { Click(hPage, c.wEdit); }, lpEditor);
+        RunWithModalAction(editor(22, true), [&] { DoubleClick(hPage, c.wList, 1); }, lpEditor);
+        RunWithModalAction(editor(99, false), [&] { DoubleClick(hPage, c.wList, 0); }, lpEditor);
+        Apply();
+        EXPECT_EQ(c.values(Stage.m_vPalChara[2].m_vFlow[0]), (std::vector<int>{ 21, 22 }));
+
+        SelectRow(hPage, c.wList, 0);
+        Click(hPage, c.wDelete);
+        EXPECT_EQ(ListRows(hPage, c.wList).size(), 2u);
+        SelectRow(hPage, IDC_FLOW_LIST, 0);
+        Click(hPage, IDC_FLOW_DELETE);                          // the only flow stays
+        EXPECT_EQ(ListRows(hPage, IDC_FLOW_LIST).size(), 2u);
+        PressOK();
+        ASSERT_EQ(Stage.m_vPalChara[2].m_vFlow.Count(), 1);
+        EXPECT_EQ(c.values(Stage.m_vPalChara[2].m_vFlow[0]), (std::vector<int>{ 22 }));
+    }
+}
+
+// 編集 on the command list edits the current command; Ctrl+I and the popup's 新規挿入 insert one
+// before the current row as 挿入 does. 削除 of a flow takes its commands with it.
+TEST_F(FlowPage, CommandsAreEditedAndInsertedThroughTheKeysAndDeletedWithTheirFlow)
+{
+    cEdCommand code;
+    code.m_nKind = CMD_CODE;
+    code.m_strText = "hp = 1";
+    code.m_bParallel = 1;
+    cVector<cEdFlow>& flows = Stage.m_vPalChara[2].m_vFlow;
+    flows.assign(2, cEdFlow());
+    flows[0].m_nId = 1;
+    flows[1].m_nId = 2;
+    flows[1].m_vCommand.assign(1, code);
+    HWND hPage = OpenFlows(2);
+    SelectRow(hPage, IDC_FLOW_LIST, 1);
+    SelectRow(hPage, IDC_FLOW_CMD_LIST, 0);
+    RunWithModalAction([](HWND hDlg) {
+        Type(hDlg, IDC_CODE_TEXT, "hp = 2");
+        Click(hDlg, IDC_OK);
+    }, [&] { Click(hPage, IDC_FLOW_CMD_EDIT); }, "コードの実行");
+    EXPECT_EQ(ListRows(hPage, IDC_FLOW_CMD_LIST)[0], "P-0 ◆ コードの実行 ◆ hp = 2");
+
+    const struct { WORD wInsert; WPARAM code; const char* lpText; } inserts[] = {
+        { ID_LIST4_INSERT, 1, "sp = 3" },       // Ctrl+I, on the first row: before it
+        { IDM_LIST4_INSERT, 0, "sp = 4" },      // 新規挿入 on the row after it
+    };
+    SelectRow(hPage, IDC_FLOW_CMD_LIST, 0);
+    for (const auto& insert : inserts)
+        RunWithModalAction([&](HWND hPicker) {
+            RunWithModalAction([&](HWND hDlg) {
+                Type(hDlg, IDC_CODE_TEXT, insert.lpText);
+                Click(hDlg, IDC_OK);
+            }, [&] { Click(hPicker, CommandPickTable[CMD_CODE].wButton); }, "コードの実行");
+        }, [&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(insert.wInsert, insert.code), 0); }, "コマンド");
+    std::vector<std::string> rows = ListRows(hPage, IDC_FLOW_CMD_LIST);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], "P-0 ◆ コードの実行 ◆ sp = 3");
+    EXPECT_EQ(rows[1], "P-0 ◆ コードの実行 ◆ sp = 4");
+    EXPECT_EQ(rows[2], "P-0 ◆ コードの実行 ◆ hp = 2");
+    EXPECT_NE(ListRows(hPage, IDC_FLOW_LIST)[1].find("×3"), std::string::npos);
+    Apply();
+    ASSERT_EQ(flows[1].m_vCommand.Count(), 3);
+    EXPECT_EQ(flows[1].m_vCommand[2].m_strText, "hp = 2");
+
+    SelectRow(hPage, IDC_FLOW_LIST, 0);
+    Click(hPage, IDC_FLOW_DELETE);
+    EXPECT_EQ(ListRows(hPage, IDC_FLOW_CMD_LIST).size(), 4u);      // the flow after it is shown
+    PressOK();
+    ASSERT_EQ(flows.Count(), 1);
+    EXPECT_EQ(flows[0].m_nId, 2);
+    EXPECT_EQ(flows[0].m_vCommand.Count(), 3);
 }
 
 TEST_F(FlowPage, ACommandNamingARecordDeletedFromTheDatabaseShowsItMissing)

@@ -1,6 +1,7 @@
 // An item's effect commands: the item-effect command palette with its 21 kinds, the character
 // dialogs it opens for kinds 2 to 21, the item's own flow change with the flows it hands over, and
 // the effect list of the item sheet's second page that opens the palette.
+#include "editor/controls/ListIds.h"
 #include "editor/flow/CommandDlgIds.h"
 #include "editor/flow/ItemCommandPalette.h"
 #include "model/EditorGlobals.h"
@@ -289,6 +290,43 @@ TEST_F(ItemCommands, TheItemSheetsEffectListInsertsAndEditsThroughThePalette)
     EXPECT_EQ(effects[0].m_nKind, 3);
     ASSERT_EQ(effects[0].m_vParam.Count(), 1);
     EXPECT_EQ(effects[0].m_vParam[0], 35);
+
+    // Ctrl+I and the popup's 新規挿入 insert before the current row as 挿入 does; 編集 edits the
+    // current effect, 削除 removes it.
+    const struct { WORD wCommand, wCode; const char* lpTime; } inserts[] = {
+        { ID_LIST1_INSERT, 1, "10" }, { IDM_LIST1_INSERT, 0, "20" },
+    };
+    SelectRow(hPage, IDC_ITEM_EFFECTS, 0);
+    for (const auto& insert : inserts)
+        RunWithModalAction([&](HWND hPalette) {
+            RunWithModalAction([&](HWND hDlg) {
+                Type(hDlg, IDC_CMD_TIME, insert.lpTime);
+                Click(hDlg, IDC_OK);
+            }, [&] { Click(hPalette, CommandPickTable[3].wButton); }, "ゲームウエイト");
+        }, [&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(insert.wCommand, insert.wCode), 0); }, "コマンド");
+    EXPECT_EQ(ListRows(hPage, IDC_ITEM_EFFECTS).size(), 4u);
+    SelectRow(hPage, IDC_ITEM_EFFECTS, 2);
+    RunWithModalAction([](HWND hDlg) {
+        Type(hDlg, IDC_CMD_TIME, "40");
+        Click(hDlg, IDC_OK);
+    }, [&] { Click(hPage, IDC_ITEM_EFFECT_EDIT); }, "ゲームウエイト");
+    SelectRow(hPage, IDC_ITEM_EFFECTS, 0);
+    Click(hPage, IDC_ITEM_EFFECT_DELETE);
+    Apply();
+    ASSERT_EQ(effects.Count(), 2);
+    EXPECT_EQ(effects[0].m_vParam[0], 20);
+    EXPECT_EQ(effects[1].m_vParam[0], 40);
+}
+
+// The sound chosen for taking the item plays at once (no sound device here: its box is answered)
+// and is stored.
+TEST_F(ItemCommands, TheItemSheetsSoundIsStored)
+{
+    HWND hPage = ShowPage(1);
+    Choose(hPage, IDC_ITEM_SOUND, 2);
+    EXPECT_NE(ComboText(hPage, IDC_ITEM_SOUND).find(g_Database.m_vSound[2].m_strName), std::string::npos);
+    Apply();
+    EXPECT_EQ(Stage.m_vPalItem[1].m_nSound, 2);
 }
 
 } // namespace
