@@ -85,6 +85,18 @@ TEST_F(ConditionDialogs, EveryKindIsChosenEditedAndSummarised)
           "ステータス条件 ： 自分 の HP が 1～10% である",
           [](cEdCondition& c) { c.m_cStatus = 1; c.m_cRightSrc = 1; c.m_nRandMin = 1; c.m_nRandMax = 10; c.m_bPercent = 1;
                                 c.m_sVar = c.m_sRightVar = 1; } },
+        // A random right value takes the range of the status chosen after it: Z座標 0..8, no percentage.
+        { COND_STATUS, [](HWND h) {
+              Choose(h, IDC_STATUS_RIGHT_SOURCE, 1);
+              Choose(h, IDC_STATUS_STATUS, 6);
+              EXPECT_FALSE(Enabled(h, IDC_STATUS_PERCENT));
+              Type(h, IDC_STATUS_RAND_MIN, "50");
+              Type(h, IDC_STATUS_RAND_MAX, "50");
+              EXPECT_EQ(ItemText(h, IDC_STATUS_RAND_MIN), "8");
+              EXPECT_EQ(ItemText(h, IDC_STATUS_RAND_MAX), "8");
+          },
+          "ステータス条件 ： 自分 の Z座標 が 8～8 である",
+          [](cEdCondition& c) { c.m_cStatus = 6; c.m_cRightSrc = 1; c.m_nRandMin = 8; c.m_nRandMax = 8; c.m_sVar = c.m_sRightVar = 1; } },
         { COND_STATUS, [](HWND h) {
               Choose(h, IDC_STATUS_LEFT_SOURCE, 1);
               Choose(h, IDC_STATUS_LEFT_SCOPE, 1);
