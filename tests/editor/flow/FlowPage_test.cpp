@@ -26,12 +26,10 @@ protected:
     // typed, then OK (or Cancel).
     void InsertCode(HWND hPage, const std::string& code, bool bOK)
     {
-        RunWithModalAction([&](HWND hPicker) {
-            RunWithModalAction([&](HWND hDlg) {
-                Type(hDlg, IDC_CODE_TEXT, code);
-                Click(hDlg, bOK ? IDC_OK : IDC_CANCEL);
-            }, [&] { Click(hPicker, CommandPickTable[CMD_CODE].wButton); }, "コードの実行");
-        }, [&] { Click(hPage, IDC_FLOW_CMD_INSERT); }, "コマンド");
+        InsertCommand([&] { Click(hPage, IDC_FLOW_CMD_INSERT); }, CMD_CODE, [&](HWND hDlg) {
+            Type(hDlg, IDC_CODE_TEXT, code);
+            Click(hDlg, bOK ? IDC_OK : IDC_CANCEL);
+        });
     }
 };
 
@@ -198,12 +196,11 @@ TEST_F(FlowPage, CommandsAreEditedAndInsertedThroughTheKeysAndDeletedWithTheirFl
     };
     SelectRow(hPage, IDC_FLOW_CMD_LIST, 0);
     for (const auto& insert : inserts)
-        RunWithModalAction([&](HWND hPicker) {
-            RunWithModalAction([&](HWND hDlg) {
-                Type(hDlg, IDC_CODE_TEXT, insert.lpText);
-                Click(hDlg, IDC_OK);
-            }, [&] { Click(hPicker, CommandPickTable[CMD_CODE].wButton); }, "コードの実行");
-        }, [&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(insert.wInsert, insert.code), 0); }, "コマンド");
+        InsertCommand([&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(insert.wInsert, insert.code), 0); }, CMD_CODE,
+                      [&](HWND hDlg) {
+                          Type(hDlg, IDC_CODE_TEXT, insert.lpText);
+                          Click(hDlg, IDC_OK);
+                      });
     std::vector<std::string> rows = ListRows(hPage, IDC_FLOW_CMD_LIST);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], "P-0 ◆ コードの実行 ◆ sp = 3");
@@ -404,12 +401,10 @@ TEST_F(FlowPage, AnItemEffectsFlowsAreEditedInTheirOwnDialog)
         EXPECT_FALSE(Enabled(hDlg, IDC_FLOW_ID));
         EXPECT_EQ(ComboPos(hDlg, IDC_FLOW_ID), 4);
         SelectRow(hDlg, IDC_FLOW_CMD_LIST, 0);
-        RunWithModalAction([&](HWND hPicker) {
-            RunWithModalAction([&](HWND hCode) {
-                Type(hCode, IDC_CODE_TEXT, "C1 = 1");
-                Click(hCode, IDC_OK);
-            }, [&] { Click(hPicker, CommandPickTable[CMD_CODE].wButton); }, "コードの実行");
-        }, [&] { Click(hDlg, IDC_FLOW_CMD_INSERT); }, "コマンド");
+        InsertCommand([&] { Click(hDlg, IDC_FLOW_CMD_INSERT); }, CMD_CODE, [](HWND hCode) {
+            Type(hCode, IDC_CODE_TEXT, "C1 = 1");
+            Click(hCode, IDC_OK);
+        });
         Click(hDlg, IDC_OK);
     }, [&] { result = EditItemFlows(nullptr, flows, 4); }, "フローデータ");
     EXPECT_EQ(result, 1);

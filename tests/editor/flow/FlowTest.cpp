@@ -41,3 +41,11 @@ int FlowTest::NewCommand(cEdCommand& command, int nKind, const DialogAction& act
                            GetCommandRow(nSet, nKind).lpName);
     }, nSet);
 }
+
+void FlowTest::InsertCommand(const std::function<void()>& press, int nKind, const DialogAction& action, int nSet)
+{
+    RunWithModalAction([&](HWND hPicker) {
+        RunWithModalAction(action, [&] { Click(hPicker, CommandPickTable[nKind].wButton); },
+                           GetCommandRow(nSet, nKind).lpName);
+    }, press, "コマンド");
+}

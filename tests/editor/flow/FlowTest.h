@@ -20,4 +20,8 @@ protected:
     int EditCommand(cEdCommand& command, bool bNew, const DialogAction& action, int nSet = COMMAND_SET_CHARA);
     // A new command of a kind: its button clicked on the picker, the action run on its dialog.
     int NewCommand(cEdCommand& command, int nKind, const DialogAction& action, int nSet = COMMAND_SET_CHARA);
+    // A command inserted into a page's list by the press given (its 挿入 button, key or menu): the
+    // kind's button clicked on the picker the press opens, the action run on the kind's dialog.
+    static void InsertCommand(const std::function<void()>& press, int nKind, const DialogAction& action,
+                              int nSet = COMMAND_SET_CHARA);
 };

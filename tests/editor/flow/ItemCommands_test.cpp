@@ -273,10 +273,8 @@ TEST_F(ItemCommands, TheItemSheetsEffectListInsertsAndEditsThroughThePalette)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NE(rows[0].find("ゲームウエイト"), std::string::npos) << rows[0];
 
-    RunWithModalAction([](HWND hPalette) {
-        RunWithModalAction([](HWND hDlg) { Click(hDlg, IDC_CANCEL); },
-                           [&] { Click(hPalette, CommandPickTable[ITEM_CMD_CHANGE_FLOW].wButton); }, "フローの変更");
-    }, [&] { Click(hPage, IDC_ITEM_EFFECT_INSERT); }, "コマンド");
+    InsertCommand([&] { Click(hPage, IDC_ITEM_EFFECT_INSERT); }, ITEM_CMD_CHANGE_FLOW,
+                  [](HWND hDlg) { Click(hDlg, IDC_CANCEL); }, COMMAND_SET_ITEM);
     EXPECT_EQ(ListRows(hPage, IDC_ITEM_EFFECTS), rows);
 
     RunWithModalAction([](HWND hDlg) {
@@ -298,12 +296,11 @@ TEST_F(ItemCommands, TheItemSheetsEffectListInsertsAndEditsThroughThePalette)
     };
     SelectRow(hPage, IDC_ITEM_EFFECTS, 0);
     for (const auto& insert : inserts)
-        RunWithModalAction([&](HWND hPalette) {
-            RunWithModalAction([&](HWND hDlg) {
-                Type(hDlg, IDC_CMD_TIME, insert.lpTime);
-                Click(hDlg, IDC_OK);
-            }, [&] { Click(hPalette, CommandPickTable[3].wButton); }, "ゲームウエイト");
-        }, [&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(insert.wCommand, insert.wCode), 0); }, "コマンド");
+        InsertCommand([&] { SendMessageA(hPage, WM_COMMAND, MAKEWPARAM(insert.wCommand, insert.wCode), 0); }, 3,
+                      [&](HWND hDlg) {
+                          Type(hDlg, IDC_CMD_TIME, insert.lpTime);
+                          Click(hDlg, IDC_OK);
+                      }, COMMAND_SET_ITEM);
     EXPECT_EQ(ListRows(hPage, IDC_ITEM_EFFECTS).size(), 4u);
     SelectRow(hPage, IDC_ITEM_EFFECTS, 2);
     RunWithModalAction([](HWND hDlg) {
