@@ -82,9 +82,10 @@ int PickGraphicSheet(int16_t* lpResult, int nSheet, cWindow* lpOwner, cCtrl* lpB
         OutOfMemory();
         return 0;
     }
-    int result = (int)lpDlg->DoModal(0);
+    // Only a clicked cell is a pick: a picker closed, or one that could not be opened (-1), is none.
+    INT_PTR result = lpDlg->DoModal(0);
     SafeDelete(lpDlg);
-    return result;
+    return result == IDOK ? 1 : 0;
 }
 
 int PickGraphic(int16_t* lpResult, int nGraphicKind, cWindow* lpOwner, cCtrl* lpButton)

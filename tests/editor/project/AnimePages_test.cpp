@@ -193,4 +193,33 @@ TEST_F(AnimePages, TheSampleKindSetsTheRangesAndAClampedFrameIsStored)
     }
 }
 
+// 一覧 beside the sample number opens the graphic picker of the sample's kind; the cell clicked
+// there becomes the sample number, on both pages (a set's is its first animation's), and the
+// picker closed without a click leaves the number as it was.
+TEST_F(AnimePages, TheListButtonPutsThePickedCellIntoTheSampleNumber)
+{
+    const struct { int nPage; std::function<const cEdAnime&()> sample; } cases[] = {
+        { 0, [this]() -> const cEdAnime& { return SetsPage().Working().back().m_vAnime[ANIME_STAND]; } },
+        { 1, [this]() -> const cEdAnime& { return AnimePage().Working().back(); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nPage);
+        HWND page = Page(c.nPage);
+        ASSERT_NE(page, nullptr);
+        NewRecord(page);
+        Sample(page, GRAPHIC_KIND_CHARA, "3", "0");
+        // Column 1, row 2 of the sheet: cell 17 (cells are numbered down each column, 15 to it).
+        RunWithModalAction([](HWND h) { SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 70)); },
+                           [&] { ::Click(page, IDC_DB_SAMPLE_PICK); }, "グラフィック");
+        EXPECT_EQ(ItemText(page, IDC_DB_SAMPLE_NUMBER), "17");
+        EXPECT_EQ(c.sample().m_nSampleNo, 17);
+        RunWithModalAction([](HWND h) { SendMessageA(h, WM_CLOSE, 0, 0); },
+                           [&] { ::Click(page, IDC_DB_SAMPLE_PICK); }, "グラフィック");
+        EXPECT_EQ(c.sample().m_nSampleNo, 17);
+    }
+    Apply();
+    EXPECT_EQ(g_Database.m_vAnimeSet.back().m_vAnime[ANIME_STAND].m_nSampleNo, 17);
+    EXPECT_EQ(g_Database.m_vAnime.back().m_nSampleNo, 17);
+}
+
 } // namespace
