@@ -2,6 +2,7 @@
 #include "editor/project/DatabasePage.h"
 #include "editor/project/DatabaseWnd.h"
 #include "editor/shared/InputDlg.h"
+#include "editor/controls/BoundCtrls.h"
 #include "core/FileDialog.h"
 #include "core/Path.h"
 #include "core/ui/WindowList.h"
@@ -110,10 +111,5 @@ void cDatabasePage::SyncNameFromFile()
 
 void cDatabasePage::EnableById(WORD wId, int bEnable)
 {
-    for (cCtrl* lpCtrl : m_CtrlList)
-        if (lpCtrl->GetId() == wId) {
-            lpCtrl->Enable(bEnable);
-            return;
-        }
-    EnableWindow(GetDlgItem(m_hWnd, wId), bEnable);
+    EnableBound(*this, wId, bEnable);
 }

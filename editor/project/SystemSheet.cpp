@@ -1,10 +1,10 @@
 // The system settings sheet and its six pages.
 #include "editor/project/SystemSheet.h"
-#include "core/FileDialog.h"
-#include "core/Path.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/SoundPreview.h"
 #include "editor/shared/EditorWindows.h"
+#include "editor/shared/SettingsSheet.h"
+#include "editor/controls/BoundCtrls.h"
 #include "editor/shared/StageWndLink.h"
 #include "editor/controls/NameList.h"
 #include "editor/project/ProjectIds.h"
@@ -85,12 +85,7 @@ void cSystemPage::OnInitDialog(WPARAM wParam, LPARAM lParam)
 
 void cSystemPage::EnableById(WORD wId, int bEnable)
 {
-    for (cCtrl* lpCtrl : m_CtrlList)
-        if (lpCtrl->GetId() == wId) {
-            lpCtrl->Enable(bEnable);
-            return;
-        }
-    EnableWindow(GetDlgItem(m_hWnd, wId), bEnable);
+    EnableBound(*this, wId, bEnable);
 }
 
 LRESULT cSystemPage::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -260,11 +255,9 @@ BOOL cSystemSoundPage::OnButton(WORD wId)
     for (int j = 0; j < SYS_SOUND_COUNT; ++j) {
         SoundRow row = SoundRowOf(j);
         if (wId == row.wBrowse) {
-            char file[MAX_PATH] = {};
-            if (OpenFileDialog(m_hWnd, file, MAX_PATH, "wave\\", "効果音の選択", "WaveFile ( *.wav )\0*.wav\0\0", "wav", FALSE,
-                               nullptr) &&
-                MakeRelativePath(file))
-                SetDlgItemTextA(m_hWnd, row.wEdit, file);
+            std::string file;
+            if (ChooseRelativeFile(m_hWnd, file, "wave\\", "効果音の選択", "WaveFile ( *.wav )\0*.wav\0\0", "wav"))
+                SetDlgItemTextA(m_hWnd, row.wEdit, file.c_str());
             return TRUE;
         }
         if (wId == row.wPlay) {

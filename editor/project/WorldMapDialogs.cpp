@@ -1,10 +1,9 @@
 // The world event dialog and the world map settings dialog.
 #include "editor/project/WorldMapDialogs.h"
-#include "core/FileDialog.h"
-#include "core/Path.h"
 #include "core/Report.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/shared/InputDlg.h"
+#include "editor/shared/SettingsSheet.h"
 #include "editor/shared/SystemBitmaps.h"
 #include "editor/controls/NameList.h"
 #include "editor/project/ProjectIds.h"
@@ -19,18 +18,6 @@ namespace {
 const int CELL = cWorldMapWnd::CELL;
 
 void PageRow(std::string& text, int, cEdWorldEventPage* lpPage) { FormatString(text, "ワールド番号 %d", (int)lpPage->m_nWorldNo); }
-
-// A file chosen in the open dialog, relative to the current folder; false when none was chosen
-// or it lies where no relative path reaches.
-bool ChooseRelativeFile(HWND hOwner, std::string& path, const char* folder, const char* title, const char* filter,
-                        const char* extension)
-{
-    char file[MAX_PATH] = {};
-    if (!OpenFileDialog(hOwner, file, MAX_PATH, folder, title, filter, extension, FALSE, nullptr)) return false;
-    if (!MakeRelativePath(file)) return false;
-    path = file;
-    return true;
-}
 
 // The world map's background picture loaded again from a new path; the loader tells the user
 // when it fails, and the path stays in the world map.

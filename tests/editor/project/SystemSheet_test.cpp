@@ -127,6 +127,41 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     g_BgmManager.Stop();
 }
 
+// A sound row's 参照 puts the file chosen, named relative to the project folder, into the row;
+// a file of another drive cannot be named so and leaves the row as it was. 適用 writes the path.
+TEST_F(SystemSheet, ASoundChosenThroughItsBrowseButtonIsStoredRelativeToTheProject)
+{
+    const char other[] = "Z:\\tmp\\vornelda_other_drive.wav";
+    CreateDirectoryA("wave", nullptr);
+    for (const char* path : { ".\\wave\\hit.wav", other }) {
+        HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+        CloseHandle(file);
+    }
+    HWND page = Page(2);
+    ASSERT_NE(page, nullptr);
+    const struct { std::string chosen; const char* lpStored; } cases[] = {
+        { FullPath(".\\wave\\hit.wav"), ".\\wave\\hit.wav" },
+        { other, ".\\wave\\hit.wav" },                     // another drive: unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::string chosen = c.chosen;
+        RunWithModalAction([chosen](HWND hDlg) {
+            SetDlgItemTextA(hDlg, cmb13, chosen.c_str());
+            SetDlgItemTextA(hDlg, edt1, chosen.c_str());
+            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+        }, [&] { ::Click(page, 1359); }, "効果音の選択");
+        EXPECT_EQ(ItemText(page, 1358), c.lpStored);
+        EXPECT_EQ(Work().m_strSoundFiles.At(1), c.lpStored);
+    }
+    DeleteFileA(other);
+    Apply();
+    cEdSystem back;
+    ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
+    EXPECT_EQ(back.m_strSoundFiles.At(1), ".\\wave\\hit.wav");
+}
+
 TEST_F(SystemSheet, MenuTermAndIniPages)
 {
     HWND page = Page(3);
