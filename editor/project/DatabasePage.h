@@ -48,8 +48,8 @@ protected:
     // The record of the current row into the buffer, and the controls shown again.
     virtual void LoadCurrent();
     virtual void SetBufferName(const std::string& name) = 0;
-    virtual int  MaxCount() const       { return 999; }
-    virtual int  FirstShown() const     { return 1; }
+    // The most records the page's list holds (データ数 offers up to it).
+    virtual int  MaxCount() const = 0;
 
     // The name follows the file name of the path edit while "ファイル名と同じ" is checked.
     void SyncNameFromFile();
@@ -101,7 +101,6 @@ public:
 protected:
     void SetBufferName(const std::string& name) override { m_Buffer.m_strName = name; }
     int MaxCount() const override       { return m_cgList.m_Param.cList.nMaxCount; }
-    int FirstShown() const override     { return m_cgList.m_Param.cList.nFirstShown; }
     static void NameRow(std::string& text, int, T* lpRecord) { text = lpRecord->m_strName; }
 
     cVector<T>* m_lpSource;

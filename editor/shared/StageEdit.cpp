@@ -175,16 +175,6 @@ void cStageEdit::ClearPaletteClipboard()
     m_spClipItem.reset();
 }
 
-int cStageEdit::PenCount(int kind) const
-{
-    switch (kind) {
-    case KIND_BLOCK: return m_vPenBlock.Count();
-    case KIND_CHARA: return m_vPenChara.Count();
-    case KIND_ITEM:  return m_vPenItem.Count();
-    }
-    return 0;
-}
-
 // An undo brings back the records of a step as they were, references and all: a step that kept
 // the numbers from before the change would take its groups from the wrong entries.
 void cStageEdit::Renumber(const cPaletteRenumbering& change)

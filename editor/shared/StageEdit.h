@@ -83,7 +83,6 @@ public:
 
     // The pen list of a kind.
     template<class T> cVector<T>& Pen();
-    int  PenCount(int kind) const;
 
     // The references of the recorded steps, the pens and the clipboard renumbered after a palette
     // list changed; a change of the common palette is also kept for its files (m_CommonChanges).
