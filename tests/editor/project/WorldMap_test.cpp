@@ -14,6 +14,41 @@
 
 namespace {
 
+// The event dialog that an action opens (from a menu item, a button, a press with the pen),
+// answered by the action given. Its title is matched whole: the event palette's begins the same.
+std::function<void(HWND)> s_EventDialogAction;
+
+void CALLBACK AnswerEventDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND hDlg = FindWindowA("#32770", "イベント");
+    if (!hDlg || !IsWindowVisible(hDlg) || GetWindowThreadProcessId(hDlg, nullptr) != GetCurrentThreadId()) return;
+    KillTimer(nullptr, id);
+    auto action = s_EventDialogAction;
+    s_EventDialogAction = nullptr;
+    if (action) action(hDlg);
+}
+
+// Runs the call with the event dialog it opens answered by the action; false when none opened.
+bool WithEventDialog(std::function<void(HWND)> action, const std::function<void()>& call)
+{
+    s_EventDialogAction = action;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerEventDialog);
+    call();
+    KillTimer(nullptr, timer);
+    bool opened = !s_EventDialogAction;
+    s_EventDialogAction = nullptr;
+    return opened;
+}
+
+// The event dialog's name typed, then the button pressed.
+std::function<void(HWND)> NameAndPress(const char* lpName, int nButton)
+{
+    return [=](HWND hDlg) {
+        Type(hDlg, IDC_EVENT_NAME, lpName);
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, nButton));
+    };
+}
+
 class WorldMap : public WorldMapSession {
 protected:
     HWND Map() { return m_lpWnd->GetHandle(); }
@@ -145,6 +180,44 @@ TEST_F(WorldMap, EventsArePlacedFromTemplatesWithWorldNumbersAndThroughThePopupM
     SendMessageA(Map(), WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(WorldMapEdit.m_nKind, 0);
     EXPECT_NE(m_lpWnd->ChipPalette(), nullptr);
+}
+
+// With 配置済みなら編集 a press on a placed event opens the event dialog on it instead of placing;
+// with 配置直前に編集 the dialog opens on a copy of the template, placed only on OK. Neither
+// changes the template.
+TEST_F(WorldMap, ThePenOpensTheEventDialogWhenTheOptionsAskForIt)
+{
+    MapCommand(CMD_WM_EVENT);
+    ASSERT_NE(m_lpWnd->EventPalette(), nullptr);
+    g_WorldMap.m_Events.clear();
+    g_WorldMap.m_Templates.At(0).m_strName = "村";
+    WorldMapEdit.m_EventPen = g_WorldMap.m_Templates.At(0);
+    WorldMapEdit.m_nSelected = 0;
+    WorldMapEdit.m_nPenWidth = WorldMapEdit.m_nPenHeight = 1;
+    EditConfig.m_bAutoWorldNumber = 0;
+    g_WorldMap.PlaceEvent(WorldMapEdit.m_EventPen, 3, 3);
+    auto nameAt = [](int x, int y) {
+        const cEdWorldEvent* lpEvent = g_WorldMap.FindEvent(x, y);
+        return lpEvent ? lpEvent->m_strName : std::string("(none)");
+    };
+    const struct {
+        int bEditPlaced, bEditBefore; int x, y; const char* lpTyped; int nAnswer; const char* lpName; int nEvents;
+    } cases[] = {
+        { 1, 0, 3, 3, "町", IDC_DLG_CANCEL, "村", 1 },
+        { 1, 0, 3, 3, "町", IDC_DLG_OK, "町", 1 },          // edited where it is, nothing placed
+        { 0, 1, 5, 5, "城", IDC_DLG_CANCEL, "(none)", 1 },
+        { 0, 1, 5, 5, "城", IDC_DLG_OK, "城", 2 },
+        { 1, 1, 5, 5, "塔", IDC_DLG_OK, "塔", 2 },          // a placed event is edited, not replaced
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpTyped);
+        EditConfig.m_bEditPlacedEvent = c.bEditPlaced;
+        EditConfig.m_bEditBeforePlacing = c.bEditBefore;
+        EXPECT_TRUE(WithEventDialog(NameAndPress(c.lpTyped, c.nAnswer), [&] { MapClick(c.x, c.y); }));
+        EXPECT_EQ(nameAt(c.x, c.y), c.lpName);
+        EXPECT_EQ(g_WorldMap.m_Events.Count(), c.nEvents);
+    }
+    EXPECT_EQ(g_WorldMap.m_Templates.At(0).m_strName, "村");
 }
 
 TEST_F(WorldMap, AnEventCopiedOnTheMapPastesAsATemplateAndReopeningTheMapStartsAfresh)
@@ -280,6 +353,66 @@ TEST_F(WorldMap, TheTemplateCountIsAskedWithinItsRangeAndNewTemplatesAreDefaultE
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DLG_CANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_DLG_CANCEL));
     }, askCount, "データ数");
     EXPECT_EQ(g_WorldMap.m_Templates.Count(), 1);
+}
+
+// 挿入 puts a default event before the current template and opens the event dialog on it: OK
+// keeps it as the dialog left it, キャンセル takes it out again. 編集 changes the current template
+// only on OK, 削除 takes the selected ones out down to one; the saved file holds what the list
+// shows, and the pen places the template chosen.
+TEST_F(WorldMap, TemplatesAreInsertedAndEditedThroughTheEventDialog)
+{
+    MapCommand(CMD_WM_EVENT);
+    cEventPaletteWnd* lpPalette = m_lpWnd->EventPalette();
+    ASSERT_NE(lpPalette, nullptr);
+    HWND hPalette = lpPalette->GetHandle(), hList = GetDlgItem(hPalette, IDC_TEMPLATES);
+    g_WorldMap.m_Templates.resize(2);
+    g_WorldMap.m_Templates.At(0).m_strName = "村";
+    g_WorldMap.m_Templates.At(1).m_strName = "城";
+    lpPalette->Refill();
+    auto select = [&](int row) {
+        SetFocus(hList);
+        SendMessageA(hList, LB_SETSEL, FALSE, -1);
+        SendMessageA(hList, LB_SETSEL, TRUE, row);
+        SendMessageA(hList, LB_SETCARETINDEX, row, 0);
+        SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+    };
+    auto names = [] {
+        std::vector<std::string> list;
+        for (const cEdWorldEvent& t : g_WorldMap.m_Templates) list.push_back(t.m_strName);
+        return list;
+    };
+    auto press = [&](int button, const char* name, int answer) {
+        EXPECT_TRUE(WithEventDialog(NameAndPress(name, answer), [&] { ::Click(hPalette, button); }));
+    };
+    const struct {
+        int nRow; int nButton; const char* lpName; int nAnswer; std::vector<std::string> names;
+    } cases[] = {
+        { 1, IDC_INSERT, "橋", IDC_DLG_OK, { "村", "橋", "城" } },
+        { 0, IDC_INSERT, "塔", IDC_DLG_CANCEL, { "村", "橋", "城" } },
+        { 2, IDC_EDIT_TEMPLATE, "砦", IDC_DLG_CANCEL, { "村", "橋", "城" } },
+        { 2, IDC_EDIT_TEMPLATE, "砦", IDC_DLG_OK, { "村", "橋", "砦" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpName);
+        select(c.nRow);
+        press(c.nButton, c.lpName, c.nAnswer);
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(ListRows(hPalette, IDC_TEMPLATES).size(), c.names.size() + 1);        // the trailing row
+        EXPECT_TRUE(IsWindowEnabled(Map()));
+    }
+    // The pen follows the row the dialog left current.
+    EXPECT_EQ(WorldMapEdit.m_nSelected, 2);
+    EXPECT_EQ(WorldMapEdit.m_EventPen.m_strName, "砦");
+
+    select(0);
+    ::Click(hPalette, IDC_DELETE);
+    EXPECT_EQ(names(), (std::vector<std::string>{ "橋", "砦" }));
+    MapCommand(CMD_WM_SAVE);
+    cEdWorldMap back;
+    ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_WORLD_MAP]));
+    ASSERT_EQ(back.m_Templates.Count(), 2);
+    EXPECT_EQ(back.m_Templates.At(0).m_strName, "橋");
+    EXPECT_EQ(back.m_Templates.At(1).m_strName, "砦");
 }
 
 TEST_F(WorldMap, RenamingACommonVariableFromTheEventDialogSavesTheNames)
@@ -471,6 +604,48 @@ TEST_F(WorldMap, SettingsCutTheMapSavingWritesAFileThatReadsBackAndClosingWithou
     EXPECT_EQ(g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(2, 2)), back.m_Cells.At(back.CellIndex(2, 2)));
 }
 
+// The 参照 buttons of the settings dialog (the background picture) and of the event dialog (the
+// world's start stage) put the file chosen, relative to the project folder, into their field;
+// OK stores it and the saved map reads it back.
+TEST_F(WorldMap, TheBrowseButtonsStoreTheChosenFileRelativeToTheProject)
+{
+    cEdWorldEvent event;
+    event.m_Pages.At(0).m_nType = WORLD_EVENT_WORLD;
+    const struct {
+        const char* lpDialog; int nBrowse; int nField; const char* lpPicker; const char* lpFile;
+        std::function<void()> open; std::function<std::string()> stored;
+    } cases[] = {
+        { "ワールドマップの設定", IDC_BROWSE_BG, IDC_BG_IMAGE, "背景画像の選択", "bmp\\WorldMapChip.bmp",
+          [this] { MapCommand(CMD_WM_SETTINGS); }, [] { return g_WorldMap.m_strBgImage; } },
+        { "イベント", IDC_BROWSE_STAGE, IDC_START_STAGE, "ステージファイルの選択", "data\\stg4\\Stage2.stg4_616",
+          [&] { EXPECT_EQ(m_lpWnd->EditEvent(event), 1); },
+          [&] { return event.m_Pages.At(0).m_strStartStage; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpDialog);
+        std::string chosen = FullPath(c.lpFile), shown;
+        RunWithModalAction([&](HWND hDlg) {
+            RunWithModalAction([chosen](HWND hPicker) {
+                SetDlgItemTextA(hPicker, cmb13, chosen.c_str());
+                SetDlgItemTextA(hPicker, edt1, chosen.c_str());
+                PostMessageA(hPicker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hPicker, IDOK));
+            }, [&] { ::Click(hDlg, c.nBrowse); }, c.lpPicker);
+            shown = ItemText(hDlg, c.nField);
+            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DLG_OK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_DLG_OK));
+        }, c.open, c.lpDialog);
+        EXPECT_EQ(shown, std::string(".\\") + c.lpFile);
+        EXPECT_EQ(c.stored(), shown);
+    }
+    g_WorldMap.m_Events.clear();
+    g_WorldMap.PlaceEvent(event, 2, 2);
+    MapCommand(CMD_WM_SAVE);
+    cEdWorldMap back;
+    ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_WORLD_MAP]));
+    EXPECT_EQ(back.m_strBgImage, ".\\bmp\\WorldMapChip.bmp");
+    ASSERT_NE(back.FindEvent(2, 2), nullptr);
+    EXPECT_EQ(back.FindEvent(2, 2)->m_Pages.At(0).m_strStartStage, ".\\data\\stg4\\Stage2.stg4_616");
+}
+
 // Closing the world map brings back the stage editor window with the palette windows of its
 // palette kind only, and none while no stage is open.
 TEST_F(WorldMap, ClosingShowsOnlyThePaletteWindowsOfTheCurrentKind)
@@ -506,24 +681,6 @@ TEST_F(WorldMap, ClosingShowsOnlyThePaletteWindowsOfTheCurrentKind)
 
 } // namespace
 
-namespace {
-
-// The event dialog that an item of the popup menu opens after the menu closed, answered by the
-// action given (the menu's own action is taken by RunWithMenuAction).
-std::function<void(HWND)> s_EventDialogAction;
-
-void CALLBACK AnswerEventDialog(HWND, UINT, UINT_PTR id, DWORD)
-{
-    HWND hDlg = FindWindowA("#32770", "イベント");
-    if (!hDlg || !IsWindowVisible(hDlg) || GetWindowThreadProcessId(hDlg, nullptr) != GetCurrentThreadId()) return;
-    KillTimer(nullptr, id);
-    auto action = s_EventDialogAction;
-    s_EventDialogAction = nullptr;
-    if (action) action(hDlg);
-}
-
-} // namespace
-
 // The popup menu's items act on the cell it was opened on: 編集 and 新規作成 through the event
 // dialog (新規作成 places the event only on OK), 貼り付け places the event copied, 削除 takes the
 // event away. Each change is one step that undo takes back.
@@ -538,23 +695,17 @@ TEST_F(WorldMap, ThePopupMenusItemsActOnTheCellItWasOpenedOn)
     // The items in the menu's order, without its separators.
     enum { ITEM_EDIT = 1, ITEM_CUT, ITEM_COPY, ITEM_PASTE, ITEM_NEW, ITEM_DELETE };
     auto menu = [&](int x, int y, int item, std::function<void(HWND)> dialog = nullptr) {
-        s_EventDialogAction = dialog;
-        UINT_PTR timer = dialog ? SetTimer(nullptr, 0, 20, AnswerEventDialog) : 0;
-        MapMouse(WM_MOUSEMOVE, x, y, 0);
-        RunWithMenuAction([item](HWND hMenu) {
-            for (int i = 0; i < item; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
-            PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
-        }, [&] { MapMouse(WM_RBUTTONUP, x, y, 0); });
-        if (timer) KillTimer(nullptr, timer);
-        EXPECT_FALSE(s_EventDialogAction) << "the event dialog did not open";
-        s_EventDialogAction = nullptr;
-    };
-    auto answer = [](const char* name, int button) {
-        return [name, button](HWND hDlg) {
-            Type(hDlg, IDC_EVENT_NAME, name);
-            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, button));
+        auto choose = [&] {
+            MapMouse(WM_MOUSEMOVE, x, y, 0);
+            RunWithMenuAction([item](HWND hMenu) {
+                for (int i = 0; i < item; ++i) PostMessageA(hMenu, WM_KEYDOWN, VK_DOWN, 0);
+                PostMessageA(hMenu, WM_KEYDOWN, VK_RETURN, 0);
+            }, [&] { MapMouse(WM_RBUTTONUP, x, y, 0); });
         };
+        if (dialog) EXPECT_TRUE(WithEventDialog(dialog, choose)) << "the event dialog did not open";
+        else choose();
     };
+    auto answer = NameAndPress;
     auto nameAt = [](int x, int y) {
         const cEdWorldEvent* lpEvent = g_WorldMap.FindEvent(x, y);
         return lpEvent ? lpEvent->m_strName : std::string("(none)");
@@ -578,6 +729,26 @@ TEST_F(WorldMap, ThePopupMenusItemsActOnTheCellItWasOpenedOn)
     EXPECT_EQ(nameAt(3, 3), "町");
     MapCommand(CMD_WM_UNDO);
     EXPECT_EQ(nameAt(7, 2), "(none)");
+
+    // 切り取り takes the event away as one step and leaves it to paste, on the map and as a template.
+    g_bWorldMapChanged = 0;
+    menu(5, 5, ITEM_CUT);
+    EXPECT_EQ(nameAt(5, 5), "(none)");
+    EXPECT_TRUE(g_bWorldMapChanged);
+    menu(1, 6, ITEM_PASTE);
+    EXPECT_EQ(nameAt(1, 6), "城");
+    MapCommand(CMD_WM_UNDO);
+    MapCommand(CMD_WM_UNDO);
+    EXPECT_EQ(nameAt(5, 5), "城");
+    ASSERT_NE(m_lpWnd->EventPalette(), nullptr);
+    HWND hPalette = m_lpWnd->EventPalette()->GetHandle(), hList = GetDlgItem(hPalette, IDC_TEMPLATES);
+    SendMessageA(hList, LB_SETSEL, FALSE, -1);
+    SendMessageA(hList, LB_SETSEL, TRUE, 0);
+    SendMessageA(hList, LB_SETCARETINDEX, 0, 0);
+    SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+    SetFocus(hList);
+    SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(ID_LIST1_PASTE, 1), 0);
+    EXPECT_EQ(g_WorldMap.m_Templates.At(0).m_strName, "城");
 }
 
 // 全てのマップチップをクリア asks first, clears every cell as one undo step; 終了 closes the window
