@@ -316,6 +316,43 @@ TEST_F(Lists, ListsRefuseAtTheirLimitsWithABeepAndChangeNothing)
     EXPECT_FALSE(list.Copy());
 }
 
+// A count that cuts the list before its current row makes the first record current and shows it;
+// a count of 0 (a list whose least count is 0) leaves only the trailing row, current, and the
+// other controls show a default record.
+TEST_F(Lists, ACountBelowTheCurrentRowMakesTheFirstRecordCurrent)
+{
+    Open();
+    cCtrlList<cTestEntry>& list = m_lpDialog->Single();
+    const struct { int nCurrent, nCount, nRowAfter; const char* lpShown; Names names; } cases[] = {
+        { 1, 3, 1, "b", { "a", "b", "c" } },                // the current row stays
+        { 2, 2, 0, "a", { "a", "b" } },
+        { 0, 0, 0, "new", {} },
+        { -1, 2, 0, "new", { "new", "new" } },              // grown from nothing: default records
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCount);
+        if (c.nCurrent >= 0) Click(IDC_LIST_SINGLE, c.nCurrent);
+        EXPECT_TRUE(list.SetCount(c.nCount));
+        EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), c.names);
+        EXPECT_EQ(list.GetCurRow(), c.nRowAfter);
+        m_lpDialog->DataToCtrlsExcept(&list);          // as the count button's caller does
+        EXPECT_EQ(NameShown(), c.lpShown);
+        EXPECT_EQ(Rows(IDC_LIST_SINGLE).size(), c.names.size() + 1);        // the trailing row
+    }
+    // Deleting the last records does the same: the row above becomes current, and with none left
+    // the trailing row, with a default record shown.
+    m_lpDialog->m_vWorking.At(0).m_strName = "x";
+    list.Fill();
+    Click(IDC_LIST_SINGLE, 1);
+    Command(IDC_LIST_SINGLE, ID_LIST1_DELETE);
+    EXPECT_EQ(list.GetCurRow(), 0);
+    EXPECT_EQ(NameShown(), "x");
+    Command(IDC_LIST_SINGLE, ID_LIST1_DELETE);
+    EXPECT_TRUE(m_lpDialog->m_vWorking.empty());
+    EXPECT_EQ(list.GetCurRow(), 0);
+    EXPECT_EQ(NameShown(), "new");
+}
+
 TEST_F(Lists, DeletingSelectedRowsLeavesTheRowAfterThemCurrentAndAloneSelected)
 {
     Open();
@@ -410,29 +447,44 @@ TEST_F(Lists, ARightClickSelectsTheRowUnderTheCursorByTheListsOwnRows)
 
 TEST_F(Lists, TheContextMenuOpensOnTheRowAndItsChoiceActsOnIt)
 {
-    Open({}, {}, SW_SHOW);
-    HMENU shown = nullptr;
-    UINT ids[7] = {};
-    RunWithMenuAction([&](HWND hMenuWnd) {
-        shown = (HMENU)SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0);
-        for (int i = 0; i < 7 && shown; ++i) ids[i] = GetMenuItemID(shown, i);
-        // The last item, "削除", chosen with the keyboard.
-        PostMessageA(hMenuWnd, WM_KEYDOWN, VK_UP, 0);
-        PostMessageA(hMenuWnd, WM_KEYDOWN, VK_RETURN, 0);
-    }, [&] {
-        POINT pt = RowPoint(IDC_LIST_SINGLE, 1);
-        SendMessageA(m_hDlg, WM_CONTEXTMENU, (WPARAM)List(IDC_LIST_SINGLE), MAKELPARAM(pt.x, pt.y));
-    });
-    EXPECT_EQ(shown, m_lpDialog->Single().GetMenu());
-    const UINT expected[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PASTE, 0, IDM_LIST1_INSERT, 0, IDM_LIST1_DELETE };
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(ids[i], expected[i]) << i;
-    char text[32] = {};
-    GetMenuStringA(m_lpDialog->Single().GetMenu(), IDM_LIST1_DELETE, text, sizeof(text), MF_BYCOMMAND);
-    EXPECT_STREQ(text, "削除");
-    // The menu's command arrives as WM_COMMAND: "b" (row 1) is deleted.
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "c", "d" }));
+    // A right click opens the menu on the row under the cursor; the menu key (a context menu
+    // without a point) on the current row of the list that has the focus.
+    const struct { const char* lpHow; int nRow; bool bKey; Names names; } cases[] = {
+        { "right click", 1, false, { "a", "c", "d" } },
+        { "menu key", 2, true, { "a", "b", "d" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpHow);
+        m_vStored = Entries({ "a", "b", "c", "d" });
+        Open({}, {}, SW_SHOW);
+        HMENU shown = nullptr;
+        UINT ids[7] = {};
+        RunWithMenuAction([&](HWND hMenuWnd) {
+            shown = (HMENU)SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0);
+            for (int i = 0; i < 7 && shown; ++i) ids[i] = GetMenuItemID(shown, i);
+            // The last item, "削除", chosen with the keyboard.
+            PostMessageA(hMenuWnd, WM_KEYDOWN, VK_UP, 0);
+            PostMessageA(hMenuWnd, WM_KEYDOWN, VK_RETURN, 0);
+        }, [&] {
+            POINT pt = RowPoint(IDC_LIST_SINGLE, c.nRow);
+            if (c.bKey) {
+                Click(IDC_LIST_SINGLE, c.nRow);
+                pt = { -1, -1 };
+            }
+            SendMessageA(m_hDlg, WM_CONTEXTMENU, (WPARAM)List(IDC_LIST_SINGLE), MAKELPARAM(pt.x, pt.y));
+        });
+        EXPECT_EQ(shown, m_lpDialog->Single().GetMenu());
+        const UINT expected[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PASTE, 0, IDM_LIST1_INSERT, 0, IDM_LIST1_DELETE };
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(ids[i], expected[i]) << i;
+        char text[32] = {};
+        GetMenuStringA(m_lpDialog->Single().GetMenu(), IDM_LIST1_DELETE, text, sizeof(text), MF_BYCOMMAND);
+        EXPECT_STREQ(text, "削除");
+        // The menu's command arrives as WM_COMMAND: the row's record is deleted.
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), c.names);
+        SafeDelete(m_lpDialog);
+    }
 }
 
 TEST_F(Lists, ARightClickShowsTheRowsRecordSoThatAnEditAfterADismissedMenuKeepsTheOthers)

@@ -251,6 +251,30 @@ TEST_F(Database, EffectKindsPresetTheirParametersOnlyWhenTheKindChanges)
     EXPECT_EQ(ItemText(page, 1160), "1");
 }
 
+// 色変化 shows the swatch of its 色 parameter (its label 色, its range 16..207); every other kind
+// hides it. The swatch is drawn straight into the control's window, which keeps no picture of
+// its own to read back, so its colour is not compared here.
+TEST_F(Database, TheColourChangeKindShowsItsColourSwatch)
+{
+    HWND page = Page(5);
+    ASSERT_NE(page, nullptr);
+    HWND swatch = GetDlgItem(page, IDC_DB_SWATCH);
+    ASSERT_NE(swatch, nullptr);
+    ::Click(page, IDC_DB_NEW);
+    Choose(page, IDC_DB_KIND, CHARA_EFFECT_COLOR - 1);
+    EXPECT_TRUE(IsWindowVisible(swatch));
+    EXPECT_EQ(ItemText(page, 1168), "色");
+    auto& effects = static_cast<cEffectKindPage<cEdCharaEffect>*>(m_lpWnd->Page(5))->Working();
+    const struct { const char* lpTyped; int nStored; } cases[] = { { "100", 100 }, { "5", 16 }, { "300", 207 } };
+    for (const auto& c : cases) {
+        Type(page, 1169, c.lpTyped);
+        EXPECT_EQ(effects.back().m_nParam[3], c.nStored) << c.lpTyped;
+        EXPECT_TRUE(IsWindowVisible(swatch));
+    }
+    Choose(page, IDC_DB_KIND, CHARA_EFFECT_COLOR);
+    EXPECT_FALSE(IsWindowVisible(swatch));
+}
+
 TEST_F(Database, FrameAndPositionDialogsStoreOnOkAndLeaveTheRecordOnCancelOrEsc)
 {
     const struct {
