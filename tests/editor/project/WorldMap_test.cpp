@@ -132,6 +132,29 @@ TEST_F(WorldMap, ChipsAreChosenStampedPickedAndUndoneThreeSteps)
     EXPECT_EQ(Chip(last, 12), (2 + 7) % 10);
 }
 
+// A right-button pick whose button is let go with the mouse outside the map's page ends at the
+// next idle pass, on the page's cell nearest the mouse: here the top left one.
+TEST_F(WorldMap, APickReleasedOutsideThePageEndsOnItsNearestCell)
+{
+    for (int y = 0; y <= 2; ++y)
+        for (int x = 0; x <= 3; ++x) g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(x, y)) = 1 + x + 4 * y;
+    cWorldMapWnd::Cell origin = m_lpWnd->GetViewOrigin();
+    ASSERT_EQ(origin.x, 0);
+    ASSERT_EQ(origin.y, 0);
+    MapMouse(WM_RBUTTONDOWN, 3, 2, MK_RBUTTON);
+    ASSERT_TRUE(WorldMapEdit.m_bDragging);
+    POINT outside = { m_lpWnd->GetPageX() - 20, m_lpWnd->GetPageY() - 20 };
+    ClientToScreen(Map(), &outside);
+    ASSERT_TRUE(SetCursorPos(outside.x, outside.y));
+    ASSERT_FALSE(GetAsyncKeyState(VK_RBUTTON) & 0x8000);          // the button is up: the pick ends
+    m_lpWnd->OnIdle();
+    EXPECT_FALSE(WorldMapEdit.m_bDragging);
+    EXPECT_EQ(WorldMapEdit.m_nPenWidth, 4);
+    EXPECT_EQ(WorldMapEdit.m_nPenHeight, 3);
+    ASSERT_EQ(WorldMapEdit.m_vStamp.size(), 12u);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(WorldMapEdit.m_vStamp[(size_t)i], 1 + i) << i;
+}
+
 TEST_F(WorldMap, EventsArePlacedFromTemplatesWithWorldNumbersAndThroughThePopupMenu)
 {
     MapCommand(CMD_WM_EVENT);
