@@ -38,6 +38,11 @@ bool DamagedCopy(const char* lpFrom, const char* lpTo, size_t nAt, const std::st
 
 } // namespace
 
+bool IsDamagedPicture(const std::string& strPath)
+{
+    return lstrcmpiA(FullPath(strPath).c_str(), FullPath(DAMAGED_PICTURE).c_str()) == 0;
+}
+
 bool MakeFixtures(const std::string& strFakeGame)
 {
     s_strProject = FullPath(".");

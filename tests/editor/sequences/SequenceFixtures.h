@@ -9,6 +9,8 @@
 extern const char FIXTURE_FOLDER[];
 // The damaged stage of the folder.
 extern const char DAMAGED_STAGE[];
+// The damaged bitmap of the folder, whatever relative path names it.
+bool IsDamagedPicture(const std::string& strPath);
 // The stage palette file put among the project's.
 extern const char FIXTURE_PALETTE[];
 

@@ -245,6 +245,10 @@ int EditedIndex(int nPalette)
 // The actions after which the stage's undo history is another: a stage opened or made, its size
 // or depth changed (the settings sheet empties the history while it is open), its palette read,
 // a test play.
+// The windows whose close fits the stage to what they changed (a record naming a database row or
+// a default entry that is gone takes none): a change outside the history.
+inline bool FitsStageOnClose(int nKind) { return nKind == SEQ_DB_CLOSE || nKind == SEQ_OPTIONS_CLOSE; }
+
 inline bool MakesHistoryAnew(int nKind)
 {
     switch (nKind) {
@@ -436,7 +440,9 @@ struct SequenceRun::Impl {
                                                             nUndoAfter == StageEdit.UndoDepth());
         auto compare = [&](const StageCells& cells, size_t at) { return CompareCells(cells, now, cTracker, at, Stage.m_nPitch); };
         if (MakesHistoryAnew(nKind)) {
-            vSteps.clear();
+            // A stage file refused (a damaged one) leaves the open stage with its history.
+            if (nUndoAfter == 0) vSteps.clear();
+            else if (nUndoAfter != nUndoBefore) for (Step& step : vSteps) step.bKnown = false;
         } else if (nKind == SEQ_UNDO && nUndoAfter == nUndoBefore - 1) {
             if (nUndoAfter < (int)vSteps.size() && vSteps[nUndoAfter].bKnown) {
                 std::string diff = compare(vSteps[nUndoAfter].cBefore, vSteps[nUndoAfter].nBeforeAt);
@@ -455,11 +461,14 @@ struct SequenceRun::Impl {
             // Steps dropped: what each level held is no longer known.
             for (Step& step : vSteps) step.bKnown = false;
         } else if (StageEdit.UndoDepth() > 1) {
-            // (A history of depth 0, as the stage options allow, keeps no step; one of depth 1
-            // records each step over the one before in the same storage, so a step recorded
-            // cannot be told from none.)
             std::string diff = compare(cCells, nCellsAt);
-            if (!diff.empty()) Fail("a change of the stage records an undo step", diff);
+            if (!diff.empty() && !FitsStageOnClose(nKind)) Fail("a change of the stage records an undo step", diff);
+        } else {
+            // A history of depth 0, as the stage options allow, keeps no step; one of depth 1
+            // records each step over the one before in the same storage (a fill that finds
+            // nothing to change records one too), so a step recorded cannot be told from none,
+            // and the step it holds is no longer known.
+            for (Step& step : vSteps) step.bKnown = false;
         }
         cCells = std::move(now);
         nCellsAt = mark;
@@ -904,15 +913,17 @@ struct SequenceRun::Impl {
             break;
         }
         Pump();
-        if (x.a[0] % 3 != 2 && NamesMissingCharaBitmap()) bBoxesAllowed = true;
+        if (x.a[0] % 3 != 2 && NamesUnreadableCharaBitmap()) bBoxesAllowed = true;
     }
-    // A character bitmap whose path names no file: the editor tells so when it reads the
-    // bitmaps again, as the database is applied.
-    static bool NamesMissingCharaBitmap()
+    // A character bitmap whose path names no file or the folder's damaged bitmap: the editor
+    // tells so when it reads the bitmaps again, as the database is applied.
+    static bool NamesUnreadableCharaBitmap()
     {
         const cVector<cEdBmpCharaExc>& entries = g_Database.m_vBmpCharaExc;
-        for (int n = 1; n < entries.Count(); ++n)
-            if (!entries[n].m_strPath.empty() && !FileExists(entries[n].m_strPath.c_str())) return true;
+        for (int n = 1; n < entries.Count(); ++n) {
+            const std::string& path = entries[n].m_strPath;
+            if (!path.empty() && (!FileExists(path.c_str()) || IsDamagedPicture(path))) return true;
+        }
         return false;
     }
 

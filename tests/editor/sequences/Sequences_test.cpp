@@ -145,6 +145,24 @@ const std::vector<RegressionCase> REGRESSIONS = {
       "none; with a depth of 2 the same sequence passes)",
       { { SEQ_STAGE_OPTIONS, { 1, 1 } }, { SEQ_SCROLL_KEY, { 7, 1 } }, { SEQ_DRAW, { 3, 5, 5, 6, 4 } },
         { SEQ_AREA_EDIT, { 6, 6, 0, 8, 7, 1 } } } },
+    { "seed 5710052: a character bitmap's path answered with the fixtures' damaged bitmap, then the database closed with "
+      "OK (the driver's: the editor rightly tells that the bitmap cannot be read as it reads the bitmaps again, and the "
+      "driver allowed that box only for a path naming no file)",
+      { { SEQ_DB_OPEN, { 2 } }, { SEQ_DB_BUTTON, { 3, 990, 437 } }, { SEQ_DB_CLOSE, { 0 } } } },
+    { "seed 5720085: the stage item palette cut to four entries, a database row cut, then the database closed with OK "
+      "(the driver's: the close resets the placed item's reference to the row gone, which no undo step can give back, "
+      "as the stage's fit to the project options on their close)",
+      { { SEQ_ENTRY_COUNT_TYPED, { 0, 2, 3 } }, { SEQ_DB_OPEN, { 1 } }, { SEQ_DB_LIST, { 2 } }, { SEQ_DB_CLOSE, { 0 } } } },
+    { "seed 5730104: the history's depth set to 1, an area stamped, a fill that changes nothing, then undo (the driver's: "
+      "the fill's step took the stamp's storage, which the driver could not tell from no step and so still took the step "
+      "held for the stamp's)",
+      { { SEQ_STAGE_OPTIONS, { 1, 1 } }, { SEQ_STAMP, { 8, 4, 7, 8, 2, 8 } }, { SEQ_DRAW, { 3, 7, 6, 0, 0 } },
+        { SEQ_UNDO, {} } } },
+    { "seed 5730192: the items cleared, the damaged stage refused after the stage was saved as a new file, an area "
+      "stamped, then undo twice (the driver's: a refused stage leaves the open one its history, which the driver took "
+      "as made anew)",
+      { { SEQ_CLEAR_LAYERS, { 2, 1 } }, { SEQ_OPEN_OTHER, { 4, 52 } }, { SEQ_STAMP, { 4, 7, 10, 0, 9, 2 } }, { SEQ_UNDO, {} },
+        { SEQ_UNDO, {} } } },
 };
 
 namespace {
