@@ -170,6 +170,50 @@ TEST(BlockCharasTest, FlyingCharactersPassDieOrArePushed)
     }
 }
 
+// A flying character met by a block character that moves away from it along the axis it was met
+// on is not pushed along that axis: it is put out on the other axis by the edges inside the block
+// character (onto it or under it when met from the side, beside it when met from above or below).
+TEST(BlockCharasTest, ABlockCharacterMovingAwayPutsAFlyerOutOnTheOtherAxis)
+{
+    enum Side { LEFT, RIGHT, ABOVE, BELOW };
+    const struct { const char* name; Side side; double vx, vy; } cases[] = {
+        { "on its left, moving left; the flyer's feet in it", LEFT, -1, 0 },
+        { "on its right, moving right; the flyer's head in it", RIGHT, 1, 0 },
+        { "above it, moving up; the flyer's left end in it", ABOVE, 0, -1 },
+        { "below it, moving down; the flyer's right end in it", BELOW, 0, 1 },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlayWorld world(40, 15);
+        world.AddPlayer(MakeChara(1, 1, 0));
+        cComChara& platform = world.AddChara(Platform(10, 6, 0, 0));
+        cEdChara def = MakeChara(20, 3);
+        def.m_nFly = 2;                                 // pushed out of block characters
+        cComChara& c = world.AddChara(def);
+        world.play.UpdateActiveObjects();
+        platform.m_dVX = k.vx;
+        platform.m_dVY = k.vy;
+        switch (k.side) {                               // a tall overlap from the side, a wide one from above or below
+        case LEFT: c.m_dX = platform.m_dRight - 2; c.m_dY = platform.m_dY - c.m_nBoxH + 8; break;
+        case RIGHT: c.m_dX = platform.m_dX - c.m_nBoxW + 3; c.m_dY = platform.m_dBottom - 7; break;
+        case ABOVE: c.m_dX = platform.m_dRight - 9; c.m_dY = platform.m_dBottom - 2; break;
+        case BELOW: c.m_dX = platform.m_dX - c.m_nBoxW + 10; c.m_dY = platform.m_dY - c.m_nBoxH + 3; break;
+        }
+        c.ClampX(2);
+        c.ClampY(2);
+        c.m_dVX = c.m_dVY = 0;
+        double x = c.m_dX, y = c.m_dY;
+        EXPECT_EQ(world.play.CheckCharaBlocks(c), COLLISION_NONE);
+        switch (k.side) {
+        case LEFT: EXPECT_EQ(c.m_dY, platform.m_dY - c.m_nBoxH); EXPECT_EQ(c.m_dX, x); break;
+        case RIGHT: EXPECT_EQ(c.m_dY, platform.m_dBottom + 1); EXPECT_EQ(c.m_dX, x); break;
+        case ABOVE: EXPECT_EQ(c.m_dX, platform.m_dRight + 1); EXPECT_EQ(c.m_dY, y); break;
+        case BELOW: EXPECT_EQ(c.m_dX, platform.m_dX - c.m_nBoxW); EXPECT_EQ(c.m_dY, y); break;
+        }
+        EXPECT_EQ(c.m_bPushed != 0, k.side == ABOVE || k.side == BELOW) << "only a sideways move is a push";
+    }
+}
+
 TEST(BlockCharasTest, OverlapAndCrushTestsSeeBlocksAndBlockCharacters)
 {
     PlayWorld world(40, 15);
