@@ -238,3 +238,27 @@ TEST_F(GameRun, AStageWhoseBackgroundPictureIsMissingShowsItsMessageAndClosesThe
     g_SceneManager.DeleteScenes();
     DeleteFileA(stagePath);
 }
+
+// The time shown counts down; from the stage's warning time on, the warning sound plays as each
+// second begins (a stage of 4 seconds warning from 2: at 2 and at 1 left, not before).
+TEST_F(GameRun, TheTimeWarningSoundsAsEachSecondBeginsFromTheWarningTimeOn)
+{
+    const char* const stagePath = "data\\stg4\\Timed.stg4_616";
+    const int WARNING_SOUND = 13;
+    cPlayStage stage = MakeTestStage();
+    stage.m_bTimeLimit = 1;
+    stage.m_nTimeLimit = 4;
+    stage.m_nWarningTime = 2;
+    ASSERT_TRUE(stage.SaveToFile(stagePath));
+    ASSERT_TRUE(PlayStage(stagePath));
+    std::vector<int> warnedAt;                      // the time left at each warning
+    for (int i = 0; i < 6 * 60 && InStage(STAGE_PLAY) && Stage()->m_nRemainingTime > 0; ++i) {
+        size_t before = s_vSoundRequests.size();
+        Frames(1);
+        for (size_t n = before; n < s_vSoundRequests.size(); ++n)
+            if (s_vSoundRequests[n] == WARNING_SOUND) warnedAt.push_back(Stage()->m_nRemainingTime);
+    }
+    EXPECT_EQ(warnedAt, (std::vector<int>{ 2, 1 }));
+    g_SceneManager.DeleteScenes();
+    DeleteFileA(stagePath);
+}

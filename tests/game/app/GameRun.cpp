@@ -21,6 +21,7 @@ std::atomic<int> s_nOtherThreadKey;
 HWND s_hWnd;
 bool s_bAllowClose;
 int  s_nCloseRequests;
+std::vector<int> s_vSoundRequests;
 bool s_bQuit;
 OpenDevices s_OpenAtDestroy;
 
@@ -47,6 +48,7 @@ LRESULT CALLBACK HarnessProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ++s_nCloseRequests;
         return 0;
     }
+    if (msg == REQUEST_SOUND) s_vSoundRequests.push_back((int)wParam);
     if (msg == WM_DESTROY)
         s_OpenAtDestroy = { true, g_lpDevice || g_lpDD, HoldsSoundBuffers(), g_BgmManager.IsInitialised() };
     return WndProc(hWnd, msg, wParam, lParam);
@@ -243,4 +245,5 @@ void GameRun::SetUp()
     ASSERT_TRUE(s_bStarted) << ReadFileText("Report_Game.txt") << ReadFileText("EC_Start.txt");
     s_Keys.clear();
     s_nCloseRequests = 0;
+    s_vSoundRequests.clear();
 }

@@ -20,6 +20,7 @@ extern std::set<int> s_Keys;                // the keys held down
 extern std::atomic<int> s_nOtherThreadKey;  // a key held while another thread reads the input (0: none)
 extern HWND s_hWnd;
 extern int  s_nCloseRequests;               // close requests held back since the test began
+extern std::vector<int> s_vSoundRequests;   // the system sounds the game asked for since the test began
 extern bool s_bAllowClose;                  // false: a close request is only counted
 extern bool s_bQuit;
 // What of the game's devices was still open when its window was destroyed.
