@@ -191,9 +191,12 @@ void cCtrlEdit::CtrlToData()
     if (m_lpString && m_hParent) GetText(*m_lpString);
 }
 
+// The bound string takes the text first: a text too long for the edit is shown as the change
+// handler cuts the bound string.
 void cCtrlEdit::SetText(const std::string& text)
 {
     if (!m_hParent) return;
+    if (m_lpString) *m_lpString = text;
     SetDlgItemTextA(m_hParent, (int)m_nId, text.c_str());
     m_strPrevious = text;
     m_bSetText = 1;
