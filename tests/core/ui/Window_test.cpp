@@ -218,6 +218,8 @@ TEST(Window, APlainWindowRunsItsCreationHookAndTakesToolbarButtonsWithTips)
     TestFolder folder;
     cToolWindow window;
     s_lpToolWindow = &window;
+    RECT client = { 1, 2, 3, 4 };
+    EXPECT_FALSE(window.GetClientRect(&client));              // no window yet
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ToolWindowProc;
     wc.lpszClassName = "VorneldaToolWindow";
@@ -226,6 +228,9 @@ TEST(Window, APlainWindowRunsItsCreationHookAndTakesToolbarButtonsWithTips)
     ASSERT_NE(hWnd, nullptr);
     EXPECT_EQ(window.m_nCreated, 1);
     EXPECT_EQ(window.GetHandle(), hWnd);
+    ASSERT_TRUE(window.GetClientRect(&client));
+    EXPECT_EQ(client.right - client.left, 200);
+    EXPECT_EQ(client.bottom - client.top, 100);
 
     cToolButton buttons[3];
     buttons[0].Set(STD_FILENEW, 40003, TBSTATE_ENABLED, BTNS_BUTTON, "新規作成");
