@@ -101,6 +101,26 @@ TEST(MidiStream, AnExclusiveMessageLongerThanABufferIsSkipped)
     EXPECT_NE(ReadFileText("Report.txt").find("Midi long.mid Out long event skipped"), std::string::npos);
 }
 
+// A division in SMPTE frames (frames per second as a negative high byte, ticks per frame) times the
+// events by the clock; one with no ticks per frame is read as the usual division. Either plays
+// to its end.
+TEST(MidiStream, SongsTimedInSmpteFramesPlayToTheirEnd)
+{
+    TestFolder folder;
+    for (int division : { 0xE728, 0xE700 }) {            // 25 frames of 40 ticks: 1 ms a tick; none
+        SCOPED_TRACE(division);
+        SmfBuilder smf(0, division);
+        smf.Track().Ev(10, { 0x90, 60, 100 }).Ev(10, { 0x80, 60, 0 }).End(10);
+        ASSERT_TRUE(smf.SaveTo("frames.mid"));
+        cMidiStream stream("frames.mid");
+        ASSERT_TRUE(stream.HasImage());
+        EXPECT_EQ(stream.GetHeader(0).dwBytesRecorded, 3u * 12u);
+        stream.Restart(0);
+        ASSERT_TRUE(WaitFor([&] { return stream.GetEndCount() == 1; }));
+        EXPECT_EQ(stream.GetState(), MIDI_STOPPED);
+    }
+}
+
 TEST(MidiStream, ALongSongIsRefilledAcrossBuffersAndEndsOnce)
 {
     TestFolder folder;

@@ -263,9 +263,9 @@ TEST(Controls, AnEditsLinesWrapIntoTheNextAndABackspaceNeverJoinsPastTheLimit)
     }
 }
 
-// A text the program sets is the bound text too; one holding more lines than the edit is shown
-// cut from its end.
-TEST(Controls, ATextSetByTheProgramIsBoundAndShownCutFromItsEndWhenTooLong)
+// A text the program sets holding more lines than the edit is shown cut from its end; the record
+// takes what the edit shows when the dialog stores its controls, not before.
+TEST(Controls, ATextSetByTheProgramIsShownCutFromItsEndWhenTooLong)
 {
     Record record{ "abc", 0, 0 };
     cTestDlg dialog(&record, { 1, 5, 0 });
@@ -273,12 +273,11 @@ TEST(Controls, ATextSetByTheProgramIsBoundAndShownCutFromItsEndWhenTooLong)
     HWND hDlg = dialog.GetHandle();
     dialog.Edit().SetText("vwxyz12");
     EXPECT_EQ(EditText(hDlg), "vwxyz");
-    EXPECT_EQ(record.text, "vwxyz12");
+    EXPECT_EQ(record.text, "abc");
+    dialog.CtrlsToData();
+    EXPECT_EQ(record.text, "vwxyz");
     dialog.Edit().SetText("xy");
     EXPECT_EQ(EditText(hDlg), "xy");
-    EXPECT_EQ(record.text, "xy");
-    dialog.CtrlsToData();
-    EXPECT_EQ(record.text, "xy");
 }
 
 TEST(Controls, AnEditCountsDoubleByteCharactersOnceWhenAsked)
