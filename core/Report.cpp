@@ -73,7 +73,6 @@ bool AnswerBoxForTest(const char* text, const char* caption, UINT type, int* lpR
     switch (type & MB_TYPEMASK) {
     case MB_YESNO:       *lpResult = yes ? IDYES : IDNO; break;
     case MB_YESNOCANCEL: *lpResult = cancel ? IDCANCEL : yes ? IDYES : IDNO; break;
-    case MB_OKCANCEL:    *lpResult = yes ? IDOK : IDCANCEL; break;
     default:             *lpResult = IDOK; break;
     }
     return true;

@@ -141,7 +141,6 @@ bool cEdData::IsEqual(cEdData& a, cEdData& b)
             if (da < db || da > db) return false;     // two NaNs are equal
             break;
         }
-        default: break;
         }
     }
     for (size_t i = 0; i < a.Strings().size(); ++i)

@@ -48,7 +48,7 @@ public:
     cEdData& operator=(const cEdData&) { return *this; }
     virtual ~cEdData() = default;
 
-    virtual void RegisterFields(int nVersion) {}
+    virtual void RegisterFields(int nVersion) = 0;
     virtual bool Read(cDataStream& stream)  { return Load(stream); }
     virtual bool Write(cDataStream& stream) { return Save(stream); }
     virtual void SetDefault()               { Clear(); }

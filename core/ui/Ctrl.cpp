@@ -191,6 +191,8 @@ void cCtrlEdit::CtrlToData()
     if (m_lpString && m_hParent) GetText(*m_lpString);
 }
 
+// The bound string takes the text only when the dialog stores its controls: a dialog left with
+// キャンセル keeps its record as it was.
 void cCtrlEdit::SetText(const std::string& text)
 {
     if (!m_hParent) return;
@@ -257,8 +259,9 @@ void cCtrlEdit::OnChange()
         }
         if (CountLines(text) > m_nLineCount) {
             if (m_bSetText) {
-                // A bound text too long for the edit is cut from its end.
-                text = m_lpString ? *m_lpString : std::string();
+                // A text given by the program (the bound one, or one set) too long for the edit is
+                // cut from its end.
+                text = m_strPrevious;
                 int maxRemoved = m_bDoubleByte ? 2 * m_nLineLength : m_nLineLength, removed = 0;
                 while (!text.empty() && Length(text) > m_nLineLength && removed < maxRemoved) {
                     size_t n = LastCharBytes(text, text.size());

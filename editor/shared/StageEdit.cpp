@@ -1,5 +1,6 @@
 // The stage editing state: palette kinds, tools, the palette clipboard and the undo history.
 #include "editor/shared/StageEdit.h"
+#include "core/Report.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/StageWndLink.h"
 #include "model/CellGrid.h"
@@ -65,9 +66,7 @@ void SetFreeMemoryProbe(FreeMemoryFn lpProbe) { s_lpFreeMemory = lpProbe; }
 
 unsigned long long FreeMemory()
 {
-    if (s_lpFreeMemory) return s_lpFreeMemory();
-    MEMORYSTATUSEX status = { sizeof(status) };
-    return GlobalMemoryStatusEx(&status) ? status.ullAvailPhys : 0;
+    return s_lpFreeMemory ? s_lpFreeMemory() : GetFreePhysicalMemory();
 }
 
 cStageEdit::cStageEdit()

@@ -52,6 +52,15 @@ TEST(CursorStack, MoveListScrollsPagesAndDoesNotWrap)
     move(0);
     EXPECT_EQ(stack.Top()->nRow, 0);
     EXPECT_EQ(offset, 0);
+
+    // A list laid out across moves the column and places the cursor along x.
+    cCursorStack across;
+    int first = 0;
+    across.MoveList(8, 0, first, 100, 20, 50, 5, 10, 0);
+    EXPECT_EQ(across.Top()->nColumn, 1);
+    EXPECT_EQ(across.Top()->nRow, 0);
+    EXPECT_EQ(across.Top()->nX, 120);
+    EXPECT_EQ(across.Top()->nY, 50);
 }
 
 } // namespace

@@ -182,3 +182,29 @@ TEST(DataStream, AFileReadsThroughItsBlocksAcrossEveryBoundary)
     EXPECT_FALSE(missing.OpenForReading("none.dat", &status));
     EXPECT_EQ(status, FileLoad::MISSING);
 }
+
+// Another program cuts the file short while it is read: the read beyond what is left fails, and
+// the stream tells a file that could not be read from a damaged one.
+TEST(DataStream, AFileCutShortWhileItIsReadFailsAsUnreadable)
+{
+    TestFolder folder;
+    const size_t BLOCK = 1u << 20;               // the stream's read block
+    std::vector<uint8_t> bytes(2 * BLOCK, 0x5A);
+    ASSERT_TRUE(WriteFileReplacing("x.dat", bytes.data(), bytes.size()));
+    cDataStream s;
+    ASSERT_TRUE(s.OpenForReading("x.dat"));
+    std::vector<uint8_t> first(BLOCK);
+    ASSERT_TRUE(s.Read(first.data(), first.size()));
+    HANDLE h = CreateFileA("x.dat", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = BLOCK + 10;
+    ASSERT_TRUE(SetFilePointerEx(h, at, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(h));
+    CloseHandle(h);
+    std::vector<uint8_t> rest(100);
+    EXPECT_FALSE(s.Read(rest.data(), rest.size()));
+    EXPECT_FALSE(s.Good());
+    EXPECT_TRUE(s.ReadFailed());
+}

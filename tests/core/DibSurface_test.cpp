@@ -3,6 +3,7 @@
 #include "tests/support/ByteWriter.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -125,6 +126,9 @@ TEST_F(Dib, UnsupportedOrDamagedBitmapsAreRefusedWithTheirMessage)
     EXPECT_NE(report.find("16.bmp の読み込みに失敗しました！\r\n256色と24bit色以外の形式には対応していません。"), std::string::npos);
     EXPECT_NE(report.find("short.bmp が読み込めません！"), std::string::npos);
     EXPECT_NE(report.find("missing.bmp が読み込めません！"), std::string::npos);
+    DibLoadRequest empty = { "E", 32, 0, 0, 0, 0, 8 };     // a blank surface of no width
+    EXPECT_FALSE(s.Load(empty));
+    EXPECT_NE(ReadFileText("Report.txt").find("E が読み込めません！"), std::string::npos);
     DibLoadRequest blank = { "E", 32, 1, 0, 0, 16, 8 };
     ASSERT_TRUE(s.Load(blank));
     EXPECT_EQ(s.GetBitDepth(), 32);
@@ -147,6 +151,13 @@ TEST_F(Dib, EightBitMasksUseTheKeyIndex)
     uint8_t palette[1024];
     ASSERT_TRUE(ReadBmpPalette(palette, "eight.bmp"));
     EXPECT_EQ(palette[4 * 77], 77);
+    // A colour that no palette entry holds leaves the indices as they were.
+    const uint8_t absent[3] = { 1, 2, 3 };
+    SetDibTransparentColor(absent);
+    SetDibMaskFillColor(absent);
+    EXPECT_EQ(g_DibPalette.nKeyIndex, 9);
+    EXPECT_EQ(g_DibPalette.nMaskFillIndex, 0);
+    SetDibTransparentColor(key);
 }
 
 TEST_F(Dib, GridDrawsItsLinesAndTheLastOnes)
@@ -184,4 +195,25 @@ TEST_F(Dib, TextTakesTheSurfaceFontOnceOneIsMade)
     EXPECT_GT(lowestInkRow(), plain + 20);
     ASSERT_TRUE(s.CreateFont("ＭＳ ゴシック", 0, 8));     // a second font replaces the first
     EXPECT_LT(lowestInkRow(), plain + 20);
+
+    // Each line after a line feed is drawn 20 pixels lower, from the same x.
+    auto inkRows = [&s](const char* text) {
+        s.Clear(RGB(0, 0, 0));
+        s.TextOut(4, 0, text, RGB(255, 255, 255), TRANSPARENT);
+        GdiFlush();
+        std::vector<int> rows;
+        for (int y = 0; y < s.GetHeight(); ++y)
+            for (int x = 0; x < s.GetWidth(); ++x)
+                if (PixelAt(s, x, y)[0]) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    };
+    std::vector<int> one = inkRows("W"), three = inkRows("W\nW\nW");
+    ASSERT_FALSE(one.empty());
+    ASSERT_FALSE(three.empty());
+    EXPECT_EQ(three.front(), one.front());
+    EXPECT_EQ(three.back(), one.back() + 40);
+    EXPECT_NE(std::find(three.begin(), three.end(), one.front() + 20), three.end());     // the middle line
 }

@@ -53,6 +53,13 @@ TEST(MciPlayer, PlaysWaveFilesByTheirExactExtension)
     strcpy(path, "wave\\missing.wav");
     EXPECT_FALSE(PlaySoundFile(nullptr, player, 0, path, 0));
     EXPECT_NE(ReadFileText("EC_Test.txt").find("ChangeSound失敗！ wave\\missing.wav"), std::string::npos);
+    // A pause leaves no slot current and writes no stop.
+    strcpy(path, "wave\\a.wav");
+    ASSERT_TRUE(PlaySoundFile(nullptr, player, 0, path, 0));
+    int stops = CountLines(ReadFileText("EC_Test.txt"), "Stop");
+    player.Stop(1);
+    EXPECT_EQ(player.GetCurrentSlot(), -1);
+    EXPECT_EQ(CountLines(ReadFileText("EC_Test.txt"), "Stop"), stops);
     player.Close();
     SetECLog(0, "EC_Test.txt");
 }

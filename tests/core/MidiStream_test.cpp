@@ -80,6 +80,47 @@ TEST(MidiStream, SkippedMetaEventsPassTheirTimeToTheNextEvent)
     EXPECT_EQ(EventAt(h, 28)[2], MEVT_F_CALLBACK | MIDI_END_SIGNAL);
 }
 
+// A system exclusive message that no stream buffer holds is left out with a line in the report
+// log, and its time passes to the next event as a meta event's does.
+TEST(MidiStream, AnExclusiveMessageLongerThanABufferIsSkipped)
+{
+    TestFolder folder;
+    ASSERT_TRUE(CreateReport("Report.txt"));
+    std::vector<uint8_t> exclusive = { 0xF0, 0x81, 0xBB, 0x40 };     // 24000 bytes follow
+    exclusive.resize(exclusive.size() + cMidiStream::BUFFER_SIZE, 0x01);
+    exclusive.back() = 0xF7;
+    SmfBuilder smf(0, 96);
+    smf.Track().Ev(480, exclusive).Ev(3, { 0x90, 60, 100 }).End(0);
+    ASSERT_TRUE(smf.SaveTo("long.mid"));
+    cMidiStream stream("long.mid");
+    const MIDIHDR& h = stream.GetHeader(0);
+    ASSERT_EQ(h.dwBytesRecorded, 12u + 12u);
+    EXPECT_EQ(EventAt(h, 0)[0], 483u);
+    EXPECT_EQ(EventAt(h, 0)[2], 0x00643C90u);
+    EXPECT_EQ(EventAt(h, 12)[2], MEVT_F_CALLBACK | MIDI_END_SIGNAL);
+    EXPECT_NE(ReadFileText("Report.txt").find("Midi long.mid Out long event skipped"), std::string::npos);
+}
+
+// A division in SMPTE frames (frames per second as a negative high byte, ticks per frame) times the
+// events by the clock; one with no ticks per frame is read as the usual division. Either plays
+// to its end.
+TEST(MidiStream, SongsTimedInSmpteFramesPlayToTheirEnd)
+{
+    TestFolder folder;
+    for (int division : { 0xE728, 0xE700 }) {            // 25 frames of 40 ticks: 1 ms a tick; none
+        SCOPED_TRACE(division);
+        SmfBuilder smf(0, division);
+        smf.Track().Ev(10, { 0x90, 60, 100 }).Ev(10, { 0x80, 60, 0 }).End(10);
+        ASSERT_TRUE(smf.SaveTo("frames.mid"));
+        cMidiStream stream("frames.mid");
+        ASSERT_TRUE(stream.HasImage());
+        EXPECT_EQ(stream.GetHeader(0).dwBytesRecorded, 3u * 12u);
+        stream.Restart(0);
+        ASSERT_TRUE(WaitFor([&] { return stream.GetEndCount() == 1; }));
+        EXPECT_EQ(stream.GetState(), MIDI_STOPPED);
+    }
+}
+
 TEST(MidiStream, ALongSongIsRefilledAcrossBuffersAndEndsOnce)
 {
     TestFolder folder;

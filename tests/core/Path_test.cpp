@@ -113,6 +113,9 @@ TEST(Path, ListFilesOfAFolder)
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (cVector<std::string>{ "plt4\\a.plt4", "plt4\\b.plt4" }));
     EXPECT_FALSE(ListFiles(files, "plt4", "bmp"));
+    // A folder whose pattern is longer than a path lists nothing.
+    EXPECT_FALSE(ListFiles(files, std::string(MAX_PATH, 'x').c_str(), "plt4"));
+    EXPECT_EQ(files.size(), 2u);
 }
 
 TEST(Path, ProjectRelativePathsStayInside)

@@ -51,6 +51,12 @@ TEST(Report, DebugLogStaysSilentWhenOff)
     EXPECT_TRUE(WriteEC("first"));
     EXPECT_TRUE(WriteECF("second %d", 2));
     EXPECT_EQ(ReadFileText("EC_Test.txt"), "first\r\nsecond 2\r\n");
+    // and the debug boxes are shown.
+    ASSERT_TRUE(CreateReport("Report_Test.txt"));
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    EXPECT_EQ(ErrorBoxECF("shown %d", 3), IDOK);
+    _putenv("VORNELDA_BOX_ANSWER=");
+    EXPECT_EQ(ReadFileText("Report_Test.txt"), "MessageBox [エラー] shown 3\r\n");
     SetECLog(0, "EC_Test.txt");
 }
 

@@ -158,6 +158,7 @@ TEST(EdCommand, ParametersOfOlderVersionsAreUpgraded)
         { "character effect mode", 194, 0, CMD_CHARA_EFFECT, { 5, 7 }, { 5, 0, 7 } },
         { "item screen effect mode", 194, 1, 15, { 5, 7 }, { 5, 0, 7 } },
         { "summons lose parameters", 202, 0, CMD_SUMMON_CHARA, { 9, 9 }, {} },
+        { "item summons lose parameters", 202, 0, CMD_SUMMON_ITEM, { 9, 9 }, {} },
         { "flow operation padded", 202, 0, CMD_FLOW, { 1 }, { 1, 0, 0 } },
         { "flag row inserted", 209, 0, CMD_STATUS2, { 0, 6, 3 }, { 0, 7, 3 } },
         { "system flag kept", 209, 0, CMD_STATUS2, { 2, 6, 3 }, { 2, 6, 3 } },

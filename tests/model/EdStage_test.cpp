@@ -345,6 +345,36 @@ TEST_F(StageTest, ExactlyOnePlayerIsKept)
     EXPECT_EQ(none.m_vChara[0].m_nGraphic, 4);
 }
 
+// A player put on a stage without one takes the project's inheritance for characters placed on a
+// stage, its control excepted; a parent outside its palette leaves it inheriting nothing.
+TEST_F(StageTest, APlayerPutOnAStageWithoutOneTakesTheProjectsPlacementInheritance)
+{
+    CommonPalette.m_vChara.resize(4);
+    CommonPalette.m_vChara[3] = Chara(7, 2);
+    PrjOption.m_nStagePlaceParent[ENTRY_CHARA] = PALETTE_COMMON;
+    PrjOption.m_bbStagePlaceInherit[ENTRY_CHARA].Fill(1);
+    struct Case { int parent; int palette, parentNo; bool inherits; };
+    const Case cases[] = {
+        { 3, PALETTE_COMMON, 3, true },
+        { 9, PALETTE_NONE, 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parent);
+        cEdStage stage;
+        stage.EnsurePlayer(Chara(4, 0), c.parent);
+        const cEdChara& player = stage.m_vChara[0];
+        EXPECT_EQ(player.m_nGraphic, c.inherits ? 7 : 4);
+        EXPECT_EQ(player.m_nControl, 0);
+        EXPECT_TRUE(stage.HasPlayer());
+        EXPECT_EQ(player.m_nParentPalette, c.palette);
+        EXPECT_EQ(player.m_nParentNo, c.parentNo);
+        ASSERT_GT(player.m_bbInherit.size(), 2u);
+        EXPECT_EQ(player.m_bbInherit[0], c.inherits ? 1 : 0);
+        EXPECT_EQ(player.m_bbInherit[1], 0);                     // its control is its own
+        EXPECT_EQ(player.m_bbInherit[2], c.inherits ? 1 : 0);
+    }
+}
+
 TEST_F(StageTest, NormalisingClampsLimitsAndGivesEntry1TheProjectDefaults)
 {
     Stage.m_nLeftLimit = 5;
@@ -415,6 +445,13 @@ TEST_F(StageTest, StagePaletteFilesAndSettingsCopies)
     ASSERT_EQ(other.LoadPalette("data\\a.plt4", false), 1);
     ASSERT_EQ(other.m_vPalItem.size(), 4u);
     EXPECT_EQ(other.m_vPalItem[3].m_strName, "鍵");
+    // Read with carriage returns removed, as the game reads its texts.
+    Stage.m_vPalItem[3].m_strName = "鍵\r\nの束";
+    ASSERT_EQ(Stage.SavePalette("data\\a.plt4"), 1);
+    for (bool strip : { false, true }) {
+        ASSERT_EQ(other.LoadPalette("data\\a.plt4", strip), 1);
+        EXPECT_EQ(other.m_vPalItem[3].m_strName, strip ? "鍵\nの束" : "鍵\r\nの束");
+    }
     EXPECT_EQ(other.LoadPalette("data\\missing.plt4", false), 0);
     ByteWriter().U32(616).U32(99).SaveTo("data\\bad.plt4");
     EXPECT_EQ(other.LoadPalette("data\\bad.plt4", false), 0);

@@ -146,6 +146,16 @@ TEST(EdWorldMap, EventOperations)
     EXPECT_EQ(twoPages.m_Pages[0].m_nWorldNo, 3);
     EXPECT_EQ(twoPages.m_Pages[1].m_nWorldNo, 3);
 
+    // With every number taken there is none to give.
+    cEdWorldMap full;
+    full.SetSize(4, 4);
+    cEdWorldEvent worlds;
+    worlds.m_Pages.resize(WORLD_NUMBER_MAX);
+    for (int n = 1; n <= WORLD_NUMBER_MAX; ++n) worlds.m_Pages[n - 1].m_nWorldNo = n;
+    full.PlaceEvent(worlds, 0, 0);
+    EXPECT_EQ(full.NextFreeWorldNumber(nullptr), 0);
+    EXPECT_EQ(full.NextFreeWorldNumber(full.FindEvent(0, 0)), 1);
+
     // Placing on a taken cell replaces the old event and appends the new one.
     cEdWorldEvent other;
     other.m_strName = "B";
@@ -155,6 +165,7 @@ TEST(EdWorldMap, EventOperations)
     EXPECT_TRUE(map.IsEventAt(2, 0));
     EXPECT_TRUE(map.RemoveEvent(map.FindEvent(2, 0)));
     EXPECT_FALSE(map.IsEventAt(2, 0));
+    EXPECT_FALSE(map.RemoveEvent(&other));                      // an event of no map
     EXPECT_TRUE(map.RemoveEventsAt(1, 0));
     EXPECT_FALSE(map.RemoveEventsAt(1, 0));
     map.m_Cells[5] = 3;

@@ -475,4 +475,10 @@ TEST_F(ProjectFilesFollow, TheFilesNamingEntriesAboutToBeErasedAreFound)
     // After unsaved changes, by the numbers in memory: saved 6 is 5 now.
     ChangeCommonPalette();
     EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 5, 1, m_Holder.changes, STAGE_A) == Files({ PALETTE_P, LOCKED }));
+    // A file written since from memory names them by the numbers in memory already.
+    cEdStage a;
+    ASSERT_TRUE(LoadProjectStage(a, STAGE_A, m_Holder.changes));
+    ASSERT_TRUE(WriteStage(a, STAGE_A));
+    m_Holder.changes.NoteWritten(std::string(".\\") + STAGE_A);
+    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 5, 1, m_Holder.changes, "") == Files({ PALETTE_P, STAGE_A, LOCKED }));
 }

@@ -112,6 +112,14 @@ TEST_F(StageFiles, AFailedWriteReportsFailureAndKeepsTheOldFile)
     stage.m_bFailWrite = false;
     EXPECT_FALSE(SaveStageOverwriting(stage, "data\\stg4\\t.stg4_616"));
     EXPECT_EQ(ReadFileBytes("data\\stg4\\t.stg4_616"), StageBytes(616, 3, true).Bytes());
+
+    // Nor when the backups' folder cannot be made: a file stands where it would be.
+    RemoveDirectoryA("data\\work\\t.stg4_616");
+    ASSERT_TRUE(RemoveDirectoryA("data\\work"));
+    ASSERT_TRUE(WriteFileText("data\\work", "not a folder"));
+    EXPECT_FALSE(SaveStageOverwriting(stage, "data\\stg4\\t.stg4_616"));
+    EXPECT_EQ(ReadFileBytes("data\\stg4\\t.stg4_616"), StageBytes(616, 3, true).Bytes());
+    EXPECT_NE(ReadFileText("Report_Test.txt").find("data\\stg4\\t.stg4_616 : the folder of the backup"), std::string::npos);
 }
 
 TEST_F(StageFiles, RecoveryRestoresOnlyFromAWholeBackupInsideTheStageFolder)

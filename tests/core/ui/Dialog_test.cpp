@@ -1,4 +1,5 @@
 #include "core/ui/Dlg.h"
+#include "core/SjisText.h"
 #include "tests/core/ui/UiTest.h"
 #include "tests/support/MainWindowProbe.h"
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ public:
     cVector<cCtrl*>& Bound()            { return m_CtrlList; }
     cCtrlScroll& Scroll()               { return m_vScroll[0].m_Ctrl; }
     cVector<cgButton>& Buttons()        { return m_vButton; }
+    cCtrlEdit& Edit()                   { return m_vEdit[0].m_Ctrl; }
     int  m_nBound = 0;
     int  m_nCommands = 0;
 
@@ -74,6 +76,22 @@ std::string EditText(HWND hDlg)
     char text[256] = {};
     GetDlgItemTextA(hDlg, IDC_TEST_EDIT, text, sizeof(text));
     return text;
+}
+
+// The user's edit as the control reports it: the new text with the caret at a place, then its
+// EN_UPDATE; with Backspace held when the edit came from it.
+void Edit(HWND hDlg, const char* text, int caret, bool backspace)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    BYTE held = keys[VK_BACK];
+    keys[VK_BACK] = backspace ? 0x80 : 0;
+    SetKeyboardState(keys);
+    SetDlgItemTextA(hDlg, IDC_TEST_EDIT, text);
+    SendDlgItemMessageA(hDlg, IDC_TEST_EDIT, EM_SETSEL, caret, caret);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_TEST_EDIT, EN_UPDATE), (LPARAM)GetDlgItem(hDlg, IDC_TEST_EDIT));
+    keys[VK_BACK] = held;
+    SetKeyboardState(keys);
 }
 
 bool Checked(HWND hDlg, int id) { return SendDlgItemMessageA(hDlg, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -120,6 +138,13 @@ TEST(Controls, AControlAnswersItsStyleAndTakesItsItemText)
     edit.SetItemText("xyz");
     EXPECT_EQ(EditText(hDlg), "xyz");
     EXPECT_EQ(record.text, "abc");
+    // An item's text as a string, double-byte characters whole, and an empty one.
+    for (const std::string text : { "名前 です", "" }) {
+        SetDlgItemString(hDlg, IDC_TEST_EDIT, text);
+        std::string read = "old";
+        GetDlgItemString(hDlg, IDC_TEST_EDIT, read, 0);
+        EXPECT_EQ(read, text);
+    }
 }
 
 TEST(Controls, ControlsAreAttachedKindByKindInTheOrderOfTheirFirstBinding)
@@ -206,6 +231,53 @@ TEST(Controls, AnEditWrapsALongLineIntoTheNextAndRefusesALineBeyondItsCount)
     EXPECT_EQ(EditText(hDlg), "abcde\r\nfg");        // a third line is taken back
     Type(hDlg, "ab\r\ncd");
     EXPECT_EQ(EditText(hDlg), "ab\r\ncd");
+}
+
+// Three lines of five: what a user's edit leaves in the edit.
+TEST(Controls, AnEditsLinesWrapIntoTheNextAndABackspaceNeverJoinsPastTheLimit)
+{
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* typed;
+        int caret;
+        bool backspace;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "the overflow begins the next line, joined with it", "abcde\r\nxy", "abcdef\r\nxy", 6, false,
+          "abcde\r\nfxy" },
+        { "a join onto a full line is taken back", "abcde\r\nf\r\ng", "abcdef\r\ng", 5, true, "abcde\r\nf\r\ng" },
+        { "a join within the limit stays", "abc\r\nfg", "abcfg", 3, true, "abcfg" },
+        { "the same edit without Backspace wraps", "abcde\r\nf\r\ng", "abcdef\r\ng", 5, false, "abcde\r\nfg" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record record{ c.before, 0, 0 };
+        cTestDlg dialog(&record, { 3, 5, 0 });
+        dialog.Create(0, SW_HIDE);
+        HWND hDlg = dialog.GetHandle();
+        ASSERT_EQ(EditText(hDlg), c.before);
+        Edit(hDlg, c.typed, c.caret, c.backspace);
+        EXPECT_EQ(EditText(hDlg), c.shown);
+    }
+}
+
+// A text the program sets holding more lines than the edit is shown cut from its end; the record
+// takes what the edit shows when the dialog stores its controls, not before.
+TEST(Controls, ATextSetByTheProgramIsShownCutFromItsEndWhenTooLong)
+{
+    Record record{ "abc", 0, 0 };
+    cTestDlg dialog(&record, { 1, 5, 0 });
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    dialog.Edit().SetText("vwxyz12");
+    EXPECT_EQ(EditText(hDlg), "vwxyz");
+    EXPECT_EQ(record.text, "abc");
+    dialog.CtrlsToData();
+    EXPECT_EQ(record.text, "vwxyz");
+    dialog.Edit().SetText("xy");
+    EXPECT_EQ(EditText(hDlg), "xy");
 }
 
 TEST(Controls, AnEditCountsDoubleByteCharactersOnceWhenAsked)

@@ -4,6 +4,7 @@
 #include "tests/core/ui/UiTest.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -150,6 +151,55 @@ TEST(Window, DraggingPastThePageScrollsFarOutsideEveryCallAndNearItEveryEighth)
     EXPECT_EQ(outY, -1);
 }
 
+// The page keys and the page bars' requests move the page: PageUp and PageDown, Up and Down
+// vertically, Home and End, Left and Right across; the bars clamp what they are given.
+TEST(Window, PageKeysAndScrollRequestsMoveThePageBars)
+{
+    cScrollDlg dialog;
+    dialog.Create(0, SW_HIDE);
+    HWND hDlg = dialog.GetHandle();
+    for (bool horizontal : { true, false }) {
+        SCROLLINFO page = { sizeof(page), SIF_PAGE, 0, 0, 10 };
+        SetScrollInfo(dialog.Bar(horizontal).GetHandle(), SB_CTL, &page, FALSE);
+    }
+    auto pageOf = [&](bool horizontal) {
+        SCROLLINFO si = { sizeof(si), SIF_ALL };
+        GetScrollInfo(dialog.Bar(horizontal).GetHandle(), SB_CTL, &si);
+        return (int)si.nPage;
+    };
+    const int pageH = pageOf(true), pageV = pageOf(false);
+    ASSERT_GT(pageV, 1);
+    auto dispatch = [&] {
+        MSG msg;
+        while (PeekMessageA(&msg, hDlg, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    };
+    struct KeyCase { WPARAM key; bool horizontal; int moved; };
+    const KeyCase keys[] = {
+        { VK_PRIOR, false, -pageV }, { VK_NEXT, false, pageV }, { VK_UP, false, -1 }, { VK_DOWN, false, 1 },
+        { VK_HOME, true, -pageH },   { VK_END, true, pageH },   { VK_LEFT, true, -1 }, { VK_RIGHT, true, 1 },
+    };
+    // The platform keeps a bar's position within [minimum, maximum - page + 1].
+    auto clamped = [&](bool horizontal, int position) {
+        return std::max(0, std::min(position, 100 - (horizontal ? pageH : pageV) + 1));
+    };
+    for (const KeyCase& k : keys) {
+        SCOPED_TRACE(k.key);
+        for (bool horizontal : { true, false }) dialog.Bar(horizontal).SetPos(50);
+        SendMessageA(hDlg, WM_KEYDOWN, k.key, 0);
+        dispatch();
+        EXPECT_EQ(dialog.Bar(k.horizontal).GetPos(), clamped(k.horizontal, 50 + k.moved));
+        EXPECT_EQ(dialog.Bar(!k.horizontal).GetPos(), 50);
+    }
+    struct RequestCase { WORD request; int position; };
+    const RequestCase requests[] = { { SB_TOP, 0 }, { SB_BOTTOM, clamped(false, 100) }, { SB_ENDSCROLL, 20 } };
+    for (const RequestCase& r : requests) {
+        SCOPED_TRACE(r.request);
+        dialog.Bar(false).SetPos(20);
+        SendMessageA(hDlg, WM_VSCROLL, MAKEWPARAM(r.request, 0), (LPARAM)dialog.Bar(false).GetHandle());
+        EXPECT_EQ(dialog.Bar(false).GetPos(), r.position);
+    }
+}
+
 // The right-click gate that opens a window's popup menu: only a right button released in the
 // active window after the gate was armed counts, never the end of a click begun before it.
 TEST(Window, ARightClickCountsOnlyWhenItBeganAfterTheGateWasArmed)
@@ -218,6 +268,8 @@ TEST(Window, APlainWindowRunsItsCreationHookAndTakesToolbarButtonsWithTips)
     TestFolder folder;
     cToolWindow window;
     s_lpToolWindow = &window;
+    RECT client = { 1, 2, 3, 4 };
+    EXPECT_FALSE(window.GetClientRect(&client));              // no window yet
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ToolWindowProc;
     wc.lpszClassName = "VorneldaToolWindow";
@@ -226,6 +278,9 @@ TEST(Window, APlainWindowRunsItsCreationHookAndTakesToolbarButtonsWithTips)
     ASSERT_NE(hWnd, nullptr);
     EXPECT_EQ(window.m_nCreated, 1);
     EXPECT_EQ(window.GetHandle(), hWnd);
+    ASSERT_TRUE(window.GetClientRect(&client));
+    EXPECT_EQ(client.right - client.left, 200);
+    EXPECT_EQ(client.bottom - client.top, 100);
 
     cToolButton buttons[3];
     buttons[0].Set(STD_FILENEW, 40003, TBSTATE_ENABLED, BTNS_BUTTON, "新規作成");
