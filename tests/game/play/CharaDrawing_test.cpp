@@ -262,6 +262,34 @@ TEST_P(CharaDrawing, AnInvincibleCharacterShowsItsFrameAndUnderDirect3DItsFlashi
     EXPECT_EQ(CompareWithCell(Draw(chara), MARGIN, 32, 32, GRAPHIC_OFFSET + FIRST_FRAME + INVINCIBLE_SHIFT, false), 0);
 }
 
+// The flashing colour of an invincible character shows through a colour change, translucence and
+// a mosaic too (the tinted frame goes through a work surface first); DirectDraw shows no colour.
+TEST_P(CharaDrawing, AnInvincibleCharactersFlashingColourShowsThroughColourEffects)
+{
+    g_FlashColors[3] = { 0xFF300000, 7 };
+    const struct { const char* name; int kind; std::vector<int> params; double value; } cases[] = {
+        { "色変化", CHARA_EFFECT_COLOR, { 10, 0, 4, 0x102 }, 2 },
+        { "半透明", CHARA_EFFECT_TRANSLUCENT, { 10, 9999 }, 0 },
+        { "モザイク", CHARA_EFFECT_MOSAIC, { 10, 0, 8 }, 5 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCharaEffect(c.kind, c.params);
+        auto drawn = [&](int bColour) {
+            g_System.m_bInvincibleEffect = bColour;
+            cComChara& chara = Place(1, [](cEdChara& def) {
+                def.m_nInvincible = 1;
+                def.m_nInvincibleEffect = 3;
+            });
+            StartCharaEffect(chara.m_Effect, 1, EFFECT_RUN_NORMAL, 0);
+            chara.m_Effect.dValue = c.value;
+            return Draw(chara);
+        };
+        Region plain = drawn(0), flashing = drawn(1);
+        EXPECT_EQ(CountDifferences(flashing, plain) > 0, IsDirect3D());
+    }
+}
+
 TEST_P(CharaDrawing, AMarkLiesOverTheCharacterFromItsCellOfTheMarkPicture)
 {
     struct Case {
