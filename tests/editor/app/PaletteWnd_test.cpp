@@ -156,6 +156,30 @@ TEST_F(Palettes, PastedEntriesKeepOnlyParentsTheyMayHave)
     }
 }
 
+// Each kind has a clipboard of its own: a character or an item entry copied pastes into its own
+// kind's palette, whatever was copied of another kind since.
+TEST_F(Palettes, EachKindCopiesAndPastesThroughItsOwnClipboard)
+{
+    NameStageBlocks(3);
+    Stage.m_vPalChara.resize(3);
+    Stage.m_vPalItem.resize(3);
+    Stage.m_vPalChara[1].m_strName = "c1";
+    Stage.m_vPalItem[1].m_strName = "i1";
+    auto command = [&](int kind, int index, int id) {
+        StageEdit.m_nSelPalette = 1;
+        StageEdit.m_nSelIndex = index;
+        SendMessageA(Palette(1, kind).GetHandle(), WM_COMMAND, id, 0);
+    };
+    command(KIND_CHARA, 1, CMD_ENTRY_COPY);
+    command(KIND_ITEM, 1, CMD_ENTRY_COPY);
+    command(KIND_BLOCK, 1, CMD_ENTRY_COPY);
+    command(KIND_CHARA, 2, CMD_ENTRY_PASTE);
+    command(KIND_ITEM, 2, CMD_ENTRY_PASTE);
+    EXPECT_EQ(Stage.m_vPalChara[2].m_strName, "c1");
+    EXPECT_EQ(Stage.m_vPalItem[2].m_strName, "i1");
+    EXPECT_EQ(Stage.m_vPalBlock[2].m_strName, "b2");
+}
+
 TEST_F(Palettes, AppendingGoesToTheEndAndEntryZeroIsFixed)
 {
     NameStageBlocks(3);
