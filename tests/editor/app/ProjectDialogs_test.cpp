@@ -106,16 +106,27 @@ TEST_F(ProjectDialogs, TheStageOptionsTakeALargerUndoDepthOnlyWhenTheMemoryHolds
     EXPECT_EQ(Stage.m_nUndoDepth, 0);
 }
 
-TEST_F(ProjectDialogs, TheEditOptionsDialogOpensAndCloses)
+// The tools of the stage editor window's menu open their dialogs, which give the window back as
+// they close.
+TEST_F(ProjectDialogs, TheToolDialogsOpenFromTheMenuAndGiveTheWindowBackAsTheyClose)
 {
     ASSERT_TRUE(Start());
-    std::string title;
-    RunDialog(CMD_EDIT_OPTIONS, "エディットオプション", { [&](HWND h) {
-        char text[64] = {};
-        GetWindowTextA(h, text, sizeof(text));
-        title = text;
-    }, Clicking(IDC_DLG_OK) });
-    EXPECT_EQ(title, "エディットオプション");
+    const struct { int command; const char* title; std::function<void(HWND)> close; } cases[] = {
+        { CMD_EDIT_OPTIONS, "エディットオプション", Clicking(IDC_DLG_OK) },
+        // No OK or cancel button: its close box.
+        { CMD_BITMAP_CONVERTER, "ビットマップ変換ツール", [](HWND h) { SendMessageA(h, WM_CLOSE, 0, 0); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::string title;
+        RunDialog(c.command, c.title, { [&](HWND h) {
+            char text[64] = {};
+            GetWindowTextA(h, text, sizeof(text));
+            title = text;
+        }, c.close });
+        EXPECT_EQ(title, c.title);
+        EXPECT_TRUE(IsWindowEnabled(Window().GetHandle()));
+    }
 }
 
 namespace {
