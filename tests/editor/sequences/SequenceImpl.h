@@ -242,13 +242,13 @@ int EditedIndex(int nPalette)
     return -1;
 }
 
-// The actions after which the stage's undo history is another: a stage opened or made, its size
-// or depth changed (the settings sheet empties the history while it is open), its palette read,
-// a test play.
 // The windows whose close fits the stage to what they changed (a record naming a database row or
 // a default entry that is gone takes none): a change outside the history.
 inline bool FitsStageOnClose(int nKind) { return nKind == SEQ_DB_CLOSE || nKind == SEQ_OPTIONS_CLOSE; }
 
+// The actions after which the stage's undo history is another: a stage opened or made, its size
+// or depth changed (the settings sheet empties the history while it is open), its palette read,
+// a test play.
 inline bool MakesHistoryAnew(int nKind)
 {
     switch (nKind) {
