@@ -862,6 +862,10 @@ struct SequenceRun::Impl {
         std::vector<std::vector<uint8_t>> after = WorkingRecords(lpPage);
         if (op < 4 && current >= 0 && current < (int)before.size()) {
             mapCopied[name] = { before[current] };
+        } else if (op < 4) {
+            // Only the trailing row selected: the copy of a multiple-selection list empties its
+            // clipboard.
+            mapCopied.erase(name);
         } else if (op == 4 && mapCopied.count(name) && lpPage->RecordList().GetCurRow() >= 0 &&
                    (int)before.size() < 999) {
             const std::vector<uint8_t>& copied = mapCopied[name][0];

@@ -145,6 +145,10 @@ const std::vector<RegressionCase> REGRESSIONS = {
       "none; with a depth of 2 the same sequence passes)",
       { { SEQ_STAGE_OPTIONS, { 1, 1 } }, { SEQ_SCROLL_KEY, { 7, 1 } }, { SEQ_DRAW, { 3, 5, 5, 6, 4 } },
         { SEQ_AREA_EDIT, { 6, 6, 0, 8, 7, 1 } } } },
+    { "seed 5920021: an animation cut, the trailing row of the list selected, copy, then paste (the driver's: a copy "
+      "with only the trailing row of a database list selected rightly empties the list's clipboard, so the paste inserts "
+      "nothing, and the driver still expected the record cut)",
+      { { SEQ_DB_OPEN, { 0 } }, { SEQ_DB_LIST, { 2 } }, { SEQ_DB_ROW, { 5 } }, { SEQ_DB_LIST, { 3 } }, { SEQ_DB_LIST, { 4 } } } },
     { "seed 5710052: a character bitmap's path answered with the fixtures' damaged bitmap, then the database closed with "
       "OK (the driver's: the editor rightly tells that the bitmap cannot be read as it reads the bitmaps again, and the "
       "driver allowed that box only for a path naming no file)",
