@@ -50,13 +50,15 @@ children_cpu() {
 }
 fail() { printf 'error: %s\n' "$*" >&2; exit 1; }
 
-# Starts a virtual display when none is set; its pid goes into XVFB_PID for stop_display.
+# Starts a virtual display when none is set; its pid goes into XVFB_PID for stop_display. The
+# display repeats no held key (-r): a key a test holds for a fifth of a second, stretched past the
+# repeat delay on a loaded machine, came to the game as a second press.
 start_display() {
   XVFB_PID=
   if [ -n "${DISPLAY:-}" ]; then return 0; fi
   command -v Xvfb >/dev/null || fail "Xvfb is not installed: run scripts/setup"
   local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -r -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!
   local num; read -r -t 10 num <"$fifo" || true; rm -f "$fifo"
   [ -n "$num" ] || fail "the virtual display did not start"

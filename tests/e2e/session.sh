@@ -315,3 +315,52 @@ press() {
     sleep 0.5
   done
 }
+
+# A screenshot of the game's window into the file.
+shoot() { x import -window "$window" "$1"; }
+# Takes screenshots into the file until the test given passes on it (a function of the file and
+# the further arguments); false after the seconds given. The game's window is kept the active one.
+shoot_until() {
+  local file=$1 until=$((SECONDS + $2)) test=$3
+  shift 3
+  while [ $SECONDS -lt $until ]; do
+    focus "$window"
+    shoot "$file" && "$test" "$file" "$@" && return 0
+    expect_game_running
+    sleep 0.2
+  done
+  return 1
+}
+# The light pixels (all three channels above 200) of the screenshot's area: text on a dark or
+# blue ground (the menus of the stage and the map stand where nothing else is light).
+light_pixels() {
+  convert "$1" -crop "$2" +repage -separate -evaluate-sequence min -threshold 78% -format '%[fx:round(mean*w*h)]' info:
+}
+# True when the screenshot shows a menu's text in its area (WxH+X+Y).
+shows_menu() { [ "$(light_pixels "$1" "$2")" -ge 100 ]; }
+# The world map's confirmation of a world, its two rows of text under the walker.
+shows_confirmation() { shows_menu "$1" 200x32+220+260; }
+# Walks the map's walker the cells given in a direction, a press of 0.2 s each: where it comes
+# to is looked at afterwards.
+walk() {
+  local key=$1 cells=$2
+  focus "$window"
+  for _ in $(seq "$cells"); do
+    x xdotool keydown "$key" sleep 0.2 keyup "$key"
+    sleep 0.3
+  done
+}
+# Walks the cells given in a direction onto a world and waits for its confirmation (the file keeps
+# the screenshot that shows it); false when none opened. On a loaded machine a frame can take longer
+# than a press, which then passes unseen and leaves the walker short of the world: while no
+# confirmation shows, the walker is sent on a cell at a time. A press too many does no harm: the
+# walker stops on the world, whose confirmation, once open, takes directions only up and down.
+walk_onto_world() {
+  local key=$1 cells=$2 file=$3
+  walk "$key" "$cells"
+  for _ in $(seq 8); do
+    shoot_until "$file" 10 shows_confirmation && return 0
+    walk "$key" 1
+  done
+  return 1
+}

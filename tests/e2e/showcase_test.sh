@@ -19,8 +19,6 @@ GATE_BLUE='rgb(40,64,168)'              # the iron gate's plates; nothing else o
 
 cd "$PROJECT" || fail "no project folder"
 
-# A screenshot of the game window into a file.
-shoot() { x import -window "$window" "$1"; }
 # The share of the pixels of an area (WxH+X+Y) of a screenshot whose three channels are all light:
 # the message window's frame.
 light_share() {
@@ -37,23 +35,12 @@ window_bottom() { echo $((SIGN_Y - 8 - 1)); }
 window_shown() {
   [ "$(light_share "$1" "200x1+$((SIGN_X + 16 - 100))+$(window_bottom)")" = 1 ]
 }
-# Takes screenshots into the file until the test given (a function of the file) passes; false
-# after the seconds given.
-shoot_until() {
-  local file=$1 test=$2 seconds=$3 start=$SECONDS
-  while [ $((SECONDS - start)) -lt "$seconds" ]; do
-    x xdotool windowfocus "$window"
-    shoot "$file" && "$test" "$file" && return 0
-    sleep 0.2
-  done
-  return 1
-}
 
 start_game hall 'data\stg4\Stage2.stg4'
 x xdotool keydown Right
 
 # The signpost talks: the window and the picture stay while the game waits for button 1.
-shoot_until "$OUT/message.png" window_shown 120 || fail "the signpost's message window did not come"
+shoot_until "$OUT/message.png" 120 window_shown || fail "the signpost's message window did not come"
 printf 'screenshot %s\n' "$OUT/message.png"
 # Centred over the signpost: the light run of its bottom edge is as long on both sides.
 read -r left right < <(convert "$OUT/message.png" -crop "640x1+0+$(window_bottom)" +repage txt:- |

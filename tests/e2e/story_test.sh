@@ -165,7 +165,7 @@ expect_combat_pictures() {
 start_game story
 press_into z "world map"                # はじめから
 photograph "$window" "$OUT/map.png"
-press Right 3                           # onto the first world: its confirmation opens
+walk_onto_world Right 3 "$OUT/confirm1.png" || fail "story: the first world's confirmation did not open"
 press Up                                # ステージに挑む
 clear_stage
 wait_report "Stage : results" 120 || fail "story: no results after the clear"
@@ -204,7 +204,7 @@ press z
 fixture_until "6 10 1" --slot 'user_data\story\Story02.dat' || fail "continue: the map is not as it was saved"
 press x                                 # the slot list, then the menu
 press_into x "world map"
-press Up 4                              # the road north to the second world: its confirmation opens
+walk_onto_world Up 4 "$OUT/confirm2.png" || fail "continue: the second world's confirmation did not open"
 press Up                                # ステージに挑む
 press_into z stage
 wait_report "Stage : play" 120 || fail "continue: the second world's stage never started"

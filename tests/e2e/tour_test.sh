@@ -35,7 +35,6 @@ AREA_X=192 AREA_Y=64                    # where an area's picture shows (TourPro
 MAP_Y=224                               # the road's row on the screen: the walker stands at x 288
 
 # A screenshot of the game's window.
-shoot() { x import -window "$window" "$1"; }
 # The pixels of the screenshot's area (WxH+X+Y) that differ from the picture file.
 misses() {
   convert "$1" -crop "$3" +repage "$OUT/crop.png" 2>/dev/null || { echo screenshot; return; }
@@ -62,17 +61,8 @@ shows_world() {
   local file=$1 graphic=$2 column=$3 cleared=$4
   shows_sprite "$file" bmp/WorldEvent.bmp "32x32+$((cleared * 32))+$((graphic * 32))" $((column * 32)) $MAP_Y
 }
-# The light pixels (all three channels above 200) of the screenshot's area: text on a dark or
-# blue ground (the menus of the stage and the map stand where nothing else is light).
-light_pixels() {
-  convert "$1" -crop "$2" +repage -separate -evaluate-sequence min -threshold 78% -format '%[fx:round(mean*w*h)]' info:
-}
-# The menu a stage shows after a miss, and the world map's confirmation, two rows of text.
-MISS_MENU=200x32+220+272
-CONFIRM_MENU=200x32+220+260
-shows_menu() { [ "$(light_pixels "$1" "$2")" -ge 100 ]; }
-shows_miss_menu() { shows_menu "$1" $MISS_MENU; }
-shows_confirmation() { shows_menu "$1" $CONFIRM_MENU; }
+# The menu a stage shows after a miss, two rows of text.
+shows_miss_menu() { shows_menu "$1" 200x32+220+272; }
 shows_game_over() { shows_sprite "$1" bmp/Word.bmp 144x32+0+96 248 224; }
 shows_clear() { shows_sprite "$1" bmp/Word.bmp 128x32+0+64 256 192; }
 # A frame of the explosion (a row of six 32x32 cells) in the middle of the screen.
@@ -105,16 +95,6 @@ title_item() { cursor_to "$2" $TITLE_CURSOR "$1"; }
 stage_menu_row() { cursor_to "$2" 16x16+64+0 264 272 16 "$1"; }
 confirm_row() { cursor_to Up 16x16+64+0 240 260 16 "$1"; }
 save_row() { cursor_to Up 16x16+64+0 256 400 16 "$1"; }
-# Walks the map's walker the cells given in a direction, a press of 0.2 s each: where it comes
-# to, a confirmation or a world drawn beside it, is looked at afterwards.
-walk() {
-  local key=$1 cells=$2
-  focus "$window"
-  for _ in $(seq "$cells"); do
-    x xdotool keydown "$key" sleep 0.2 keyup "$key"
-    sleep 0.3
-  done
-}
 # Holds the key until the scene named has faded in (its line in the report log), then lets it go;
 # fails after two minutes. The key held on stays one press for the next scene's menu; not so for a
 # stage, whose first command may wait for button 1 at once (press_into lets go sooner).
@@ -125,20 +105,6 @@ hold_into() {
   x xdotool keydown "$key"
   wait_report "Scene : $scene" 120 "$before" || { x xdotool keyup "$key"; fail "the $scene scene did not come"; }
   x xdotool keyup "$key"
-}
-
-# Takes screenshots into the file until the test given passes on it (a function of the file and
-# the further arguments); false after the seconds given. The game's window is kept the active one.
-shoot_until() {
-  local file=$1 until=$((SECONDS + $2)) test=$3
-  shift 3
-  while [ $SECONDS -lt $until ]; do
-    focus "$window"
-    shoot "$file" && "$test" "$file" "$@" && return 0
-    expect_game_running
-    sleep 0.2
-  done
-  return 1
 }
 
 # Takes screenshots one after another (<name>_1.png, <name>_2.png, ...) until the report log holds
@@ -211,9 +177,10 @@ part() {
 EVG_STAGE=0 EVG_CAVE=3                  # worlds 1 and 2's rows of bmp\WorldEvent.bmp
 SLOT='user_data\story\Story01.dat'
 
-# The confirmation of the world the walker stepped on, which opens at once (kept as the file).
+# Walks the cells given in a direction onto a world, whose confirmation opens at once (kept as
+# the file).
 confirm_world() {
-  shoot_until "$OUT/$2" 30 shows_confirmation || fail "$1: the world's confirmation did not open"
+  walk_onto_world "$1" "$2" "$OUT/$4" || fail "$3: the world's confirmation did not open"
 }
 # ステージに挑む in the confirmation.
 enter_world() {
@@ -226,8 +193,7 @@ wait_miss() { wait_report "Stage : miss" 120 "$1" || fail "story: the aimed shot
 # the hero, and the miss menu comes (kept as miss_menu<n>.png, n given).
 miss_in_world3() {
   local misses
-  walk Right 1
-  confirm_world "world 3" "confirm3_$1.png"
+  confirm_world Right 1 "world 3" "confirm3_$1.png"
   misses=$(report_count "Stage : miss")
   enter_world
   wait_miss "$misses"
@@ -240,8 +206,7 @@ story() {
   start_game story
   hold_into z "world map"               # はじめから
   # World 1: the three areas, then the map; Z on the cleared world asks again.
-  walk Right 2
-  confirm_world "world 1" confirm1.png
+  confirm_world Right 2 "world 1" confirm1.png
   maps=$(scene_count "world map")
   enter_world
   play_chain area "world map"
@@ -254,8 +219,7 @@ story() {
   # World 2: its confirmation beside world 1 drawn cleared; the door leads on to area 3 (area 2's
   # picture never shows); the clear puts the walker on the road before world 3, both worlds drawn
   # cleared behind it, and the slot saves it there.
-  walk Right 2
-  confirm_world "world 2" confirm2.png
+  confirm_world Right 2 "world 2" confirm2.png
   shows_world "$OUT/confirm2.png" $EVG_STAGE 7 1 || fail "story: world 1 is not drawn cleared beside world 2"
   maps=$(scene_count "world map")
   enter_world
