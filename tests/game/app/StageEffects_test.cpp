@@ -162,6 +162,22 @@ TEST_P(StageEffects, KindsThatDrawACopyOfTheScreenShowAStillOneAsItWas)
     }
 }
 
+// A record of kind なし (also what a damaged or newer database's unknown kind is read as) shows the
+// screen as it was drawn, frame after frame.
+TEST_P(StageEffects, AnEffectOfKindNoneShowsTheScreenAsDrawn)
+{
+    DDSetVirBackBuffer(TRUE);
+    DrawStillFrame();
+    std::vector<DWORD> still = Shown();
+    StartScreenEffect(0, { 10 });
+    for (int frame = 0; frame < 3; ++frame) {
+        DDSetVirBackBuffer(TRUE);
+        DrawStillFrame();
+        m_lpScene->ScreenEffect(0);
+        EXPECT_EQ(Shown(), still) << "frame " << frame;
+    }
+}
+
 TEST_P(StageEffects, AShakeStartedByCommandMovesTheScreenToAndFroUntilItsTimeIsOver)
 {
     // 振動（横） of 2 tenths, width 12, once: 4 pixels a frame between -12 and 12 (its value counts

@@ -4,6 +4,7 @@
 #include "model/CommandTable.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 // A block character passing through map blocks, with a straight move of the given direction and
@@ -117,6 +118,31 @@ TEST(BlockCharasTest, ACharacterSqueezedBetweenTwoIsKilled)
     EXPECT_TRUE(victim.m_bDead);
     EXPECT_NE(std::find(world.play.vSystemSounds.begin(), world.play.vSystemSounds.end(), SE_CHARA_DEATH),
               world.play.vSystemSounds.end());
+}
+
+// The player pushed by a platform against a wall of map blocks misses as crushed, put back where
+// the frame's move began instead of being left inside the wall or the platform.
+TEST(BlockCharasTest, ThePlayerPushedAgainstAWallMissesWhereItStood)
+{
+    PlayWorld world(40, 15);
+    world.AddFloor(10, 0, 39);
+    world.AddBlock(13, 9);
+    world.AddBlock(13, 8);
+    cPlayer& player = world.AddPlayer(MakeChara(10, 9, 0));
+    world.AddChara(Platform(7, 9, 3, 20));
+    world.Finish();
+    double start = player.m_dX, before = start;
+    FrameResult result = FRAME_GOES_ON;
+    for (int i = 0; i < 120 && result == FRAME_GOES_ON; ++i) {
+        before = player.m_dX;
+        result = world.Frame();
+    }
+    ASSERT_EQ(result, FRAME_MISSED);
+    ASSERT_NE(world.play.m_lpDeathReason, nullptr);
+    EXPECT_TRUE(!strcmp(world.play.m_lpDeathReason, "Dead SP") || !strcmp(world.play.m_lpDeathReason, "Dead 9"))
+        << world.play.m_lpDeathReason;
+    EXPECT_GT(player.m_dX, start + 64);     // pushed along to the wall first
+    EXPECT_EQ(player.m_dX, before);
 }
 
 // A platform pushes a character along; against a wall of map blocks the character is caught
