@@ -34,7 +34,6 @@ KEY='rgb(255,0,255)'                    # the transparent colour of every pictur
 AREA_X=192 AREA_Y=64                    # where an area's picture shows (TourProject.h)
 MAP_Y=224                               # the road's row on the screen: the walker stands at x 288
 
-# A screenshot of the game's window.
 # The pixels of the screenshot's area (WxH+X+Y) that differ from the picture file.
 misses() {
   convert "$1" -crop "$3" +repage "$OUT/crop.png" 2>/dev/null || { echo screenshot; return; }
