@@ -375,6 +375,36 @@ TEST(FirePatternsTest, LightningRowsStartAtTheScreensEdgeLinedUpOnTheTarget)
     }
 }
 
+// 直進A on each diagonal: the row stands across the line of fire, its shots evenly spaced along the
+// other diagonal, on the user's side the shots fly to, and every shot flies along the diagonal.
+TEST(FirePatternsTest, DiagonalRowsStandAcrossTheirLineOfFireOnTheSideTheyFlyTo)
+{
+    const struct { int direction, dx, dy; } cases[] = {
+        { FIRE_UP_LEFT, -1, -1 }, { FIRE_DOWN_LEFT, -1, 1 }, { FIRE_UP_RIGHT, 1, -1 }, { FIRE_DOWN_RIGHT, 1, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        Range range;
+        FireShots(*range.lpShooter, ShotDef(FIRE_STRAIGHT_A, 3, c.direction, 1));
+        std::vector<const cShot*> shots;
+        for (const cShot& shot : range.world.play.m_lShots) shots.push_back(&shot);
+        ASSERT_EQ(shots.size(), 3u);
+        double ux = shots[1]->m_dX - shots[0]->m_dX, uy = shots[1]->m_dY - shots[0]->m_dY;
+        EXPECT_NE(ux, 0);
+        EXPECT_NEAR(ux * c.dx + uy * c.dy, 0, 2) << "the row lies across the line of fire";
+        EXPECT_NEAR(shots[2]->m_dX - shots[1]->m_dX, ux, 1);
+        EXPECT_NEAR(shots[2]->m_dY - shots[1]->m_dY, uy, 1);
+        double mx = shots[1]->m_dX + 8 - range.CentreX(*range.lpShooter);
+        double my = shots[1]->m_dY + 8 - range.CentreY(*range.lpShooter);
+        EXPECT_GT(mx * c.dx, 0) << "the row stands on the side the shots fly to";
+        EXPECT_GT(my * c.dy, 0) << "the row stands on the side the shots fly to";
+        for (const cShot* shot : shots) {
+            EXPECT_GT(shot->m_dOwnVX * c.dx, 0);
+            EXPECT_NEAR(shot->m_dOwnVX * c.dx, shot->m_dOwnVY * c.dy, 1e-9);
+        }
+    }
+}
+
 // Every formation moves each clone's shots by the clone's firing offsets (the offset plus its step
 // per clone, mirrored for a user facing right), whatever the formation does with the rest.
 TEST(FirePatternsTest, EveryFormationMovesEachClonesShotsByItsOffsets)
