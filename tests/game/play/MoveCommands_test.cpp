@@ -346,19 +346,26 @@ TEST(MoveCommandsTest, AvoidOffScreenTakesTheHorizontalScrollForBothAxes)
     world.AddPlayer(MakeChara(1, 1, 0));
     cEdCommand avoid = MakeMove(CMD_MOVE_AVOID, 6, 30, 100);    // watches the top: comes back from below
     cComChara& c = Mover(world, avoid, 1, true, 25, 5);
+    // While the screen scrolls across, the watched edge moves: the character takes the vertical
+    // scroll's speed besides its own, and only while the view can still scroll that way.
     const struct {
         const char* name;
         double scrollX, scrollY;
+        double viewTop;
         double vy;
     } cases[] = {
-        { "nothing scrolls", 0, 0, -3 },
-        { "only the vertical scroll moves", 0, 2, -3 },
+        { "nothing scrolls", 0, 0, 0, -3 },
+        { "only the vertical scroll moves", 0, 2, 0, -3 },
+        { "the screen scrolls across, the view at its top", 2, 0, 0, 0 },
+        { "the screen scrolls across, the view scrolled down", 2, 0, 64, -3 },
+        { "the screen scrolls across and up", 2, -1, 64, -4 },
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         world.play.m_ScrollX.m_dSpeed = k.scrollX;
         world.play.m_ScrollY.m_dSpeed = k.scrollY;
         world.play.m_ScrollX.m_bAtLimit = world.play.m_ScrollY.m_bAtLimit = 0;
+        world.play.m_ScrollY.m_dPos = k.viewTop;
         c.m_dY = world.play.m_ScrollY.m_dPos + 460 + c.m_nBoxOffY;
         c.ClampY(2);
         c.UpdateScreenRect();
