@@ -7,12 +7,11 @@
 #include "editor/app/EditorApp.h"
 #include "model/EditorGlobals.h"
 #include "core/DataStream.h"
+#include "tests/editor/app/EditorTest.h"
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include "core/Report.h"
-#include <commdlg.h>
-#include <dlgs.h>
 #include <shlobj.h>
 #include <cstring>
 
@@ -190,11 +189,7 @@ TEST(BitmapConverter, BitmapsAddedWithTheButtonAreConvertedIntoTheOutputFolder)
     char full[MAX_PATH];
     GetFullPathNameA("pics\\a.bmp", sizeof(full), full, nullptr);
     std::string file = full;
-    RunWithModalAction([file](HWND hFile) {
-        SetDlgItemTextA(hFile, cmb13, file.c_str());
-        SetDlgItemTextA(hFile, edt1, file.c_str());
-        PostMessageA(hFile, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hFile, IDOK));
-    }, [&] { click(IDC_CONV_ADD); }, "bmpの選択");
+    RunWithModalAction(ChoosingFile(file), [&] { click(IDC_CONV_ADD); }, "bmpの選択");
     EXPECT_EQ(dialog.Files(), cVector<std::string>{ "pics\\a.bmp" });
 
     // (Wine's folder dialog takes no selection from its caller, so 参照 is not driven here.)

@@ -115,14 +115,19 @@ std::string FullPath(const std::string& path)
     return GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr) ? full : path;
 }
 
+// The name is typed into both the combo box and the edit that dialogs of either style have.
+std::function<void(HWND)> ChoosingFile(const std::string& path)
+{
+    return [path](HWND hDlg) {
+        SetDlgItemTextA(hDlg, cmb13, path.c_str());
+        SetDlgItemTextA(hDlg, edt1, path.c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    };
+}
+
 bool EditorSession::OpenStage(const char* path)
 {
-    std::string file = FullPath(path);
-    RunWithModalAction([file](HWND hDlg) {
-        SetDlgItemTextA(hDlg, cmb13, file.c_str());
-        SetDlgItemTextA(hDlg, edt1, file.c_str());
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-    }, [this] { Command(CMD_OPEN_STAGE); }, "読み込むファイルの選択");
+    RunWithModalAction(ChoosingFile(FullPath(path)), [this] { Command(CMD_OPEN_STAGE); }, "読み込むファイルの選択");
     return StageWindowRenewed() && StageEdit.m_strStagePath.find(path) != std::string::npos;
 }
 

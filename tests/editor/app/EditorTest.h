@@ -16,6 +16,8 @@ extern std::string g_strSampleFolder, g_strFakeGame, g_strProjCheck;
 
 // A path of the current folder as a full path (what the file dialogs are answered with).
 std::string FullPath(const std::string& path);
+// The answer to an open or save dialog: the file given (a full path) typed as its name, then OK.
+std::function<void(HWND)> ChoosingFile(const std::string& path);
 // Takes the messages of this thread off the queue the way the editor's loop does; WM_QUIT is kept.
 void Pump();
 // Pumps until the condition holds; false after the time-out.

@@ -9,8 +9,6 @@
 #include "editor/app/NewStageDlg.h"
 #include "model/EditorGlobals.h"
 #include <commctrl.h>
-#include <commdlg.h>
-#include <dlgs.h>
 
 namespace {
 
@@ -283,14 +281,7 @@ TEST_F(ProjectDialogs, TheNewStageDialogsBrowseFillsItsFieldsAndCancelStoresNoth
     ASSERT_TRUE(WriteFileText("data\\plt4\\Chosen.plt4", "any"));
     std::string templateBefore = EditConfig.m_strNewStageTemplate, fileBefore = EditConfig.m_strNewStagePaletteFile;
     int choiceBefore = EditConfig.m_nNewStagePalette;
-    auto answer = [](const char* path) {
-        std::string full = FullPath(path);
-        return [full](HWND hDlg) {
-            SetDlgItemTextA(hDlg, cmb13, full.c_str());
-            SetDlgItemTextA(hDlg, edt1, full.c_str());
-            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-        };
-    };
+    auto answer = [](const char* path) { return ChoosingFile(FullPath(path)); };
     std::string shown[2];
     RunDialog(CMD_NEW_STAGE, "ステージの新規作成", { [&](HWND h) {
         RunWithModalAction(answer(STAGE1), [h] { ClickItem(h, IDC_NEW_TEMPLATE_BROWSE); }, "ステージの選択");

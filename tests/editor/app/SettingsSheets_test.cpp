@@ -11,8 +11,6 @@
 #include "editor/controls/ListIds.h"
 #include "tests/support/DialogActions.h"
 #include <commctrl.h>
-#include <commdlg.h>
-#include <dlgs.h>
 #include <functional>
 
 namespace {
@@ -475,11 +473,7 @@ TEST_F(StageSettings, BackgroundLayersAreEditedInTheirDialogAndReachTheStageWith
             EXPECT_FALSE(Checked(hDlg, IDC_BG_BY_COLOUR));
             EXPECT_EQ(ItemText(hDlg, IDC_BG_COLOUR), "16");
             colourOn = Enabled(hDlg, IDC_BG_COLOUR);
-            RunWithModalAction([&picture](HWND hFile) {
-                SetDlgItemTextA(hFile, cmb13, picture.c_str());
-                SetDlgItemTextA(hFile, edt1, picture.c_str());
-                PostMessageA(hFile, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hFile, IDOK));
-            }, [hDlg] { ::Click(hDlg, IDC_BG_BROWSE); }, "ビットマップの選択");
+            RunWithModalAction(ChoosingFile(picture), [hDlg] { ::Click(hDlg, IDC_BG_BROWSE); }, "ビットマップの選択");
             shown = ItemText(hDlg, IDC_BG_PICTURE);
             ::Click(hDlg, IDC_DLG_OK);
         }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });

@@ -43,9 +43,7 @@ std::string SaveAs(const std::string& path, const std::function<void()>& call, D
         char proposed[MAX_PATH] = {};
         if (!GetDlgItemTextA(hDlg, cmb13, proposed, sizeof(proposed))) GetDlgItemTextA(hDlg, edt1, proposed, sizeof(proposed));
         s_strProposed = proposed;
-        SetDlgItemTextA(hDlg, cmb13, name.c_str());
-        SetDlgItemTextA(hDlg, edt1, name.c_str());
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+        ChoosingFile(name)(hDlg);
     }, call, "保存先のファイルの選択");
     return s_strProposed;
 }
@@ -300,11 +298,7 @@ TEST_F(StageFiles, StagePaletteFilesRoundTrip)
     int blocks = Stage.m_vPalBlock.Count();
     Stage.m_vPalBlock.resize(2);
     std::string full = FullPath(palette);
-    RunWithModalAction([full](HWND hDlg) {
-        SetDlgItemTextA(hDlg, cmb13, full.c_str());
-        SetDlgItemTextA(hDlg, edt1, full.c_str());
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-    }, [this] { Command(CMD_LOAD_STAGE_PALETTE); }, "読み込むファイルの選択");
+    RunWithModalAction(ChoosingFile(full), [this] { Command(CMD_LOAD_STAGE_PALETTE); }, "読み込むファイルの選択");
     EXPECT_TRUE(StageWindowRenewed());
     EXPECT_EQ(Stage.m_vPalBlock.Count(), blocks);
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);             // a loaded palette is an unsaved change
@@ -616,11 +610,7 @@ TEST_F(StageFiles, AGameProgramOutsideTheProjectChosenWithBrowseIsStarted)
     HWND general = (HWND)SendMessageA(hSheet, PSM_INDEXTOHWND, 0, 0);
     ::Click(general, IDC_PO_AUTO_PROGRAM);
     std::string file = FullPath("..\\fakegame_outside.exe");
-    RunWithModalAction([file](HWND hDlg) {
-        SetDlgItemTextA(hDlg, cmb13, file.c_str());
-        SetDlgItemTextA(hDlg, edt1, file.c_str());
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-    }, [general] { ::Click(general, IDC_PO_BROWSE); }, "ゲームプログラムの選択");
+    RunWithModalAction(ChoosingFile(file), [general] { ::Click(general, IDC_PO_BROWSE); }, "ゲームプログラムの選択");
     EXPECT_EQ(ItemText(general, IDC_PO_PROGRAM), "..\\fakegame_outside.exe");
     SendMessageA(hSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     PostMessageA(Handle(), WM_NULL, 0, 0);

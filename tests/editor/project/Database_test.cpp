@@ -180,11 +180,7 @@ TEST_F(Database, AFileChosenThroughTheFilePickerNamesANewRecordAndIsSaved)
         int rows = (int)ListRows(page, c.nList).size();
         if (!Checked(page, IDC_DB_SAME_AS_FILE)) ::Click(page, IDC_DB_SAME_AS_FILE);
         std::string chosen = FullPath(relative);
-        RunWithModalAction([chosen](HWND hDlg) {
-            SetDlgItemTextA(hDlg, cmb13, chosen.c_str());
-            SetDlgItemTextA(hDlg, edt1, chosen.c_str());
-            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-        }, [&] { ::Click(page, c.nBrowse); }, c.lpTitle);
+        RunWithModalAction(ChoosingFile(chosen), [&] { ::Click(page, c.nBrowse); }, c.lpTitle);
         EXPECT_EQ(ItemText(page, c.nPath), relative);
         EXPECT_EQ(ItemText(page, IDC_DB_NAME), "hit");
         std::string row = ListRows(page, c.nList).at(rows - 2);         // the new record's, above the trailing row
@@ -208,11 +204,7 @@ TEST_F(Database, AFileOfAnotherDriveChangesNothingAndTheListStillDraws)
     SelectRow(page, IDC_DB_LIST_SOUND, 0);
     std::string before = ItemText(page, IDC_DB_PATH);
     ASSERT_TRUE(ListPaints(GetDlgItem(page, IDC_DB_LIST_SOUND)));
-    RunWithModalAction([other](HWND hDlg) {
-        SetDlgItemTextA(hDlg, cmb13, other);
-        SetDlgItemTextA(hDlg, edt1, other);
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-    }, [&] { ::Click(page, IDC_DB_BROWSE); }, "効果音の選択");
+    RunWithModalAction(ChoosingFile(other), [&] { ::Click(page, IDC_DB_BROWSE); }, "効果音の選択");
     DeleteFileA(other);
     EXPECT_EQ(ItemText(page, IDC_DB_PATH), before);
     EXPECT_TRUE(ListPaints(GetDlgItem(page, IDC_DB_LIST_SOUND)));

@@ -146,12 +146,7 @@ TEST_F(SystemSheet, ASoundChosenThroughItsBrowseButtonIsStoredRelativeToTheProje
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen);
-        std::string chosen = c.chosen;
-        RunWithModalAction([chosen](HWND hDlg) {
-            SetDlgItemTextA(hDlg, cmb13, chosen.c_str());
-            SetDlgItemTextA(hDlg, edt1, chosen.c_str());
-            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
-        }, [&] { ::Click(page, 1359); }, "効果音の選択");
+        RunWithModalAction(ChoosingFile(c.chosen), [&] { ::Click(page, 1359); }, "効果音の選択");
         EXPECT_EQ(ItemText(page, 1358), c.lpStored);
         EXPECT_EQ(Work().m_strSoundFiles.At(1), c.lpStored);
     }

@@ -72,6 +72,16 @@ protected:
         SendMessageA(lpPalette->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     }
     int Chip(int x, int y) { return g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(x, y)); }
+    // Only the row given of the event palette's template list selected and current, as a click
+    // leaves it; the palette told of the change.
+    void SelectTemplateRow(cEventPaletteWnd& palette, int row)
+    {
+        HWND hList = GetDlgItem(palette.GetHandle(), IDC_TEMPLATES);
+        SendMessageA(hList, LB_SETSEL, FALSE, -1);
+        SendMessageA(hList, LB_SETSEL, TRUE, row);
+        SendMessageA(hList, LB_SETCARETINDEX, row, 0);
+        SendMessageA(palette.GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+    }
     bool MenuEnabled(int id)
     {
         return !(GetMenuState(GetMenu(Map()), id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
@@ -163,10 +173,7 @@ TEST_F(WorldMap, EventsArePlacedFromTemplatesWithWorldNumbersAndThroughThePopupM
     EXPECT_EQ(m_lpWnd->ChipPalette(), nullptr);
     ASSERT_GE(g_WorldMap.m_Templates.Count(), 1);
     // Row 0 made current: the pen places copies of template 0.
-    HWND hList = GetDlgItem(lpPalette->GetHandle(), IDC_TEMPLATES);
-    SendMessageA(hList, LB_SETSEL, FALSE, -1);
-    SendMessageA(hList, LB_SETSEL, TRUE, 0);
-    SendMessageA(lpPalette->GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+    SelectTemplateRow(*lpPalette, 0);
     EXPECT_EQ(WorldMapEdit.m_nSelected, 0);
 
     cEdWorldEvent& pen = g_WorldMap.m_Templates.At(0);
@@ -264,12 +271,8 @@ TEST_F(WorldMap, AnEventCopiedOnTheMapPastesAsATemplateAndReopeningTheMapStartsA
 
     // Ctrl+V on the template list's first row inserts the event there as a template.
     int count = g_WorldMap.m_Templates.Count();
-    HWND hList = GetDlgItem(lpPalette->GetHandle(), IDC_TEMPLATES);
-    SendMessageA(hList, LB_SETSEL, FALSE, -1);
-    SendMessageA(hList, LB_SETSEL, TRUE, 0);
-    SendMessageA(hList, LB_SETCARETINDEX, 0, 0);
-    SendMessageA(lpPalette->GetHandle(), WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
-    SetFocus(hList);
+    SelectTemplateRow(*lpPalette, 0);
+    SetFocus(GetDlgItem(lpPalette->GetHandle(), IDC_TEMPLATES));
     SendMessageA(lpPalette->GetHandle(), WM_COMMAND, MAKEWPARAM(ID_LIST1_PASTE, 1), 0);
     ASSERT_EQ(g_WorldMap.m_Templates.Count(), count + 1);
     EXPECT_EQ(g_WorldMap.m_Templates.At(0).m_strName, "from the map");
@@ -394,10 +397,7 @@ TEST_F(WorldMap, TemplatesAreInsertedAndEditedThroughTheEventDialog)
     lpPalette->Refill();
     auto select = [&](int row) {
         SetFocus(hList);
-        SendMessageA(hList, LB_SETSEL, FALSE, -1);
-        SendMessageA(hList, LB_SETSEL, TRUE, row);
-        SendMessageA(hList, LB_SETCARETINDEX, row, 0);
-        SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
+        SelectTemplateRow(*lpPalette, row);
     };
     auto names = [] {
         std::vector<std::string> list;
@@ -533,12 +533,6 @@ TEST_F(WorldMap, ATemplateCopyThatCopiedNothingLeavesTheMapsClipboardEmpty)
     cEventPaletteWnd* lpPalette = m_lpWnd->EventPalette();
     ASSERT_NE(lpPalette, nullptr);
     HWND hPalette = lpPalette->GetHandle(), hList = GetDlgItem(hPalette, IDC_TEMPLATES);
-    auto selectOnly = [&](int row) {
-        SendMessageA(hList, LB_SETSEL, FALSE, -1);
-        SendMessageA(hList, LB_SETSEL, TRUE, row);
-        SendMessageA(hList, LB_SETCARETINDEX, row, 0);
-        SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
-    };
     const struct { const char* name; int row; bool bFocus; bool bFull; } cases[] = {
         { "the list without the focus", 0, false, false },
         { "the trailing row", g_WorldMap.m_Templates.Count(), true, false },
@@ -547,7 +541,7 @@ TEST_F(WorldMap, ATemplateCopyThatCopiedNothingLeavesTheMapsClipboardEmpty)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WorldMapEdit.m_bClipboardFull = 0;
-        selectOnly(c.row);
+        SelectTemplateRow(*lpPalette, c.row);
         SetFocus(c.bFocus ? hList : Map());
         SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(ID_LIST1_COPY, 1), 0);
         EXPECT_EQ(WorldMapEdit.m_bClipboardFull != 0, c.bFull);
@@ -648,11 +642,7 @@ TEST_F(WorldMap, TheBrowseButtonsStoreTheChosenFileRelativeToTheProject)
         SCOPED_TRACE(c.lpDialog);
         std::string chosen = FullPath(c.lpFile), shown;
         RunWithModalAction([&](HWND hDlg) {
-            RunWithModalAction([chosen](HWND hPicker) {
-                SetDlgItemTextA(hPicker, cmb13, chosen.c_str());
-                SetDlgItemTextA(hPicker, edt1, chosen.c_str());
-                PostMessageA(hPicker, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hPicker, IDOK));
-            }, [&] { ::Click(hDlg, c.nBrowse); }, c.lpPicker);
+            RunWithModalAction(ChoosingFile(chosen), [&] { ::Click(hDlg, c.nBrowse); }, c.lpPicker);
             shown = ItemText(hDlg, c.nField);
             PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_DLG_OK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDC_DLG_OK));
         }, c.open, c.lpDialog);
@@ -764,13 +754,10 @@ TEST_F(WorldMap, ThePopupMenusItemsActOnTheCellItWasOpenedOn)
     MapCommand(CMD_WM_UNDO);
     EXPECT_EQ(nameAt(5, 5), "城");
     ASSERT_NE(m_lpWnd->EventPalette(), nullptr);
-    HWND hPalette = m_lpWnd->EventPalette()->GetHandle(), hList = GetDlgItem(hPalette, IDC_TEMPLATES);
-    SendMessageA(hList, LB_SETSEL, FALSE, -1);
-    SendMessageA(hList, LB_SETSEL, TRUE, 0);
-    SendMessageA(hList, LB_SETCARETINDEX, 0, 0);
-    SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(IDC_TEMPLATES, LBN_SELCHANGE), (LPARAM)hList);
-    SetFocus(hList);
-    SendMessageA(hPalette, WM_COMMAND, MAKEWPARAM(ID_LIST1_PASTE, 1), 0);
+    cEventPaletteWnd& palette = *m_lpWnd->EventPalette();
+    SelectTemplateRow(palette, 0);
+    SetFocus(GetDlgItem(palette.GetHandle(), IDC_TEMPLATES));
+    SendMessageA(palette.GetHandle(), WM_COMMAND, MAKEWPARAM(ID_LIST1_PASTE, 1), 0);
     EXPECT_EQ(g_WorldMap.m_Templates.At(0).m_strName, "城");
 }
 

@@ -334,9 +334,7 @@ void cDialogAnswerer::AnswerFile(HWND hDlg)
     GetDlgItemTextA(hDlg, cmb1, filter, sizeof(filter));
     std::string path = FixtureFileFor(WindowText(hDlg), filter, m_cKeys.Below(1000));
     if (path.empty() || m_cKeys.Below(4) == 0) return Finish(hDlg, false, false);
-    SetDlgItemTextA(hDlg, cmb13, path.c_str());
-    SetDlgItemTextA(hDlg, edt1, path.c_str());
-    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+    ChoosingFile(path)(hDlg);
 }
 
 void cDialogAnswerer::End(HWND hDlg, bool bOK)
@@ -394,9 +392,7 @@ void CALLBACK AnswerFileDialogs(HWND, UINT, UINT_PTR, DWORD)
             PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDCANCEL));
             continue;
         }
-        SetDlgItemTextA(hDlg, cmb13, path.c_str());
-        SetDlgItemTextA(hDlg, edt1, path.c_str());
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, IDOK));
+        ChoosingFile(path)(hDlg);
     }
 }
 
