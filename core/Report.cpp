@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -63,12 +64,25 @@ BOOL AppendLine(const char* path, const char* text) { return AppendBlock(path, s
 
 // Tests run the programs unattended: with VORNELDA_BOX_ANSWER set ("yes", "no" or "cancel") a
 // box is written to the report log and answered instead of shown. A box without キャンセル takes
-// "cancel" as "no".
+// "cancel" as "no". A list ("yes,no") answers the boxes in turn from the time it is set, the last
+// answer every box after.
 bool AnswerBoxForTest(const char* text, const char* caption, UINT type, int* lpResult)
 {
-    const char* answer = getenv("VORNELDA_BOX_ANSWER");
-    if (!answer || !answer[0]) return false;
-    bool cancel = strcmp(answer, "cancel") == 0, yes = !cancel && strcmp(answer, "no") != 0;
+    static std::string s_strAnswers;
+    static size_t s_nNext = 0;
+    const char* answers = getenv("VORNELDA_BOX_ANSWER");
+    if (s_strAnswers != (answers ? answers : "")) {
+        s_strAnswers = answers ? answers : "";
+        s_nNext = 0;
+    }
+    if (s_strAnswers.empty()) return false;
+    std::string answer = s_strAnswers.substr(s_nNext);
+    size_t comma = answer.find(',');
+    if (comma != std::string::npos) {
+        answer.resize(comma);
+        s_nNext += comma + 1;
+    }
+    bool cancel = answer == "cancel", yes = !cancel && answer != "no";
     WriteReport("MessageBox [%s] %s", caption ? caption : "", text ? text : "");
     switch (type & MB_TYPEMASK) {
     case MB_YESNO:       *lpResult = yes ? IDYES : IDNO; break;

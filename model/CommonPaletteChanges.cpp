@@ -3,6 +3,7 @@
 #include "core/Path.h"
 #include "core/Report.h"
 #include "model/ProjectFiles.h"
+#include "model/PrjOption.h"
 #include "model/StageFile.h"
 #include <algorithm>
 
@@ -22,19 +23,6 @@ std::string FullPathOf(const std::string& path)
 bool IsSameFile(const std::string& a, const std::string& b)
 {
     return lstrcmpiA(FullPathOf(a).c_str(), FullPathOf(b).c_str()) == 0;
-}
-
-bool IsStagePaletteFile(const std::string& path)
-{
-    return HasExtension(path.c_str(), FileExtensions[EXT_STAGE_PALETTE]) != 0;
-}
-
-// A project file as it is stored, its common references left as the file has them.
-bool ReadStored(cEdStage& stage, const std::string& path, FileLoad& status)
-{
-    cCommonPaletteAside aside;
-    if (IsStagePaletteFile(path)) return stage.LoadPalette(path.c_str(), false, &status) != 0;
-    return stage.LoadFromFile(path.c_str(), &status);
 }
 
 // Reports whether a reference of the kind names one of a range of common entries.
@@ -58,13 +46,19 @@ private:
     mutable bool          m_bFound = false;
 };
 
-// What a file already numbered as in memory maps its references by.
-class cSameNumbering final : public cPaletteRefMap {
-public:
-    int MapRef(int, int, int nIndex) const override { return nIndex; }
-};
-
 } // namespace
+
+bool IsStagePaletteFile(const std::string& path)
+{
+    return HasExtension(path.c_str(), FileExtensions[EXT_STAGE_PALETTE]) != 0;
+}
+
+bool ReadStoredStageFile(cEdStage& stage, const std::string& path, FileLoad& status)
+{
+    cCommonPaletteAside aside;
+    if (IsStagePaletteFile(path)) return stage.LoadPalette(path.c_str(), false, &status) != 0;
+    return stage.LoadFromFile(path.c_str(), &status);
+}
 
 void cCommonPaletteChanges::Record(const cPaletteRenumbering& change)
 {
@@ -89,7 +83,6 @@ bool cCommonPaletteChanges::IsEmpty() const
 void cCommonPaletteChanges::Clear()
 {
     for (IndexMap& map : m_vMap) map.clear();
-    m_vWritten.clear();
 }
 
 int cCommonPaletteChanges::MapRef(int nKind, int nPalette, int nIndex) const
@@ -100,14 +93,14 @@ int cCommonPaletteChanges::MapRef(int nKind, int nPalette, int nIndex) const
     return map[nIndex];
 }
 
-void cCommonPaletteChanges::NoteWritten(const std::string& path)
+int cCommonPaletteChanges::SavedRef(int nKind, int nPalette, int nIndex) const
 {
-    if (!IsEmpty() && !IsWritten(path)) m_vWritten.push_back(FullPathOf(path));
-}
-
-bool cCommonPaletteChanges::IsWritten(const std::string& path) const
-{
-    return std::any_of(m_vWritten.begin(), m_vWritten.end(), [&path](const std::string& written) { return IsSameFile(written, path); });
+    if (nPalette != PALETTE_COMMON || nKind < 0 || nKind >= ENTRY_KIND_COUNT || nIndex <= 0) return nIndex;
+    const IndexMap& map = m_vMap[nKind];
+    if (map.empty()) return nIndex;
+    for (int saved = 1; saved < (int)map.size(); ++saved)
+        if (map[saved] == nIndex) return saved;
+    return -1;
 }
 
 bool FollowChanges(cEdStage& stage, const cPaletteRefMap& changes)
@@ -122,7 +115,7 @@ bool FollowChanges(cEdStage& stage, const cPaletteRefMap& changes)
 
 bool LoadProjectStage(cEdStage& stage, const char* path, const cCommonPaletteChanges& changes, FileLoad* lpStatus)
 {
-    if (!changes.Concerns(path)) return stage.LoadFromFile(path, lpStatus);
+    if (changes.IsEmpty()) return stage.LoadFromFile(path, lpStatus);
     bool loaded;
     {
         cCommonPaletteAside aside;
@@ -134,7 +127,7 @@ bool LoadProjectStage(cEdStage& stage, const char* path, const cCommonPaletteCha
 
 bool LoadProjectStagePalette(cEdStage& stage, const char* path, const cCommonPaletteChanges& changes, FileLoad* lpStatus)
 {
-    if (!changes.Concerns(path)) return stage.LoadPalette(path, false, lpStatus) != 0;
+    if (changes.IsEmpty()) return stage.LoadPalette(path, false, lpStatus) != 0;
     bool loaded;
     {
         cCommonPaletteAside aside;
@@ -156,43 +149,30 @@ std::vector<std::string> ProjectStageFiles()
     return files;
 }
 
-std::vector<std::string> RenumberProjectFiles(const cCommonPaletteChanges& changes)
-{
-    std::vector<std::string> failed;
-    if (changes.IsEmpty()) return failed;
-    for (const std::string& path : ProjectStageFiles()) {
-        if (!changes.Concerns(path)) continue;
-        cEdStage stage;
-        FileLoad status = FileLoad::MISSING;
-        if (!ReadStored(stage, path, status)) {
-            WriteReport("%s : not renumbered after the changes of the common palette: it cannot be read whole (%s)",
-                        path.c_str(), FileLoadText(path, status).c_str());
-            failed.push_back(path);
-            continue;
-        }
-        if (!FollowChanges(stage, changes)) continue;
-        bool palette = IsStagePaletteFile(path);
-        if (!WriteOverwriting(path.c_str(), [&](cDataStream& stream) { return palette ? stage.WritePalette(stream) : stage.Write(stream); })) {
-            WriteReport("%s : not renumbered after the changes of the common palette: it cannot be written", path.c_str());
-            failed.push_back(path);
-        }
-    }
-    return failed;
-}
-
 std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes,
                                          const std::string& skip)
 {
     std::vector<std::string> naming;
-    cSameNumbering same;
     for (const std::string& path : ProjectStageFiles()) {
         if (!skip.empty() && IsSameFile(path, skip)) continue;
         cEdStage stage;
         FileLoad status = FileLoad::MISSING;
-        if (!ReadStored(stage, path, status)) continue;
-        cNamedEntryFinder finder(nKind, first, count, changes.IsWritten(path) ? (const cPaletteRefMap&)same : changes);
+        if (!ReadStoredStageFile(stage, path, status)) continue;
+        cNamedEntryFinder finder(nKind, first, count, changes);
         MapStageRefs(stage, finder);
         if (finder.Found()) naming.push_back(path);
+    }
+    if (g_lpPrjOption) {
+        // The default records are numbered as in memory.
+        cCommonPaletteChanges none;
+        cNamedEntryFinder finder(nKind, first, count, none);
+        cEdBlock block = g_lpPrjOption->m_DefaultBlock;
+        cEdChara chara = g_lpPrjOption->m_DefaultChara;
+        cEdItem item = g_lpPrjOption->m_DefaultItem;
+        block.MapPaletteRefs(finder);
+        chara.MapPaletteRefs(finder);
+        item.MapPaletteRefs(finder);
+        if (finder.Found()) naming.push_back(ProjectPaths[PATH_PRJ_OPTION]);
     }
     return naming;
 }

@@ -5,9 +5,9 @@
 // entries by their place in the common palette as it was saved. A change of the palette in memory
 // renumbers the open stage at once (PaletteEdit.h) and is recorded here, composed with the earlier
 // ones, so that the files are left as they are until the palette itself is saved: then each file
-// that names a moved entry is renumbered and written over itself (RenumberProjectFiles). A file
-// read meanwhile is brought to the palette in memory as it is read (FollowChanges), unless it was
-// written from memory after the changes (NoteWritten), and so already follows them.
+// that names a moved entry is renumbered with it (CommonPaletteSave.h). A file read meanwhile is
+// brought to the palette in memory as it is read (FollowChanges). No file of the project is written
+// in the numbering in memory while changes are recorded: a stage is saved with the palette.
 #pragma once
 #include "model/PaletteEdit.h"
 #include <string>
@@ -23,16 +23,22 @@ public:
     void Clear();
     // From the saved numbering to the one in memory.
     int MapRef(int nKind, int nPalette, int nIndex) const override;
-
-    // A stage or stage palette file written from memory while changes are recorded.
-    void NoteWritten(const std::string& path);
-    bool IsWritten(const std::string& path) const;
-    // True when the file's references keep the saved numbering and the changes move some of them.
-    bool Concerns(const std::string& path) const { return !IsEmpty() && !IsWritten(path); }
+    // From the numbering in memory back to the saved one: -1 for an entry the saved palette does
+    // not have (one inserted since).
+    int SavedRef(int nKind, int nPalette, int nIndex) const;
 
 private:
-    IndexMap                 m_vMap[ENTRY_KIND_COUNT];    // per kind; empty: unchanged
-    std::vector<std::string> m_vWritten;
+    IndexMap m_vMap[ENTRY_KIND_COUNT];    // per kind; empty: unchanged
+};
+
+// The saved numbering of references numbered as in memory (cCommonPaletteChanges::SavedRef).
+class cToSavedNumbering final : public cPaletteRefMap {
+public:
+    explicit cToSavedNumbering(const cCommonPaletteChanges& changes) : m_Changes(changes) {}
+    int MapRef(int nKind, int nPalette, int nIndex) const override { return m_Changes.SavedRef(nKind, nPalette, nIndex); }
+
+private:
+    const cCommonPaletteChanges& m_Changes;
 };
 
 // Brings the references of a stage (or a stage palette) read from a file that keeps the saved
@@ -49,16 +55,14 @@ bool LoadProjectStagePalette(cEdStage& stage, const char* path, const cCommonPal
 
 // The project's stage files and stage palette files, sorted.
 std::vector<std::string> ProjectStageFiles();
-
-// After the common palette was saved with changes recorded: every file of the project that they
-// concern and in which they move a reference is renumbered and written over itself through its
-// backup. The files that could not be read whole or written are returned, each left as it was,
-// with its reason in the report log.
-std::vector<std::string> RenumberProjectFiles(const cCommonPaletteChanges& changes);
+bool IsStagePaletteFile(const std::string& path);
+// A project file as it is stored, its common references left as the file has them.
+bool ReadStoredStageFile(cEdStage& stage, const std::string& path, FileLoad& status);
 
 // The project's files (but the one named skip, the open stage's) that name one of the entries
 // first .. first + count - 1 of the common palette's list of a kind, numbered as in memory: a
 // placed record or a stage palette entry inheriting from one, or a reference of another kind
-// (an item given, a summon). A file that cannot be read is left out.
+// (an item given, a summon), and data\PrjOption.dat when a default record of the project options
+// names one. A file that cannot be read is left out.
 std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes,
                                          const std::string& skip);

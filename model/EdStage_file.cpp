@@ -195,7 +195,7 @@ int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget,
     Stage.m_bNewest = bNewest;
     RecoverStageFile(file.c_str());
     FileLoad status;
-    bool follow = lpChanges && lpChanges->Concerns(file);
+    bool follow = lpChanges && !lpChanges->IsEmpty();
     ThreadedLoad result;
     {
         std::optional<cCommonPaletteAside> aside;

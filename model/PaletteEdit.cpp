@@ -1,6 +1,7 @@
 // The renumbering after a palette list changed, and the holder of the references kept outside
 // the stage.
 #include "model/PaletteEdit.h"
+#include "model/PrjOption.h"
 
 namespace {
 cPaletteRefHolder* s_lpHolder = nullptr;
@@ -44,8 +45,9 @@ void ResolveStageKind(cEdStage& stage, int nKind, int nPalette)
 }
 
 // The common palette's entries may name common entries (an item a block gives, what a command
-// summons); a stage palette is one stage's, so the common entries that name stage entries keep
-// their numbers.
+// summons), and so may the project options' default records, which new palette entries copy; a
+// stage palette is one stage's, so the common entries and the project's defaults that name stage
+// entries keep their numbers.
 void RenumberAfter(cEdStage& stage, const cPaletteRenumbering& change)
 {
     bool stageChanged = MapStageRefs(stage, change);
@@ -53,6 +55,11 @@ void RenumberAfter(cEdStage& stage, const cPaletteRenumbering& change)
         MapRegisteredList<cEdBlock>(PALETTE_COMMON, change);
         MapRegisteredList<cEdChara>(PALETTE_COMMON, change);
         MapRegisteredList<cEdItem>(PALETTE_COMMON, change);
+        if (g_lpPrjOption) {
+            g_lpPrjOption->m_DefaultBlock.MapPaletteRefs(change);
+            g_lpPrjOption->m_DefaultChara.MapPaletteRefs(change);
+            g_lpPrjOption->m_DefaultItem.MapPaletteRefs(change);
+        }
     }
     if (s_lpHolder) {
         s_lpHolder->Renumber(change);

@@ -2,7 +2,8 @@
 //   projcheck <project folder> [--rewrite]
 // Prints one line per project file (path, data version, status); exit code 0 when every file
 // present is whole, 1 when a file is damaged, could not be written or cannot be written, or a
-// stage is left only as its backup, 2 on a wrong command line or a folder that holds no project.
+// stage is left only as its backup or a common palette save was cut short (with --rewrite, one
+// that cannot be finished), 2 on a wrong command line or a folder that holds no project.
 #include "tools/ProjectCheck.h"
 #include "core/Report.h"
 #include <windows.h>

@@ -3,6 +3,7 @@
 #include "core/DataStream.h"
 #include "core/Path.h"
 #include "core/Report.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/StageFile.h"
 #include <windows.h>
@@ -38,18 +39,9 @@ const char* StatusText(const FileCheck& check)
     case CheckStatus::WRITE_FAILED: return "書き込み失敗";
     case CheckStatus::NOT_WRITABLE: return "書き込めない";
     case CheckStatus::TEMP_FILE:    return "一時ファイル";
+    case CheckStatus::UNFINISHED_SAVE: return "保存途中";
     default:                        return check.bRewritten ? "正常 (書き直し)" : "正常";
     }
-}
-
-// The file can be opened for writing as it stands: opening changes nothing of it.
-bool IsWritable(const char* path)
-{
-    HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(h);
-    return true;
 }
 
 } // namespace
@@ -72,7 +64,7 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
     if (status == FileLoad::OK && m_bRewrite) {
         check.bRewritten = save(path.c_str());
         if (!check.bRewritten) check.status = CheckStatus::WRITE_FAILED;
-    } else if (status == FileLoad::OK && !IsWritable(path.c_str())) {
+    } else if (status == FileLoad::OK && !CanWriteOver(path)) {
         check.status = CheckStatus::NOT_WRITABLE;
     }
     m_vResults.push_back(check);
@@ -85,6 +77,7 @@ bool cProjectCheck::IsProjectFolder()
 
 void cProjectCheck::Run()
 {
+    CheckPaletteJournal();                      // before anything reads the files it puts in place
     CheckTempFiles();                           // before any rewrite replaces files beside them
     UseEditorDocuments();
     CheckFolder(ProjectPaths[PATH_DEFAULT]);
@@ -185,6 +178,39 @@ void cProjectCheck::CheckStages(const std::string& folder)
         } else if (check.bRewritten && !sameVersion) {
             check.strNote = "→ " + current;
         }
+    }
+}
+
+// A common palette save cut short leaves stages numbered otherwise than their palette: the
+// rewrite finishes it, the check names what it still has to put in place.
+void cProjectCheck::CheckPaletteJournal()
+{
+    std::vector<std::string> pending;
+    bool damaged = false;
+    if (!PendingCommonPaletteSave(pending, &damaged)) return;
+    if (m_bRewrite && !damaged) {
+        CommonPaletteFinish finish = FinishCommonPaletteSave();
+        for (const std::string& file : finish.vDone) {
+            FileCheck check;
+            check.strPath = file;
+            check.bRewritten = true;
+            check.strNote = "中断されたコモンパレットの保存を完了しました";
+            m_vResults.push_back(check);
+        }
+        pending = finish.vLeft;
+        if (pending.empty()) return;
+    }
+    FileCheck journal;
+    journal.strPath = CommonPaletteJournalPath();
+    journal.status = damaged ? CheckStatus::DAMAGED : CheckStatus::UNFINISHED_SAVE;
+    journal.strNote = damaged ? "中断されたコモンパレットの保存の記録が読めません" : "中断されたコモンパレットの保存";
+    m_vResults.push_back(journal);
+    for (const std::string& file : pending) {
+        FileCheck check;
+        check.strPath = file;
+        check.status = CheckStatus::UNFINISHED_SAVE;
+        check.strNote = "コモンパレットの新しいデータの並びに書き換えられていません（--rewrite で完了します）";
+        m_vResults.push_back(check);
     }
 }
 

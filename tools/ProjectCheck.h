@@ -9,8 +9,11 @@
 
 // NOT_WRITABLE: a whole file that the editor could not save over (another program holds it, or
 // it is read-only), found without writing it; BACKUP_ONLY: a stage missing from its folder while
-// its backup is there; TEMP_FILE: what a write killed before its end left.
-enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, NOT_WRITABLE, BACKUP_ONLY, TEMP_FILE };
+// its backup is there; TEMP_FILE: what a write killed before its end left; UNFINISHED_SAVE: a
+// common palette save cut short (its journal, and each file still numbered otherwise than the
+// palette).
+enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, NOT_WRITABLE, BACKUP_ONLY, TEMP_FILE,
+                         UNFINISHED_SAVE };
 
 struct FileCheck {
     std::string strPath;
@@ -40,6 +43,7 @@ private:
     void CheckStageBackups(const std::string& folder);
     void CheckEditConfig();
     void CheckTempFiles();
+    void CheckPaletteJournal();
     template<class LoadFn, class SaveFn> void Check(const std::string& path, LoadFn load, SaveFn save);
 
     bool                   m_bRewrite;

@@ -12,6 +12,7 @@
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
 #include "editor/shared/SystemBitmaps.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include "model/StageFile.h"
@@ -58,6 +59,9 @@ void Activate(HWND hWnd)
 
 bool LoadProject()
 {
+    // A common palette save cut short is finished before its files are read; the author is told.
+    std::string finished = CommonPaletteFinishText(FinishCommonPaletteSave());
+    if (!finished.empty()) MessageBoxOwned(GetActiveWindow(), finished.c_str(), "コモンパレットの保存", MB_OK);
     if (!Loaded(LoadCommonValInfo(GValInfo))) return false;
     if (!g_Database.LoadAll()) {
         for (int list = 0; list < DATABASE_LIST_COUNT; ++list)

@@ -4,9 +4,11 @@
 #include "editor/shared/DialogIds.h"
 #include "editor/shared/PaletteKinds.h"
 #include "editor/shared/SettingsSheet.h"
+#include "editor/shared/StageEdit.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
 #include "editor/controls/Combo.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include "model/ProjectPaths.h"
@@ -139,7 +141,7 @@ void cProjectOptionSheet::Apply()
     PrjOption.m_strGameProgram = m_Work.m_strGameProgram;
     PrjOption.m_nOldVerStage = m_Work.m_nOldVerStage;
     const char* path = ProjectPaths[PATH_PRJ_OPTION];
-    if (!PrjOption.SaveToFile(path)) {
+    if (!SaveProjectOptions(StageEdit.m_CommonChanges)) {
         ReportWriteFailure(path);
         ErrorBoxOwnedF(GetHandle(), "%s", SaveFailedText(path).c_str());
     }

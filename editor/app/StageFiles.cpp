@@ -11,6 +11,7 @@
 #include "editor/app/TestPlay.h"
 #include "model/EditorGlobals.h"
 #include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteSave.h"
 #include "model/ProjectFiles.h"
 #include "model/StageFile.h"
 #include <mmsystem.h>
@@ -108,7 +109,6 @@ bool cStageWnd::SaveStage(int bOverwrite)
             TellSaveFailed(m_hWnd, former);
             return false;
         }
-        StageEdit.m_CommonChanges.NoteWritten(former);
         StageEdit.m_bStageChanged = 0;
         return true;
     }
@@ -132,7 +132,6 @@ bool cStageWnd::SaveStage(int bOverwrite)
         TellSaveFailed(m_hWnd, path);
         return false;
     }
-    StageEdit.m_CommonChanges.NoteWritten(path);
     if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
     StageEdit.m_strStagePath = path;
     if (!former.empty() && bOverwrite && lstrcmpiA(former.c_str(), path) != 0 &&
@@ -165,27 +164,43 @@ bool cStageWnd::LoadStagePalette()
     return true;
 }
 
+// While the common palette's entries stand elsewhere than on disk, the stage palette file is
+// written in their new numbering, so the palette is saved with it first.
 bool cStageWnd::SaveStagePalette()
 {
+    bool withCommon = !StageEdit.m_CommonChanges.IsEmpty();
+    if (withCommon && MessageBoxOwned(m_hWnd,
+                                      "コモンパレットのデータの並びが変更されています。\n"
+                                      "ステージパレットを保存すると、コモンパレットも一緒に保存されます。\n保存しますか？",
+                                      "保存確認", MB_YESNO) != IDYES)
+        return false;
     char path[MAX_PATH] = "";
     static const char FILTER[] = "StagePaletteFile ( *.plt4 )\0*.plt4\0";
     if (!SaveFileDialog(m_hWnd, path, "data\\plt4\\", "保存先のファイルの選択", FILTER, "plt4", FALSE)) return false;
+    if (withCommon && !SaveCommonPalette()) return false;
     if (!Stage.SavePalette(path)) {
         TellSaveFailed(m_hWnd, path);
         return false;
     }
-    StageEdit.m_CommonChanges.NoteWritten(path);
     return true;
 }
 
 // Before the window closes; false cancels the close. A save that fails or is cancelled keeps the
 // editor open, so nothing unsaved is lost.
+// While the common palette's entries stand elsewhere than on disk, the stage is numbered as in
+// memory, so saving it saves the palette first, as the question says.
 bool cStageWnd::ConfirmSave()
 {
     if (StageEdit.m_bStageOpen && StageEdit.m_bStageChanged) {
-        int answer = MessageBoxOwned(m_hWnd, "ステージが変更された可能性があります。\n保存しますか？", "保存確認", MB_YESNOCANCEL);
+        bool withCommon = !StageEdit.m_CommonChanges.IsEmpty();
+        const char* question = withCommon ? "ステージが変更された可能性があります。\n"
+                                            "コモンパレットのデータの並びも変更されているので、ステージと一緒にコモンパレットも保存されます。\n"
+                                            "保存しますか？"
+                                          : "ステージが変更された可能性があります。\n保存しますか？";
+        int answer = MessageBoxOwned(m_hWnd, question, "保存確認", MB_YESNOCANCEL);
         if (answer == IDCANCEL) return false;
         if (answer == IDYES) {
+            if (withCommon && !SaveCommonPalette()) return false;
             if (!SaveStage(1)) return false;
             StageEdit.m_bStageChanged = 0;
             UpdateTitle();
@@ -199,30 +214,38 @@ bool cStageWnd::ConfirmSave()
     return true;
 }
 
+// The palette with every file that follows its changes; when one of them cannot be read or written
+// nothing is saved and the author is told which, so that the files can be mended and the save
+// made again.
 bool cStageWnd::SaveCommonPalette()
 {
-    const char* path = ProjectPaths[PATH_COMMON_PALETTE];
-    if (!CommonPalette.SaveToFile(path)) {
-        ReportWriteFailure(path);
-        TellSaveFailed(m_hWnd, path);
+    cCommonPaletteChanges& changes = StageEdit.m_CommonChanges;
+    CommonPaletteSave result;
+    if (changes.IsEmpty()) {
+        result = SaveCommonPaletteWithFiles(changes);
+    } else {
+        ProgressWindow progress(this, "ステージを更新しています...", "コモンパレットの保存");
+        result = SaveCommonPaletteWithFiles(changes);
+    }
+    if (!result.bSaved) {
+        const char* palette = ProjectPaths[PATH_COMMON_PALETTE];
+        if (result.vRefused.size() == 1 && result.vRefused.front() == palette) {
+            ReportWriteFailure(palette);
+            TellSaveFailed(m_hWnd, palette);
+            return false;
+        }
+        std::string text = "次のファイルを読み込めないか書き込めないので、コモンパレットを保存しませんでした！\n\n";
+        for (const std::string& file : result.vRefused) text += file + "\n";
+        text += "\nどのファイルも変更していません。これらのファイルを直してから、もう一度保存してください。";
+        MessageBoxOwned(m_hWnd, text.c_str(), "エラー", MB_OK);
         return false;
     }
     StageEdit.m_bCommonChanged = 0;
-    cCommonPaletteChanges& changes = StageEdit.m_CommonChanges;
-    if (changes.IsEmpty()) {
-        changes.Clear();
-        return true;
-    }
-    std::vector<std::string> failed;
-    {
-        ProgressWindow progress(this, "ステージを更新しています...", "コモンパレットの保存");
-        failed = RenumberProjectFiles(changes);
-    }
     changes.Clear();
-    if (!failed.empty()) {
-        std::string text = "次のファイルをコモンパレットの変更に合わせて更新できませんでした！\n\n";
-        for (const std::string& file : failed) text += file + "\n";
-        text += "\nこれらのファイルは変更前のまま残っています。";
+    if (!result.vLeft.empty()) {
+        std::string text = "コモンパレットを保存しましたが、次のファイルをまだ新しいデータの並びに書き換えられていません！\n\n";
+        for (const std::string& file : result.vLeft) text += file + "\n";
+        text += "\nエディターを起動し直すと、これらのファイルも書き換えられます。";
         MessageBoxOwned(m_hWnd, text.c_str(), "エラー", MB_OK);
     }
     return true;
@@ -237,8 +260,12 @@ bool AllowCommonErase(HWND owner, int kind, int first, int count)
     }
     if (files.empty()) return true;
     std::string text = "削除するデータは次のステージで使われています！\n\n";
-    for (const std::string& file : files) text += file + "\n";
-    text += "\n削除すると、これらのステージはそのデータを参照しなくなります。\n削除しますか？";
+    for (const std::string& file : files) text += file + (file == ProjectPaths[PATH_PRJ_OPTION] ? "（データのデフォルト設定）\n" : "\n");
+    text += "\n削除すると、これらのファイルでは\n"
+            "・そのデータを継承していたデータは、今の内容のまま継承しなくなります。\n"
+            "・ブロックの取得アイテムとショットや剣のアイテムにそのデータを使っていれば、なしになります。\n"
+            "・そのデータを召喚するコマンドと「アイテムの取得」は、1番のデータを指すようになります。\n"
+            "削除しますか？";
     return MessageBoxOwned(owner, text.c_str(), "データ削除の確認", MB_YESNO) == IDYES;
 }
 
@@ -267,12 +294,12 @@ void cStageWnd::TestPlay(int bWholeGame)
             g_bTestPlay = 0;
             return;
         }
-        if (!SaveStage(1)) {
-            ErrorBoxF("ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！");
+        if (!SaveCommonPalette()) {             // first: the stage follows its numbering
             g_bTestPlay = 0;
             return;
         }
-        if (!SaveCommonPalette()) {
+        if (!SaveStage(1)) {
+            ErrorBoxF("ステージファイルのパスが無効です！\n1度ステージを保存する必要があります！");
             g_bTestPlay = 0;
             return;
         }

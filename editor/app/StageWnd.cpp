@@ -11,6 +11,7 @@
 #include "editor/app/PaletteWnd.h"
 #include "editor/shared/WorldMapEdit.h"
 #include "model/EdData.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include <algorithm>
@@ -451,9 +452,11 @@ void cStageWnd::CloseStageCommand(int)
     Rebuild();
 }
 
+// The stage waits for its palette: a stage written beside a palette that failed would name other
+// entries.
 void cStageWnd::SaveStageCommand(int bOverwrite)
 {
-    SaveCommonPalette();
+    if (!SaveCommonPalette()) return;
     if (SaveStage(bOverwrite)) StageEdit.m_bStageChanged = 0;
     UpdateTitle();
 }
@@ -550,7 +553,7 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT rc;
         GetWindowRect(hWnd, &rc);
         EditConfig.m_WindowPos[WINPOS_STAGE].Set(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-        if (!PrjOption.SaveToFile(ProjectPaths[PATH_PRJ_OPTION])) ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
+        if (!SaveProjectOptions(StageEdit.m_CommonChanges)) ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
         if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
         return TRUE;
     }

@@ -3,6 +3,7 @@
 // and the project's stage and stage palette files renumbered once the common palette is saved,
 // those that cannot be read or written named and left byte for byte.
 #include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteSave.h"
 #include "model/CommandTable.h"
 #include "model/EditorGlobals.h"
 #include "core/Path.h"
@@ -431,38 +432,43 @@ TEST_F(ProjectFilesFollow, NothingIsWrittenUntilThePaletteIsSavedAndAFileReadMea
     cEdStage p;
     ASSERT_TRUE(LoadProjectStagePalette(p, PALETTE_P, m_Holder.changes));
     EXPECT_EQ(CommonParentName(p.m_vPalChara[1]), "c6");
-
-    // A file written from memory meanwhile already follows the changes.
-    ASSERT_TRUE(WriteStage(a, STAGE_A));
-    m_Holder.changes.NoteWritten(std::string(".\\") + STAGE_A);
-    cEdStage again;
-    ASSERT_TRUE(LoadProjectStage(again, STAGE_A, m_Holder.changes));
-    ExpectStageAFollows(again);
-    EXPECT_TRUE(RenumberProjectFiles(m_Holder.changes) == std::vector<std::string>({ BROKEN, LOCKED }));
-    cEdStage saved;
-    ASSERT_TRUE(saved.LoadFromFile(STAGE_A));
-    ExpectStageAFollows(saved);
 }
 
-TEST_F(ProjectFilesFollow, SavingRenumbersEveryFileThatNamesAMovedEntryAndNamesThoseItCannot)
+// A file that cannot be read whole or written over stops the save before anything is written,
+// and is named; once it is mended the save renumbers every file that names a moved entry.
+TEST_F(ProjectFilesFollow, AFileThatCannotBeRewrittenStopsTheSaveBeforeAnythingIsWritten)
 {
     ChangeCommonPalette();
-    std::vector<std::string> failed = RenumberProjectFiles(m_Holder.changes);
-    EXPECT_TRUE(failed == std::vector<std::string>({ BROKEN, LOCKED }));
-    ExpectUnchanged(BROKEN);
-    ExpectUnchanged(LOCKED);
+    CommonPaletteSave refused = SaveCommonPaletteWithFiles(m_Holder.changes);
+    EXPECT_FALSE(refused.bSaved);
+    EXPECT_TRUE(refused.vRefused == std::vector<std::string>({ BROKEN, LOCKED }));
+    for (const auto& file : m_Bytes) ExpectUnchanged(file.first.c_str());
+    EXPECT_FALSE(FileExists("data\\CommonPalette.cplt4"));
+    EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+    EXPECT_FALSE(FolderExists("data\\work\\palette"));
+    std::string report = ReadFileText("Report_Test.txt");
+    EXPECT_NE(report.find(std::string(BROKEN) + " : cannot be read whole"), std::string::npos);
+    EXPECT_NE(report.find(std::string(LOCKED) + " : cannot be written over"), std::string::npos);
+
+    ASSERT_TRUE(DeleteFileA(BROKEN));
+    ASSERT_TRUE(SetFileAttributesA(LOCKED, FILE_ATTRIBUTE_NORMAL));
+    CommonPaletteSave saved = SaveCommonPaletteWithFiles(m_Holder.changes);
+    EXPECT_TRUE(saved.bSaved);
+    EXPECT_TRUE(saved.vRefused.empty());
+    EXPECT_TRUE(saved.vLeft.empty());
+    EXPECT_TRUE(saved.vRenumbered == std::vector<std::string>({ PALETTE_P, STAGE_A, LOCKED }));
     ExpectUnchanged(STAGE_B);                       // names no entry that moved
-    EXPECT_FALSE(FileExists("data\\work\\B.stg4_616"));
-    cEdStage a;
-    ASSERT_TRUE(a.LoadFromFile(STAGE_A));
-    ExpectStageAFollows(a);
-    EXPECT_FALSE(FileExists("data\\work\\A.stg4_616"));     // its backup went once it was in place
+    for (const char* file : { STAGE_A, LOCKED }) {
+        cEdStage a;
+        ASSERT_TRUE(a.LoadFromFile(file));
+        ExpectStageAFollows(a);
+    }
     cEdStage p;
     ASSERT_TRUE(p.LoadPalette(PALETTE_P, false));
     EXPECT_EQ(CommonParentName(p.m_vPalChara[1]), "c6");
-    std::string report = ReadFileText("Report_Test.txt");
-    EXPECT_NE(report.find(BROKEN), std::string::npos);
-    EXPECT_NE(report.find(LOCKED), std::string::npos);
+    EXPECT_TRUE(FileExists("data\\CommonPalette.cplt4"));
+    EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+    EXPECT_FALSE(FolderExists("data\\work\\palette"));
 }
 
 TEST_F(ProjectFilesFollow, TheFilesNamingEntriesAboutToBeErasedAreFound)
@@ -475,10 +481,4 @@ TEST_F(ProjectFilesFollow, TheFilesNamingEntriesAboutToBeErasedAreFound)
     // After unsaved changes, by the numbers in memory: saved 6 is 5 now.
     ChangeCommonPalette();
     EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 5, 1, m_Holder.changes, STAGE_A) == Files({ PALETTE_P, LOCKED }));
-    // A file written since from memory names them by the numbers in memory already.
-    cEdStage a;
-    ASSERT_TRUE(LoadProjectStage(a, STAGE_A, m_Holder.changes));
-    ASSERT_TRUE(WriteStage(a, STAGE_A));
-    m_Holder.changes.NoteWritten(std::string(".\\") + STAGE_A);
-    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 5, 1, m_Holder.changes, "") == Files({ PALETTE_P, STAGE_A, LOCKED }));
 }

@@ -1,6 +1,7 @@
 // projcheck run on project folders built by the test: versions reported, damage named, and
 // the rewrite that brings every readable file to the current version.
 #include "core/Path.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/ChildProgram.h"
@@ -278,6 +279,48 @@ TEST_F(ProjCheck, AWrongCommandLineOrAFolderWithoutAProjectIsRefused)
     ProgramRun run = RunProjCheck("empty");
     EXPECT_EQ(run.nExit, 2) << run.strOutput;
     EXPECT_NE(run.strOutput.find("プロジェクトがありません"), std::string::npos) << run.strOutput;
+}
+
+// A common palette save cut short after its palette was in place leaves a stage numbered as the
+// palette before: the project is not whole until the rewrite finishes the save.
+TEST_F(ProjCheck, ACommonPaletteSaveCutShortIsNotWholeUntilTheRewriteFinishesIt)
+{
+    SetCurrentDirectoryA("project");
+    CommonPalette.SetDefault();
+    CommonPalette.m_vChara.resize(4);
+    for (int i = 1; i < 4; ++i) CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
+    ASSERT_TRUE(CommonPalette.SaveToFile("data\\CommonPalette.cplt4"));
+    cEdStage stage;
+    cEdChara& placed = stage.m_vChara[stage.CellIndex(3, 3)];
+    placed.m_nGraphic = 1;
+    placed.m_nParentPalette = PALETTE_COMMON;
+    placed.m_nParentNo = 2;
+    ASSERT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
+    cCommonPaletteChanges changes;
+    changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, ErasureMap(4, 1, 1)));
+    CommonPalette.m_vChara.EraseAt(1);
+    SetCommonPaletteSaveStop([](int step) { return step == 3; });      // the palette and the options in place
+    CommonPaletteSave save = SaveCommonPaletteWithFiles(changes);
+    SetCommonPaletteSaveStop(nullptr);
+    ASSERT_TRUE(FileExists(CommonPaletteJournalPath()));
+    SetCurrentDirectoryA("..");
+
+    ProgramRun check = RunProjCheck("project");
+    EXPECT_EQ(check.nExit, 1) << check.strOutput;
+    EXPECT_NE(check.strOutput.find("data\\work\\CommonPalette.journal\t-\t保存途中"), std::string::npos) << check.strOutput;
+    EXPECT_NE(check.strOutput.find("data\\stg4\\a.stg4_616\t-\t保存途中"), std::string::npos) << check.strOutput;
+    EXPECT_TRUE(FileExists("project\\data\\work\\CommonPalette.journal"));         // a check changes nothing
+
+    ProgramRun rewrite = RunProjCheck("project --rewrite");
+    EXPECT_EQ(rewrite.nExit, 1) << rewrite.strOutput;                                   // the damaged world map
+    EXPECT_NE(rewrite.strOutput.find("data\\stg4\\a.stg4_616\t-\t正常 (書き直し)\t中断されたコモンパレットの保存を完了しました"),
+              std::string::npos) << rewrite.strOutput;
+    EXPECT_FALSE(FileExists("project\\data\\work\\CommonPalette.journal"));
+    EXPECT_EQ(RunProjCheck("project").strOutput.find("保存途中"), std::string::npos);
+    cEdStage after;
+    ASSERT_TRUE(after.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
+    EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 1);                     // c2, now entry 1
+    CommonPalette.SetDefault();
 }
 
 int main(int argc, char** argv)

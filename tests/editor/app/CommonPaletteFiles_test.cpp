@@ -1,14 +1,19 @@
 // The stages that are not open, when the structure of the common palette changes (entries
 // inserted, deleted, moved, their number changed) on a copy of the sample project: once the common
-// palette is saved, every stage file's cells and palette entries mean what they meant, a stage that
-// cannot be read or written is named and left as it was, erasing entries that other stages name
-// is asked first, and nothing reaches the disk while the palette is not saved.
+// palette is saved, every stage file's cells and palette entries mean what they meant, and so do
+// the project's default records; a stage that cannot be read or written stops the save before
+// anything is written; no stage is written in a numbering the palette on disk does not have,
+// whatever the author answers and in whatever order files are saved between changes; erasing
+// entries that other stages name is asked first; a save killed at any point is finished by the
+// next start.
 #include "tests/editor/app/EditorTest.h"
 #include "core/Path.h"
 #include "editor/app/DataMoveDlg.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/app/MainWnd.h"
+#include "model/CommandTable.h"
 #include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "tests/support/RecordBytes.h"
 #include <cstring>
@@ -21,6 +26,8 @@ const char STAGE1[] = "data\\stg4\\Stage1.stg4_616";
 const char STAGE2[] = "data\\stg4\\Stage2.stg4_616";
 const char STAGE3[] = "data\\stg4\\Stage3.stg4_616";
 const char STAGE4[] = "data\\stg4\\Stage4.stg4_616";
+const char PALETTE_FILE[] = "data\\CommonPalette.cplt4";
+const char OPTIONS_FILE[] = "data\\PrjOption.dat";
 
 uint64_t Hash(const std::vector<uint8_t>& bytes, uint64_t hash = 1469598103934665603ull)
 {
@@ -170,11 +177,34 @@ protected:
         ASSERT_TRUE(OpenStage(STAGE1));
     }
     cPaletteWnd& CommonCharas() { return *Window().PaletteWindow(0, KIND_CHARA); }
-    void EntryCommand(int index, int id)
+    void EntryCommand(int index, int id, int kind = KIND_CHARA)
     {
         StageEdit.m_nSelPalette = 0;
         StageEdit.m_nSelIndex = index;
-        SendMessageA(CommonCharas().GetHandle(), WM_COMMAND, id, 0);
+        SendMessageA(Window().PaletteWindow(0, kind)->GetHandle(), WM_COMMAND, id, 0);
+    }
+    // The sample project again, as it ships, with Stage1 open.
+    void Restart()
+    {
+        Quit();
+        RemoveTree("data");
+        ASSERT_TRUE(CopyTree(g_strSampleFolder, m_cFolder.Path()));
+        DeleteFileA("e_data\\EditConfig.dat");
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(OpenStage(STAGE1));
+    }
+    // What the author finds at the next start: every file read against the common palette on disk.
+    Meanings MeaningsAtNextStart(const std::set<int>& erased = {})
+    {
+        Quit();
+        EXPECT_TRUE(CommonPalette.LoadFromFile(PALETTE_FILE));
+        return MeaningsOfStages(erased);
+    }
+    // The stage palette file saved as the author saves it (a question answered as given).
+    void SaveStagePaletteFile(const char* path)
+    {
+        RunWithModalAction(ChoosingFile(FullPath(path)), [this] { Command(CMD_SAVE_STAGE_PALETTE); }, "保存先のファイルの選択");
+        Pump();
     }
     void MoveCharas(int from, int to, int dest, int mode)
     {
@@ -287,35 +317,34 @@ TEST_F(CommonPaletteFiles, AStageOpenedBeforeThePaletteIsSavedFollowsItsChanges)
     EXPECT_EQ(FirstDifference(before, MeaningsOfStages()), "");
 }
 
-TEST_F(CommonPaletteFiles, AStageThatCannotBeReadOrWrittenIsNamedAndLeftAsItWas)
+// A stage that cannot be read whole or written stops the save before anything is written, and is
+// named; once the author mends it, the save renumbers every stage.
+TEST_F(CommonPaletteFiles, AStageThatCannotBeRewrittenStopsThePaletteSaveAndIsNamed)
 {
+    Meanings before = MeaningsOfStages();
     std::vector<uint8_t> whole = ReadFileBytes(STAGE4);
     ASSERT_TRUE(WriteFileText(STAGE4, std::string(whole.begin(), whole.begin() + whole.size() / 2)));
     ASSERT_TRUE(SetFileAttributesA(STAGE3, FILE_ATTRIBUTE_READONLY));
-    Meanings before = MeaningsOfStages();
-    auto bytes = FileBytes();
+    auto bytes = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
     EntryCommand(1, CMD_ENTRY_INSERT_NEW);
     Save();
     SetFileAttributesA(STAGE3, FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(ReadFileBytes(STAGE3), bytes[STAGE3]);
-    EXPECT_EQ(ReadFileBytes(STAGE4), bytes[STAGE4]);
-    EXPECT_NE(ReadFileBytes(STAGE2), bytes[STAGE2]);
+    EXPECT_EQ(FileBytes({ PALETTE_FILE, OPTIONS_FILE }), bytes);      // neither the palette nor Stage1 nor any other
+    EXPECT_EQ(StageEdit.m_bCommonChanged, 1);
+    EXPECT_FALSE(StageEdit.m_CommonChanges.IsEmpty());
     std::string report = ReadFileText("Report_Editor.txt");
-    size_t box = report.find("MessageBox [エラー] 次のファイルをコモンパレットの変更に合わせて更新できませんでした！");
+    size_t box = report.find("MessageBox [エラー] 次のファイルを読み込めないか書き込めないので、コモンパレットを保存しませんでした！");
     ASSERT_NE(box, std::string::npos) << Boxes();
-    std::string text = report.substr(box, report.find("残っています", box) - box);
+    std::string text = report.substr(box, report.find("もう一度保存してください。", box) - box);
     EXPECT_NE(text.find(STAGE3), std::string::npos) << text;
     EXPECT_NE(text.find(STAGE4), std::string::npos) << text;
     EXPECT_EQ(text.find(STAGE2), std::string::npos) << text;
-    EXPECT_NE(report.find(std::string(STAGE3) + " : not renumbered"), std::string::npos);
-    EXPECT_NE(report.find(std::string(STAGE4) + " : not renumbered"), std::string::npos);
-    // The others follow the palette.
-    Meanings after = MeaningsOfStages();
-    for (const char* stage : { STAGE1, STAGE2 })
-        for (const auto& record : before)
-            if (record.first.compare(0, strlen(stage), stage) == 0) {
-                EXPECT_EQ(after[record.first], record.second) << record.first;
-            }
+    EXPECT_NE(text.find("どのファイルも変更していません。"), std::string::npos) << text;
+
+    ASSERT_TRUE(WriteFileText(STAGE4, std::string(whole.begin(), whole.end())));
+    Save();
+    EXPECT_EQ(StageEdit.m_bCommonChanged, 0);
+    EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
 }
 
 // Deleting entries other stages place, or cutting them off the end, asks first and names those
@@ -385,4 +414,223 @@ TEST_F(CommonPaletteFiles, NothingChangesOnDiskWhileThePaletteIsNotSaved)
     Pump();
     EXPECT_FALSE(g_lpStageWnd && IsWindow(Handle()));
     EXPECT_EQ(FileBytes({ "data\\CommonPalette.cplt4" }), bytes);
+}
+
+// While the common palette's entries stand elsewhere than on disk, the open stage is numbered as
+// in memory: whatever the author answers, and when the palette cannot be written, no stage file is
+// written in a numbering the palette on disk does not have.
+TEST_F(CommonPaletteFiles, NoStageIsWrittenInANumberingThePaletteOnDiskDoesNotHave)
+{
+    struct Case {
+        const char*           lpWhat;
+        std::function<void()> save;
+        const char*           lpBox;        // the first words of a box the author sees
+    };
+    const Case cases[] = {
+        { "yes to the stage, no to the palette as the editor closes", [&] {
+              _putenv_s("VORNELDA_BOX_ANSWER", "yes,no");
+              SendMessageA(Handle(), WM_CLOSE, 0, 0);
+              Pump();
+          }, "[保存確認] ステージが変更された可能性があります。\nコモンパレットのデータの並びも変更されているので" },
+        { "Ctrl+S while the palette file cannot be written", [&] {
+              ASSERT_TRUE(SetFileAttributesA(PALETTE_FILE, FILE_ATTRIBUTE_READONLY));
+              Save();
+          }, "[エラー] data\\CommonPalette.cplt4 の保存に失敗しました！" },
+        { "F5 while the palette file cannot be written", [&] {
+              ASSERT_TRUE(CopyFileA(g_strFakeGame.c_str(), "fakegame.exe", FALSE));
+              _putenv_s("FAKE_GAME_MODE", "notice");
+              PrjOption.m_bAutoGameProgram = 1;
+              ASSERT_TRUE(SetFileAttributesA(PALETTE_FILE, FILE_ATTRIBUTE_READONLY));
+              Command(CMD_TEST_PLAY_F5);
+              EXPECT_FALSE(FileExists("fakegame.txt"));
+              Pump();
+              EXPECT_EQ(g_bTestPlay, 0);
+          }, "[エラー] data\\CommonPalette.cplt4 の保存に失敗しました！" },
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpWhat);
+        if (!first) Restart();
+        first = false;
+        Meanings before = MeaningsOfStages();
+        EntryCommand(1, CMD_ENTRY_INSERT_NEW);              // Stage1 is renumbered in memory
+        ASSERT_EQ(StageEdit.m_bStageChanged, 1);
+        c.save();
+        SetFileAttributesA(PALETTE_FILE, FILE_ATTRIBUTE_NORMAL);
+        _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+        EXPECT_NE(ReadFileText("Report_Editor.txt").find(std::string("MessageBox ") + c.lpBox), std::string::npos) << Boxes();
+        EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
+    }
+}
+
+// A stage palette file or a stage saved between two changes of the common palette, also between
+// two that cancel out, ends in the numbering of the palette saved after them.
+TEST_F(CommonPaletteFiles, AFileWrittenBetweenTwoChangesFollowsBoth)
+{
+    const char BETWEEN[] = "data\\plt4\\Between.plt4";
+    struct Case {
+        const char*           lpWhat;
+        std::function<void()> write;        // after an entry inserted at 1
+        bool                  bDeleteInserted;
+    };
+    const Case cases[] = {
+        { "a stage palette file saved, then another entry deleted", [&] { SaveStagePaletteFile(BETWEEN); }, false },
+        { "a stage palette file saved, then the inserted entry deleted", [&] { SaveStagePaletteFile(BETWEEN); }, true },
+        { "the stage saved through the question as another opens, then another entry deleted", [&] {
+              _putenv_s("VORNELDA_BOX_ANSWER", "yes,no");
+              ASSERT_TRUE(OpenStage(STAGE2));
+              _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+          }, false },
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpWhat);
+        if (!first) Restart();
+        first = false;
+        Meanings before = MeaningsOfStages();
+        int unnamed = *TwoCharasToDelete().begin();
+        EntryCommand(1, CMD_ENTRY_INSERT_NEW);
+        c.write();
+        // The stage palette file means what the stage's palette meant as it was written.
+        Meanings written;
+        for (const auto& record : MeaningsOfStages())
+            if (record.first.compare(0, strlen(BETWEEN), BETWEEN) == 0) written.insert(record);
+        EntryCommand(c.bDeleteInserted ? 1 : unnamed + 1, CMD_ENTRY_DELETE);
+        Save();
+        Meanings after = MeaningsAtNextStart();
+        EXPECT_EQ(FirstDifference(before, after), "");
+        for (const auto& record : written) EXPECT_EQ(after[record.first], record.second) << record.first;
+        DeleteFileA(BETWEEN);
+    }
+}
+
+namespace {
+
+cEdCommand SummonOf(int index)
+{
+    cEdCommand command;
+    command.m_nSet = COMMAND_SET_CHARA;
+    command.m_nKind = CMD_SUMMON_CHARA;
+    command.m_vParam.resize(GetCommandRow(COMMAND_SET_CHARA, CMD_SUMMON_CHARA).nParams);
+    command.NewShot();
+    command.m_spShot->m_nSummonPalette = 0;            // the common palette
+    command.m_spShot->m_nSummonNo = (int16_t)index;
+    return command;
+}
+
+// The common item a default block gives and the common character the default character summons,
+// by name.
+std::pair<std::string, std::string> DefaultsName(const cPrjOption& options)
+{
+    const cEdCommand& summon = options.m_DefaultChara.m_vFlow.At(0).m_vCommand.At(0);
+    return { CommonPalette.m_vItem.At(options.m_DefaultBlock.m_nItemIndex).m_strName,
+             CommonPalette.m_vChara.At(summon.m_spShot->m_nSummonNo).m_strName };
+}
+
+} // namespace
+
+// The project's default records (which new palette entries copy) follow the common palette like
+// the stages: in memory at once, in data\PrjOption.dat with the palette, and in the palette's
+// numbering on disk while it is not saved.
+TEST_F(CommonPaletteFiles, TheProjectsDefaultRecordsFollowTheCommonPalette)
+{
+    auto setDefaults = [] {
+        PrjOption.m_DefaultBlock.m_nItemPalette = PALETTE_COMMON;
+        PrjOption.m_DefaultBlock.m_nItemIndex = 2;
+        cEdFlow flow;
+        flow.m_vCommand = { SummonOf(3) };
+        PrjOption.m_DefaultChara.m_vFlow = { flow };
+    };
+    for (bool savePalette : { false, true }) {
+        SCOPED_TRACE(savePalette ? "the palette saved" : "the palette not saved");
+        if (savePalette) Restart();
+        setDefaults();
+        auto named = DefaultsName(PrjOption);
+        EntryCommand(1, CMD_ENTRY_INSERT_NEW, KIND_ITEM);
+        EntryCommand(1, CMD_ENTRY_INSERT_NEW);
+        EXPECT_EQ(DefaultsName(PrjOption), named);
+        EXPECT_EQ(PrjOption.m_DefaultBlock.m_nItemIndex, 3);
+        if (savePalette) Save();
+        _putenv_s("VORNELDA_BOX_ANSWER", "no");
+        SendMessageA(Handle(), WM_CLOSE, 0, 0);
+        Pump();
+        _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+        MeaningsAtNextStart();
+        cPrjOption stored;
+        ASSERT_TRUE(stored.LoadFromFile(OPTIONS_FILE));
+        EXPECT_EQ(DefaultsName(stored), named);
+    }
+}
+
+// Erasing a common entry that the project's defaults name asks first, names them, and says what
+// becomes of what names the entry.
+TEST_F(CommonPaletteFiles, TheEraseQuestionSaysWhatBecomesOfSummonsAndNamesTheDefaults)
+{
+    int last = CharaCount() - 1;
+    cEdFlow flow;
+    flow.m_vCommand = { SummonOf(last) };
+    PrjOption.m_DefaultChara.m_vFlow = { flow };
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    EntryCommand(last, CMD_ENTRY_DELETE);
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    std::string boxes = ReadFileText("Report_Editor.txt");
+    size_t box = boxes.find("MessageBox [データ削除の確認]");
+    ASSERT_NE(box, std::string::npos) << Boxes();
+    std::string text = boxes.substr(box, boxes.find("削除しますか？", box) - box);
+    EXPECT_NE(text.find("data\\PrjOption.dat（データのデフォルト設定）"), std::string::npos) << text;
+    EXPECT_NE(text.find("そのデータを召喚するコマンドと「アイテムの取得」は、1番のデータを指すようになります。"), std::string::npos) << text;
+    EXPECT_EQ(CharaCount(), last + 1);
+    EntryCommand(last, CMD_ENTRY_DELETE);
+    EXPECT_EQ(PrjOption.m_DefaultChara.m_vFlow[0].m_vCommand[0].m_spShot->m_nSummonNo, 1);
+}
+
+// A kill at any point of the save: before its journal the project is as it was; after it, the
+// next start finishes the save, says so in one box, and every stage is as the complete save left
+// it.
+TEST_F(CommonPaletteFiles, ASaveKilledAtAnyPointIsFinishedAtTheNextStart)
+{
+    Meanings before = MeaningsOfStages();
+    auto original = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
+    int unnamed = *TwoCharasToDelete().begin();
+    auto change = [&] {
+        EntryCommand(unnamed, CMD_ENTRY_DELETE);
+        EntryCommand(1, CMD_ENTRY_INSERT_NEW);
+        MoveCharas(CharaCount() - 2, CharaCount() - 1, 2, DATA_MOVE);
+        EntryCommand(1, CMD_ENTRY_INSERT_NEW, KIND_ITEM);
+    };
+    change();
+    CommonPaletteSave complete = SaveCommonPaletteWithFiles(StageEdit.m_CommonChanges);
+    ASSERT_TRUE(complete.bSaved);
+    ASSERT_GE(complete.vRenumbered.size(), 3u);
+    auto saved = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
+    for (int stop = 0;; ++stop) {
+        SCOPED_TRACE("stopped at " + std::to_string(stop));
+        Restart();
+        change();
+        bool stopped = false;
+        SetCommonPaletteSaveStop([&](int step) { return stopped = step == stop; });
+        SaveCommonPaletteWithFiles(StageEdit.m_CommonChanges);
+        SetCommonPaletteSaveStop(nullptr);
+        if (!stopped) break;
+        // The killed editor writes nothing more: what its windows write as they close is put back.
+        std::vector<uint8_t> options = ReadFileBytes(OPTIONS_FILE);
+        Quit();
+        ASSERT_TRUE(WriteFileText(OPTIONS_FILE, std::string(options.begin(), options.end())));
+        ASSERT_TRUE(Start());
+        std::string boxes = Boxes();
+        if (stop == 0) {
+            EXPECT_EQ(boxes.find("[コモンパレットの保存]"), std::string::npos) << boxes;
+            EXPECT_EQ(FileBytes({ PALETTE_FILE, OPTIONS_FILE }), original);
+            EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
+        } else {
+            EXPECT_NE(boxes.find("[コモンパレットの保存] 前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。"),
+                      std::string::npos) << boxes;
+            EXPECT_NE(boxes.find("どのステージもコモンパレットと同じデータを指しています。"), std::string::npos) << boxes;
+            EXPECT_EQ(FileBytes({ PALETTE_FILE, OPTIONS_FILE }), saved);
+            EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
+        }
+        EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+        EXPECT_FALSE(FolderExists("data\\work\\palette"));
+        ASSERT_LT(stop, 20);
+    }
 }

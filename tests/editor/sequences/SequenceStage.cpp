@@ -287,7 +287,7 @@ void SequenceRun::Impl::SaveAs(const SequenceAction& x)
     bBoxesAllowed = true;
     std::string former = StageEdit.m_strStagePath, formerFile = former.empty() ? "" : ReadFileText(former.c_str());
     CommonRefs formerMeaning;
-    bool renumbered = !former.empty() && StageEdit.m_CommonChanges.Concerns(former) && RefsAsEditorReads(former, formerMeaning);
+    bool renumbered = !former.empty() && !StageEdit.m_CommonChanges.IsEmpty() && RefsAsEditorReads(former, formerMeaning);
     std::string saved;
     StageLeaves();
     WithFileDialogs([&saved, &x](const std::string& title, const std::string& filter) {
