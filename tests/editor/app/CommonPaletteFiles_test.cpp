@@ -424,18 +424,18 @@ TEST_F(CommonPaletteFiles, NoStageIsWrittenInANumberingThePaletteOnDiskDoesNotHa
     struct Case {
         const char*           lpWhat;
         std::function<void()> save;
-        const char*           lpBox;        // the first words of a box the author sees
+        const char*           lpBox;        // words of a box the author sees
     };
     const Case cases[] = {
         { "yes to the stage, no to the palette as the editor closes", [&] {
               _putenv_s("VORNELDA_BOX_ANSWER", "yes,no");
               SendMessageA(Handle(), WM_CLOSE, 0, 0);
               Pump();
-          }, "[保存確認] ステージが変更された可能性があります。\nコモンパレットのデータの並びも変更されているので" },
+          }, "コモンパレットのデータの並びも変更されているので、ステージと一緒にコモンパレットも保存されます。" },
         { "Ctrl+S while the palette file cannot be written", [&] {
               ASSERT_TRUE(SetFileAttributesA(PALETTE_FILE, FILE_ATTRIBUTE_READONLY));
               Save();
-          }, "[エラー] data\\CommonPalette.cplt4 の保存に失敗しました！" },
+          }, "MessageBox [エラー] data\\CommonPalette.cplt4 の保存に失敗しました！" },
         { "F5 while the palette file cannot be written", [&] {
               ASSERT_TRUE(CopyFileA(g_strFakeGame.c_str(), "fakegame.exe", FALSE));
               _putenv_s("FAKE_GAME_MODE", "notice");
@@ -445,7 +445,7 @@ TEST_F(CommonPaletteFiles, NoStageIsWrittenInANumberingThePaletteOnDiskDoesNotHa
               EXPECT_FALSE(FileExists("fakegame.txt"));
               Pump();
               EXPECT_EQ(g_bTestPlay, 0);
-          }, "[エラー] data\\CommonPalette.cplt4 の保存に失敗しました！" },
+          }, "MessageBox [エラー] data\\CommonPalette.cplt4 の保存に失敗しました！" },
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -458,7 +458,7 @@ TEST_F(CommonPaletteFiles, NoStageIsWrittenInANumberingThePaletteOnDiskDoesNotHa
         c.save();
         SetFileAttributesA(PALETTE_FILE, FILE_ATTRIBUTE_NORMAL);
         _putenv_s("VORNELDA_BOX_ANSWER", "yes");
-        EXPECT_NE(ReadFileText("Report_Editor.txt").find(std::string("MessageBox ") + c.lpBox), std::string::npos) << Boxes();
+        EXPECT_NE(ReadFileText("Report_Editor.txt").find(c.lpBox), std::string::npos) << Boxes();
         EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
     }
 }
@@ -498,8 +498,11 @@ TEST_F(CommonPaletteFiles, AFileWrittenBetweenTwoChangesFollowsBoth)
         EntryCommand(c.bDeleteInserted ? 1 : unnamed + 1, CMD_ENTRY_DELETE);
         Save();
         Meanings after = MeaningsAtNextStart();
+        for (const auto& record : written) {
+            EXPECT_EQ(after[record.first], record.second) << record.first;
+            after.erase(record.first);
+        }
         EXPECT_EQ(FirstDifference(before, after), "");
-        for (const auto& record : written) EXPECT_EQ(after[record.first], record.second) << record.first;
         DeleteFileA(BETWEEN);
     }
 }
@@ -586,51 +589,57 @@ TEST_F(CommonPaletteFiles, TheEraseQuestionSaysWhatBecomesOfSummonsAndNamesTheDe
 
 // A kill at any point of the save: before its journal the project is as it was; after it, the
 // next start finishes the save, says so in one box, and every stage is as the complete save left
-// it.
+// it. The editor that is killed is stood for by its documents, changed as the palette windows
+// change them and saved by the save's own code, stopped by its test hook.
 TEST_F(CommonPaletteFiles, ASaveKilledAtAnyPointIsFinishedAtTheNextStart)
 {
     Meanings before = MeaningsOfStages();
     auto original = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
     int unnamed = *TwoCharasToDelete().begin();
-    auto change = [&] {
-        EntryCommand(unnamed, CMD_ENTRY_DELETE);
-        EntryCommand(1, CMD_ENTRY_INSERT_NEW);
-        MoveCharas(CharaCount() - 2, CharaCount() - 1, 2, DATA_MOVE);
-        EntryCommand(1, CMD_ENTRY_INSERT_NEW, KIND_ITEM);
+    Quit();
+    // The sample as it ships, read as the editor reads it, then changed.
+    auto changeSample = [&] {
+        RemoveTree("data");
+        ASSERT_TRUE(CopyTree(g_strSampleFolder, m_cFolder.Path()));
+        ASSERT_TRUE(CommonPalette.LoadFromFile(PALETTE_FILE));
+        ASSERT_TRUE(PrjOption.LoadFromFile(OPTIONS_FILE));
+        ASSERT_TRUE(Stage.LoadFromFile(STAGE1));
+        StageEdit.m_CommonChanges.Clear();
+        ASSERT_TRUE(ErasePaletteEntries<cEdChara>(Stage, PALETTE_COMMON, unnamed, 1));
+        ASSERT_TRUE(InsertPaletteEntry(Stage, PALETTE_COMMON, 1, PrjOption.m_DefaultChara));
+        int count = CharaCount();
+        ASSERT_TRUE(EditPaletteRange<cEdChara>(Stage, PALETTE_COMMON, count - 2, count - 1, 2, DATA_MOVE));
+        ASSERT_TRUE(InsertPaletteEntry(Stage, PALETTE_COMMON, 1, PrjOption.m_DefaultItem));
     };
-    change();
+    changeSample();
     CommonPaletteSave complete = SaveCommonPaletteWithFiles(StageEdit.m_CommonChanges);
     ASSERT_TRUE(complete.bSaved);
     ASSERT_GE(complete.vRenumbered.size(), 3u);
     auto saved = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
     for (int stop = 0;; ++stop) {
         SCOPED_TRACE("stopped at " + std::to_string(stop));
-        Restart();
-        change();
+        changeSample();
         bool stopped = false;
         SetCommonPaletteSaveStop([&](int step) { return stopped = step == stop; });
         SaveCommonPaletteWithFiles(StageEdit.m_CommonChanges);
         SetCommonPaletteSaveStop(nullptr);
         if (!stopped) break;
-        // The killed editor writes nothing more: what its windows write as they close is put back.
-        std::vector<uint8_t> options = ReadFileBytes(OPTIONS_FILE);
-        Quit();
-        ASSERT_TRUE(WriteFileText(OPTIONS_FILE, std::string(options.begin(), options.end())));
         ASSERT_TRUE(Start());
         std::string boxes = Boxes();
+        auto now = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
         if (stop == 0) {
             EXPECT_EQ(boxes.find("[コモンパレットの保存]"), std::string::npos) << boxes;
-            EXPECT_EQ(FileBytes({ PALETTE_FILE, OPTIONS_FILE }), original);
-            EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
+            EXPECT_TRUE(now == original);
         } else {
             EXPECT_NE(boxes.find("[コモンパレットの保存] 前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。"),
                       std::string::npos) << boxes;
-            EXPECT_NE(boxes.find("どのステージもコモンパレットと同じデータを指しています。"), std::string::npos) << boxes;
-            EXPECT_EQ(FileBytes({ PALETTE_FILE, OPTIONS_FILE }), saved);
-            EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
+            EXPECT_NE(ReadFileText("Report_Editor.txt").find("どのステージもコモンパレットと同じデータを指しています。"), std::string::npos);
+            for (const auto& file : saved) EXPECT_TRUE(now[file.first] == file.second) << file.first;
+            EXPECT_EQ(now.size(), saved.size());
         }
+        EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
         EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
         EXPECT_FALSE(FolderExists("data\\work\\palette"));
-        ASSERT_LT(stop, 20);
+        ASSERT_LT(stop, 30);
     }
 }

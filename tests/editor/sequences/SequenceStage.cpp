@@ -210,12 +210,17 @@ void SequenceRun::Impl::OpenOther(const SequenceAction& x)
     // save dialog is given.
     std::string savedAs;
     auto answer = Answering(FullPath(path), x.a[1]);
+    // The questions about the changed stage and the changed common palette, answered in every
+    // combination.
+    static const char* const ANSWERS[] = { "yes", "yes,no", "no,yes", "no" };
+    _putenv_s("VORNELDA_BOX_ANSWER", ANSWERS[x.a[1] / 25 % 4]);
     WithFileDialogs([&](const std::string& title, const std::string& filter) {
         std::string file = answer(title, filter);
         if (title.find("保存") != std::string::npos) savedAs = file;
         return file;
     }, [this] { Command(CMD_OPEN_STAGE); });
     Pump();
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
     bool opened = StageEdit.m_strStagePath.find(path) != std::string::npos;
     if (path == DAMAGED_STAGE) {
         if (opened) return Fail("a damaged stage is refused", "it opened");
@@ -267,7 +272,11 @@ void SequenceRun::Impl::PaletteSave(const SequenceAction& x)
                     std::to_string(ReadFileText(saved.c_str()).size()) + " bytes)");
     if (Bytes(read.m_vPalBlock) != Bytes(Stage.m_vPalBlock) || Bytes(read.m_vPalChara) != Bytes(Stage.m_vPalChara) ||
         Bytes(read.m_vPalItem) != Bytes(Stage.m_vPalItem))
-        Fail("a saved stage palette reads back the same", "the file read differs from the stage's palette");
+        return Fail("a saved stage palette reads back the same", "the file read differs from the stage's palette");
+    // A file of the project from now on: later saves of the common palette must leave it meaning
+    // what the stage's palette meant as it was written.
+    CommonRefs refs;
+    if (RefsOfFile(saved, refs)) mapOtherStages[FullPath(saved)] = { std::move(refs), cTracker.Mark() };
 }
 
 // A stage palette file read into the stage (the fixture's, copied from another stage): the history
@@ -458,7 +467,8 @@ std::vector<std::string> StageFiles()
 bool RefsOfFile(const std::string& path, CommonRefs& refs)
 {
     cEdStage stage;
-    if (!stage.LoadFromFile(path.c_str())) return false;
+    bool palette = HasExtension(path.c_str(), "plt4") != 0;
+    if (!(palette ? stage.LoadPalette(path.c_str(), false) != 0 : stage.LoadFromFile(path.c_str()))) return false;
     refs = CommonRefsOf(stage, CommonPalette);
     return true;
 }
