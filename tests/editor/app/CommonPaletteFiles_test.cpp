@@ -487,6 +487,16 @@ TEST_F(CommonPaletteFiles, AFileWrittenBetweenTwoChangesFollowsBoth)
         SCOPED_TRACE(c.lpWhat);
         if (!first) Restart();
         first = false;
+        // Stage1's palette names a common character, as its entry sheet links one.
+        ASSERT_GE(Stage.m_vPalChara.Count(), 2);
+        cEdChara& entry = Stage.m_vPalChara[1];
+        entry.m_nParentPalette = PALETTE_COMMON;
+        entry.m_nParentNo = 2;
+        entry.m_bbInherit.Fill(0);
+        entry.m_bbInherit[0] = 1;
+        Stage.ApplyInheritCharas();
+        StageEdit.m_bStageChanged = 1;
+        Save();
         Meanings before = MeaningsOfStages();
         int unnamed = *TwoCharasToDelete().begin();
         EntryCommand(1, CMD_ENTRY_INSERT_NEW);
