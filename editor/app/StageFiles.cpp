@@ -186,9 +186,9 @@ bool cStageWnd::SaveStagePalette()
 }
 
 // Before the window closes; false cancels the close. A save that fails or is cancelled keeps the
-// editor open, so nothing unsaved is lost.
-// While the common palette's entries stand elsewhere than on disk, the stage is numbered as in
-// memory, so saving it saves the palette first, as the question says.
+// editor open, so nothing unsaved is lost. While the common palette's entries stand elsewhere than
+// on disk, the stage is numbered as in memory, so saving it saves the palette first, as the
+// question says.
 bool cStageWnd::ConfirmSave()
 {
     if (StageEdit.m_bStageOpen && StageEdit.m_bStageChanged) {
