@@ -249,35 +249,34 @@ TEST_F(SystemSheet, EveryOKStoresWhatTheSheetShowsAndClosesIt)
         EXPECT_TRUE(back.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
         return std::make_pair(back.m_strTitle, back.m_nnLives.At(0));
     };
-    auto reopen = [this] {
-        Command(CMD_SYSTEM_SETTINGS);
-        m_lpWnd = OpenSystemSheet();
-        return m_lpWnd != nullptr;
+    // Each round on the sheet opened anew: with 適用 first where lives are given for it (written,
+    // the sheet stays), then the title and lives typed and OK.
+    const struct { int nApplied; const char* lpTitle; int nLives; } rounds[] = {
+        { 0, "一度目", 2 }, { 3, "適用の後", 4 }, { 0, nullptr, 5 },
     };
-    if (Checked(Page(1), 1327)) ::Click(Page(1), 1327);             // lives not ∞
-    Type(Page(0), 1317, "一度目");
-    Type(Page(1), 1321, "2");
-    ClickSheetButton(IDOK);
-    EXPECT_EQ(OpenSystemSheet(), nullptr);
-    EXPECT_EQ(stored(), std::make_pair(std::string("一度目"), 2));
-
-    ASSERT_TRUE(reopen());
-    Type(Page(1), 1321, "3");
-    ClickSheetButton(0x3021);                                      // 適用: written, the sheet stays
-    EXPECT_EQ(OpenSystemSheet(), m_lpWnd);
-    EXPECT_EQ(stored(), std::make_pair(std::string("一度目"), 3));
-    Type(Page(0), 1317, "適用の後");
-    Type(Page(1), 1321, "4");
-    ClickSheetButton(IDOK);
-    EXPECT_EQ(OpenSystemSheet(), nullptr);
-    EXPECT_EQ(stored(), std::make_pair(std::string("適用の後"), 4));
-
-    ASSERT_TRUE(reopen());
-    EXPECT_EQ(ItemText(Page(1), 1321), "4");
-    Type(Page(1), 1321, "5");
-    ClickSheetButton(IDOK);
-    EXPECT_EQ(OpenSystemSheet(), nullptr);
-    EXPECT_EQ(stored(), std::make_pair(std::string("適用の後"), 5));
+    std::string title;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.nLives);
+        if (&round != rounds) {
+            Command(CMD_SYSTEM_SETTINGS);
+            m_lpWnd = OpenSystemSheet();
+            ASSERT_NE(m_lpWnd, nullptr);
+            EXPECT_EQ(ItemText(Page(0), 1317), title);
+        } else if (Checked(Page(1), 1327)) {
+            ::Click(Page(1), 1327);                                       // lives not ∞
+        }
+        if (round.nApplied) {
+            Type(Page(1), 1321, std::to_string(round.nApplied));
+            ClickSheetButton(0x3021);
+            EXPECT_EQ(OpenSystemSheet(), m_lpWnd);
+            EXPECT_EQ(stored(), std::make_pair(title, round.nApplied));
+        }
+        if (round.lpTitle) Type(Page(0), 1317, title = round.lpTitle);
+        Type(Page(1), 1321, std::to_string(round.nLives));
+        ClickSheetButton(IDOK);
+        EXPECT_EQ(OpenSystemSheet(), nullptr);
+        EXPECT_EQ(stored(), std::make_pair(title, round.nLives));
+    }
     EXPECT_EQ(g_System.m_nnLives.At(0), 5);
 }
 
