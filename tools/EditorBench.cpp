@@ -62,9 +62,7 @@ void Pump()
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) continue;
-        if (g_WindowList.PreTranslate(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        g_WindowList.HandleMessage(&msg);
     }
 }
 

@@ -35,10 +35,35 @@ bool cWindowList::RemoveSheet(const cPropSheet* lpSheet)
     return false;
 }
 
-BOOL cWindowList::PreTranslate(MSG* lpMsg)
+namespace {
+
+bool IsShownAndEnabled(HWND hWnd)
 {
-    for (cWindow* lpWindow : m_lWindows)
-        if (lpWindow->TranslateAccelerators(lpMsg)) return TRUE;
+    return (GetWindowLongA(hWnd, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
+
+// Only a message of the window itself, or of a window inside it that it shows, may go to the
+// window's dialog keys. Wine's search for a mnemonic (a letter, or Alt with one, on a control that
+// takes no characters) walks the shown and enabled windows of the dialog from the message's
+// window until it comes back to it; from a window outside the dialog, or inside a hidden or
+// disabled part of it (a page of a sheet that another page has replaced), it never comes back.
+bool IsShownMessageOf(HWND hDlg, const MSG* lpMsg)
+{
+    HWND hWnd = lpMsg->hwnd;
+    if (!hWnd || (hWnd != hDlg && !IsChild(hDlg, hWnd))) return false;
+    // The search goes through the message's top-level window (a sheet's pages give their keys to
+    // their sheet).
+    HWND hRoot = GetAncestor(hWnd, GA_ROOT);
+    if (hWnd == hRoot) return IsShownAndEnabled(hWnd);
+    for (HWND h = GetAncestor(hWnd, GA_PARENT); h != hRoot; h = GetAncestor(h, GA_PARENT))
+        if (!h || !IsShownAndEnabled(h)) return false;
+    return true;
+}
+
+} // namespace
+
+BOOL cWindowList::DisposeClosedSheet()
+{
     for (SheetEntry& entry : m_lSheets) {
         if (!entry.lpSheet->GetHandle() || entry.lpSheet->GetCurrentPage()) continue;
         // Closed with OK or Cancel: the sheet's destructor takes the entry out of the list.
@@ -47,14 +72,37 @@ BOOL cWindowList::PreTranslate(MSG* lpMsg)
         release();
         return TRUE;
     }
+    return FALSE;
+}
+
+BOOL cWindowList::PreTranslate(MSG* lpMsg)
+{
+    for (cWindow* lpWindow : m_lWindows)
+        if (lpWindow->TranslateAccelerators(lpMsg)) return TRUE;
+    if (DisposeClosedSheet()) return TRUE;
     // A sheet first: its pages are listed windows too, and their dialog keys would take Ctrl+Tab
     // (next page) for a move to the next control.
-    for (SheetEntry& entry : m_lSheets)
-        if (entry.lpSheet->GetHandle() && SendMessageA(entry.lpSheet->GetHandle(), PSM_ISDIALOGMESSAGE, 0, (LPARAM)lpMsg))
+    for (SheetEntry& entry : m_lSheets) {
+        HWND hSheet = entry.lpSheet->GetHandle();
+        if (hSheet && IsShownMessageOf(hSheet, lpMsg) && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, (LPARAM)lpMsg))
             return TRUE;
-    for (cWindow* lpWindow : m_lWindows)
-        if (lpWindow->GetHandle() && IsDialogMessageA(lpWindow->GetHandle(), lpMsg)) return TRUE;
+    }
+    for (cWindow* lpWindow : m_lWindows) {
+        HWND hWnd = lpWindow->GetHandle();
+        if (hWnd && IsShownMessageOf(hWnd, lpMsg) && IsDialogMessageA(hWnd, lpMsg)) return TRUE;
+    }
     return FALSE;
+}
+
+void cWindowList::HandleMessage(MSG* lpMsg)
+{
+    if (!PreTranslate(lpMsg)) {
+        TranslateMessage(lpMsg);
+        DispatchMessageA(lpMsg);
+    }
+    // A sheet that this message closed goes now: no other message may come to dispose of it, and
+    // the next one (the author's next key or click) would go to the sheet that is no more.
+    while (DisposeClosedSheet()) {}
 }
 
 // Pages of a sheet are listed too; their sheet shows, hides, enables and disables them.

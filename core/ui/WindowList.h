@@ -31,7 +31,16 @@ public:
     bool RemoveSheet(const cPropSheet* lpSheet);
 
     // TRUE when the message was consumed: the loop then neither translates nor dispatches it.
+    // A window or sheet is given for its dialog keys only the messages of itself and of the windows
+    // inside it that it shows.
     BOOL PreTranslate(MSG* lpMsg);
+    // The message loop's work on one message taken off the queue: pre-translated, or else
+    // translated and dispatched; then every sheet that the user closed (OK, キャンセル) is disposed
+    // of at once.
+    void HandleMessage(MSG* lpMsg);
+    // Destroys the first sheet that the user closed and deletes it through its slot; FALSE when
+    // no sheet was closed.
+    BOOL DisposeClosedSheet();
     void ShowAll(int bShow);
     void EnableAll(int bEnable);
     int  Count() const                  { return (int)m_lWindows.size(); }

@@ -39,6 +39,66 @@ bool WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
     return fclose(file) == 0 && ok;
 }
 
+// The converter takes one layout: a 40-byte information header, 8 bits per pixel without
+// compression, a colour table of 256 entries and the rows from the bottom up right after it. A
+// file of another layout is refused with the reason the author can act on (an 8-bit bitmap
+// saved run-length compressed, as many tools save them, is to be saved again uncompressed).
+bool CheckBitmapLayout(const std::string& input, const std::vector<uint8_t>& bytes, int32_t& width, int32_t& height,
+                       unsigned long long& stride)
+{
+    const char* name = input.c_str();
+    if (bytes.size() < FILE_HEADER + INFO_HEADER || bytes[0] != 'B' || bytes[1] != 'M') {
+        ErrorBoxF("%s のロードに失敗！\nビットマップではないか、ファイルが壊れています。", name);
+        return false;
+    }
+    const uint8_t* info = bytes.data() + FILE_HEADER;
+    if ((info[14] | info[15] << 8) != 8) {
+        ErrorBoxF("%s は256色ではありません！", name);
+        return false;
+    }
+    if (ReadS32(info + 16) != BI_RGB) {
+        ErrorBoxF("%s は圧縮されたビットマップです！\n無圧縮で保存した256色のビットマップのみ変換できます。", name);
+        return false;
+    }
+    int32_t used = ReadS32(info + 32);
+    if (used > 0 && used < 256) {
+        ErrorBoxF("%s は256色ではありません！\nカラーテーブルが%d色です。", name, (int)used);
+        return false;
+    }
+    width = ReadS32(info + 4);
+    height = ReadS32(info + 8);
+    if (ReadS32(info) != (int32_t)INFO_HEADER || height < 0) {
+        ErrorBoxF("%s は対応していない形式のビットマップです！\n無圧縮で保存した256色のビットマップ（BMP3形式）のみ変換できます。", name);
+        return false;
+    }
+    // The sizes come from the file: the rows must lie inside it.
+    stride = ((8ull * (unsigned)width + 31) & ~31ull) / 8;
+    if (bytes.size() < PIXELS_AT || width <= 0 || width > 32767 || height == 0 ||
+        stride * (unsigned)height > bytes.size() - PIXELS_AT) {
+        ErrorBoxF("%s のロードに失敗！\nファイルが壊れています。", name);
+        return false;
+    }
+    return true;
+}
+
+// The box at the end of a conversion: how many files were converted and, when any failed, which
+// (each one's reason was shown as it failed).
+void ConversionSummary(int nFiles, const cVector<std::string>& failed, std::string& text, std::string& caption)
+{
+    const int LISTED = 20;
+    int converted = nFiles - failed.Count();
+    if (failed.empty()) {
+        caption = "変換完了！";
+        text = FormatText("変換完了\n%d個のファイルを変換しました。", nFiles);
+        return;
+    }
+    caption = converted ? "一部の変換に失敗！" : "変換に失敗！";
+    text = FormatText("%d個のファイルのうち%d個を変換しました。\n変換できなかったファイル（%d個）：", nFiles, converted,
+                        failed.Count());
+    for (int i = 0; i < failed.Count() && i < LISTED; ++i) text += "\n" + failed.At(i);
+    if (failed.Count() > LISTED) text += FormatText("\nほか%d個", failed.Count() - LISTED);
+}
+
 cBitmapConvertDlg* s_lpConverter = nullptr;
 
 void RowText(std::string& text, int, std::string* lpPath) { text = *lpPath; }
@@ -59,25 +119,12 @@ int ConvertBitmap(const std::string& output, const std::string& input, const Con
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(input.c_str(), bytes)) {
-        ErrorBoxF("%s のロードに失敗！", input.c_str());
+        ErrorBoxF("%s のロードに失敗！\nファイルを読み込めません。", input.c_str());
         return 0;
     }
-    if (bytes.size() < PIXELS_AT) {
-        ErrorBoxF("%s のロードに失敗！", input.c_str());
-        return 0;
-    }
-    const uint8_t* info = bytes.data() + FILE_HEADER;
-    if ((info[14] | info[15] << 8) != 8) {
-        ErrorBoxF("%s は256色ではありません！", input.c_str());
-        return 0;
-    }
-    // The sizes come from the file: the rows must lie inside it.
-    int32_t width = ReadS32(info + 4), height = ReadS32(info + 8);
-    unsigned long long stride = ((8ull * (unsigned)width + 31) & ~31ull) / 8;
-    if (width <= 0 || width > 32767 || height <= 0 || stride * (unsigned)height > bytes.size() - PIXELS_AT) {
-        ErrorBoxF("%s のロードに失敗！", input.c_str());
-        return 0;
-    }
+    unsigned long long stride = 0;
+    int32_t width = 0, height = 0;
+    if (!CheckBitmapLayout(input, bytes, width, height, stride)) return 0;
     const uint8_t* colours = bytes.data() + FILE_HEADER + INFO_HEADER;
 
     std::unique_ptr<uint8_t[]> record(new (std::nothrow) uint8_t[sizeof(LOGPALETTE) + 255 * sizeof(PALETTEENTRY)]);
@@ -173,6 +220,7 @@ void cBitmapConvertDlg::ConvertAll()
         ConvertSettings settings = { EditConfig.m_bConvClear, EditConfig.m_nConvClearIndex, EditConfig.m_bConvReplace,
                                      EditConfig.m_nConvReplaceFrom, EditConfig.m_nConvReplaceTo };
         SetWaitCursor();
+        cVector<std::string> failed;
         for (const std::string& input : m_vFiles) {
             std::string output = input;
             if (!EditConfig.m_bConvSameFolder) {
@@ -181,12 +229,15 @@ void cBitmapConvertDlg::ConvertAll()
             }
             if (output.size() >= MAX_PATH) {
                 ErrorBoxF("%s のオープンに失敗！", output.c_str());
+                failed.push_back(input);
                 continue;
             }
-            ConvertBitmap(output, input, settings, SecondPalette, g_DibPalette.cPalette);
+            if (!ConvertBitmap(output, input, settings, SecondPalette, g_DibPalette.cPalette)) failed.push_back(input);
         }
         SetArrowCursor();
-        MessageBoxOwned(m_hWnd, "変換完了", "変換完了！", MB_OK);
+        std::string text, caption;
+        ConversionSummary(m_vFiles.Count(), failed, text, caption);
+        MessageBoxOwned(m_hWnd, text.c_str(), caption.c_str(), failed.empty() ? MB_OK : MB_OK | MB_ICONWARNING);
     }
     m_bBusy = 0;
 }

@@ -193,9 +193,7 @@ int RunEditorLoop()
     for (;;) {
         if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) break;
-            if (g_WindowList.PreTranslate(&msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            g_WindowList.HandleMessage(&msg);
         } else if (g_bAppActive) {
             EditorIdle();
         } else {

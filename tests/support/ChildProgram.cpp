@@ -1,8 +1,8 @@
-// Another program run by a test, its output read through a pipe until it ends.
+// Another program run by a test, its output read through a pipe until it ends or its time is up.
 #include "tests/support/ChildProgram.h"
-#include <windows.h>
+#include <thread>
 
-ProgramRun RunProgram(const std::string& program, const std::string& args)
+ProgramRun RunProgram(const std::string& program, const std::string& args, DWORD timeLimitMs)
 {
     ProgramRun result;
     SECURITY_ATTRIBUTES sa = { sizeof(sa), nullptr, TRUE };
@@ -20,16 +20,32 @@ ProgramRun RunProgram(const std::string& program, const std::string& args)
     BOOL started = CreateProcessA(program.c_str(), &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
     CloseHandle(writePipe);
     if (started) {
-        char buffer[4096];
-        DWORD n;
-        // The pipe ends when the program does; the wait after it only collects the exit code.
-        while (ReadFile(readPipe, buffer, sizeof(buffer), &n, nullptr) && n) result.strOutput.append(buffer, n);
+        // The pipe ends when the program does (or is ended).
+        std::thread reader([&] {
+            char buffer[4096];
+            DWORD n;
+            while (ReadFile(readPipe, buffer, sizeof(buffer), &n, nullptr) && n) result.strOutput.append(buffer, n);
+        });
         DWORD code = (DWORD)-1;
-        if (WaitForSingleObject(pi.hProcess, 300000) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
-        result.nExit = (int)code;
+        if (WaitForSingleObject(pi.hProcess, timeLimitMs) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(pi.hProcess, &code);
+        } else {
+            result.bTimedOut = true;
+            TerminateProcess(pi.hProcess, 1);
+            WaitForSingleObject(pi.hProcess, 60000);
+        }
+        reader.join();
+        result.nExit = result.bTimedOut ? -1 : (int)code;
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
     }
     CloseHandle(readPipe);
     return result;
+}
+
+ProgramRun RunThisProgram(const std::string& gtestFilter, DWORD timeLimitMs)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof(self));
+    return RunProgram(self, "--gtest_filter=" + gtestFilter, timeLimitMs);
 }

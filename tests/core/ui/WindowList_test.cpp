@@ -1,9 +1,13 @@
 // The window list and the keyboard hook: modal dialogs hiding and disabling the listed windows,
 // the message loop's accelerators and dialog navigation, and the key copies the hook posts.
 #include "core/ui/Dlg.h"
-#include "tests/core/ui/UiTest.h"
+#include "tests/core/ui/TestSheet.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/ModalAction.h"
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -176,6 +180,116 @@ TEST(KeyboardHook, AKeyThatClosesADroppedListDoesOnlyThat)
     EXPECT_EQ(dropped, (std::vector<int>{ 0, 1, 0, 1, 0 }));
     EXPECT_EQ(dialog.m_vEnds, (std::vector<WORD>{ IDCANCEL }));
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// Where the focus is while an author types, with a dialog and a sheet open (the sheet on its
+// second page, its first made and hidden) and a window that is not listed.
+enum FocusPlace { SHEET_NAME, SHEET_FLAG, SHEET_ITSELF, HIDDEN_PAGE_NAME, DIALOG_EDIT, DIALOG_CHECK, UNLISTED_WINDOW, NO_FOCUS };
+const struct { FocusPlace place; const char* lpName; } FOCUS_PLACES[] = {
+    { SHEET_NAME, "the sheet's name edit" },       { SHEET_FLAG, "the sheet's check box" },
+    { SHEET_ITSELF, "the sheet itself" },          { HIDDEN_PAGE_NAME, "an edit of the sheet's hidden page" },
+    { DIALOG_EDIT, "the dialog's edit" },          { DIALOG_CHECK, "the dialog's check box" },
+    { UNLISTED_WINDOW, "a window of no list" },    { NO_FOCUS, "no window" },
+};
+
+// The keys of an author typing a name and moving on: letters, Alt with a letter (a mnemonic),
+// Tab, Ctrl+Tab, Return and Escape; then F24, which marks the end.
+void TypeAuthorsKeys()
+{
+    auto press = [](WORD key) { PressKey(key, true); PressKey(key, false); };
+    press('N');
+    press('A');
+    PressKey(VK_MENU, true);
+    press('F');
+    PressKey(VK_MENU, false);
+    press(VK_TAB);
+    PressWithCtrl(VK_TAB);
+    press(VK_RETURN);
+    press(VK_ESCAPE);
+    press(VK_F24);
+}
+
+// Takes the messages off the queue as the editor's loop does until F24 has been let go (false
+// when it never comes, after a bound).
+bool PumpThroughTheList()
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 20000;) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            continue;
+        }
+        if ((msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && msg.wParam == VK_F24) return true;
+        g_WindowList.HandleMessage(&msg);
+    }
+    return false;
+}
+
+// The child's side, run by the test below: a message loop that hangs on one of these keys holds
+// this program, which the test ends at its time limit.
+TEST(WindowListKeys, EveryKeyIsHandledWhereverTheFocusIs)
+{
+    if (!getenv("VORNELDA_KEYS_CHILD")) GTEST_SKIP() << "run by WindowList.KeysTypedWhereverTheFocusIsNeverHoldTheLoop";
+    for (const auto& focus : FOCUS_PLACES) {
+        SCOPED_TRACE(focus.lpName);
+        printf("focus on %s\n", focus.lpName);
+        fflush(stdout);
+        cKeyDlg dialog;
+        dialog.Create(0, SW_SHOW);
+        Settings settings{ "", 0 };
+        cTestSheet* lpSheet = new cTestSheet(&settings);
+        g_WindowList.AddSheet(lpSheet);
+        HWND hSheet = lpSheet->GetHandle();
+        HWND hPageA = lpSheet->m_cPageA.GetHandle();
+        lpSheet->SetPage(1);
+        HWND hPageB = lpSheet->m_cPageB.GetHandle();
+        HWND hUnlisted = CreateWindowExA(0, "BUTTON", "outside", WS_POPUP | WS_VISIBLE | BS_PUSHBUTTON, 0, 300, 80, 30,
+                                         nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_TRUE(hSheet && hPageA && hPageB && hUnlisted && dialog.GetHandle());
+        HWND hFocus = nullptr, hActive = hSheet;
+        switch (focus.place) {
+        case SHEET_NAME:       lpSheet->SetPage(0); hFocus = GetDlgItem(hPageA, IDC_PAGE_NAME); break;
+        case SHEET_FLAG:       hFocus = GetDlgItem(hPageB, IDC_PAGE_FLAG); break;
+        case SHEET_ITSELF:     hFocus = hSheet; break;
+        case HIDDEN_PAGE_NAME: hFocus = GetDlgItem(hPageA, IDC_PAGE_NAME); break;
+        case DIALOG_EDIT:      hActive = dialog.GetHandle(); hFocus = GetDlgItem(hActive, IDC_TEST_EDIT); break;
+        case DIALOG_CHECK:     hActive = dialog.GetHandle(); hFocus = GetDlgItem(hActive, IDC_TEST_CHECK); break;
+        case UNLISTED_WINDOW:  hActive = hFocus = hUnlisted; break;
+        case NO_FOCUS:         break;
+        }
+        SetForegroundWindow(hActive);
+        SetActiveWindow(hActive);
+        SetFocus(hFocus);
+        TypeAuthorsKeys();
+        EXPECT_TRUE(PumpThroughTheList());
+        if (focus.place == SHEET_NAME) {
+            EXPECT_EQ(settings.name.substr(0, 2), "na");      // applied by Return (OK)
+        }
+        char typed[32] = {};
+        if (dialog.GetHandle()) GetDlgItemTextA(dialog.GetHandle(), IDC_TEST_EDIT, typed, sizeof(typed));
+        if (focus.place == DIALOG_EDIT) {
+            EXPECT_EQ(std::string(typed).substr(0, 2), "na");
+        }
+        SafeDelete(lpSheet);
+        DestroyWindow(hUnlisted);
+        dialog.DestroyModeless();
+    }
+}
+
+// Keys typed while a dialog and a sheet are open, the focus inside each of them and outside
+// both, are each handled and the loop goes on. (A sheet once given every message of the program
+// to look for a mnemonic, from a window outside it, never came back.) The loop runs in a child
+// program that is ended at a time limit, so that a hang fails here instead of holding the run.
+TEST(WindowList, KeysTypedWhereverTheFocusIsNeverHoldTheLoop)
+{
+    if (getenv("VORNELDA_KEYS_CHILD")) GTEST_SKIP();
+    SetEnvironmentVariableA("VORNELDA_KEYS_CHILD", "1");
+    SetEnvironmentVariableA("VORNELDA_BOX_ANSWER", "ok");          // a box is logged, never waited on
+    ProgramRun run = RunThisProgram("WindowListKeys.*", 180000);
+    SetEnvironmentVariableA("VORNELDA_KEYS_CHILD", nullptr);
+    SetEnvironmentVariableA("VORNELDA_BOX_ANSWER", nullptr);
+    EXPECT_FALSE(run.bTimedOut) << "the message loop never came back from a key:\n" << run.strOutput;
+    EXPECT_EQ(run.nExit, 0) << run.strOutput;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include "core/Report.h"
 #include <shlobj.h>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -92,22 +93,73 @@ TEST(BitmapConverter, PixelsBecomeTheNearestNumbersWithTheTransparentAndLineColo
     }
 }
 
-TEST(BitmapConverter, FilesItCannotTakeAreRefusedWithTheirMessage)
+// The report log as lines ended by "\n" (it is written as text).
+std::string ReportText()
+{
+    std::string text = ReadFileText("Report_Editor.txt");
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+// The bitmap with its rows run-length compressed (BI_RLE8), as many tools save 8-bit bitmaps by
+// default: each row as runs of one colour number, then the end of the row; the end of the bitmap.
+std::vector<uint8_t> CompressedBitmap(int width, int height, const std::vector<uint8_t>& pixels)
+{
+    std::vector<uint8_t> b = Bitmap(width, height, pixels);
+    b.resize(1078);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            int run = 1;
+            while (x + run < width && run < 255 && pixels[(size_t)y * width + x + run] == pixels[(size_t)y * width + x]) ++run;
+            b.push_back((uint8_t)run);
+            b.push_back(pixels[(size_t)y * width + x]);
+            x += run;
+        }
+        b.push_back(0);
+        b.push_back(y == height - 1 ? 1 : 0);
+    }
+    b[30] = BI_RLE8;
+    uint32_t image = (uint32_t)b.size() - 1078;
+    for (int k = 0; k < 4; ++k) b[34 + k] = (uint8_t)(image >> (8 * k)), b[2 + k] = (uint8_t)(b.size() >> (8 * k));
+    return b;
+}
+
+// Each file the converter cannot take is refused with the reason the author can act on, and
+// nothing is written.
+TEST(BitmapConverter, FilesItCannotTakeAreRefusedWithTheirReason)
 {
     TestFolder folder;
+    CreateReport("Report_Editor.txt");
     _putenv_s("VORNELDA_BOX_ANSWER", "ok");
     Palettes p;
     ConvertSettings settings = {};
-    std::vector<uint8_t> truncated = Bitmap(3, 2, { 1, 2, 3, 4, 5, 6 });
+    const std::vector<uint8_t> pixels = { 1, 1, 3, 4, 5, 6 };
+    std::vector<uint8_t> truncated = Bitmap(3, 2, pixels);
     truncated.resize(1080);
-    std::vector<uint8_t> negative = Bitmap(3, 2, { 1, 2, 3, 4, 5, 6 });
-    negative[25] = 0xFF;
-    Write("four.bmp", Bitmap(3, 2, { 1, 2, 3, 4, 5, 6 }, 4));
-    Write("short.bmp", truncated);
-    Write("negative.bmp", negative);
-    for (const char* name : { "none.bmp", "four.bmp", "short.bmp", "negative.bmp" }) {
-        EXPECT_EQ(ConvertBitmap("out.bmp", name, settings, p.second, p.first), 0) << name;
-        EXPECT_EQ(GetFileAttributesA("out.bmp"), INVALID_FILE_ATTRIBUTES) << name;
+    std::vector<uint8_t> topDown = Bitmap(3, 2, pixels);
+    topDown[25] = 0xFF;
+    std::vector<uint8_t> sixteen = Bitmap(3, 2, pixels);
+    sixteen[46] = 16;                                   // 8 bits with a table of 16 colours
+    std::vector<uint8_t> version5 = Bitmap(3, 2, pixels);
+    version5[14] = 124;
+    std::vector<uint8_t> notBitmap = Bitmap(3, 2, pixels);
+    notBitmap[0] = 'P';
+    const struct { const char* lpName; std::vector<uint8_t> bytes; const char* lpReason; } cases[] = {
+        { "none.bmp", {}, "none.bmp のロードに失敗！\nファイルを読み込めません。" },
+        { "four.bmp", Bitmap(3, 2, pixels, 4), "four.bmp は256色ではありません！" },
+        { "rle8.bmp", CompressedBitmap(3, 2, pixels), "rle8.bmp は圧縮されたビットマップです！" },
+        { "sixteen.bmp", sixteen, "sixteen.bmp は256色ではありません！\nカラーテーブルが16色です。" },
+        { "v5.bmp", version5, "v5.bmp は対応していない形式のビットマップです！" },
+        { "topdown.bmp", topDown, "topdown.bmp は対応していない形式のビットマップです！" },
+        { "short.bmp", truncated, "short.bmp のロードに失敗！\nファイルが壊れています。" },
+        { "png.bmp", notBitmap, "png.bmp のロードに失敗！\nビットマップではないか" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpName);
+        if (!c.bytes.empty()) Write(c.lpName, c.bytes);
+        EXPECT_EQ(ConvertBitmap("out.bmp", c.lpName, settings, p.second, p.first), 0);
+        EXPECT_EQ(GetFileAttributesA("out.bmp"), INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(ReportText().find(std::string("MessageBox [エラー] ") + c.lpReason), std::string::npos) << ReportText();
     }
     _putenv("VORNELDA_BOX_ANSWER=");
 }
@@ -202,7 +254,46 @@ TEST(BitmapConverter, BitmapsAddedWithTheButtonAreConvertedIntoTheOutputFolder)
     click(IDC_CONV_RUN);
     _putenv("VORNELDA_BOX_ANSWER=");
     EXPECT_NE(ReadFileText("Report_Editor.txt").find("a.bmp のオープンに失敗！"), std::string::npos);
-    EXPECT_NE(ReadFileText("Report_Editor.txt").find("変換完了"), std::string::npos);
+    EXPECT_NE(ReportText().find("MessageBox [変換に失敗！] 1個のファイルのうち0個を変換しました。"), std::string::npos);
+}
+
+// The box at the end says how many files were converted and names those that failed: "変換完了"
+// only when every one was.
+TEST(BitmapConverter, TheEndBoxCountsTheConvertedFilesAndNamesTheFailedOnes)
+{
+    TestFolder folder;
+    CreateDirectoryA("pics", nullptr);
+    CreateDirectoryA("out", nullptr);
+    const std::vector<uint8_t> pixels = { 20, 21, 22, 23, 24, 25 };
+    Write("pics\\a.bmp", Bitmap(3, 2, pixels));
+    Write("pics\\b.bmp", Bitmap(3, 2, pixels));
+    Write("pics\\c.bmp", CompressedBitmap(3, 2, pixels));
+    Write("pics\\d.bmp", Bitmap(3, 2, pixels, 24));
+    cBitmapConvertDlg dialog(nullptr);
+    HWND hDlg = OpenConverter(dialog, "out");
+    ASSERT_NE(hDlg, nullptr);
+    _putenv_s("VORNELDA_BOX_ANSWER", "ok");
+    const struct { std::vector<std::string> files; const char* lpBox; } cases[] = {
+        { { "pics\\a.bmp", "pics\\b.bmp" }, "MessageBox [変換完了！] 変換完了\n2個のファイルを変換しました。" },
+        { { "pics\\a.bmp", "pics\\c.bmp", "pics\\b.bmp" },
+          "MessageBox [一部の変換に失敗！] 3個のファイルのうち2個を変換しました。\n変換できなかったファイル（1個）：\npics\\c.bmp\n" },
+        { { "pics\\c.bmp", "pics\\d.bmp" },
+          "MessageBox [変換に失敗！] 2個のファイルのうち0個を変換しました。\n変換できなかったファイル（2個）：\npics\\c.bmp\npics\\d.bmp\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpBox);
+        CreateReport("Report_Editor.txt");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CONV_CLEAR_LIST, BN_CLICKED), 0);
+        DropFiles(hDlg, c.files);
+        ASSERT_EQ(dialog.Files().Count(), (int)c.files.size());
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CONV_RUN, BN_CLICKED), 0);
+        std::string report = ReportText();
+        EXPECT_NE(report.find(c.lpBox), std::string::npos) << report;
+        EXPECT_EQ(report.find("変換完了！") != std::string::npos, c.files.size() == 2 && c.files[1] == "pics\\b.bmp");
+    }
+    _putenv("VORNELDA_BOX_ANSWER=");
+    EXPECT_EQ(Read("out\\a.bmp").size(), 1078u + 8);
+    EXPECT_EQ(GetFileAttributesA("out\\c.bmp"), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace

@@ -18,9 +18,7 @@ void Pump()
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
         if (msg.message == WM_QUIT) return;
         PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
-        if (g_WindowList.PreTranslate(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        g_WindowList.HandleMessage(&msg);
     }
 }
 

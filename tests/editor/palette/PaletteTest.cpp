@@ -5,13 +5,9 @@
 void Pump()
 {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (g_WindowList.PreTranslate(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    MSG none = { nullptr, WM_NULL, 0, 0 };
-    g_WindowList.PreTranslate(&none);
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) g_WindowList.HandleMessage(&msg);
+    // A sheet closed by a message sent straight to it, outside the loop.
+    while (g_WindowList.DisposeClosedSheet()) {}
 }
 
 namespace {

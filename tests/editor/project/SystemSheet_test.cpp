@@ -14,6 +14,19 @@ class SystemSheet : public SystemSheetSession {
 protected:
     // The record as the pages have it until the sheet applies.
     cEdSystem& Work()                   { return m_lpWnd->Work(); }
+    // A click on a button of the sheet as the mouse makes it: the button's two messages taken
+    // through the editor's loop, and no message after them (none need come once the author has
+    // clicked: the mouse may rest).
+    void ClickSheetButton(int id)
+    {
+        HWND button = GetDlgItem(m_lpWnd->GetHandle(), id);
+        ASSERT_TRUE(IsWindowEnabled(button)) << id;
+        PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        MSG msg;
+        for (int taken = 0; taken < 2 && PeekMessageA(&msg, button, WM_LBUTTONDOWN, WM_LBUTTONUP, PM_REMOVE); ++taken)
+            g_WindowList.HandleMessage(&msg);
+    }
 };
 
 TEST_F(SystemSheet, GeneralPageWritesItsFieldsAndFollowsItsEnableRules)
@@ -223,6 +236,48 @@ TEST_F(SystemSheet, ApplyWritesTheFileThatReadsBackTheSame)
     // OK closes the sheet; the stage editor window gets its palettes back.
     SendMessageA(m_lpWnd->GetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_TRUE(PumpUntil([] { return OpenSystemSheet() == nullptr; }));
+}
+
+// Every OK stores what the sheet shows and closes it at once, the author's clicks coming through
+// the editor's loop and nothing after them (the sheet once stayed open after an OK, and the next
+// edit and OK went to a sheet that was going: nothing of that edit was written): an OK at once,
+// an OK after 適用, and an OK on the sheet opened again.
+TEST_F(SystemSheet, EveryOKStoresWhatTheSheetShowsAndClosesIt)
+{
+    auto stored = [] {
+        cEdSystem back;
+        EXPECT_TRUE(back.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
+        return std::make_pair(back.m_strTitle, back.m_nnLives.At(0));
+    };
+    // Each round on the sheet opened anew: with 適用 first where lives are given for it (written,
+    // the sheet stays), then the title and lives typed and OK.
+    const struct { int nApplied; const char* lpTitle; int nLives; } rounds[] = {
+        { 0, "一度目", 2 }, { 3, "適用の後", 4 }, { 0, nullptr, 5 },
+    };
+    std::string title;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.nLives);
+        if (&round != rounds) {
+            Command(CMD_SYSTEM_SETTINGS);
+            m_lpWnd = OpenSystemSheet();
+            ASSERT_NE(m_lpWnd, nullptr);
+            EXPECT_EQ(ItemText(Page(0), 1317), title);
+        } else if (Checked(Page(1), 1327)) {
+            ::Click(Page(1), 1327);                                       // lives not ∞
+        }
+        if (round.nApplied) {
+            Type(Page(1), 1321, std::to_string(round.nApplied));
+            ClickSheetButton(0x3021);
+            EXPECT_EQ(OpenSystemSheet(), m_lpWnd);
+            EXPECT_EQ(stored(), std::make_pair(title, round.nApplied));
+        }
+        if (round.lpTitle) Type(Page(0), 1317, title = round.lpTitle);
+        Type(Page(1), 1321, std::to_string(round.nLives));
+        ClickSheetButton(IDOK);
+        EXPECT_EQ(OpenSystemSheet(), nullptr);
+        EXPECT_EQ(stored(), std::make_pair(title, round.nLives));
+    }
+    EXPECT_EQ(g_System.m_nnLives.At(0), 5);
 }
 
 TEST_F(SystemSheet, CancelLeavesTheRecordAndALaterApplyWritesOnlyWhatFollows)
