@@ -130,8 +130,9 @@ void cChallengeScene::DrawCourseList(DDSURFACEDATA* lpSurface)
     if (g_System.m_bChallengeTotalScore && g_PlayData.m_nWorldScore > 0) {
         const std::string& term = g_System.m_strTerms.At(TOTAL_SCORE_TERM);
         std::string total = std::to_string((int)g_PlayData.m_nWorldScore);
-        g_Fonts[FONT_SMALL].DrawText(lpSurface, 320 - 8 * (CountChars(term.c_str()) + (int)total.size()), 88,
-                                     (term + total).c_str());
+        // In the list's own 16-dot font, which the centring counts with (8 dots, half a cell, per
+        // character): the 10-dot font drew it tiny and off its centre.
+        font.DrawText(lpSurface, 320 - 8 * (CountChars(term.c_str()) + (int)total.size()), 88, (term + total).c_str());
     }
     bool rankings = ChallengeRankingsOn() && g_PlayData.m_bRankingView;
     bool scores = g_System.m_bChallengeHighScore && !rankings;

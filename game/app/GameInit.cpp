@@ -271,12 +271,13 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         WriteReport("Start-up : the start-up dialog was cancelled");
         return false;
     }
-    // Direct3D's root object is made, and the DirectX diagnostics that its start checks are read,
-    // while the window and the display mode are prepared. A DirectDraw start needs neither; read
-    // beside it, the diagnostics held it up about as long as they take.
+    // Direct3D's root object is made while the window and the display mode are prepared. The
+    // DirectX diagnostics that its start checks are read once the display has started, never
+    // beside its start: they make a Direct3D object of their own, and one was seen waiting on
+    // Direct3D's lock for good. A DirectDraw start needs neither.
     if (g_SystemIni.Direct3D()) {
         DDBeginDirect3DObject();
-        DDBeginDiagnostics();
+        DDDeferDiagnostics();
     }
     std::string stage;
     if (TakeCommandLineStage(lpCommandLine, stage)) g_SystemIni.strFreeStage = stage;
@@ -308,6 +309,7 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     }
 
     if (!StartDisplayAndPictures(choice.bDirect3D, choice, nShowCmd)) return false;
+    if (lpDTCon) DDBeginDiagnostics();          // read while the rest of the start goes on
 
     for (cInput& input : g_vInput) input.SetButtonMasks();
     if (!ReadKeyConfig(ProjectPaths[PATH_KEY_CONFIG], g_KeyConfig)) DefaultKeyConfig(g_KeyConfig);
@@ -332,8 +334,8 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         }
     }
     RegisterGamePalettes(CommonPalette.Lists());
-    // Direct3D started while the DirectX diagnostics were still being read; a driver below
-    // DirectX 9 has the display start again on DirectDraw.
+    // Direct3D started before the DirectX diagnostics were read; a driver below DirectX 9 has the
+    // display start again on DirectDraw. Diagnostics not read in time leave the level unknown.
     if (lpDTCon && !DDConfirmDirectXLevel()) {
         ReleaseDisplayAndPictures();
         PrepareDirectDrawFallback(nShowCmd);

@@ -57,7 +57,8 @@ void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y
 {
     Font& font = g_Fonts[FONT_SYSTEM];
     font.DrawWindow(lpSurface, x + 1, y + 1, RANKING_VIEW_WIDTH - 2, RANKING_VIEW_HEIGHT - 2);
-    font.DrawTextF(lpSurface, x, y, "ランキング    %s", KindTerm(kind).c_str());
+    // The heading inside the window, in the rank column: drawn at (x, y) it sat on the frame.
+    font.DrawTextF(lpSurface, x + 16, y + 1, "ランキング    %s", KindTerm(kind).c_str());
     const cVector<cRankingEntry>& entries = ranking.m_vEntries;
     int width = kind == RANKING_CLEAR_TIME ? 8 : (entries.empty() ? 1 : CountDigits(entries[0].m_nValue));
     for (int i = 0; i < entries.Count(); ++i) {
@@ -131,6 +132,8 @@ bool FindRanksReached(const cRankingSet& set, const cVector<int>& values, cVecto
         ranks[kind] = set.m_vRankings[kind].FindRank(values[kind]);
         reached |= ranks[kind] != -1;
     }
+    // A file that could not be read is kept as it is and takes no result: no place is promised.
+    if (set.m_bDamagedFile) ranks.assign(RANKING_GENRE_COUNT, -1);
     return reached;
 }
 
@@ -151,6 +154,16 @@ void AskRankingName()
 void RegisterStageRanking(cStageScene& stage)
 {
     if (!g_SceneManager.m_bRankings || !stage.m_bRankReached || stage.m_bRankingRegistered) return;
+    if (g_Rankings.m_bDamagedFile) {
+        // The result is not registered, and the player learns why before any name is asked.
+        std::string path;
+        MakeRankingPath(path, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
+        stage.m_bRankingRegistered = 1;
+        PlaySE(3);
+        ReportError("%s が破損しているため、ランキングに登録できません！\nファイルは変更せずにそのまま残します。",
+                    path.c_str());
+        return;
+    }
     int mode = g_Option.m_nRankingReg;
     std::string name;
     if (mode == RANKING_REG_HAND_ASK || mode == RANKING_REG_AUTO_ASK) {
@@ -201,7 +214,7 @@ unsigned __stdcall RankingLoop(void* lpArg)
             g_PlayData.StepRankingGenre(type, 1);
         }
         int kind = std::clamp((int)g_PlayData.m_nRankingGenre, 0, RANKING_GENRE_COUNT - 1);
-        lpStage->Draw(0, 1, 0, 1);
+        lpStage->Draw(0, 1, 0, cStageScene::FOOTER_NO_PAUSE_KEY);
         DrawRankingOfSet(g_Rankings, &BackBuffer, 184, 64, kind, lpStage->m_vRanksReached.At(kind));
         FlipScreen();
     }

@@ -118,8 +118,7 @@ void cStageScene::ResetRun()
 {
     g_PlayData.m_nLives = g_PlayData.m_nInitialLives;
     g_PlayData.m_nScore = 0;
-    g_PlayData.m_nTotalScore = g_PlayData.m_nTotalTime = g_PlayData.m_nTotalClearTime = 0;
-    g_PlayData.m_nTotalHP = g_PlayData.m_nTotalSP = 0;
+    g_PlayData.ClearRunTotals();
     m_ScrollX.m_dPos = m_ScrollY.m_dPos = 0;
     m_nSubSubState = 0;
     m_nBanner = m_nBanner2 = 0;
@@ -146,13 +145,13 @@ int cStageScene::LoseLife(cPlayData& play)
 
 void cStageScene::FadeIn()
 {
-    Draw(0, 1, 0, 1);
+    Draw(0, 1, 0, FOOTER_NO_PAUSE_KEY);
     if (StepFadeIn()) m_nSubState = STAGE_BANNER;
 }
 
 void cStageScene::StartBanner()
 {
-    Draw(0, 1, 0, 1);
+    Draw(0, 1, 0, FOOTER_NO_PAUSE_KEY);
     bool showing = false;
     if (!(g_bTestPlay && g_bSingleStageTest)) {
         if (g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY) {
@@ -255,7 +254,7 @@ void cStageScene::PauseMenu()
         m_bButtonHold = 1;
         return;
     }
-    Draw(0, 1, 0, 1);
+    Draw(0, 1, 0, FOOTER_NO_PAUSE_KEY);
     DrawMenuCursor(19, entries);
 }
 
@@ -290,6 +289,8 @@ void cStageScene::StageEnd()
     }
     if (leave) {
         g_SceneManager.m_nNext = NextSceneAtStageEnd();
+        // The stage starts again (no next area): its results start from where they began.
+        if (g_SceneManager.m_nNext == SCENE_STAGE && m_strNextAreaFile.empty()) g_PlayData.RestoreRunTotals();
         m_nBanner = 0;
         m_nSubSubState = 0;
         m_nSubState = STAGE_LEAVE;
@@ -342,7 +343,7 @@ void cStageScene::MissMenu()
         }
         return;
     }
-    Draw(0, 1, 0, 1);
+    Draw(0, 1, 0, FOOTER_NO_PAUSE_KEY);
     DrawMenuCursor(22, 2);
 }
 
@@ -368,7 +369,7 @@ void cStageScene::GameOver()
 
 void cStageScene::Leave()
 {
-    Draw(0, 1, 0, 1);
+    Draw(0, 1, 0, FOOTER_NO_PAUSE_KEY);
     if (!StepFadeOut()) return;
     DDClear(&BackBuffer, 16);
     EnterChosenArea();

@@ -38,9 +38,11 @@ public:
     void GameOver();
 
     // One stage frame: playing (from the play step), draw-only (the state without advancing the
-    // screen effect and colour), live (the time warning may sound), footer (the footer text and
-    // the palette step). Drawing changes nothing of the stage world.
-    void Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter);
+    // screen effect and colour), live (the time warning may sound), footer (FOOTER_SHOWN: the
+    // footer text that invites the pause key and the palette step; FOOTER_NO_PAUSE_KEY: the
+    // palette step only, where the pause key is not read). Drawing changes nothing of the stage world.
+    enum { FOOTER_NONE = 0, FOOTER_SHOWN = 1, FOOTER_NO_PAUSE_KEY = 2 };
+    void Draw(int bPlaying, int bDrawOnly, int bLive, int nFooter);
     // What the engine asks of the program: sounds and music go to the window thread, a command
     // that holds the game hands the drawing to the pause thread until the wait is over.
     void PlaySE(int n) override;

@@ -40,7 +40,7 @@ void DrawBlockCell(const cEdBlock& block, DDSURFACEDATA* lpTarget, int x, int y)
                   (block.m_nSymbolCell % 15) * 32, DDBLT_KEYED);
 }
 
-void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
+void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int nFooter)
 {
     if (Slot(63).bLost || Slot(64).bLost) {
         BuildShotCellSheets();
@@ -97,9 +97,11 @@ void cStageScene::Draw(int bPlaying, int bDrawOnly, int bLive, int bFooter)
     ScreenEffect(bDrawOnly);
     DrawStatusWindow(&BackBuffer);
     DrawTime(&BackBuffer, bLive);
-    if (bFooter) {
-        if (g_bSingleStageTest) DrawCentred(456, g_System.m_strTerms.At(26));
-        else if (g_bTestPlay) DrawCentred(456, g_System.m_strTerms.At(25));
+    if (nFooter != FOOTER_NONE) {
+        // The footer invites the pause key: only where the key is read.
+        bool invites = nFooter == FOOTER_SHOWN;
+        if (invites && g_bSingleStageTest) DrawCentred(456, g_System.m_strTerms.At(26));
+        else if (invites && g_bTestPlay) DrawCentred(456, g_System.m_strTerms.At(25));
         CyclePalette();
     }
     DrawScreenColor(bDrawOnly);

@@ -155,7 +155,8 @@ unsigned __stdcall PauseLoop(void* lpArg)
         previousButtons = input.m_wButton;
         if (over) break;
         lpStage->AdvanceHeld();
-        lpStage->Draw(0, 1, 0, 1);
+        // The pause key waits until the hold is over: the footer does not invite it meanwhile.
+        lpStage->Draw(0, 1, 0, cStageScene::FOOTER_NO_PAUSE_KEY);
         FlipScreen();
     }
     return 1;

@@ -59,9 +59,7 @@ void cStageScene::SetStage(int bRestart, int bMusic)
 
     m_nBanner = m_nBanner2 = 0;
     g_PlayData.m_nScore = 0;
-    if (playMode == PLAYMODE_REPLAY || (g_bTestPlay && g_bSingleStageTest))
-        g_PlayData.m_nTotalScore = g_PlayData.m_nTotalTime = g_PlayData.m_nTotalClearTime = g_PlayData.m_nTotalHP =
-            g_PlayData.m_nTotalSP = 0;
+    if (playMode == PLAYMODE_REPLAY || (g_bTestPlay && g_bSingleStageTest)) g_PlayData.ClearRunTotals();
     g_PlayData.SnapshotVariables();
 
     for (cInput& input : g_vInput) {

@@ -10,6 +10,7 @@
 #include "game/data/ReplayFile.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Draw.h"
+#include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
 #include "core/Path.h"
@@ -210,8 +211,17 @@ void cTitleScene::SaveSlotList()
             PlaySE(3);
             return;
         }
+        FileLoad status = FileLoad::OK;
+        if (!LoadStorySlot(g_PlayData, lpCursor->nRow, &status)) {
+            // The slot's game is not replaced by a fresh one: the player learns which file is
+            // kept and why, and the list stays.
+            std::string path;
+            MakeStorySlotPath(path, lpCursor->nRow);
+            PlaySE(3);
+            ReportError("%s", LoadFailureText(path, status, DamagedFileText(path)).c_str());
+            return;
+        }
         PlaySE(1);
-        LoadStorySlot(g_PlayData, lpCursor->nRow);
         g_SceneManager.m_nNext = SCENE_WORLD_MAP;
         m_nSubState = 3;
         return;

@@ -23,7 +23,8 @@ void ReleaseInstanceMutex()
     s_hMutex = nullptr;
 }
 
-// The running game is a top-level window of the game's class.
+// The running game is a top-level window of the game's class, wherever its program file lies
+// (the editor's frame window has a class of its own).
 HWND FindRunningGame()
 {
     HWND found = nullptr;
@@ -34,16 +35,6 @@ HWND FindRunningGame()
         return FALSE;
     }, (LPARAM)&found);
     return found;
-}
-
-// True when the process runs this same program file: only such a process is ended.
-bool RunsThisProgram(HANDLE process)
-{
-    char own[MAX_PATH], other[MAX_PATH];
-    DWORD size = sizeof(other);
-    if (!GetModuleFileNameA(nullptr, own, sizeof(own))) return false;
-    if (!QueryFullProcessImageNameA(process, 0, other, &size)) return true;    // no answer: trust the class
-    return lstrcmpiA(own, other) == 0;
 }
 
 // A second start offers to end the running game; false when this start must stop.
@@ -60,9 +51,8 @@ bool TakeInstanceMutex()
     if (!running) return true;
     DWORD pid = 0;
     GetWindowThreadProcessId(running, &pid);
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process || !RunsThisProgram(process)) {
-        if (process) CloseHandle(process);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!process) {
         MessageBoxOwned(nullptr, "プログラムの終了に失敗しました。", "二重起動", MB_OK);
         ReleaseInstanceMutex();
         return false;

@@ -56,11 +56,20 @@ void DrawTwoWayChoice(int term, int y)
 
 bool SaveStoryInto(int slot)
 {
+    FileLoad kept = FileLoad::OK;
+    int previous = g_PlayData.m_nSaveSlot;
     g_PlayData.m_nSaveSlot = slot;
-    if (SaveStorySlot(g_PlayData, g_vStorySlots, slot)) return true;
+    if (SaveStorySlot(g_PlayData, g_vStorySlots, slot, &kept)) return true;
     std::string path;
     MakeStorySlotPath(path, slot);
-    ReportError("%s", SaveFailedText(path).c_str());
+    if (kept == FileLoad::OK) {
+        ReportError("%s", SaveFailedText(path).c_str());
+        return false;
+    }
+    // A slot whose file does not read is not written over: the game in it may still be
+    // recovered. The player chooses another slot.
+    g_PlayData.m_nSaveSlot = previous;
+    ReportError("%s", LoadFailureText(path, kept, DamagedFileText(path)).c_str());
     return false;
 }
 

@@ -37,6 +37,8 @@ void StorySlotDateText(const cStorySlot& slot, int x, int y)
 std::string StorySlotDateString(const cStorySlot& slot)
 {
     if (!slot.m_bUsed) return "";
+    // A file that is there but does not read has no save time to show; it is no free slot either.
+    if (slot.m_eFile != FileLoad::OK && slot.m_eFile != FileLoad::MISSING) return "----/--/-- --:--\n";
     const SYSTEMTIME& t = slot.m_cTime;
     return FormatText("%04d/%02d/%02d %02d:%02d\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
 }

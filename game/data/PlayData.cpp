@@ -177,6 +177,7 @@ void cStorySlot::SetDefault()
 {
     Clear();
     m_cTime = SYSTEMTIME{};
+    m_eFile = FileLoad::MISSING;
 }
 
 bool MakeStorySlotPath(std::string& path, int slot)
@@ -189,15 +190,22 @@ bool MakeStorySlotPath(std::string& path, int slot)
     return true;
 }
 
-bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot)
+bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot, FileLoad* lpKept)
 {
     std::string path;
+    if (lpKept) *lpKept = FileLoad::OK;
     if (!MakeStorySlotPath(path, slot)) return false;
+    FileLoad kept = CheckStorySlot(slot);
+    if (kept != FileLoad::OK && kept != FileLoad::MISSING) {
+        if (lpKept) *lpKept = kept;
+        return false;
+    }
     GetLocalTime(&play.m_cSaveTime);
     if (!play.SaveToFile(path.c_str())) return false;
     if (slot < slots.Count()) {
         slots[slot].m_bUsed = 1;
         slots[slot].m_cTime = play.m_cSaveTime;
+        slots[slot].m_eFile = FileLoad::OK;
     }
     return true;
 }
@@ -214,21 +222,39 @@ void ApplyLivesRule(cPlayData& play, int gameMode)
 namespace {
 
 // Reads a saved game over a copy, so that a file that cannot be read changes nothing.
-bool LoadSavedGame(cPlayData& play, const char* path, int gameMode)
+bool LoadSavedGame(cPlayData& play, const char* path, int gameMode, FileLoad* lpStatus = nullptr)
 {
     cPlayData read;
-    if (!read.LoadFromFile(path)) return false;
+    if (!read.LoadFromFile(path, lpStatus)) return false;
     play = read;
     ApplyLivesRule(play, gameMode);
     return true;
 }
 
-} // namespace
-
-bool LoadStorySlot(cPlayData& play, int slot)
+// The slot's file read into a scratch record: MISSING when it is not there.
+FileLoad ReadStorySlot(int slot, cPlayData& read)
 {
     std::string path;
-    return MakeStorySlotPath(path, slot) && LoadSavedGame(play, path.c_str(), MODE_STORY);
+    if (!MakeStorySlotPath(path, slot) || !FileExists(path.c_str())) return FileLoad::MISSING;
+    FileLoad status = FileLoad::DAMAGED;
+    if (read.LoadFromFile(path.c_str(), &status)) return FileLoad::OK;
+    // The file is there: whatever kept it from reading, it is no free slot.
+    return status == FileLoad::OK || status == FileLoad::MISSING ? FileLoad::DAMAGED : status;
+}
+
+} // namespace
+
+bool LoadStorySlot(cPlayData& play, int slot, FileLoad* lpStatus)
+{
+    std::string path;
+    if (lpStatus) *lpStatus = FileLoad::MISSING;
+    return MakeStorySlotPath(path, slot) && LoadSavedGame(play, path.c_str(), MODE_STORY, lpStatus);
+}
+
+FileLoad CheckStorySlot(int slot)
+{
+    cPlayData scratch;
+    return ReadStorySlot(slot, scratch);
 }
 
 bool LoadChallengeData(cPlayData& play)
@@ -239,12 +265,11 @@ bool LoadChallengeData(cPlayData& play)
 void LoadAllStorySlots(cVector<cStorySlot>& slots)
 {
     for (int i = 0; i < slots.Count(); ++i) {
-        std::string path;
         slots[i].SetDefault();
-        if (!MakeStorySlotPath(path, i) || !FileExists(path.c_str())) continue;
         cPlayData scratch;
-        scratch.LoadFromFile(path.c_str());
+        slots[i].m_eFile = ReadStorySlot(i, scratch);
+        if (slots[i].m_eFile == FileLoad::MISSING) continue;
         slots[i].m_bUsed = 1;
-        slots[i].m_cTime = scratch.m_cSaveTime;
+        if (slots[i].m_eFile == FileLoad::OK) slots[i].m_cTime = scratch.m_cSaveTime;
     }
 }

@@ -15,6 +15,7 @@ const int CARRY_OVER_COUNT     = 25;       // the stock items of the system sett
 const int STAGE_CLEAR_COUNT    = 1000;
 const int STORY_SLOT_COUNT     = 99;
 const int UNLIMITED_LIVES      = 999999;
+const int RUN_TOTAL_COUNT      = 5;        // the running totals, in the rankings' genre order
 
 // Game modes as the play data and the system settings index them.
 enum GameModeIndex { MODE_STORY, MODE_CHALLENGE, MODE_FREE, MODE_TEST };
@@ -80,10 +81,16 @@ public:
     void SetStageName(const char* name);
     void AddStageResult(const char* name, int score);
     int  FindStageResult(const char* name) const;
+    // Keeps the stage-start values that a retry, a miss or a repeat of the stage goes back to.
     void SnapshotVariables();
-    // All: variables, lives and total score return to their snapshots. Otherwise the variables
-    // return when the current mode's system option says so; the total score always does.
+    // All: variables, lives and the five running totals return to their snapshots. Otherwise the
+    // variables return when the current mode's system option says so; the totals always do.
+    // Gives the total score.
     int  RestoreVariables(int bAll, int gameMode, int bTestPlay);
+    // The five running totals (total score, remaining time, clear time, HP, SP: what a clear adds
+    // and the rankings take) back to their values at the stage's start, or all to 0.
+    void RestoreRunTotals();
+    void ClearRunTotals();
     void RecordStageEnd(int player, const cEdChara& chara, int hp, int sp, int effect, int effectMode, int effectLoop,
                         int time, int lives, int bgm);
     void RestorePlayer(int player, cEdChara& chara, cEdStageSettings& loadedStage);
@@ -139,7 +146,7 @@ public:
     // Taken at each stage start, never stored.
     cVector<int32_t>       m_vVariableSnapshot;
     int32_t                m_nLivesSnapshot = 0;
-    int32_t                m_nTotalScoreSnapshot = 0;
+    int32_t                m_nnTotalsSnapshot[RUN_TOTAL_COUNT] = {};
     // Set with the map event (m_nMapEvent) before every stage the world map starts, never stored:
     // the page of that event the stage belongs to.
     int32_t                m_nMapPage = 0;
@@ -161,17 +168,27 @@ public:
 
     int32_t    m_bUsed;
     SYSTEMTIME m_cTime;
+    FileLoad   m_eFile = FileLoad::MISSING;    // how the slot's file read when the list was made (MISSING:
+                                                // not read); never stored
 };
 
 // user_data\story\Story01.dat for slot 0 ... Story99.dat for slot 98; false for another slot.
 bool MakeStorySlotPath(std::string& path, int slot);
 // Saves the play data into the slot with the current time. The slot list changes only when the
-// file was written whole; false tells the caller to report the failure.
-bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot);
-// Reads the slot; a slot that cannot be read leaves the play data as it was and gives false.
-bool LoadStorySlot(cPlayData& play, int slot);
+// file was written whole; false tells the caller to report the failure. A slot whose file is there
+// but does not read is left as it is: false, with the reason it does not read in lpKept (OK
+// for any other failure).
+bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot, FileLoad* lpKept = nullptr);
+// Reads the slot; a slot that cannot be read leaves the play data as it was and gives false, with
+// the reason in lpStatus.
+bool LoadStorySlot(cPlayData& play, int slot, FileLoad* lpStatus = nullptr);
 bool LoadChallengeData(cPlayData& play);
+// Lists every slot: a slot whose file is there is used, with its save time when the file reads
+// whole, and with the reason it does not (m_eFile) otherwise.
 void LoadAllStorySlots(cVector<cStorySlot>& slots);
+// How the slot's file reads now: MISSING when there is none, OK when it reads whole. A slot whose
+// file is there but does not read is never saved over (the player's game may still be in it).
+FileLoad CheckStorySlot(int slot);
 // Lives after loading a saved game of the mode: unlimited when the mode says so; a game saved
 // with unlimited lives gets the mode's initial count when the mode no longer has them.
 void ApplyLivesRule(cPlayData& play, int gameMode);

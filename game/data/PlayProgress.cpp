@@ -3,6 +3,7 @@
 #include "game/data/PlayData.h"
 #include "game/data/Ranking.h"
 #include "model/ProjectGlobals.h"
+#include <array>
 #include <cstring>
 
 namespace {
@@ -41,6 +42,12 @@ const CopyCharaItem StockCopyTable[] = {
     CopyNothing,                                                                             // BGM
 };
 static_assert(sizeof(StockCopyTable) / sizeof(StockCopyTable[0]) == STOCK_ITEM_COUNT, "one row per stock item");
+
+// The running totals of a play data, in the rankings' genre order.
+std::array<int32_t*, RUN_TOTAL_COUNT> RunTotals(cPlayData& play)
+{
+    return { &play.m_nTotalScore, &play.m_nTotalTime, &play.m_nTotalClearTime, &play.m_nTotalHP, &play.m_nTotalSP };
+}
 
 bool IsStocked(int item) { return g_System.m_bbStock.At(item) != 0; }
 
@@ -103,7 +110,7 @@ void cPlayData::SnapshotVariables()
 {
     m_vVariableSnapshot = m_vVariables;
     m_nLivesSnapshot = m_nLives;
-    m_nTotalScoreSnapshot = m_nTotalScore;
+    for (int i = 0; i < RUN_TOTAL_COUNT; ++i) m_nnTotalsSnapshot[i] = *RunTotals(*this)[i];
 }
 
 int cPlayData::RestoreVariables(int bAll, int gameMode, int bTestPlay)
@@ -113,8 +120,20 @@ int cPlayData::RestoreVariables(int bAll, int gameMode, int bTestPlay)
         m_vVariables.resize(COMMON_VARIABLE_COUNT);
     }
     if (bAll) m_nLives = m_nLivesSnapshot;
-    m_nTotalScore = m_nTotalScoreSnapshot;
+    RestoreRunTotals();
     return m_nTotalScore;
+}
+
+void cPlayData::RestoreRunTotals()
+{
+    // A cleared stage has added its tallies to every total, not only to the score's: a retry
+    // from its results screen counts each of them once again.
+    for (int i = 0; i < RUN_TOTAL_COUNT; ++i) *RunTotals(*this)[i] = m_nnTotalsSnapshot[i];
+}
+
+void cPlayData::ClearRunTotals()
+{
+    for (int32_t* lpTotal : RunTotals(*this)) *lpTotal = 0;
 }
 
 void cPlayData::RecordStageEnd(int player, const cEdChara& chara, int hp, int sp, int effect, int effectMode,

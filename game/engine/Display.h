@@ -143,16 +143,31 @@ int  GetDirectXVersion();
 // lets an object no display took go (the program does it at its end).
 void DDBeginDirect3DObject();
 void DDReleaseDirect3DObject();
-// Starts reading the DirectX diagnostics on a thread of their own (the game does it beside the
-// root object, long before Direct3D asks for them); GetDirectXVersion and the display report wait
-// for it. DDReleaseDiagnostics waits for it and lets the result go (the report and DDUnInit do it).
+// Starts reading the DirectX diagnostics on a thread of their own; GetDirectXVersion and the
+// display report wait for it, at most ten seconds from its start (serving what other threads send
+// to this thread's windows meanwhile). A reading not over by then is left to its thread: the
+// level counts as unknown (Direct3D may start) and the report says "not gathered" and holds what
+// the program's own Direct3D object tells. DDReleaseDiagnostics waits for it as long and lets the
+// result go (the report and DDUnInit do it).
 void DDBeginDiagnostics();
 void DDReleaseDiagnostics();
+// The starter reads the diagnostics only once its display has started (DDBeginDiagnostics then)
+// and confirms the level itself (DDConfirmDirectXLevel): the diagnostics make a Direct3D object
+// of their own and take Direct3D's lock, which the display's start needs. Until then a Direct3D
+// display starts without the level.
+void DDDeferDiagnostics();
+// The next reading waits for the event before it reads, and the program waits for it only the
+// milliseconds given; a result kept before is dropped (a test's; nullptr: as in the program).
+void DDStallDiagnosticsForTest(HANDLE hRelease, DWORD dwLimitMs);
+// Waits for a thread to end, at most the milliseconds given, serving the messages other threads
+// send to this thread's windows meanwhile (nothing posted is taken); true when it ended.
+bool WaitForThreadServingMessages(HANDLE hThread, DWORD dwMilliseconds);
 // From now on DDReleaseDiagnostics keeps the result for the rest of the process: for a test
 // program that opens and closes the display hundreds of times (each reading takes a second).
 void DDKeepDiagnostics();
-// True while that thread still reads. A Direct3D display started meanwhile does not wait for the
-// driver's DirectX level: its starter confirms the level later, before the display is used.
+// True while that thread still reads, or while the reading is deferred. A Direct3D display
+// started meanwhile does not wait for the driver's DirectX level: its starter confirms the level
+// later, before the display is used.
 bool DiagnosticsPending();
 // The DirectX level check that a Direct3D display needs: FALSE, with the report line, when the
 // driver's level is below 9.

@@ -6,6 +6,7 @@
 #include "core/Report.h"
 #include <initguid.h>
 #include <dxdiag.h>
+#include <mmsystem.h>
 #include <process.h>
 #include <cstddef>
 #include <cstdio>
@@ -51,22 +52,44 @@ private:
 
 // What the diagnostics tell about the system and each display device, read once per start of the
 // display on a thread of its own: opening the diagnostics takes the larger part of a second, which
-// the start-up spends on its other work meanwhile. The DirectX level check before Direct3D starts
-// and the display report both read it.
+// the start-up spends on its other work meanwhile. The DirectX level check and the display report
+// both read it.
 struct DiagDevice {
     std::string strChip, strMemory, strDdi;
     int         bDirectDraw, bDirect3D, bAgp;   // -1 when the diagnostics do not say
 };
 struct DiagSnapshot {
+    bool                    bGathered = false;  // false: the reading did not end in time
     bool                    bComFailed = false;
     bool                    bSystemInfo = false;
     std::string             strVersion;
     std::vector<DiagDevice> vDevices;
 };
 
+// One reading, shared by its thread and the program until both have let it go: a reading that
+// does not end in time is left to its thread, which may still write into it.
+struct DiagReading {
+    LONG         nRefs = 2;
+    HANDLE       hStall = nullptr;      // a test's: the reading waits for it first
+    DiagSnapshot snapshot;
+};
+void LetGo(DiagReading* lpReading)
+{
+    if (InterlockedDecrement(&lpReading->nRefs) == 0) delete lpReading;
+}
+
+// The diagnostics make a Direct3D object of their own, and under Wine they were seen to wait on
+// Direct3D's lock for good: the program waits for them only this long after they began.
+const DWORD DIAG_LIMIT_MS = 10000;
+
 HANDLE       s_hDiagThread;
+DiagReading* s_lpReading;
+DWORD        s_dwDiagBegun;
+DWORD        s_dwDiagLimit = DIAG_LIMIT_MS;
+HANDLE       s_hStallForTest;
 bool         s_bDiagRead;
 bool         s_bDiagKept;
+bool         s_bDiagDeferred;
 DiagSnapshot s_Diag;
 
 IDxDiagContainer* Child(IDxDiagContainer* lpParent, const wchar_t* lpName)
@@ -122,12 +145,11 @@ void WriteBoolLine(std::string& out, int value, const char* lpLabel)
     if (value >= 0) out += FormatText("%s : %s\n", lpLabel, value ? "○" : "×");
 }
 
-unsigned __stdcall ReadDiagnostics(void*)
+void ReadDiagnosticsInto(DiagSnapshot& diag)
 {
-    DiagSnapshot& diag = s_Diag;
     if (FAILED(CoInitialize(nullptr))) {
         diag.bComFailed = true;
-        return 0;
+        return;
     }
     {
         cDxDiag dxdiag;
@@ -155,18 +177,45 @@ unsigned __stdcall ReadDiagnostics(void*)
         }
     }
     CoUninitialize();
+}
+
+unsigned __stdcall ReadDiagnostics(void* lpArg)
+{
+    DiagReading* lpReading = (DiagReading*)lpArg;
+    if (lpReading->hStall) WaitForSingleObject(lpReading->hStall, INFINITE);
+    DiagSnapshot diag;
+    ReadDiagnosticsInto(diag);
+    diag.bGathered = true;
+    lpReading->snapshot = std::move(diag);
+    LetGo(lpReading);
     return 0;
 }
 
-// The diagnostics, once their thread has read them.
+// Takes the reading's result when its thread has ended within the limit; otherwise the reading is
+// left to its thread and the diagnostics count as not gathered.
+void FinishReading()
+{
+    if (!s_hDiagThread) return;
+    DWORD spent = timeGetTime() - s_dwDiagBegun;
+    DWORD left = spent < s_dwDiagLimit ? s_dwDiagLimit - spent : 0;
+    if (WaitForThreadServingMessages(s_hDiagThread, left)) {
+        s_Diag = std::move(s_lpReading->snapshot);
+    } else {
+        s_Diag = DiagSnapshot();
+        WriteReport("DirectX diagnostics : not gathered within %lu ms; the start goes on without them",
+                    (unsigned long)s_dwDiagLimit);
+    }
+    CloseHandle(s_hDiagThread);
+    s_hDiagThread = nullptr;
+    LetGo(s_lpReading);
+    s_lpReading = nullptr;
+}
+
+// The diagnostics, once their thread has read them or the time for them is up.
 const DiagSnapshot& Diagnostics()
 {
     DDBeginDiagnostics();
-    if (s_hDiagThread) {
-        WaitForSingleObject(s_hDiagThread, INFINITE);
-        CloseHandle(s_hDiagThread);
-        s_hDiagThread = nullptr;
-    }
+    FinishReading();
     return s_Diag;
 }
 
@@ -302,18 +351,47 @@ int WriteDisplayReport(int bFull)
     return WriteReportBlock(out);
 }
 
+bool WaitForThreadServingMessages(HANDLE hThread, DWORD dwMilliseconds)
+{
+    DWORD begun = timeGetTime();
+    for (;;) {
+        DWORD spent = timeGetTime() - begun;
+        DWORD left = spent < dwMilliseconds ? dwMilliseconds - spent : 0;
+        DWORD result = MsgWaitForMultipleObjects(1, &hThread, FALSE, left, QS_SENDMESSAGE);
+        if (result == WAIT_OBJECT_0) return true;
+        if (result != WAIT_OBJECT_0 + 1) return WaitForSingleObject(hThread, 0) == WAIT_OBJECT_0;
+        // A message another thread sends to this thread's windows is served; nothing posted is taken.
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 void DDBeginDiagnostics()
 {
+    s_bDiagDeferred = false;
     if (s_hDiagThread || s_bDiagRead) return;
     s_bDiagRead = true;
     s_Diag = DiagSnapshot();
-    s_hDiagThread = (HANDLE)_beginthreadex(nullptr, 0, ReadDiagnostics, nullptr, 0, nullptr);
-    if (!s_hDiagThread) ReadDiagnostics(nullptr);
+    s_lpReading = new DiagReading;
+    s_lpReading->hStall = s_hStallForTest;
+    s_dwDiagBegun = timeGetTime();
+    s_hDiagThread = (HANDLE)_beginthreadex(nullptr, 0, ReadDiagnostics, s_lpReading, 0, nullptr);
+    if (s_hDiagThread) return;
+    // Without a thread the diagnostics are not read: the program never waits on them unbounded.
+    delete s_lpReading;
+    s_lpReading = nullptr;
+    WriteReport("DirectX diagnostics : not gathered (no thread to read them)");
+}
+
+void DDDeferDiagnostics()
+{
+    if (!s_hDiagThread && !s_bDiagRead) s_bDiagDeferred = true;
 }
 
 void DDReleaseDiagnostics()
 {
-    if (s_hDiagThread) Diagnostics();   // a reading still running is waited for, none is started
+    s_bDiagDeferred = false;
+    FinishReading();                    // a reading still running is waited for (bounded), none is started
     if (s_bDiagKept) return;
     s_Diag = DiagSnapshot();
     s_bDiagRead = false;
@@ -321,15 +399,32 @@ void DDReleaseDiagnostics()
 
 void DDKeepDiagnostics() { s_bDiagKept = true; }
 
+void DDStallDiagnosticsForTest(HANDLE hRelease, DWORD dwLimitMs)
+{
+    s_hStallForTest = hRelease;
+    s_dwDiagLimit = hRelease ? dwLimitMs : DIAG_LIMIT_MS;
+    if (!hRelease || s_hDiagThread) return;
+    // The next display reads them anew, stalled.
+    s_bDiagKept = false;
+    s_bDiagRead = false;
+    s_Diag = DiagSnapshot();
+}
+
 int WriteDxDiagReport(std::string& out, int bFull)
 {
     if (!lpDTCon || !g_lpD3D) return 1;
     const DiagSnapshot& diag = Diagnostics();
-    if (diag.bSystemInfo) {
-        WriteTextLine(out, diag.strVersion, "");
+    // Diagnostics not read in time: what the program's own Direct3D object tells still goes in.
+    if (!diag.bGathered) out += "DirectX diagnostics : not gathered\n";
+    if (diag.bSystemInfo) WriteTextLine(out, diag.strVersion, "");
+    if (diag.bSystemInfo || !diag.bGathered)
         out += FormatText("TextureMem : %dMB\n", (int)(g_lpDevice->GetAvailableTextureMem() / 1048576));
+    if (diag.bGathered) {
+        for (DWORD i = 0; i < diag.vDevices.size(); ++i) WriteDevice(out, diag.vDevices[i], i, bFull);
+    } else {
+        const DiagDevice unknown = { "", "", "", -1, -1, -1 };
+        for (UINT i = 0; i < g_lpD3D->GetAdapterCount(); ++i) WriteDevice(out, unknown, i, bFull);
     }
-    for (DWORD i = 0; i < diag.vDevices.size(); ++i) WriteDevice(out, diag.vDevices[i], i, bFull);
     bool comFailed = diag.bComFailed;
     DDReleaseDiagnostics();
     return comFailed ? 0 : 1;
@@ -343,7 +438,10 @@ int ParseDirectXLevel(const std::string& ddi)
     return i == 0 || level == 0 ? UNKNOWN_LEVEL : level;
 }
 
-bool DiagnosticsPending() { return s_hDiagThread && WaitForSingleObject(s_hDiagThread, 0) == WAIT_TIMEOUT; }
+bool DiagnosticsPending()
+{
+    return s_bDiagDeferred || (s_hDiagThread && WaitForSingleObject(s_hDiagThread, 0) == WAIT_TIMEOUT);
+}
 
 BOOL DDConfirmDirectXLevel()
 {
@@ -356,6 +454,7 @@ BOOL DDConfirmDirectXLevel()
 int GetDirectXVersion()
 {
     const DiagSnapshot& diag = Diagnostics();
+    if (!diag.bGathered) return UNKNOWN_LEVEL;          // not read in time: Direct3D may try
     if (diag.bComFailed) return 0;
     if (diag.vDevices.empty()) return UNKNOWN_LEVEL;
     std::string ddi = diag.vDevices[0].strDdi;

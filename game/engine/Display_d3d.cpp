@@ -11,25 +11,49 @@ DDFRAMELIMITER s_lpFrameLimiter;
 
 // Direct3D's root object, made on a thread of its own ahead of the display: making it probes the
 // driver and takes a good part of the start-up, which then runs beside the program's own. (Made
-// beside a DirectDraw start-up it would hold that up: both probe the driver.)
-HANDLE      s_hObjectThread;
-IDirect3D9* s_lpEarlyObject;
+// beside a DirectDraw start-up it would hold that up: both probe the driver.) The object is shared
+// by the thread and the program until both let it go: one not made in time is left to its thread,
+// which releases it when the program has gone on without it.
+struct EarlyObject {
+    LONG        nRefs = 2;
+    IDirect3D9* lpObject = nullptr;
+};
+const DWORD EARLY_OBJECT_LIMIT_MS = 10000;
+HANDLE       s_hObjectThread;
+EarlyObject* s_lpEarly;
 
-unsigned __stdcall MakeDirect3DObject(void*)
+void LetGo(EarlyObject* lpEarly)
 {
-    s_lpEarlyObject = Direct3DCreate9(D3D_SDK_VERSION);
+    if (InterlockedDecrement(&lpEarly->nRefs) != 0) return;
+    if (lpEarly->lpObject) lpEarly->lpObject->Release();
+    delete lpEarly;
+}
+
+unsigned __stdcall MakeDirect3DObject(void* lpArg)
+{
+    EarlyObject* lpEarly = (EarlyObject*)lpArg;
+    lpEarly->lpObject = Direct3DCreate9(D3D_SDK_VERSION);
+    LetGo(lpEarly);
     return 0;
 }
 
-// Waits for the object made ahead and takes it; nullptr when none was started.
+// Waits (bounded) for the object made ahead and takes it; nullptr when none was started or it was
+// not made in time.
 IDirect3D9* TakeEarlyObject()
 {
     if (!s_hObjectThread) return nullptr;
-    WaitForSingleObject(s_hObjectThread, INFINITE);
+    IDirect3D9* lpObject = nullptr;
+    if (WaitForThreadServingMessages(s_hObjectThread, EARLY_OBJECT_LIMIT_MS)) {
+        lpObject = s_lpEarly->lpObject;
+        s_lpEarly->lpObject = nullptr;
+    } else {
+        WriteReport("Direct3D : the root object made ahead was not ready within %lu ms",
+                    (unsigned long)EARLY_OBJECT_LIMIT_MS);
+    }
     CloseHandle(s_hObjectThread);
     s_hObjectThread = nullptr;
-    IDirect3D9* lpObject = s_lpEarlyObject;
-    s_lpEarlyObject = nullptr;
+    LetGo(s_lpEarly);
+    s_lpEarly = nullptr;
     return lpObject;
 }
 
@@ -89,8 +113,12 @@ void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter) { s_lpFrameLimiter = lpLimiter;
 
 void DDBeginDirect3DObject()
 {
-    if (s_hObjectThread || s_lpEarlyObject) return;
-    s_hObjectThread = (HANDLE)_beginthreadex(nullptr, 0, MakeDirect3DObject, nullptr, 0, nullptr);
+    if (s_hObjectThread) return;
+    s_lpEarly = new EarlyObject;
+    s_hObjectThread = (HANDLE)_beginthreadex(nullptr, 0, MakeDirect3DObject, s_lpEarly, 0, nullptr);
+    if (s_hObjectThread) return;
+    delete s_lpEarly;                   // the display makes its object itself
+    s_lpEarly = nullptr;
 }
 
 void DDReleaseDirect3DObject()

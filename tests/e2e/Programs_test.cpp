@@ -60,6 +60,30 @@ TEST(Programs, ASecondGameCanEndTheRunningOne)
     EXPECT_EQ(second.WaitForExit(), 0);
 }
 
+TEST(Programs, ASecondGameFromAnotherFolderCanEndTheRunningOne)
+{
+    TestFolder folder;
+    ASSERT_TRUE(MakeTestProject(g_strSample, 0));
+    // The same program in another folder (a copy the player made, another game of the kit).
+    ASSERT_TRUE(CreateDirectoryA("copy", nullptr));
+    std::string copy = folder.Path() + "\\copy\\game.exe";
+    ASSERT_TRUE(CopyFileA(g_strGame.c_str(), copy.c_str(), FALSE));
+    std::string vox = g_strGame.substr(0, g_strGame.find_last_of('\\') + 1) + "Vox.dll";
+    CopyFileA(vox.c_str(), (folder.Path() + "\\copy\\Vox.dll").c_str(), FALSE);
+    Program first(g_strGame);
+    ASSERT_NE(first.WaitForWindow(), nullptr);
+
+    Program second(copy, "yes");
+    EXPECT_EQ(first.WaitForExit(), 0);               // ended by the second start
+    HWND hWnd = second.WaitForWindow();
+    ASSERT_NE(hWnd, nullptr);
+    EXPECT_NE(WaitForReport("Report_Game.txt", "MessageBox [二重起動]"), "");
+    std::string report = ReadFileText("Report_Game.txt");
+    EXPECT_EQ(report.find("プログラムの終了に失敗しました"), std::string::npos) << report;
+    PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(second.WaitForExit(), 0);
+}
+
 TEST(Programs, GameCarriesItsIdentifyingString)
 {
     HMODULE module = LoadLibraryExA(g_strGame.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);

@@ -502,3 +502,42 @@ TEST_F(GameRun, AStoryStageTakesItsLivesAndItsClearLeadsWhereThePageSays)
     outside.m_nStage = 5000;                            // beyond the clear flags: nothing is set
     EXPECT_EQ(NextSceneAfterWorldClear(outside), SCENE_WORLD_MAP);
 }
+
+// The player's most valuable file: a story slot that is there but does not read gets the box the
+// replay and ranking files get, naming the file. つづきから does not start a fresh story in its
+// place, and a save does not write over it.
+TEST_F(GameRun, AStorySlotThatDoesNotReadIsNeitherLoadedNorSavedOver)
+{
+    RemoveStorySlots();
+    std::string path;
+    ASSERT_TRUE(MakeStorySlotPath(path, 0));
+    ASSERT_TRUE(WriteFileText(path.c_str(), std::string("\x68\x02\0\0broken", 10)));   // version 616, then no record
+    std::vector<uint8_t> bytes = ReadFileBytes(path.c_str());
+    std::string box = "MessageBox [エラー] " + path + " が破損しているため読み込めません！";
+    auto boxes = [&box] {
+        std::string log = ReadFileText("Report_Game.txt");
+        int n = 0;
+        for (size_t at = log.find(box); at != std::string::npos; at = log.find(box, at + 1)) ++n;
+        return n;
+    };
+    int before = boxes();
+    g_PlayData.SetDefault();
+    g_PlayData.m_nScore = 42;                           // the game in memory, not a fresh one
+    ASSERT_TRUE(StartAtTitle());
+    ASSERT_TRUE(ChooseTitleItem(PLAYMODE_CONTINUE));
+    Frames(1);
+    EXPECT_EQ(g_vStorySlots[0].m_bUsed, 1);
+    EXPECT_EQ(g_vStorySlots[0].m_eFile, FileLoad::DAMAGED);
+    Tap('Z');
+    EXPECT_EQ(Title()->GetSubState(), 2);               // the list stays
+    EXPECT_EQ(boxes(), before + 1);
+    EXPECT_EQ(g_PlayData.m_nScore, 42);
+
+    g_PlayData.m_nSaveSlot = -1;
+    EXPECT_FALSE(SaveStoryInto(0));
+    EXPECT_EQ(boxes(), before + 2);
+    EXPECT_EQ(ReadFileBytes(path.c_str()), bytes);
+    EXPECT_EQ(g_PlayData.m_nSaveSlot, -1);
+    RemoveStorySlots();
+    EXPECT_EQ(s_nCloseRequests, 0);
+}

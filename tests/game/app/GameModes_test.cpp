@@ -4,8 +4,10 @@
 #include "game/app/ChallengeScene.h"
 #include "game/app/GameApp.h"
 #include "game/app/OptionScene.h"
+#include "game/app/Rankings.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/StageLoad.h"
+#include "game/engine/Draw.h"
 #include "game/engine/PixelLoops.h"
 #include "game/engine/SurfaceLock.h"
 #include "model/ProjectGlobals.h"
@@ -16,6 +18,7 @@
 #include "tests/support/DialogActions.h"
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
+#include <algorithm>
 
 namespace {
 
@@ -258,17 +261,64 @@ TEST_F(GameRun, TheCourseListsHeadingAndGrandTotalStandInTheirFontsAndPlaces)
     EXPECT_LT(heading.bottom, 32 + 16);
     EXPECT_GE(heading.left, 256);
     EXPECT_LT(heading.right, 256 + 4 * 16);
-    // The grand total "T12345" in the 10-dot font from x 320 - 8 x (1 + 5) = 272 at y 88.
+    // The grand total "T12345" in the list's 16-dot font (the 10-dot one drew it tiny), from
+    // x 320 - 8 x (1 + 5) = 272 at y 88: six characters of 16 dots.
     RECT total = drawn(80, 128);
     EXPECT_GE(total.top, 88);
-    EXPECT_LT(total.bottom, 88 + 10);
+    EXPECT_LT(total.bottom, 88 + 16);
+    EXPECT_GE(total.bottom - total.top + 1, 11) << "the digits stand taller than the 10-dot font's";
     EXPECT_GE(total.left, 272);
-    EXPECT_LT(total.right, 272 + 6 * 10);
+    EXPECT_LT(total.right, 272 + 6 * 16);
+    EXPECT_GE(total.right, 272 + 5 * 16);
     Tap('X');
     ASSERT_TRUE(FramesUntil(InTitleMenu, 300));
     g_System = system;
     g_PlayData.m_nWorldScore = worldScore;
     DeleteFileA(ProjectPaths[PATH_CHALLENGE_DATA]);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The ranking window the course list shows at (292, 108): its heading, its twenty rows and its
+// genre hint stand inside the window, a dot of it between them and its frame (the heading was drawn
+// on the frame's corner).
+TEST_F(GameRun, TheRankingWindowsTextsStandInsideItsFrame)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    cEdSystem system = g_System;
+    int type = g_SceneManager.m_nGameType;
+    g_SceneManager.m_nGameType = GAME_CHALLENGE;
+    g_System.m_Rankings[GAME_CHALLENGE].m_bOn = 1;
+    g_System.m_Rankings[GAME_CHALLENGE].m_bbItems.assign(RANKING_GENRE_COUNT, 1);     // the hint shows
+    cRankingSet set;
+    for (int i = 0; i < RANKING_PLACES; ++i) set.m_vRankings[RANKING_SCORE].Insert("ＡＢＣ", 999999 - i);
+    for (int i = 0; i < RANKING_PLACES; ++i) set.m_vRankings[RANKING_CLEAR_TIME].Insert("xyz", 599999 - i);
+    const int x = 292, y = 108, w = RANKING_VIEW_WIDTH, h = RANKING_VIEW_HEIGHT;
+    DDClear(&BackBuffer, 16);
+    g_Fonts[FONT_SYSTEM].DrawWindow(&BackBuffer, x + 1, y + 1, w - 2, h - 2);
+    std::vector<DWORD> box = Region(&BackBuffer, x - 2, y - 2, w + 4, h + 4);
+    for (int kind : { RANKING_SCORE, RANKING_CLEAR_TIME }) {
+        SCOPED_TRACE(kind);
+        DDClear(&BackBuffer, 16);
+        DrawRankingOfSet(set, &BackBuffer, x, y, kind, -1);
+        std::vector<DWORD> shown = Region(&BackBuffer, x - 2, y - 2, w + 4, h + 4);
+        // The window's inside is x + 1 ... x + w - 2 by y + 1 ... y + h - 2; its frame is the dot
+        // round it. A text keeps a dot of the inside between itself and the frame.
+        int outside = 0, inkTop = h, inkLeft = w, inkRight = 0, inkBottom = 0;
+        for (int j = 0; j < h + 4; ++j)
+            for (int i = 0; i < w + 4; ++i) {
+                if (shown[(size_t)j * (w + 4) + i] == box[(size_t)j * (w + 4) + i]) continue;
+                int px = x - 2 + i, py = y - 2 + j;
+                inkTop = std::min(inkTop, py - y);
+                inkLeft = std::min(inkLeft, px - x);
+                inkRight = std::max(inkRight, px - x);
+                inkBottom = std::max(inkBottom, py - y);
+                if (px < x + 2 || px > x + w - 3 || py < y + 2 || py > y + h - 3) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << "dots drawn on the frame or next to it: the texts span (" << inkLeft << ", "
+                              << inkTop << ") to (" << inkRight << ", " << inkBottom << ") of the window";
+    }
+    g_System = system;
+    g_SceneManager.m_nGameType = type;
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 

@@ -24,19 +24,26 @@ int CountText(const std::string& text, const std::string& part)
 }
 
 // Runs the stage end's registration as the game thread would, while this thread serves the
-// window's requests; the name-entry dialog, when it opens, gets the name given.
-void RegisterAsTheGameThread(const char* lpName)
+// window's requests; the name-entry dialog, when it opens, gets the name given. True when the
+// dialog opened.
+bool RegisterAsTheGameThread(const char* lpName)
 {
     static std::string s_strName;
     static std::string s_strOffered;
+    static bool s_bAsked;
     s_strName = lpName;
     s_strOffered.clear();
+    s_bAsked = false;
     HANDLE hThread = CreateThread(nullptr, 0, [](void*) -> DWORD {
         RegisterStageRanking(*Stage());
         return 0;
     }, nullptr, 0, nullptr);
-    ASSERT_NE(hThread, nullptr);
+    if (!hThread) {
+        ADD_FAILURE() << "no thread";
+        return false;
+    }
     RunWithModalAction([](HWND hDlg) {
+        s_bAsked = true;
         s_strOffered = ItemText(hDlg, 1003);
         SetDlgItemTextA(hDlg, 1003, s_strName.c_str());
         PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
@@ -50,6 +57,7 @@ void RegisterAsTheGameThread(const char* lpName)
     s_nOtherThreadKey = 0;
     EXPECT_EQ(WaitForSingleObject(hThread, 0), WAIT_OBJECT_0);
     CloseHandle(hThread);
+    return s_bAsked;
 }
 
 } // namespace
@@ -177,5 +185,46 @@ TEST_F(GameRun, ADamagedRankingFileIsReportedOnceAndNeverWrittenOver)
     EXPECT_FALSE(SaveRanking(g_Rankings, GAME_FREE, "Broken."));
     EXPECT_EQ(ReadFileBytes(path.c_str()), bytes);
     DeleteFileA(path.c_str());
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// A ranking file that cannot be read is kept as it is: a result that would rank is shown in no
+// place, and its registration says why it cannot be made before any name is asked (it was offered,
+// shown first, and then dropped without a word).
+TEST_F(GameRun, ARankingFileThatCannotBeReadRefusesTheRegistrationBeforeTheNameIsAsked)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    cStageScene& stage = *Stage();
+    std::string path;
+    ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    ASSERT_TRUE(WriteFileText(path.c_str(), "not a ranking"));
+    std::vector<uint8_t> bytes = ReadFileBytes(path.c_str());
+    EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    int rankings = g_SceneManager.m_bRankings;
+    g_SceneManager.m_bRankings = 1;
+    std::string refusal = "MessageBox [エラー] " + path + " が破損しているため、ランキングに登録できません！";
+    struct Case { int mode; const char* name; } cases[] = {
+        { RANKING_REG_HAND_ASK, "asked" }, { RANKING_REG_AUTO_FIXED, "fixed" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_Option.m_nRankingReg = c.mode;
+        g_PlayData.m_nTotalScore = 4321;
+        RunResults(stage.m_vRankingValues);
+        stage.m_bRankReached = FindRanksReached(g_Rankings, stage.m_vRankingValues, stage.m_vRanksReached);
+        EXPECT_TRUE(stage.m_bRankReached);
+        EXPECT_EQ(stage.m_vRanksReached, (cVector<int>{ -1, -1, -1, -1, -1 }));
+        stage.m_bRankingRegistered = 0;
+        int before = CountText(ReadFileText("Report_Game.txt"), refusal);
+        EXPECT_FALSE(RegisterAsTheGameThread("ＸＹ"));
+        EXPECT_EQ(CountText(ReadFileText("Report_Game.txt"), refusal), before + 1);
+        EXPECT_EQ(stage.m_bRankingRegistered, 1);
+        EXPECT_EQ(g_Rankings.m_vRankings[RANKING_SCORE].m_vEntries[0].m_bUsed, 0);
+        EXPECT_EQ(ReadFileBytes(path.c_str()), bytes);
+    }
+    g_Option.SetDefault();
+    g_SceneManager.m_bRankings = rankings;
+    DeleteFileA(path.c_str());
+    EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
     EXPECT_EQ(s_nCloseRequests, 0);
 }

@@ -732,3 +732,30 @@ void RegisterClosingTest()
                           []() -> GameRun* { return new ClosingTheWindow; });
 }
 
+
+// The footer of a play of one stage file invites the pause key ("スペースキーで終了"); while a
+// picture holds the game (the pause thread draws, the pause key waits for the hold to end) it does
+// not invite it. The hold's last frame stays on the back buffer.
+TEST_F(GameRun, AHoldOfTheGameDrawsNoFooterInvitingThePauseKey)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    g_bSingleStageTest = 1;
+    auto footer = [] { return Region(&BackBuffer, 0, 448, 640, 32); };
+    Stage()->Draw(0, 1, 0, cStageScene::FOOTER_NONE);
+    std::vector<DWORD> without = footer();
+    Stage()->Draw(0, 1, 0, cStageScene::FOOTER_SHOWN);
+    EXPECT_NE(footer(), without);                       // where the key is read, it is invited
+
+    Stage()->m_cWait.Set(WAIT_PICTURE, 0, 3, 1);        // a picture holds the game three frames
+    HANDLE hThread = CreateThread(nullptr, 0, [](void*) -> DWORD {
+        Stage()->HoldGame();
+        return 0;
+    }, nullptr, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    for (int i = 0; i < 20000 && WaitForSingleObject(hThread, 1) == WAIT_TIMEOUT; ++i) Pump();
+    EXPECT_EQ(WaitForSingleObject(hThread, 0), WAIT_OBJECT_0);
+    CloseHandle(hThread);
+    EXPECT_EQ(footer(), without);
+    g_bSingleStageTest = 0;
+    EXPECT_EQ(s_nCloseRequests, 0);
+}

@@ -367,3 +367,58 @@ TEST_F(GameRun, APendingMissEndsTheStageAsAMissAndOnlyAClearAsAClear)
     g_System = system;
     EXPECT_EQ(s_nCloseRequests, 0);
 }
+
+// The results screen's pause menu offers a retry: the stage starts again from where it began,
+// so its second clear counts each result once, as the first did (the tallies went into every
+// running total, not only into the score's).
+TEST_F(GameRun, ARetryFromTheResultsScreenCountsEveryResultOnce)
+{
+    ChainRun run;
+    ASSERT_TRUE(WriteArea(CHAIN, 1));                   // one area: its clear ends the run
+    ASSERT_TRUE(PlayStage(AreaPath(CHAIN, 1).c_str()));
+    int rankings = g_SceneManager.m_bRankings;
+    g_SceneManager.m_bRankings = 1;
+    cVector<int> first;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(FramesUntil(Playing, 600));
+        g_PlayData.m_nScore = 100;
+        ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_END); }, 200));
+        ASSERT_TRUE(FramesUntil([] { return Stage()->m_nBanner >= 200; }, 300));
+        if (attempt == 1) break;
+        first = Stage()->m_vRankingValues;
+        EXPECT_EQ(first[RANKING_SCORE], 100);
+        EXPECT_GT(first[RANKING_CLEAR_TIME], 0);
+        Tap(VK_SPACE);
+        ASSERT_TRUE(InStage(STAGE_PAUSE));
+        for (int i = 0; i < 3 && g_CursorStack.Top()->nRow != 2; ++i) Tap(VK_DOWN);
+        ASSERT_EQ(g_CursorStack.Top()->nRow, 2);        // リトライ
+        Tap('Z');
+    }
+    EXPECT_EQ(Stage()->m_vRankingValues, first);
+    EXPECT_EQ(g_PlayData.m_nTotalScore, 100);
+    g_SceneManager.m_bRankings = rankings;
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// A stage file named on the command line (a chain's first area here) starts again after each
+// clear; each time its results start from the same values, so the world score the status window
+// shows does not grow by the area's score at every round.
+TEST_F(GameRun, AStageThatStartsAgainAfterItsClearStartsItsResultsAgain)
+{
+    ChainRun run;
+    ASSERT_TRUE(WriteArea(CHAIN, 1));
+    ASSERT_TRUE(WriteArea(CHAIN, 2));
+    ASSERT_TRUE(PlayStage(AreaPath(CHAIN, 1).c_str()));
+    g_bSingleStageTest = 1;                             // as the program started with the stage file
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(FramesUntil(Playing, 600));
+        ExpectArea(1);
+        EXPECT_EQ(g_PlayData.m_nTotalScore, 0);
+        EXPECT_EQ(g_PlayData.m_nTotalClearTime, 0);
+        EXPECT_EQ(ClearArea(1), SCENE_STAGE);
+    }
+    g_bSingleStageTest = 0;
+    EXPECT_EQ(s_nCloseRequests, 0);
+}

@@ -1,4 +1,5 @@
 #include "game/data/PlayData.h"
+#include "game/data/MenuText.h"
 #include "model/ProjectGlobals.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/RecordBytes.h"
@@ -198,6 +199,62 @@ TEST_F(PlayDataTest, StorySlotsAreNumberedFromOneAndAFailedSaveLeavesTheList)
     loaded.m_nScore = 5;
     EXPECT_FALSE(LoadStorySlot(loaded, 4));
     EXPECT_EQ(loaded.m_nScore, 5);                              // nothing of a damaged slot is taken
+}
+
+// A slot whose file is there but does not read (damaged, or written by a newer program) is the
+// player's game all the same: it is listed as used without a made-up save time, it is not loaded,
+// and a save into it leaves the file as it was and says why.
+TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedKeptAndNeverSavedOver)
+{
+    TestFolder folder;
+    MakeFolders("user_data\\story");
+    cPlayData play;
+    play.m_nScore = 77;
+    cVector<cStorySlot> slots(STORY_SLOT_COUNT);
+    ASSERT_TRUE(SaveStorySlot(play, slots, 2));
+    std::vector<uint8_t> whole = ReadFileBytes("user_data\\story\\Story03.dat");
+    std::vector<uint8_t> cut(whole.begin(), whole.begin() + 10);    // ends inside its first record
+    std::vector<uint8_t> newer = whole;
+    newer[0] = 0xFF;                                   // data version 0x2FF, above this program's
+    struct Case { int slot; std::vector<uint8_t> bytes; FileLoad status; } cases[] = {
+        { 4, cut, FileLoad::DAMAGED },
+        { 6, newer, FileLoad::NEWER },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        std::string path;
+        ASSERT_TRUE(MakeStorySlotPath(path, c.slot));
+        FILE* fp = fopen(path.c_str(), "wb");
+        ASSERT_NE(fp, nullptr);
+        fwrite(c.bytes.data(), 1, c.bytes.size(), fp);
+        fclose(fp);
+
+        cVector<cStorySlot> listed(STORY_SLOT_COUNT);
+        LoadAllStorySlots(listed);
+        EXPECT_EQ(listed[c.slot].m_bUsed, 1);
+        EXPECT_EQ(listed[c.slot].m_eFile, c.status);
+        EXPECT_EQ(StorySlotDateString(listed[c.slot]), "----/--/-- --:--\n");
+        EXPECT_EQ(listed[2].m_eFile, FileLoad::OK);
+        EXPECT_EQ(listed[c.slot + 1].m_bUsed, 0);
+        EXPECT_EQ(CheckStorySlot(c.slot), c.status);
+
+        cPlayData loaded;
+        loaded.m_nScore = 5;
+        FileLoad status = FileLoad::OK;
+        EXPECT_FALSE(LoadStorySlot(loaded, c.slot, &status));
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(loaded.m_nScore, 5);
+
+        FileLoad kept = FileLoad::OK;
+        EXPECT_FALSE(SaveStorySlot(play, listed, c.slot, &kept));
+        EXPECT_EQ(kept, c.status);
+        EXPECT_EQ(ReadFileBytes(path.c_str()), c.bytes);
+        EXPECT_EQ(listed[c.slot].m_eFile, c.status);
+    }
+    FileLoad kept = FileLoad::DAMAGED;
+    EXPECT_TRUE(SaveStorySlot(play, slots, 2, &kept));   // a slot that reads is saved over
+    EXPECT_EQ(kept, FileLoad::OK);
+    EXPECT_EQ(CheckStorySlot(5), FileLoad::MISSING);
 }
 
 TEST_F(PlayDataTest, LivesFollowTheModeAfterLoading)

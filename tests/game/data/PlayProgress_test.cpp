@@ -204,6 +204,37 @@ TEST_F(Progress, VariablesReturnToTheirSnapshotAsTheModeSays)
     EXPECT_EQ(play.m_nLives, 3);
 }
 
+// A clear adds its tallies to all five running totals; a retry (or a repeat of the stage) gives
+// every one of them back its stage-start value, not only the total score.
+TEST_F(Progress, EveryRunningTotalReturnsToItsStageStartValue)
+{
+    cPlayData play;
+    play.m_nTotalScore = 100;
+    play.m_nTotalTime = 20;
+    play.m_nTotalClearTime = 163;
+    play.m_nTotalHP = 3;
+    play.m_nTotalSP = 4;
+    play.SnapshotVariables();
+    for (int all : { 1, 0 }) {
+        SCOPED_TRACE(all);
+        play.m_nTotalScore = 200;                                   // the tallies of a clear
+        play.m_nTotalTime = 40;
+        play.m_nTotalClearTime = 326;
+        play.m_nTotalHP = 6;
+        play.m_nTotalSP = 8;
+        EXPECT_EQ(play.RestoreVariables(all, MODE_FREE, 0), 100);
+        EXPECT_EQ(play.m_nTotalTime, 20);
+        EXPECT_EQ(play.m_nTotalClearTime, 163);
+        EXPECT_EQ(play.m_nTotalHP, 3);
+        EXPECT_EQ(play.m_nTotalSP, 4);
+    }
+    play.m_nTotalClearTime = 326;
+    play.RestoreRunTotals();
+    EXPECT_EQ(play.m_nTotalClearTime, 163);
+    play.ClearRunTotals();
+    EXPECT_EQ(play.m_nTotalScore + play.m_nTotalTime + play.m_nTotalClearTime + play.m_nTotalHP + play.m_nTotalSP, 0);
+}
+
 TEST_F(Progress, ANewLapClearsTheFlagsAndStartsAtTheMapStart)
 {
     g_WorldMap.m_nStartX = 4;

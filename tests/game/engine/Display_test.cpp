@@ -89,6 +89,54 @@ TEST(Display, DirectXLevelIsTheLeadingNumberOfTheDdiText)
     EXPECT_GE(GetDirectXVersion(), 9);
 }
 
+// The DirectX diagnostics were seen waiting on Direct3D's lock for good while the game waited for
+// them: a reading that never ends holds no start. The display starts as the game starts it (the
+// diagnostics read only once it has started); the level check and the report wait a bounded time,
+// the level counts as unknown and the report says the diagnostics were not gathered, with what the
+// program's own Direct3D object tells. A watchdog lets a start that waits for good go on, so that
+// the test fails instead of hanging.
+TEST(Display, ADiagnosticsReadingThatNeverEndsHoldsNoStart)
+{
+    TestFolder folder;
+    CreateReport("Report_Game.txt");
+    HANDLE hStall = CreateEventA(nullptr, TRUE, FALSE, nullptr);   // never set: the reading stays stuck
+    ASSERT_NE(hStall, nullptr);
+    DDStallDiagnosticsForTest(hStall, 300);
+    static HANDLE s_hStarted;
+    static bool s_bWatchdogReleased;
+    s_hStarted = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    s_bWatchdogReleased = false;
+    HANDLE hWatchdog = CreateThread(nullptr, 0, [](void* lpStall) -> DWORD {
+        if (WaitForSingleObject(s_hStarted, 60000) == WAIT_TIMEOUT) {
+            s_bWatchdogReleased = true;
+            SetEvent((HANDLE)lpStall);
+        }
+        return 0;
+    }, hStall, 0, nullptr);
+    ASSERT_NE(hWatchdog, nullptr);
+
+    HWND hWnd = CreateTestWindow(Renderer::Direct3D);
+    DDDeferDiagnostics();
+    bool opened = DDInit(TRUE, hWnd, 640, 480, 32, FALSE, 1, 1, 60, FALSE, nullptr, nullptr, 0, 0) != FALSE;
+    DDBeginDiagnostics();
+    BOOL level = DDConfirmDirectXLevel();
+    int written = opened ? WriteDisplayReport(1) : 0;
+    DDUnInit();
+    SetEvent(s_hStarted);
+    WaitForSingleObject(hWatchdog, INFINITE);
+    CloseHandle(hWatchdog);
+    DDStallDiagnosticsForTest(nullptr, 0);
+
+    EXPECT_FALSE(s_bWatchdogReleased) << "the start waited for the diagnostics until the watchdog let them go";
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(level);                                 // unknown: Direct3D may start
+    EXPECT_EQ(written, 1);
+    std::string report = ReadFileText("Report_Game.txt");
+    EXPECT_TRUE(Contains(report, "DirectX diagnostics : not gathered")) << report;
+    EXPECT_TRUE(Contains(report, "---デバイス0")) << report;
+    EXPECT_TRUE(Contains(report, "TextureMaxSize : (")) << report;
+}
+
 TEST(Display, VirtualBackBufferTakesTheScreensDrawingAndComesBack)
 {
     TestDisplay display(Renderer::Direct3D);
