@@ -329,6 +329,7 @@ private:
 
 struct FrameTimes {
     double dMean, dWorst;
+    double dMedian;             // stalls of the shared machine move the mean, seldom the median
 };
 
 // A kind of frame: drawn and presented by its function.
@@ -347,6 +348,7 @@ void TimeInTurns(int nFrames, std::vector<FrameKind>& kinds)
     LARGE_INTEGER freq, start, end;
     QueryPerformanceFrequency(&freq);
     std::vector<double> totals(kinds.size(), 0.0), worsts(kinds.size(), 0.0);
+    std::vector<std::vector<double>> times(kinds.size());
     for (int first = 0; first < nFrames; first += BLOCK) {
         int count = std::min(BLOCK, nFrames - first);
         for (size_t k = 0; k < kinds.size(); ++k) {
@@ -359,10 +361,15 @@ void TimeInTurns(int nFrames, std::vector<FrameKind>& kinds)
                 double ms = (double)(end.QuadPart - start.QuadPart) * 1000.0 / (double)freq.QuadPart;
                 totals[k] += ms;
                 worsts[k] = std::max(worsts[k], ms);
+                times[k].push_back(ms);
             }
         }
     }
-    for (size_t k = 0; k < kinds.size(); ++k) kinds[k].times = { totals[k] / nFrames, worsts[k] };
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        std::vector<double>& t = times[k];
+        std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+        kinds[k].times = { totals[k] / nFrames, worsts[k], t.empty() ? 0.0 : t[t.size() / 2] };
+    }
 }
 
 bool Run(bool bDirect3D, int nFrames)
@@ -614,15 +621,16 @@ bool RunEffects(bool bDirect3D, int nFrames)
     stage.m_cScreenEffect.Reset();
     DDSetVirBackBuffer(FALSE);
     const FrameTimes plain = kinds[0].times;
-    printf("%-10s %d frames each  busy frame without an effect: mean %.2f ms worst %.2f ms\n", lpName, nFrames,
-           plain.dMean, plain.dWorst);
-    printf("  %-8s %10s %10s %12s %14s %12s\n", "effect", "mean ms", "worst ms", "/ no effect", "effect's ms",
-           "floor ms");
+    printf("%-10s %d frames each  busy frame without an effect: mean %.2f ms median %.2f ms worst %.2f ms\n", lpName,
+           nFrames, plain.dMean, plain.dMedian, plain.dWorst);
+    printf("  %-8s %9s %9s %9s %12s %12s %14s %9s\n", "effect", "mean ms", "median", "worst", "mean ratio",
+           "median ratio", "effect's ms", "floor ms");
     for (int kind = 1; kind < SCR_EFFECT_COUNT; ++kind) {
         const FrameTimes& t = kinds[kind].times;
         const FrameTimes& f = kinds[firstFloor + kind - 1].times;
-        printf("  %-8s %10.2f %10.2f %12.2f %14.2f %12.2f\n", EFFECT_NAMES[kind], t.dMean, t.dWorst,
-               plain.dMean > 0 ? t.dMean / plain.dMean : 0.0, t.dMean - plain.dMean, f.dMean);
+        printf("  %-8s %9.2f %9.2f %9.2f %12.2f %12.2f %14.2f %9.2f\n", EFFECT_NAMES[kind], t.dMean, t.dMedian,
+               t.dWorst, plain.dMean > 0 ? t.dMean / plain.dMean : 0.0,
+               plain.dMedian > 0 ? t.dMedian / plain.dMedian : 0.0, t.dMedian - plain.dMedian, f.dMedian);
     }
     lpStage.reset();
     DDReleaseSurface(&g_SystemSurfaces[SCREEN_WORK_SLOT]);
