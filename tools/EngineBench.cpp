@@ -6,10 +6,21 @@
 // copy on DirectDraw). The three kinds of frame take turns, a block of frames each, and each
 // block first settles the device's state for its kind. Prints the mean and worst frame times, the
 // busy frame as a ratio to the floor, and the peak working set.
+//
+// With --effects (or after the busy frame when no option is given) it times the same busy frame
+// with each kind of screen effect running, drawn by the stage's own handler as a stage draws it,
+// against the busy frame without an effect, and beside it the floor of each kind: the same pixels
+// transformed the plainest way on a copy of the screen in memory.
+#include "game/app/StageScene.h"
+#include "game/data/GameGlobals.h"
 #include "game/engine/Draw.h"
 #include "game/engine/Effects.h"
 #include "game/engine/Font.h"
+#include "game/engine/PixelLoops.h"
 #include "game/engine/SurfaceLock.h"
+#include "game/play/StageObjects.h"
+#include "model/EdCharaEffect.h"
+#include "model/ProjectGlobals.h"
 #include <windows.h>
 #include <psapi.h>
 #include <algorithm>
@@ -318,6 +329,7 @@ private:
 
 struct FrameTimes {
     double dMean, dWorst;
+    double dMedian;             // stalls of the shared machine move the mean, seldom the median
 };
 
 // A kind of frame: drawn and presented by its function.
@@ -336,6 +348,7 @@ void TimeInTurns(int nFrames, std::vector<FrameKind>& kinds)
     LARGE_INTEGER freq, start, end;
     QueryPerformanceFrequency(&freq);
     std::vector<double> totals(kinds.size(), 0.0), worsts(kinds.size(), 0.0);
+    std::vector<std::vector<double>> times(kinds.size());
     for (int first = 0; first < nFrames; first += BLOCK) {
         int count = std::min(BLOCK, nFrames - first);
         for (size_t k = 0; k < kinds.size(); ++k) {
@@ -348,10 +361,15 @@ void TimeInTurns(int nFrames, std::vector<FrameKind>& kinds)
                 double ms = (double)(end.QuadPart - start.QuadPart) * 1000.0 / (double)freq.QuadPart;
                 totals[k] += ms;
                 worsts[k] = std::max(worsts[k], ms);
+                times[k].push_back(ms);
             }
         }
     }
-    for (size_t k = 0; k < kinds.size(); ++k) kinds[k].times = { totals[k] / nFrames, worsts[k] };
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        std::vector<double>& t = times[k];
+        std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+        kinds[k].times = { totals[k] / nFrames, worsts[k], t.empty() ? 0.0 : t[t.size() / 2] };
+    }
 }
 
 bool Run(bool bDirect3D, int nFrames)
@@ -419,11 +437,216 @@ bool Run(bool bDirect3D, int nFrames)
     return true;
 }
 
+// ---- The screen effects ----
+
+const int SCREEN_WORK_SLOT = 67;        // the stage's work surface of the system table
+
+// The screen in memory: what the floors transform.
+struct MemoryScreen {
+    std::vector<DWORD> vPixels = std::vector<DWORD>((size_t)SCREEN_W * SCREEN_H);
+    DWORD* Row(int y) { return vPixels.data() + (size_t)y * SCREEN_W; }
+    PixelSurface Surface()
+    {
+        return PixelSurface{ (BYTE*)vPixels.data(), SCREEN_W, SCREEN_W, SCREEN_H, false };
+    }
+};
+
+// Copies the part of a row that lands on the screen: n pixels from src's column sx to dst's dx.
+void CopyRowPart(DWORD* dst, const DWORD* src, int dx, int sx, int n)
+{
+    if (dx < 0) n += dx, sx -= dx, dx = 0;
+    if (sx < 0) n += sx, dx -= sx, sx = 0;
+    n = std::min(n, std::min(SCREEN_W - dx, SCREEN_W - sx));
+    if (n > 0) memcpy(dst + dx, src + sx, (size_t)n * sizeof(DWORD));
+}
+
+// The floor of a kind: the screen's copy transformed into the screen the plainest way, with the
+// kind's middle value (the pixel kinds through the engine's own loops on plain memory).
+void TransformInMemory(int kind, MemoryScreen& copy, MemoryScreen& screen, int frame)
+{
+    const DWORD fill = 0xFF102030;
+    const PixelRules rules = CurrentPixelRules();
+    auto filled = [&] { std::fill(screen.vPixels.begin(), screen.vPixels.end(), fill); };
+    auto shifted = [&](int ox, int oy) {
+        for (int y = 0; y < SCREEN_H; ++y) {
+            int sy = y - oy;
+            if (sy >= 0 && sy < SCREEN_H) CopyRowPart(screen.Row(y), copy.Row(sy), ox, 0, SCREEN_W);
+        }
+    };
+    int o = frame % 16 - 8;
+    switch (kind) {
+    case SCR_EFFECT_MOVE:
+    case SCR_EFFECT_SHAKE_H:
+    case SCR_EFFECT_SHAKE_V:
+        filled();
+        shifted(kind == SCR_EFFECT_SHAKE_V ? 0 : o, kind == SCR_EFFECT_SHAKE_H ? 0 : o);
+        break;
+    case SCR_EFFECT_SPLIT_H:
+        filled();
+        for (int y = 0; y < SCREEN_H; ++y) CopyRowPart(screen.Row(y), copy.Row(y), (y / 32) % 2 ? -o : o, 0, SCREEN_W);
+        break;
+    case SCR_EFFECT_SPLIT_V:
+        filled();
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < SCREEN_W; x += 32) {
+                int sy = y - ((x / 32) % 2 ? -o : o);
+                if (sy >= 0 && sy < SCREEN_H) CopyRowPart(screen.Row(y), copy.Row(sy), x, x, 32);
+            }
+        break;
+    case SCR_EFFECT_WAVE_H:
+        filled();
+        for (int y = 0; y < SCREEN_H; ++y)
+            CopyRowPart(screen.Row(y), copy.Row(y), (int)(40 * std::sin(4 * (frame + y * 360.0 / SCREEN_H) * 0.01745)), 0,
+                        SCREEN_W);
+        break;
+    case SCR_EFFECT_WAVE_V:
+        filled();
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < SCREEN_W; x += 10) {
+                int sy = y - (int)(40 * std::sin(4 * (frame + x * 360.0 / SCREEN_W) * 0.01745));
+                if (sy >= 0 && sy < SCREEN_H) CopyRowPart(screen.Row(y), copy.Row(sy), x, x, 10);
+            }
+        break;
+    case SCR_EFFECT_BLINK:
+        screen.vPixels = copy.vPixels;
+        break;
+    case SCR_EFFECT_ROTATE: {
+        filled();
+        PixelSurface dst = screen.Surface(), src = copy.Surface();
+        RotatePixels(rules, dst, 320, 240, SCREEN_W, SCREEN_H, 320, 240, frame * 7 % 360, src, 0, 0, 0);
+        break;
+    }
+    case SCR_EFFECT_CIRCLE:
+        filled();
+        for (int y = 0; y < SCREEN_H; ++y) {
+            int dy = y - 240, r = 200;
+            if (dy * dy >= r * r) continue;
+            int h = (int)std::sqrt((double)(r * r - dy * dy));
+            CopyRowPart(screen.Row(y), copy.Row(y), 320 - h, 320 - h, 2 * h);
+        }
+        break;
+    case SCR_EFFECT_ZOOM: {
+        int columns[SCREEN_W];
+        for (int x = 0; x < SCREEN_W; ++x) columns[x] = 160 + x / 2;
+        for (int y = 0; y < SCREEN_H; ++y) {
+            const DWORD* src = copy.Row(120 + y / 2);
+            DWORD* dst = screen.Row(y);
+            for (int x = 0; x < SCREEN_W; ++x) dst[x] = src[columns[x]];
+        }
+        break;
+    }
+    case SCR_EFFECT_LENS: {
+        filled();
+        PixelSurface dst = screen.Surface(), src = copy.Surface();
+        LensPixels(rules, dst, 320, 240, 565, 400 + frame % 400, src, 320, 240, 0, 0);
+        break;
+    }
+    case SCR_EFFECT_MOSAIC: {
+        filled();
+        PixelSurface dst = screen.Surface(), src = copy.Surface();
+        MosaicPixels(rules, dst, 0, 0, SCREEN_W, SCREEN_H, 1 + frame % 30, src, 0, 0, 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+const char* const EFFECT_NAMES[SCR_EFFECT_COUNT] = { "none", "move", "shake x", "shake y", "split x", "split y", "wave x",
+                                                     "wave y", "blink", "rotate", "circle", "zoom", "lens", "mosaic" };
+
+// The stage's screen effect record 1 of the kind with its default parameters over one second,
+// started again whenever it ends, as a looping effect runs.
+void StartEffect(cStageScene& stage, int kind)
+{
+    g_Database.m_vScrEffect.Reset(2);
+    cEdScrEffect& record = g_Database.m_vScrEffect[1];
+    record.m_nKind = kind;
+    for (int p = 0; p < EFFECT_PARAM_COUNT; ++p) record.m_nParam[p] = ScrEffectTable.GetParam(kind, p).nDefault;
+    record.m_nParam[0] = 10;
+    PrepareEffectStates();
+    stage.m_cScreenEffect.Reset();
+    StartScrEffect(stage.m_cScreenEffect, 1, EFFECT_RUN_NORMAL, 1);
+}
+
+bool RunEffects(bool bDirect3D, int nFrames)
+{
+    const char* lpName = bDirect3D ? "Direct3D" : "DirectDraw";
+    HWND hWnd = CreateBenchWindow();
+    if (!DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, g_SystemSurfaces, g_SystemBitmapTable,
+                SYSTEM_BITMAP_COUNT, 0)) {
+        printf("%s: the display could not be opened\n", lpName);
+        DDUnInit();
+        return false;
+    }
+    for (int i = 0; i < 256; ++i) g_Palette[i] = { (BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), PC_RESERVED };
+    g_Palette[0] = { 255, 0, 255, PC_RESERVED };
+    memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
+    DDSetTransmit(255, 0, 255);
+    Scene scene;
+    const int slots[] = { SCREEN_WORK_SLOT };
+    if (!scene.Create() || !DDCreateTableSurfaces(g_SystemSurfaces, slots, 1)) {
+        printf("%s: the pictures could not be loaded\n", lpName);
+        scene.Release();
+        DDUnInit();
+        return false;
+    }
+    std::unique_ptr<cStageScene> lpStage(new cStageScene);
+    cStageScene& stage = *lpStage;
+    std::vector<FrameKind> kinds;
+    // The busy frame without an effect, then with each kind.
+    kinds.push_back({ [&](int frame) {
+                         DDSetVirBackBuffer(FALSE);
+                         scene.Draw(frame);
+                         Present();
+                     },
+                      {} });
+    for (int kind = 1; kind < SCR_EFFECT_COUNT; ++kind) {
+        kinds.push_back({ [&, kind](int frame) {
+                             if (stage.m_cScreenEffect.Kind() != kind) StartEffect(stage, kind);
+                             DDSetVirBackBuffer(TRUE);
+                             scene.Draw(frame);
+                             stage.ScreenEffect(0);
+                             Present();
+                         },
+                          {} });
+    }
+    // The floors: the same transform of a screen's copy in memory.
+    MemoryScreen copy, screen;
+    for (size_t i = 0; i < copy.vPixels.size(); ++i) copy.vPixels[i] = 0xFF000000 | (DWORD)(i * 2654435761u >> 8);
+    const size_t firstFloor = kinds.size();
+    for (int kind = 1; kind < SCR_EFFECT_COUNT; ++kind)
+        kinds.push_back({ [&, kind](int frame) { TransformInMemory(kind, copy, screen, frame); }, {} });
+    TimeInTurns(nFrames, kinds);
+    stage.m_cScreenEffect.Reset();
+    DDSetVirBackBuffer(FALSE);
+    const FrameTimes plain = kinds[0].times;
+    printf("%-10s %d frames each  busy frame without an effect: mean %.2f ms median %.2f ms worst %.2f ms\n", lpName,
+           nFrames, plain.dMean, plain.dMedian, plain.dWorst);
+    printf("  %-8s %9s %9s %9s %12s %12s %14s %9s\n", "effect", "mean ms", "median", "worst", "mean ratio",
+           "median ratio", "effect's ms", "floor ms");
+    for (int kind = 1; kind < SCR_EFFECT_COUNT; ++kind) {
+        const FrameTimes& t = kinds[kind].times;
+        const FrameTimes& f = kinds[firstFloor + kind - 1].times;
+        printf("  %-8s %9.2f %9.2f %9.2f %12.2f %12.2f %14.2f %9.2f\n", EFFECT_NAMES[kind], t.dMean, t.dMedian,
+               t.dWorst, plain.dMean > 0 ? t.dMean / plain.dMean : 0.0,
+               plain.dMedian > 0 ? t.dMedian / plain.dMedian : 0.0, t.dMedian - plain.dMedian, f.dMedian);
+    }
+    lpStage.reset();
+    DDReleaseSurface(&g_SystemSurfaces[SCREEN_WORK_SLOT]);
+    scene.Release();
+    DDUnInit();
+    DestroyWindow(hWnd);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int nFrames = argc > 1 ? std::max(20, atoi(argv[1])) : 300;
+    bool bEffectsOnly = argc > 1 && strcmp(argv[1], "--effects") == 0;
+    int nArg = bEffectsOnly ? 2 : 1;
+    int nFrames = argc > nArg ? std::max(20, atoi(argv[nArg])) : (bEffectsOnly ? 120 : 300);
     // The pictures are written into the temporary folder, which is then the current folder.
     char szTemp[MAX_PATH];
     if (GetTempPathA(sizeof(szTemp), szTemp)) SetCurrentDirectoryA(szTemp);
@@ -431,8 +654,14 @@ int main(int argc, char** argv)
         printf("the pictures could not be written\n");
         return 1;
     }
-    bool ok = Run(true, nFrames);
-    ok = Run(false, nFrames) && ok;
+    bool ok = true;
+    if (!bEffectsOnly) {
+        ok = Run(true, nFrames) && ok;
+        ok = Run(false, nFrames) && ok;
+    }
+    int nEffectFrames = bEffectsOnly ? nFrames : 120;
+    ok = RunEffects(true, nEffectFrames) && ok;
+    ok = RunEffects(false, nEffectFrames) && ok;
     DeleteFileA("bench_blocks.bmp");
     DeleteFileA("bench_sprites.bmp");
     return ok ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "game/data/GameGlobals.h"
 #include "game/engine/Draw.h"
 #include "game/engine/Effects.h"
+#include "game/engine/SurfaceLock.h"
 #include "model/ProjectGlobals.h"
 #include "core/Report.h"
 #include <algorithm>
@@ -39,8 +40,12 @@ POINT PlayerCentre()
 }
 
 // The screen is copied into the work surface and the screen filled, ready for a transformed copy.
+// Under DirectDraw the work surface's pixels are kept in system memory, where the copies of a
+// frame are done by the processor (see DDMovePixelsToSystemMemory): a wave's strips from a work
+// surface on the device were each a draw of their own.
 void TakeScreen(bool fill = true)
 {
+    DDMovePixelsToSystemMemory(&Work());
     DDBltFast(&Work(), 0, 0, 640, 480, &BackBuffer, 0, 0, DDBLT_OPAQUE);
     if (fill) DDFillRect(&BackBuffer, 0, 0, 640, 480, 16);
 }
@@ -119,8 +124,13 @@ int EffectBlink(EffectFrame& f)
 
 int EffectRotate(EffectFrame& f)
 {
-    TakeScreen();
-    DDRotate(&BackBuffer, 320, 240, 640, 480, 320, 240, (int)f.V(), &Work(), 0, 0, 0);
+    // Direct3D turns the copy as a quad; DirectDraw turns the screen's pixels from a copy in memory.
+    if (lpDTCon) {
+        TakeScreen();
+        DDRotate(&BackBuffer, 320, 240, 640, 480, 320, 240, (int)f.V(), &Work(), 0, 0, 0);
+    } else {
+        DDScreenRotate((int)f.V(), 16);
+    }
     return f.Progress(f.P(1), f.P(2));
 }
 
@@ -161,15 +171,13 @@ int EffectLens(EffectFrame& f)
     int r = (int)(std::sqrt(2.0) * d);
     // The lens reads the copy of the screen as it is: where it looks past the copy's edges the
     // screen keeps its fill.
-    TakeScreen();
-    DDLens(&BackBuffer, c.x, c.y, r, (int)f.V(), &Work(), c.x, c.y, 0, 0);
+    DDScreenLens(c.x, c.y, r, (int)f.V(), 16);
     return f.Progress(f.P(1), f.P(2));
 }
 
 int EffectMosaic(EffectFrame& f)
 {
-    TakeScreen();
-    DDMosaic(&BackBuffer, 0, 0, 640, 480, (int)f.V(), &Work(), 0, 0, 0);
+    DDScreenMosaic((int)f.V(), 16);
     return f.Progress(f.P(1), f.P(2));
 }
 

@@ -75,7 +75,7 @@ bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
     }
     int nFirst = AppendQuads(s_vVertices.data(), n);
     if (nFirst < 0 || !DDSetRenderTarget(head.lpDstSD)) return false;
-    if (head.nMode == DDBLT_OPAQUE && head.lpSrcSD->lpDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32)) {
+    if (OpaqueCopyClearsFirst(head.nMode, head.lpSrcSD, head.dwAlphaOp, head.dwDrawColor)) {
         s_vClearRects.resize(n);
         for (size_t j = 0; j < n; ++j) {
             const DDBATCHENTRY& e = lpFirst[j];

@@ -81,7 +81,7 @@ long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFA
         MakeCopyQuad(v, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, lpDTCon->dwDrawColor);
         // An opaque copy of a keyed picture leaves its holes as a plain pixel copy would.
         D3DRECT rc = { dx, dy, dx + dw, dy + dh };
-        bool bClear = nMode == DDBLT_OPAQUE && lpSrcDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32);
+        bool bClear = OpaqueCopyClearsFirst(nMode, lpSrcSD, lpDTCon->dwAlphaOp, lpDTCon->dwDrawColor);
         int nResult = DrawQuad(lpDstSD, lpSrcDT->lpTexture, v, CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp),
                                bClear ? &rc : nullptr, TransparentARGB(lpDstSD));
         return nResult == QUAD_NOT_DRAWN ? 0 : nResult;

@@ -53,6 +53,15 @@ bool DDCircle(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nHalfWidth
 bool DDRotate(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nWidth, int nHeight, int nPivotX, int nPivotY,
               int nAngle, DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int bTransparent);
 
+// The stage's screen effects on the screen's own pixels: the screen (VirBackBuffer while drawing
+// goes there) is read once into a copy in memory, filled with the palette colour and drawn from
+// the copy under the same lock, as DDMosaic, DDLens (centred on the same point of the copy) and
+// DDRotate (the whole screen about its centre) draw it from a copy of the screen in a work
+// surface. False when the screen cannot be locked.
+bool DDScreenMosaic(int nCellSize, DWORD dwFillPalNum);
+bool DDScreenLens(int nCenterX, int nCenterY, int nRadius, int nDepth, DWORD dwFillPalNum);
+bool DDScreenRotate(int nAngle, DWORD dwFillPalNum);
+
 // Palette emulation in 16 and 32 bits.
 int DDSetPalette_UnPal(PALETTEENTRY* pPalette, DDSURFACEDATA* lpSD);
 int DDFade_UnPal(DDSURFACEDATA* lpDstSD, int nLevel, BYTE bRed, BYTE bGreen, BYTE bBlue, DDSURFACEDATA* lpSrcSD);

@@ -2,6 +2,7 @@
 // Direct3D, the renderer tests and small text helpers. Not for code outside game/engine.
 #pragma once
 #include "game/engine/Display.h"
+#include "game/engine/Draw.h"
 #include <cstring>
 
 // Pre-transformed vertex of every quad: position, diffuse colour, one texture coordinate pair.
@@ -79,6 +80,17 @@ int DrawQuad(DDSURFACEDATA* lpDstSD, IDirect3DTexture9* lpTexture, const DDVERTE
 // AppendQuads, DDSetRenderTarget and DDEndScene (which do it themselves), or reads or writes a
 // surface's pixels, calls it first.
 void FlushQuadRun();
+
+// Whether an opaque copy of a keyed picture must first clear its rectangle to transparent, so that
+// the picture's holes leave it as a plain pixel copy would. Not when the copy is drawn with the
+// alpha operation off and an opaque draw colour: every pixel of the rectangle is then written
+// whole (a screen effect's copy of the screen, or a wave's hundreds of strips, each once a clear).
+inline bool OpaqueCopyClearsFirst(int nMode, const DDSURFACEDATA* lpSrcSD, DWORD dwAlphaOp, D3DCOLOR dwDrawColor)
+{
+    if (nMode != DDBLT_OPAQUE || !lpSrcSD->lpDT->bColorKey || (g_Display.nBpp != 16 && g_Display.nBpp != 32))
+        return false;
+    return !(dwAlphaOp == D3DTOP_DISABLE && (dwDrawColor >> 24) == 0xFF);
+}
 
 // The ARGB value a transparent area of lpSD holds: the opaque key colour on the BackBuffer, 0 in
 // textures.

@@ -139,8 +139,12 @@ void Font::Create(const char* lpFaceName, int nWidth, int nHeight, int nCharPitc
             DDCreateSurface(&Work, BackBuffer.nWidth, BackBuffer.nHeight, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE);
         m_nId = lpDTCon->nFontCounter++;
     } else if (IsDirectDraw()) {
+        // The glyphs are written over the colour key and copied keyed: a glyph smoothed by the font
+        // engine leaves pixels mixed of its colour and the key, which show as a fringe of the key's
+        // colour (a small font's digits showed as a few pink dots), so the font is never smoothed.
         m_hFont = CreateFontA(nHeight, nWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, m_strFaceName.c_str());
+                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                              m_strFaceName.c_str());
         if (!Work.lpDD &&
             !DDCreateSurface(&Work, BackBuffer.nWidth, BackBuffer.nHeight, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE)) {
             WriteECF("DDCreateSurface Font::Work");

@@ -35,8 +35,12 @@ void LensPixels(const PixelRules& r, const PixelSurface& dst, int nCenterX, int 
     int R = SphereRadius(nRadius, nDepth);
     if (!R) return;
     double R2 = (double)R * R;
-    for (int dy = -nRadius; dy <= nRadius; ++dy) {
-        for (int dx = -nRadius; dx <= nRadius; ++dx) {
+    // Only the part of the disc inside the destination is visited (a screen's lens reaches far
+    // past the screen's edges).
+    const int dy0 = std::max(-nRadius, -nCenterY), dy1 = std::min(nRadius, dst.nHeight - 1 - nCenterY);
+    const int dx0 = std::max(-nRadius, -nCenterX), dx1 = std::min(nRadius, dst.nWidth - 1 - nCenterX);
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        for (int dx = dx0; dx <= dx1; ++dx) {
             int px = nCenterX + dx, py = nCenterY + dy;
             if (!dst.Inside(px, py) || dx * dx + dy * dy > nRadius * nRadius) continue;
             double z = std::sqrt(std::max(0.0, R2 - dx * dx - dy * dy));

@@ -3,6 +3,8 @@
 #include "core/Report.h"
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,9 @@ IDirectSoundBuffer*   s_lpPrimary;
 HWND                  s_hWnd;
 cVector<DSSOUNDDATA>* s_lpSounds;
 cVector<DSSOUNDENTRY>* s_lpTable;
+
+// The sound files already named in the report log as unreadable: each is named once a run.
+std::set<std::string> s_ReportedFiles;
 
 LONG ClampVolume(LONG lVolume) { return lVolume < VOLUME_MIN ? VOLUME_MIN : lVolume > VOLUME_MAX ? VOLUME_MAX : lVolume; }
 
@@ -177,6 +182,9 @@ BOOL DS_LoadWave(IDirectSoundBuffer** lplpBuffer, const char* lpPath)
     WAVEDATA wave;
     if (!ReadWaveFile(lpPath, &wave)) {
         WriteECF("%s読み込み失敗！", lpPath);
+        // An entry that names no file is a sound left out, not a fault of the author's files.
+        if (lpPath && *lpPath && s_ReportedFiles.insert(lpPath).second)
+            WriteReport("Wave %s ファイルが読めません", lpPath);
         return FALSE;
     }
     DSBUFFERDESC desc = {};

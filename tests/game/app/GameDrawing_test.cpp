@@ -5,6 +5,7 @@
 #include "tests/game/app/GameRun.h"
 #include "tests/support/EffectRecords.h"
 #include "tests/support/GameProject.h"
+#include "game/data/GameGlobals.h"
 #include "game/engine/Draw.h"
 #include "game/play/CharaDrawing.h"
 #include "game/play/CommandKinds.h"
@@ -261,4 +262,60 @@ TEST_F(GameRun, TheTimeWarningSoundsAsEachSecondBeginsFromTheWarningTimeOn)
     EXPECT_EQ(warnedAt, (std::vector<int>{ 2, 1 }));
     g_SceneManager.DeleteScenes();
     DeleteFileA(stagePath);
+}
+
+// The HP gauge of the status window with 数値を表示: the value is drawn in the small font over the
+// gauge and its fill, every pixel of it in the font's colour. The small font's glyphs were once
+// smoothed by the font engine against the colour key of the surface they are drawn in, and the
+// number showed as a few pink and white pixels.
+TEST_F(GameRun, AGaugesNumberIsDrawnInTheFontsColourOverItsFill)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    const cVector<cEdSysStatusItem> savedItems = g_System.m_StatusItems;
+    const int savedWindow = g_PlayingStage.m_bStatusWindow;
+    for (cEdSysStatusItem& item : g_System.m_StatusItems) item.m_bShow = 0;
+    cEdSysStatusItem& hp = g_System.m_StatusItems[2];
+    hp.m_bShow = 1;
+    hp.m_bSymbol = 0;
+    hp.m_strLabel = "HP";
+    hp.m_nBarThreshold = 0;
+    g_PlayingStage.m_bStatusWindow = 1;
+    cPlayer& hero = Stage()->Player();
+    const int savedMax = hero.m_Def.m_nHP, savedHP = hero.m_nHP;
+    hero.m_Def.m_nHP = 100;
+    for (int value : { 88, 40 }) {
+        SCOPED_TRACE(value);
+        hero.m_nHP = value;
+        // The only item, "HP" and its gauge: 2 x 16 + 50 pixels wide after a gap of (638 - 82) / 2.
+        const int gaugeX = 278 + 32, gaugeY = 3;
+        auto drawn = [&](int number) {
+            hp.m_bNumber = number;
+            DDClear(&BackBuffer, 16);
+            Stage()->DrawStatusWindow(&BackBuffer);
+            return Region(&BackBuffer, gaugeX, gaugeY, 50, 16);
+        };
+        const std::vector<DWORD> plain = drawn(0), numbered = drawn(1);
+        const PALETTEENTRY& ink = g_Palette[g_FontParams[FONT_SMALL].nColor];
+        const DWORD inkRGB = ((DWORD)ink.peRed << 16) | (ink.peGreen << 8) | ink.peBlue;
+        int changed = 0, wrong = 0, top = 16, bottom = -1;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 50; ++x) {
+                size_t i = (size_t)y * 50 + x;
+                if (numbered[i] == plain[i]) continue;
+                ++changed;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                if (numbered[i] != inkRGB && wrong++ < 3)
+                    ADD_FAILURE() << "at (" << x << ", " << y << ") of the gauge: " << std::hex << numbered[i];
+            }
+        // Two digits of the small font's 9-pixel height, over the gauge from y = 6.
+        EXPECT_GE(changed, 20);
+        EXPECT_GE(bottom - top + 1, 6);
+        EXPECT_GE(top, 6 - gaugeY);
+        EXPECT_EQ(wrong, 0) << "of " << changed;
+    }
+    g_System.m_StatusItems = savedItems;
+    g_PlayingStage.m_bStatusWindow = savedWindow;
+    hero.m_Def.m_nHP = savedMax;
+    hero.m_nHP = savedHP;
 }

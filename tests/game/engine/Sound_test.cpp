@@ -144,6 +144,37 @@ TEST_F(SoundTest, DamagedWaveFilesAreRefused)
     FreeWaveFile(&wave);
 }
 
+TEST_F(SoundTest, ASoundFileThatCannotBeReadIsNamedInTheReportLogOnce)
+{
+    // Two entries name one missing file, one names a damaged file, and an entry without a file
+    // is no file to name.
+    ASSERT_TRUE(SaveBytes("cracked.wav", std::vector<uint8_t>(64, 'x')));
+    cVector<DSSOUNDDATA> sounds(5);
+    cVector<DSSOUNDENTRY> table(5);
+    const char* const names[] = { "beep.wav", "wave\\lost.wav", "cracked.wav", "wave\\lost.wav", "" };
+    for (int i = 0; i < 5; ++i) {
+        strcpy(table[i].szFileName, names[i]);
+        table[i].nBuffers = 1;
+    }
+    EXPECT_EQ(DS_LoadSounds(sounds, table, 0), 1);
+    // Loading again (another scene's table) names nothing twice.
+    cVector<DSSOUNDDATA> again(5);
+    EXPECT_EQ(DS_LoadSounds(again, table, 0), 1);
+    std::string report = ReadFileText("Report_Game.txt");
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (size_t at = report.find(text); at != std::string::npos; at = report.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Wave wave\\lost.wav"), 1) << report;
+    EXPECT_EQ(count("Wave cracked.wav"), 1) << report;
+    EXPECT_EQ(count("beep.wav"), 0) << report;
+    EXPECT_EQ(count("Wave  "), 0) << report;
+    for (auto& sound : sounds) DS_ReleaseSound(&sound);
+    for (auto& sound : again) DS_ReleaseSound(&sound);
+    DS_UnInit();
+}
+
 TEST_F(SoundTest, WithoutDirectSoundNothingHappens)
 {
     DS_UnInit();
