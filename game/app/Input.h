@@ -99,6 +99,10 @@ private:
 int GetDirection(uint16_t bits);
 // Once per frame: the configuration on player 1 when it is in use, else the fixed mapping.
 void PollInput(cVector<cInput>& devices);
+// Runs that drive the game with key events wait for what it read and what that moved: with
+// VORNELDA_INPUT_REPORT set, every change of the keys read goes to the report log ("Keys : Up B1
+// Space", "Keys : none"), and so do the menu cursor's moves and the map walker's steps.
+bool IsInputReported();
 
 extern cKeyConfig      g_KeyConfig;
 extern cVector<cInput> g_vInput;            // element 0 is player 1
