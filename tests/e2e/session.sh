@@ -307,17 +307,6 @@ key_token() {
     *) fail "the game reads no key $1" ;;
   esac
 }
-# True when a "Keys" line of the report log after the line given shows the key (its token) down, or
-# with "up" a "Keys" line without it.
-keys_read() {
-  awk -v since="$1" -v token="$2" -v want="$3" '
-    NR > since && /^Keys :/ {
-      sub(/\r$/, ""); down = 0
-      for (i = 3; i <= NF; ++i) if ($i == token) down = 1
-      if (down == (want == "down")) { found = 1; exit }
-    }
-    END { exit !found }' "$REPORT" 2>/dev/null
-}
 # Runs the command given until it succeeds, twenty times a second, the game's window kept the
 # active one (the game runs its frames only while it is; looked at twice a second); false after
 # the seconds given.
@@ -333,7 +322,38 @@ wait_game() {
     sleep 0.05
   done
 }
-wait_keys_read() { wait_game 120 keys_read "$@"; }
+# Follows the report log from the line after the one given as the game writes it, for the seconds
+# given at most: true once a "Keys" line shows the key (its token) down, or with "up" once one does
+# not; that line's number goes into KEYS_LINE. The log is followed (tail -f), not looked at now and then, so that a key is let go as soon
+# as the game read it: a direction that the game still reads down 18 frames later moves again.
+keys_follow() {
+  local since=$1 token=$2 wanted=0 seconds=$4 fd follower line down status=1
+  [ "$3" = down ] && wanted=1
+  exec {fd}< <(exec timeout "$seconds" tail -n +"$((since + 1))" -f "$REPORT" 2>/dev/null)
+  follower=$!
+  KEYS_LINE=$since
+  while IFS= read -r line <&"$fd"; do
+    KEYS_LINE=$((KEYS_LINE + 1))
+    [[ $line == "Keys :"* ]] || continue
+    line=${line%$'\r'}
+    down=0
+    [[ "${line#Keys :} " == *" $token "* ]] && down=1
+    [ $down = $wanted ] && { status=0; break; }
+  done
+  kill "$follower" 2>/dev/null
+  exec {fd}<&-
+  return $status
+}
+# Waits until keys_follow holds (the report log after the line given, the key, down or up), the
+# game's window kept the active one; false after two minutes.
+wait_keys_read() {
+  local until=$((SECONDS + 120))
+  until keys_follow "$1" "$2" "$3" 2; do
+    [ $SECONDS -lt $until ] || return 1
+    expect_game_running
+    [ "$(x xdotool getwindowfocus)" = "$window" ] || focus "$window"
+  done
+}
 # True when the game last read no key down.
 keys_up() { [ "$(report_last 'Keys :')" = " none" ]; }
 # Lets go of a key held down and waits until the game has read it up.
@@ -343,8 +363,9 @@ release() {
   x xdotool keyup "$1"
   wait_keys_read "$since" "$(key_token "$1")" up || fail "the game did not read $1 let go in two minutes"
 }
-# Holds a key down until the game has read it (its effect is in the report log from that frame on);
-# a key that the game still reads down from before is first waited for to be read up.
+# Holds a key down until the game has read it (its effect is in the report log from that frame on,
+# and the line that tells it in KEYS_LINE); a key that the game still reads down from before is
+# first waited for to be read up.
 key_down() {
   local key=$1 token since
   token=$(key_token "$key")
@@ -362,7 +383,8 @@ press() {
   local key=$1 times=${2:-1}
   for _ in $(seq "$times"); do
     key_down "$key"
-    release "$key"
+    x xdotool keyup "$key"
+    wait_keys_read "$KEYS_LINE" "$(key_token "$key")" up || fail "the game did not read $key let go in two minutes"
   done
 }
 # True when a command of the stage holds the game until button 1 and looks at the keys: of the
@@ -388,6 +410,7 @@ cursor_level() { local c; c=$(cursor); echo "${c%% *}"; }
 # minutes with the text given.
 wait_cursor() { wait_game 120 cursor_is "$1" || fail "$2 (the menu cursor is at '$(cursor)', not '$1')"; }
 cursor_is() { [ "$(cursor)" = "$1" ]; }
+cursor_level_is() { [ "$(cursor_level)" = "$1" ]; }
 # Moves the menu cursor up or down onto the row given of the menu open now (its level stays): a
 # press that a loaded machine turned into two is made up for by the next one. Fails after 16
 # presses.
@@ -451,9 +474,11 @@ walk() {
   done
   fail "the walker did not come to $tx $ty from $(walker)"
 }
-# Walks the cells given in a direction onto a world, a press a cell: its confirmation opens on its
-# second row as the walker steps onto it (the menu cursor's second level), and the file keeps the
-# screenshot that shows it; false when the walker came there and no confirmation opened.
+# Walks the cells given in a direction onto a world, a press a cell: its confirmation opens as the
+# walker steps onto it (the menu cursor's second level), and the file keeps the screenshot that
+# shows it; false when the walker came there and no confirmation opened. The confirmation puts its
+# cursor on its second row in its first frame, the first that draws it: the cursor's row is the
+# confirmation's own once the screenshot shows it (a direction still held then may have moved it).
 walk_onto_world() {
   local key=$1 cells=$2 file=$3
   [ "$(cursor_level)" = 1 ] || fail "the map shows a window before the walker walks"
@@ -461,6 +486,6 @@ walk_onto_world() {
     [ "$(cursor_level)" = 1 ] || break
     press "$key"
   done
-  wait_game 60 cursor_is "2 1" || return 1
+  wait_game 60 cursor_level_is 2 || return 1
   shoot_until "$file" 60 shows_confirmation
 }
