@@ -27,15 +27,22 @@ cd "$PROJECT" || fail "no project folder"
 serve_fixture "$FIXTURE"
 
 # Opens the name-entry dialog with the key given, photographs it, types the name and confirms it
-# with Enter. The key is held until the dialog shows and let go before the name is typed: the
-# dialog's edit would take a held key's repeats as letters.
+# with Enter. Button 1 (Z) is let go as soon as the game read it, before the dialog comes: held
+# until the dialog showed, on a loaded machine it reached the dialog's edit (the name was saved as
+# "zzz"). F3, which the game reads from the keyboard itself (no "Keys" line tells it) and which
+# types nothing, is held until the dialog shows.
 enter_name() {
   local key=$1 name=$2 file=$3 shown
   shown=$(game_windows)
   wait_until 120 focused "$window" || fail "the game's window does not take the keyboard focus"
-  x xdotool keydown "$key"
+  if [ "$key" = z ]; then
+    key_down z
+    x xdotool keyup z
+  else
+    x xdotool keydown "$key"
+  fi
   wait_windows -gt "$shown" || { x xdotool keyup "$key"; fail "no name-entry dialog"; }
-  x xdotool keyup "$key"
+  [ "$key" = z ] || x xdotool keyup "$key"
   photograph "$window" "$file" screen
   x xdotool type --delay 100 "$name"
   x xdotool key Return
