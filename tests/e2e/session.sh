@@ -396,11 +396,12 @@ awaiting() {
 # Answers a command that holds the game (a message, a picture) with button 1 once the game waits
 # for it, and waits until the game took it.
 answer() {
+  local taken
   wait_game 120 awaiting || fail "no command of the stage waits for button 1"
+  taken=$(report_count "Stage : button 1 taken")
   press z
-  wait_game 120 taken || fail "the game did not take button 1"
+  wait_report "Stage : button 1 taken" 120 "$taken" || fail "the game did not take button 1"
 }
-taken() { ! awaiting; }
 
 # The menu cursor's level (1 for a menu, 2 for the window opened from it, ...) and row, as the
 # game last told them.
