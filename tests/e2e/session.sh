@@ -233,14 +233,23 @@ expect_game_running() {
 }
 
 # Closes the game with Escape and waits for it; its report must show no fault (but the message box
-# whose text is given, if any).
+# whose text is given, if any). Wine's server ends with SIGKILL a process that has not finished its
+# exit a second after ExitProcess began (its sigkill timeout): on a loaded machine the game's
+# orderly end was cut so twice under the load check (scripts/loadcheck). That end counts when the
+# report log shows the game's devices released (the font lines of its release); any other status
+# is an error.
 close_game() {
-  local window=$1 game=$2 name=$3 allowed=${4:-}
+  local window=$1 game=$2 name=$3 allowed=${4:-} status=0
   focus "$window"
   x xdotool key --window "$window" Escape
   wait_exit "$game" 60 || fail "$name: the game did not end on Escape"
   pid=
-  wait "$game" || fail "$name: the game ended with an error"
+  wait "$game" || status=$?
+  if [ $status = 137 ] && grep -a -q '^Font16 : ' "$REPORT"; then
+    echo "$name: the game released its devices, and Wine cut its exit short (SIGKILL)"
+    status=0
+  fi
+  [ $status = 0 ] || fail "$name: the game ended with an error ($status)"
   expect_no_faults "$REPORT" "$allowed"
   cp "$REPORT" "$OUT/Report_$name.txt"
 }
