@@ -1,9 +1,12 @@
 // Keyboard and joystick polling, the key configuration, auto-repeat, press edges and the input
 // histories that the flows' key conditions read.
 #include "game/app/Input.h"
+#include "core/Report.h"
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 cKeyConfig      g_KeyConfig;
 cVector<cInput> g_vInput(1);
@@ -19,6 +22,24 @@ const int FIXED_BUTTON_KEYS[BUTTON_COUNT] = { 'Z', 'X', 'C', 'V', 'A', 'S', 'D',
 const int JOY_LOW  = 10000;     // an axis at or below this is pressed towards its low end
 const int JOY_HIGH = 55535;     // at or above this towards its high end
 
+
+// The keys of player 1's input and the pause key, as the input report names them: each change
+// once.
+void ReportKeys(const cInput& input)
+{
+    static const char* const Directions[4] = { "Left", "Right", "Up", "Down" };
+    static std::string s_strLast;
+    std::string keys;
+    for (int i = 0; i < 4; ++i)
+        if (input.m_wDirection & (1 << i)) keys += std::string(" ") + Directions[i];
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+        if (input.m_wButton & (1 << i)) keys += " B" + std::to_string(i + 1);
+    if (IsKeyDown(VK_SPACE)) keys += " Space";
+    if (keys.empty()) keys = " none";
+    if (keys == s_strLast) return;
+    s_strLast = keys;
+    WriteReport("Keys :%s", keys.c_str());
+}
 
 int KeypadOf(bool left, bool right, bool up, bool down)
 {
@@ -270,4 +291,11 @@ void PollInput(cVector<cInput>& devices)
     cInput& player = devices.At(0);
     if (g_KeyConfig.bUseConfig) player.PollConfig(1, 60);
     else player.PollFixed(0, 3, 60);
+    if (IsInputReported()) ReportKeys(player);
+}
+
+bool IsInputReported()
+{
+    const char* value = getenv("VORNELDA_INPUT_REPORT");
+    return value && value[0];
 }

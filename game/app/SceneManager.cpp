@@ -16,6 +16,7 @@
 #include "core/FrameClock.h"
 #include "core/Report.h"
 #include <mmsystem.h>
+#include <climits>
 #include <new>
 
 cSceneManager g_SceneManager;
@@ -46,6 +47,24 @@ void CloseOnFailure(const SceneFailure& failure)
 {
     WriteReportAndEC("%s", failure.strText.c_str());
     PostMessageA(GetMainWindow(), WM_CLOSE, 0, 0);
+}
+
+// With the input report on: the menu cursor's level and row, and on the world map the walker's
+// cell, each time a frame changed them ("Cursor : 2 1", "Walker : 6 10").
+void ReportMoves(int scene)
+{
+    static int s_nDepth = -1, s_nRow = -1, s_nX = INT_MIN, s_nY = INT_MIN;
+    const CursorEntry* lpTop = g_CursorStack.Top();
+    int depth = g_CursorStack.Depth(), row = lpTop ? lpTop->nRow : -1;
+    if (depth != s_nDepth || row != s_nRow) {
+        s_nDepth = depth;
+        s_nRow = row;
+        WriteReport("Cursor : %d %d", depth, row);
+    }
+    if (scene != SCENE_WORLD_MAP || (g_PlayData.m_nMapX == s_nX && g_PlayData.m_nMapY == s_nY)) return;
+    s_nX = g_PlayData.m_nMapX;
+    s_nY = g_PlayData.m_nMapY;
+    WriteReport("Walker : %d %d", s_nX, s_nY);
 }
 
 } // namespace
@@ -139,6 +158,7 @@ int cSceneManager::Frame()
         CloseOnFailure(failure);
     }
     if (cScene* lpScene = GetScene(m_nCurrent)) lpScene->Update();
+    if (IsInputReported()) ReportMoves(m_nCurrent);
     if (m_bSwitchRequested) SwitchScene();
     int fps = CountFps(1);
     int duration = (int)GetFrameTime(1);

@@ -114,6 +114,7 @@ unsigned __stdcall PauseLoop(void* lpArg)
     input.ClearDirection();
     input.ClearButtons();
     uint16_t previousButtons = 0;
+    bool keysTold = false;
     DWORD closeSeen = 0;
     cPauseWait& wait = lpStage->m_cWait;
     MSG msg;
@@ -143,6 +144,12 @@ unsigned __stdcall PauseLoop(void* lpArg)
         input.PressEdge(0);
         if (CheckReplayKeys(g_SceneManager.m_nPlayMode == PLAYMODE_REPLAY)) continue;
         bool over = false;
+        // With the input report on, the first frame whose keys the wait looks at is told, and the
+        // press that ends it.
+        if (wait.bKeyWait && wait.nCountdown == 0 && !keysTold && IsInputReported()) {
+            keysTold = true;
+            WriteReport("Stage : waiting for button 1");
+        }
         if (wait.nCountdown > 0) {
             --wait.nCountdown;
         } else if (!wait.bKeyWait) {
@@ -151,6 +158,7 @@ unsigned __stdcall PauseLoop(void* lpArg)
             PlaySE(wait.nKind == WAIT_MESSAGE ? 12 : 1);
             lpStage->m_bButtonHold = 1;
             over = true;
+            if (keysTold) WriteReport("Stage : button 1 taken");
         }
         previousButtons = input.m_wButton;
         if (over) break;

@@ -101,31 +101,21 @@ gone "$SHEET"
 
 # The test play: the slime jumps, turns and holds the game with its message ----------------------
 start_test_play "with the flow"
-# The message holds the game with the slime in the air; button 1 answers it, the flow runs again
-# and the slime, still in the air, jumps again up to the next message. A press falls between two
-# readings of a slow frame sometimes: it is made again, held longer, until the picture answers.
+# The message holds the game with the slime in the air; button 1 answers it once the message waits
+# for it, the flow runs again and the slime, still in the air, jumps again up to the next message.
 off_ground() {
   bottom=$(slime_bottom "$OUT/$1")
   [ "$bottom" -ge 0 ] && [ "$bottom" -le 375 ] || fail "$1: the slime is not in the air (its lowest row $bottom)"
   message_shown "$OUT/$1" || fail "$1 shows no message window"
   printf '%s: the slime in the air under the message window, its lowest row %s\n' "$1" "$bottom"
 }
-for _ in $(seq 60); do
-  photograph_game jump-message.png
-  message_shown "$OUT/jump-message.png" && break
-  sleep 1
-done
+wait_game 300 awaiting || fail "the slime's message does not hold the game"
+photograph_game jump-message.png
 off_ground jump-message.png
 held=$bottom
-for hold in 0.3 0.5 0.8 1.2; do
-  focus "$game"
-  x xdotool keydown z sleep $hold keyup z
-  for _ in $(seq 20); do
-    photograph_game jump-again.png
-    [ "$(slime_bottom "$OUT/jump-again.png")" != "$held" ] && message_shown "$OUT/jump-again.png" && break 2
-    sleep 0.5
-  done
-done
+answer
+wait_game 300 awaiting || fail "the slime's message did not come again after button 1"
+photograph_game jump-again.png
 off_ground jump-again.png
 [ "$bottom" != "$held" ] || fail "button 1 did not answer the message: the slime stays where it was held"
 end_test_play "with the flow"

@@ -122,6 +122,8 @@ game_window() {
 # frames only while it is the active application, and the windows of tests running beside this
 # one can take the focus.
 focus() { timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1; }
+# Gives the window the keyboard focus; true once it has it.
+focused() { [ "$(x xdotool getwindowfocus)" = "$1" ] || { focus "$1"; [ "$(x xdotool getwindowfocus)" = "$1" ]; }; }
 
 # The colours of a picture file (0 when it is no picture); a blank one has a few only.
 colours() { identify -format '%k' "$1" 2>/dev/null || echo 0; }
@@ -231,14 +233,23 @@ expect_game_running() {
 }
 
 # Closes the game with Escape and waits for it; its report must show no fault (but the message box
-# whose text is given, if any).
+# whose text is given, if any). Wine's server ends with SIGKILL a process that has not finished its
+# exit a second after ExitProcess began (its sigkill timeout): on a loaded machine the game's
+# orderly end was cut so twice under the load check (scripts/loadcheck). That end counts when the
+# report log shows the game's devices released (the font lines of its release); any other status
+# is an error.
 close_game() {
-  local window=$1 game=$2 name=$3 allowed=${4:-}
+  local window=$1 game=$2 name=$3 allowed=${4:-} status=0
   focus "$window"
   x xdotool key --window "$window" Escape
   wait_exit "$game" 60 || fail "$name: the game did not end on Escape"
   pid=
-  wait "$game" || fail "$name: the game ended with an error"
+  wait "$game" || status=$?
+  if [ $status = 137 ] && grep -a -q '^Font16 : ' "$REPORT"; then
+    echo "$name: the game released its devices, and Wine cut its exit short (SIGKILL)"
+    status=0
+  fi
+  [ $status = 0 ] || fail "$name: the game ended with an error ($status)"
   expect_no_faults "$REPORT" "$allowed"
   cp "$REPORT" "$OUT/Report_$name.txt"
 }
@@ -280,40 +291,149 @@ picture() {
   pixels=$(x import -window "$window" rgb:- | md5sum)
   [ "$pixels" = "$(md5sum </dev/null)" ] || echo "$pixels"
 }
-# Waits until the picture differs from the fingerprint given, checking up to five times a second
-# for as long as that many checks take; false when it stayed (or was never taken).
-picture_changes() {
-  local before=$1 until=$((SECONDS + ($2 + 4) / 5)) now
-  while [ $SECONDS -lt $until ]; do
-    sleep 0.2
-    now=$(picture)
-    [ -n "$now" ] && [ -n "$before" ] && [ "$now" != "$before" ] && return 0
-    [ -n "$before" ] || before=$now
-    expect_game_running
-  done
-  return 1
+
+# Keys ------------------------------------------------------------------------------------------
+# The game reads the keyboard once a frame, and a frame can take longer than any fixed press on a
+# loaded machine: a key is held until the game's report log tells that the game read it down, then
+# let go until it tells that the game read it up (the input report, VORNELDA_INPUT_REPORT: its
+# "Keys" lines, and the menu cursor's "Cursor" and the map walker's "Walker" lines written in the
+# frame that moved them). A press is thus read once, never missed; a direction held past the
+# repeat delay of 18 frames (a loaded machine can be that slow to let go) moves twice, which the
+# moves to a row or a cell below make up for.
+export VORNELDA_INPUT_REPORT=1
+
+# The lines of the report log.
+report_lines() { local n; n=$(wc -l <"$REPORT" 2>/dev/null); echo "${n:-0}"; }
+# The last line of the report log that begins with the text given, less the text.
+report_last() { grep -a "^$1" "$REPORT" 2>/dev/null | tail -n 1 | tr -d '\r' | cut -c$((${#1} + 1))-; }
+# The name of an X key in the report's "Keys" lines: the buttons of the fixed mapping (Z X C V A S
+# D F for buttons 1 to 8), the pause key, the directions.
+key_token() {
+  case $1 in
+    z) echo B1 ;; x) echo B2 ;; c) echo B3 ;; v) echo B4 ;; a) echo B5 ;; s) echo B6 ;; d) echo B7 ;; f) echo B8 ;;
+    space) echo Space ;;
+    Left|Right|Up|Down) echo "$1" ;;
+    *) fail "the game reads no key $1" ;;
+  esac
 }
-# Presses a key (an X key name) the number of times given, each press once and waited for: the
-# game reads the keyboard once a frame, and a frame that draws many texts can take a tenth of a
-# second or more on a busy machine. The game window is made the active one first: the game runs
-# its frames only while it is. A direction is held for 0.2 s, short of the 18 frames after which a
-# held direction repeats (one xdotool process holds and releases it, so that starting a process
-# does not lengthen the hold; a longer hold once moved a list by four). A button, which never
-# repeats, is held until the picture answers it, a second at most. The next press waits until the
-# picture has changed (a moving walker changes it on every frame) or 10 s passed; a key the
-# picture did not answer is told, never pressed again, since a slow frame may still take it.
-press() {
-  local key=$1 times=${2:-1} before
-  for _ in $(seq "$times"); do
-    focus "$window"
-    before=$(picture)
-    case $key in
-      Left|Right|Up|Down) x xdotool keydown "$key" sleep 0.2 keyup "$key" ;;
-      *) x xdotool keydown "$key"; picture_changes "$before" 5; x xdotool keyup "$key" ;;
-    esac
-    picture_changes "$before" 50 || printf 'the picture did not answer %s\n' "$key" >&2
-    sleep 0.5
+# Runs the command given until it succeeds, twenty times a second, the game's window kept the
+# active one (the game runs its frames only while it is; looked at twice a second); false after
+# the seconds given.
+wait_game() {
+  local until=$((SECONDS + $1)) n=0
+  shift
+  until "$@"; do
+    [ $SECONDS -lt $until ] || return 1
+    if [ $((++n % 10)) = 0 ]; then
+      expect_game_running
+      [ "$(x xdotool getwindowfocus)" = "$window" ] || focus "$window"
+    fi
+    sleep 0.05
   done
+}
+# Follows the report log from the line after the one given as the game writes it, for the seconds
+# given at most: true once a "Keys" line shows the key (its token) down, or with "up" once one does
+# not; that line's number goes into KEYS_LINE. The log is followed (tail -f), not looked at now and then, so that a key is let go as soon
+# as the game read it: a direction that the game still reads down 18 frames later moves again.
+keys_follow() {
+  local since=$1 token=$2 wanted=0 seconds=$4 fd follower line down status=1
+  [ "$3" = down ] && wanted=1
+  exec {fd}< <(exec timeout "$seconds" tail -n +"$((since + 1))" -f "$REPORT" 2>/dev/null)
+  follower=$!
+  KEYS_LINE=$since
+  while IFS= read -r line <&"$fd"; do
+    KEYS_LINE=$((KEYS_LINE + 1))
+    [[ $line == "Keys :"* ]] || continue
+    line=${line%$'\r'}
+    down=0
+    [[ "${line#Keys :} " == *" $token "* ]] && down=1
+    [ $down = $wanted ] && { status=0; break; }
+  done
+  kill "$follower" 2>/dev/null
+  exec {fd}<&-
+  return $status
+}
+# Waits until keys_follow holds (the report log after the line given, the key, down or up), the
+# game's window kept the active one; false after two minutes.
+wait_keys_read() {
+  local until=$((SECONDS + 120))
+  until keys_follow "$1" "$2" "$3" 2; do
+    [ $SECONDS -lt $until ] || return 1
+    expect_game_running
+    [ "$(x xdotool getwindowfocus)" = "$window" ] || focus "$window"
+  done
+}
+# True when the game last read no key down.
+keys_up() { [ "$(report_last 'Keys :')" = " none" ]; }
+# Lets go of a key held down and waits until the game has read it up.
+release() {
+  local since
+  since=$(report_lines)
+  x xdotool keyup "$1"
+  wait_keys_read "$since" "$(key_token "$1")" up || fail "the game did not read $1 let go in two minutes"
+}
+# Holds a key down until the game has read it (its effect is in the report log from that frame on,
+# and the line that tells it in KEYS_LINE); a key that the game still reads down from before is
+# first waited for to be read up.
+key_down() {
+  local key=$1 token since
+  token=$(key_token "$key")
+  wait_until 120 focused "$window" || fail "the game's window does not take the keyboard focus"
+  if [[ " $(report_last 'Keys :') " == *" $token "* ]]; then
+    wait_keys_read "$(report_lines)" "$token" up || fail "the game still reads $key down"
+  fi
+  since=$(report_lines)
+  x xdotool keydown "$key"
+  wait_keys_read "$since" "$token" down || { x xdotool keyup "$key"; fail "the game did not read $key in two minutes"; }
+}
+# Presses a key (an X key name) the number of times given: each press held until the game read it
+# down, then let go until it read it up.
+press() {
+  local key=$1 times=${2:-1}
+  for _ in $(seq "$times"); do
+    key_down "$key"
+    x xdotool keyup "$key"
+    wait_keys_read "$KEYS_LINE" "$(key_token "$key")" up || fail "the game did not read $key let go in two minutes"
+  done
+}
+# True when a command of the stage holds the game until button 1 and looks at the keys: of the
+# report's lines "Stage : waiting for button 1" and "Stage : button 1 taken", the last is the first.
+awaiting() {
+  [ "$(grep -a -E '^Stage : (waiting for|button 1 taken)' "$REPORT" 2>/dev/null | tail -n 1 | tr -d '\r')" = \
+    "Stage : waiting for button 1" ]
+}
+# Answers a command that holds the game (a message, a picture) with button 1 once the game waits
+# for it, and waits until the game took it.
+answer() {
+  local taken
+  wait_game 120 awaiting || fail "no command of the stage waits for button 1"
+  taken=$(report_count "Stage : button 1 taken")
+  press z
+  wait_report "Stage : button 1 taken" 120 "$taken" || fail "the game did not take button 1"
+}
+
+# The menu cursor's level (1 for a menu, 2 for the window opened from it, ...) and row, as the
+# game last told them.
+cursor() { report_last 'Cursor : '; }
+cursor_level() { local c; c=$(cursor); echo "${c%% *}"; }
+# Waits until the menu cursor is as given ("2 1": the second level's second row); fails after two
+# minutes with the text given.
+wait_cursor() { wait_game 120 cursor_is "$1" || fail "$2 (the menu cursor is at '$(cursor)', not '$1')"; }
+cursor_is() { [ "$(cursor)" = "$1" ]; }
+cursor_level_is() { [ "$(cursor_level)" = "$1" ]; }
+# Moves the menu cursor up or down onto the row given of the menu open now (its level stays): a
+# press that a loaded machine turned into two is made up for by the next one. Fails after 16
+# presses.
+menu_row() {
+  local row=$1 level now
+  level=$(cursor_level)
+  for _ in $(seq 16); do
+    now=$(cursor)
+    [ "${now%% *}" = "$level" ] || fail "the menu closed while its cursor was moved to row $row"
+    [ "${now#* }" = "$row" ] && return 0
+    if [ "${now#* }" -gt "$row" ]; then press Up; else press Down; fi
+  done
+  fail "the menu's cursor did not come to row $row"
 }
 
 # A screenshot of the game's window into the file.
@@ -340,27 +460,42 @@ light_pixels() {
 shows_menu() { [ "$(light_pixels "$1" "$2")" -ge 100 ]; }
 # The world map's confirmation of a world, its two rows of text under the walker.
 shows_confirmation() { shows_menu "$1" 200x32+220+260; }
-# Walks the map's walker the cells given in a direction, a press of 0.2 s each: where it comes
-# to is looked at afterwards.
+# The map walker's cell, "x y", as the game last told it.
+walker() { report_last 'Walker : '; }
+# Walks the map's walker in a direction onto the cell that many cells away, a press a cell, each
+# step read from the report log; a press that a loaded machine turned into two steps is walked
+# back. Fails when the walker does not come there in twice as many presses and four.
 walk() {
-  local key=$1 cells=$2
-  focus "$window"
-  for _ in $(seq "$cells"); do
-    x xdotool keydown "$key" sleep 0.2 keyup "$key"
-    sleep 0.3
+  local key=$1 cells=$2 x y tx ty back
+  read -r x y <<<"$(walker)"
+  [ -n "$y" ] || fail "the game told no walker's cell"
+  tx=$x ty=$y
+  case $key in
+    Left) tx=$((x - cells)) back=Right ;; Right) tx=$((x + cells)) back=Left ;;
+    Up) ty=$((y - cells)) back=Down ;; Down) ty=$((y + cells)) back=Up ;;
+  esac
+  for _ in $(seq $((cells * 2 + 4))); do
+    read -r x y <<<"$(walker)"
+    [ "$x $y" = "$tx $ty" ] && return 0
+    case $key in
+      Left|Up) [ $((x + y)) -gt $((tx + ty)) ] && press "$key" || press $back ;;
+      Right|Down) [ $((x + y)) -lt $((tx + ty)) ] && press "$key" || press $back ;;
+    esac
   done
+  fail "the walker did not come to $tx $ty from $(walker)"
 }
-# Walks the cells given in a direction onto a world and waits for its confirmation (the file keeps
-# the screenshot that shows it); false when none opened. On a loaded machine a frame can take longer
-# than a press, which then passes unseen and leaves the walker short of the world: while no
-# confirmation shows, the walker is sent on a cell at a time. A press too many does no harm: the
-# walker stops on the world, whose confirmation, once open, takes directions only up and down.
+# Walks the cells given in a direction onto a world, a press a cell: its confirmation opens as the
+# walker steps onto it (the menu cursor's second level), and the file keeps the screenshot that
+# shows it; false when the walker came there and no confirmation opened. The confirmation puts its
+# cursor on its second row in its first frame, the first that draws it: the cursor's row is the
+# confirmation's own once the screenshot shows it (a direction still held then may have moved it).
 walk_onto_world() {
   local key=$1 cells=$2 file=$3
-  walk "$key" "$cells"
-  for _ in $(seq 8); do
-    shoot_until "$file" 10 shows_confirmation && return 0
-    walk "$key" 1
+  [ "$(cursor_level)" = 1 ] || fail "the map shows a window before the walker walks"
+  for _ in $(seq "$cells"); do
+    [ "$(cursor_level)" = 1 ] || break
+    press "$key"
   done
-  return 1
+  wait_game 60 cursor_level_is 2 || return 1
+  shoot_until "$file" 60 shows_confirmation
 }

@@ -37,7 +37,7 @@ window_shown() {
 }
 
 start_game hall 'data\stg4\Stage2.stg4'
-x xdotool keydown Right
+key_down Right
 
 # The signpost talks: the window and the picture stay while the game waits for button 1.
 shoot_until "$OUT/message.png" 120 window_shown || fail "the signpost's message window did not come"
@@ -55,16 +55,14 @@ misses=$(picture_misses "$OUT/message.png")
 
 [ "$(count_colour "$OUT/message.png" "$GATE_BLUE")" -ge 1500 ] || fail "the iron gate does not stand"
 
-# Button 1 closes the window. The hero stops there: the steps below take him on to the switch, so
-# that every picture on his way from there is taken (a run held on while a loaded machine takes
-# the screenshots could carry him past the gate's place before any of them).
-x xdotool keyup Right
-for _ in 1 2 3; do
-  press z
-  shoot "$OUT/after_message.png"
-  window_shown "$OUT/after_message.png" || break
-done
-window_shown "$OUT/after_message.png" && fail "button 1 did not close the message window"
+# Button 1 closes the window once the message waits for it. The hero stops there: the steps below
+# take him on to the switch, so that every picture on his way from there is taken (a run held on
+# while a loaded machine takes the screenshots could carry him past the gate's place before any of
+# them).
+release Right
+answer
+no_window_shown() { ! window_shown "$1"; }
+shoot_until "$OUT/after_message.png" 120 no_window_shown || fail "button 1 did not close the message window"
 
 # The door, against the hall's end wall, puts the hero into the cave: the wall, as high as the
 # hall, then stands left of the screen's middle, where the hero is. Down a column of it every cell
@@ -83,8 +81,9 @@ wall_left_of_hero() {
 # then the door takes him. A loaded machine runs fewer frames in each step.
 gate_seen=0 start=$SECONDS
 while [ $((SECONDS - start)) -lt 600 ]; do
-  x xdotool keydown Right sleep 0.5 keyup Right
-  x xdotool windowfocus "$window"
+  key_down Right
+  sleep 0.5
+  release Right
   shoot "$OUT/cave.png" || continue
   wall_left_of_hero "$OUT/cave.png" && break
   if [ $gate_seen = 0 ] && [ "$(count_colour "$OUT/cave.png" "$GATE_BLUE")" -lt 100 ]; then

@@ -9,9 +9,10 @@
 # registration name through the name-entry dialog, and a restart keeps them. Screenshots of each
 # step stay in the output folder, and pictures of the stage's play, on which the hero, an enemy,
 # a fireball and a coin must be found.
-# Every press waits for the game's picture to answer it, every scene switch and every turn of the
-# stage (its play, clear, results and rankings) for its line in the report log, and every saved
-# file is read back until it holds what it should. The game's frames and the X events keep no
+# Every press is held until the game read it and let go until it read that (the input report in
+# the report log), and each is followed by a wait for its line there: a scene, a turn of the stage
+# (its play, clear, results and rankings), a menu cursor's row, a walker's cell; every saved file
+# is read back until it holds what it should. The game's frames and the X events keep no
 # common time: the stage's winning keys are sent at the frame rate its banners showed, and the
 # sample's first stage is cleared also when the keys reach the game at half or one and a half of
 # that pace and each press a few frames early or late (the sample's own tests play that, frame by
@@ -26,12 +27,22 @@ cd "$PROJECT" || fail "no project folder"
 serve_fixture "$FIXTURE"
 
 # Opens the name-entry dialog with the key given, photographs it, types the name and confirms it
-# with Enter. One short press: the dialog's edit would take a held key's repeats as letters.
+# with Enter. Button 1 (Z) is let go as soon as the game read it, before the dialog comes: held
+# until the dialog showed, on a loaded machine it reached the dialog's edit (the name was saved as
+# "zzz"). F3, which the game reads from the keyboard itself (no "Keys" line tells it) and which
+# types nothing, is held until the dialog shows.
 enter_name() {
   local key=$1 name=$2 file=$3 shown
   shown=$(game_windows)
-  x xdotool keydown "$key" sleep 0.3 keyup "$key"
-  wait_windows -gt "$shown" || fail "no name-entry dialog"
+  wait_until 120 focused "$window" || fail "the game's window does not take the keyboard focus"
+  if [ "$key" = z ]; then
+    key_down z
+    x xdotool keyup z
+  else
+    x xdotool keydown "$key"
+  fi
+  wait_windows -gt "$shown" || { x xdotool keyup "$key"; fail "no name-entry dialog"; }
+  [ "$key" = z ] || x xdotool keyup "$key"
   photograph "$window" "$file" screen
   x xdotool type --delay 100 "$name"
   x xdotool key Return
@@ -80,7 +91,7 @@ clear_stage() {
     if [ "$attempt" = 1 ]; then
       # Z held until the stage has faded in: then the banners start.
       faded=$(scene_count stage)
-      x xdotool keydown z
+      key_down z
       wait_report "Scene : stage" 120 "$faded" || fail "the stage did not fade in"
       faded=$(now)
       x xdotool keyup z
@@ -106,6 +117,8 @@ clear_stage() {
     kill "$beat_pid" $camera_pid 2>/dev/null
     wait "$beat_pid" $camera_pid 2>/dev/null
     camera_pid=
+    # The next press (the rankings', the miss menu's) counts only once the rhythm's keys are read up.
+    wait_game 120 keys_up || fail "the game still reads the rhythm's keys down"
     if [ "$(report_count "Stage : cleared")" -gt "$clears" ]; then
       echo "the stage was cleared in attempt $attempt"
       return 0
@@ -166,7 +179,7 @@ start_game story
 press_into z "world map"                # はじめから
 photograph "$window" "$OUT/map.png"
 walk_onto_world Right 3 "$OUT/confirm1.png" || fail "story: the first world's confirmation did not open"
-press Up                                # ステージに挑む
+menu_row 0                              # ステージに挑む
 clear_stage
 wait_report "Stage : results" 120 || fail "story: no results after the clear"
 photograph "$window" "$OUT/results.png"
@@ -180,9 +193,12 @@ press_into z "world map"
 photograph "$window" "$OUT/map_cleared.png"
 press_into x "world map menu"
 press z                                 # セーブ: the slot list reads every slot file
+wait_cursor "2 0" "story: セーブ opened no slot list on the first slot"
 press z                                 # the first slot
-press Up                                # from やっぱりやめる to セーブする
+wait_cursor "3 1" "story: the first slot asked nothing"
+menu_row 0                              # from やっぱりやめる to セーブする
 press z
+wait_cursor "2 0" "story: the save's confirmation stayed"
 fixture_until "6 10 1" --slot 'user_data\story\Story01.dat' ||
   fail "story: the first slot holds '$(fixture --slot 'user_data\story\Story01.dat')', not the first world cleared at 6 10"
 close_game "$window" $pid story
@@ -191,21 +207,26 @@ expect_combat_pictures
 # Continue: the slot list's first slot, the map as it was saved (saved again into the second slot
 # to compare); the second world, which the clear opened, is entered.
 start_game continue
-press Down                              # つづきから
+menu_row 1                              # つづきから
 press z
+wait_cursor "2 0" "continue: no slot list on its first slot"
 press_into z "world map"                # the first slot
 photograph "$window" "$OUT/map_continued.png"
 press_into x "world map menu"
 press z
-press Down                              # the second slot
+wait_cursor "2 0" "continue: セーブ opened no slot list on the first slot"
+menu_row 1                              # the second slot
 press z
-press Up
+wait_cursor "3 1" "continue: the second slot asked nothing"
+menu_row 0
 press z
+wait_cursor "2 1" "continue: the save's confirmation stayed"
 fixture_until "6 10 1" --slot 'user_data\story\Story02.dat' || fail "continue: the map is not as it was saved"
 press x                                 # the slot list, then the menu
+wait_cursor "1 0" "continue: the slot list stayed"
 press_into x "world map"
 walk_onto_world Up 4 "$OUT/confirm2.png" || fail "continue: the second world's confirmation did not open"
-press Up                                # ステージに挑む
+menu_row 0                              # ステージに挑む
 press_into z stage
 wait_report "Stage : play" 120 || fail "continue: the second world's stage never started"
 photograph "$window" "$OUT/world2.png"
@@ -213,7 +234,7 @@ close_game "$window" $pid continue
 
 # The challenge: the course list, then its first course.
 start_game challenge
-press Down 2                            # チャレンジ
+menu_row 2                              # チャレンジ
 press_into z challenge
 photograph "$window" "$OUT/challenge.png"
 press_into z stage
@@ -222,14 +243,16 @@ close_game "$window" $pid challenge
 
 # The options: the volume up by one, a registration name through the name-entry dialog.
 start_game options
-press Down 5                            # オプション
+menu_row 5                              # オプション
 press_into z options
 photograph "$window" "$OUT/options.png"
-press Down 2                            # 効果音
+menu_row 2                              # 効果音
 press z
+wait_cursor "2 2" "options: 効果音 took no value"
 press Up
 press z
-press Down 2                            # 登録名
+wait_cursor "1 2" "options: 効果音 kept its value open"
+menu_row 4                              # 登録名
 enter_name z ABC "$OUT/name_entry.png"
 press_into x title                      # leaving saves the options
 fixture_until "0 1 8 0 ABC" --option 'user_data\Option.dat' ||
@@ -238,7 +261,7 @@ close_game "$window" $pid options
 
 # A restart: the options hold what was saved (leaving them saves what the game read).
 start_game restart
-press Down 5
+menu_row 5                              # オプション
 press_into z options
 photograph "$window" "$OUT/options_restart.png"
 press_into x title

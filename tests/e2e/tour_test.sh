@@ -70,40 +70,15 @@ shows_explosion() {
   for frame in 0 1 2 3 4 5; do shows_sprite "$1" bmp/effect/Explosion.bmp "32x32+$((frame * 32))+0" 304 224 && return 0; done
   return 1
 }
-# Moves a menu's cursor (the symbol of bmp\Accessory.bmp given) with the direction key given onto
-# the row wanted of the menu whose first row is at (x, y0), rows step pixels apart, looking after
-# each press. Each press holds its key 0.2 s (the menus repeat a held direction after 18 frames),
-# and a loaded machine can turn one into two: the menus wrap around, so pressing on comes back.
-TITLE_CURSOR="32x32+0+0 192 240 32"    # the title's menu
-cursor_to() {
-  local key=$1 part=$2 x=$3 y0=$4 step=$5 row=$6
-  for _ in $(seq 16); do
-    focus "$window"
-    shoot "$OUT/cursor.png" && shows_sprite "$OUT/cursor.png" bmp/Accessory.bmp "$part" "$x" $((y0 + step * row)) &&
-      return 0
-    expect_game_running
-    x xdotool keydown "$key" sleep 0.2 keyup "$key"
-    sleep 0.3
-  done
-  fail "the menu's cursor did not come to row $row"
-}
-# The row wanted of the title's menu and of the stage's miss and pause menus, with the key that
-# leads there; the world map's confirmation and the save's confirmation, which open on their
-# second row.
-title_item() { cursor_to "$2" $TITLE_CURSOR "$1"; }
-stage_menu_row() { cursor_to "$2" 16x16+64+0 264 272 16 "$1"; }
-confirm_row() { cursor_to Up 16x16+64+0 240 260 16 "$1"; }
-save_row() { cursor_to Up 16x16+64+0 256 400 16 "$1"; }
 # Holds the key until the scene named has faded in (its line in the report log), then lets it go;
 # fails after two minutes. The key held on stays one press for the next scene's menu; not so for a
 # stage, whose first command may wait for button 1 at once (press_into lets go sooner).
 hold_into() {
   local key=$1 scene=$2 before
   before=$(scene_count "$scene")
-  focus "$window"
-  x xdotool keydown "$key"
+  key_down "$key"
   wait_report "Scene : $scene" 120 "$before" || { x xdotool keyup "$key"; fail "the $scene scene did not come"; }
-  x xdotool keyup "$key"
+  release "$key"
 }
 
 # Takes screenshots one after another (<name>_1.png, <name>_2.png, ...) until the report log holds
@@ -137,8 +112,8 @@ first_showing() {
 }
 
 # Plays the areas of a chain from the first one, whose stage has started: each area's picture
-# must come on the screen in turn (kept as <name><area>.png), and button 1 goes on. An area that
-# does not follow is told at once by the scene that came instead.
+# must come on the screen in turn (kept as <name><area>.png), and button 1 goes on once the picture
+# waits for it. An area that does not follow is told at once by the scene that came instead.
 play_chain() {
   local name=$1 left=$2 area since
   since=$(scene_count "$left")
@@ -153,7 +128,7 @@ play_chain() {
       sleep 0.2
     done
     kept "$OUT/$name$area.png"
-    press z
+    answer
   done
 }
 
@@ -183,7 +158,7 @@ confirm_world() {
 }
 # ステージに挑む in the confirmation.
 enter_world() {
-  confirm_row 0
+  menu_row 0
   press_into z stage
 }
 # Waits for the miss that the cannon's aimed shot makes, after the count of misses given.
@@ -212,9 +187,11 @@ story() {
   wait_scene "world map" "$maps"
   photograph "$window" "$OUT/map_cleared.png"
   press z
+  wait_cursor "2 1" "story: Z on the cleared world 1 did not ask again"
   shoot_until "$OUT/map_asks_again.png" 30 shows_confirmation || fail "story: Z on the cleared world 1 did not ask again"
   kept "$OUT/map_asks_again.png"
   press x                               # やっぱりやめる
+  wait_cursor "1 0" "story: やっぱりやめる left the confirmation open"
   # World 2: its confirmation beside world 1 drawn cleared; the door leads on to area 3 (area 2's
   # picture never shows); the clear puts the walker on the road before world 3, both worlds drawn
   # cleared behind it, and the slot saves it there.
@@ -239,21 +216,25 @@ story() {
   kept "$OUT/map_warped.png"
   hold_into x "world map menu"
   press z                               # セーブ
+  wait_cursor "2 0" "story: セーブ opened no slot list on the first slot"
   press z                               # the first slot
-  save_row 0                            # セーブする
+  wait_cursor "3 1" "story: the first slot asked nothing"
+  menu_row 0                            # セーブする
   press z
+  wait_cursor "2 0" "story: the save's confirmation stayed"
   fixture_until "9 7 1 2" --slot "$SLOT" ||
     fail "story: the slot holds '$(fixture --slot "$SLOT")', not the walker at 9 7 with worlds 1 and 2 cleared"
   press x
+  wait_cursor "1 0" "story: the slot list stayed"
   hold_into x "world map"
   # World 3: the aimed shot takes the hero three times: the miss menu, back to the map; the miss
   # menu again, a retry; then the game over, and the title.
   miss_in_world3 1
-  stage_menu_row 1 Down                 # マップへ戻る
+  menu_row 1                            # マップへ戻る
   hold_into z "world map"
   miss_in_world3 2
   misses=$(report_count "Stage : miss")
-  stage_menu_row 0 Up                   # リトライ
+  menu_row 0                            # リトライ
   press z
   wait_miss "$misses"
   shoot_until "$OUT/game_over.png" 60 shows_game_over || fail "story: no game over after the last life"
@@ -261,16 +242,17 @@ story() {
   hold_into z title
   # Continue: the map as the slot saved it; world 2, cleared and not to be played again, opens
   # nothing on Z.
-  title_item 1 Down                     # つづきから
+  menu_row 1                            # つづきから
   press z
+  wait_cursor "2 0" "story: つづきから opened no slot list"
   hold_into z "world map"               # the first slot
   shoot_until "$OUT/map_continued.png" 30 shows_world $EVG_CAVE 6 1 || fail "story: the map did not come back as saved"
   kept "$OUT/map_continued.png"
   walk Left 3
   shoot_until "$OUT/map_world2.png" 30 shows_world $EVG_STAGE 7 1 || fail "story: the walker did not come back onto world 2"
   stages=$(scene_count stage)
-  press z
-  sleep 2
+  press z                               # read down and up: the frame that read it is over
+  [ "$(cursor_level)" = 1 ] && [ "$(scene_count stage)" = "$stages" ] || fail "story: Z on the cleared world 2 asked to play it again"
   shoot "$OUT/map_world2_z.png"
   shows_confirmation "$OUT/map_world2_z.png" && fail "story: Z on the cleared world 2 asked to play it again"
   [ "$(scene_count stage)" = "$stages" ] || fail "story: Z on the cleared world 2 started its stage"
@@ -287,11 +269,12 @@ BROKEN_BOX=$(printf '%s' 'MessageBox [エラー] bmp\picture\Broken.bmp 読み�
 # opens; waits for the stage's play.
 play_free() {
   local file=$1 shown plays
-  title_item 3 Down                     # フリー
+  menu_row 3                            # フリー
   shown=$(game_windows)
   plays=$(report_count "Stage : play")
-  x xdotool keydown z sleep 0.3 keyup z
-  wait_windows -gt "$shown" || fail "free: no file dialog"
+  key_down z                            # held until the file dialog shows
+  wait_windows -gt "$shown" || { x xdotool keyup z; fail "free: no file dialog"; }
+  x xdotool keyup z
   x xdotool type --delay 50 "$file"
   x xdotool key Return
   wait_windows -le "$shown" || fail "free: the file dialog stayed"
@@ -302,7 +285,8 @@ play_free() {
 # first entry leads to the title.
 leave_to_title() {
   press space
-  stage_menu_row 0 Up                   # しゅうりょう
+  wait_cursor "1 1" "free: the pause key opened no pause menu"     # it opens on its second row
+  menu_row 0                            # しゅうりょう
   hold_into z title
 }
 # Waits for the stage's clear after the count of clears given and its CLEAR！ banner (kept as
@@ -330,11 +314,11 @@ commands() {
   shoot_until "$OUT/picture.png" 60 shows_picture bmp/picture/Elder.bmp 160x184+8+56 ||
     fail "free: the command hall's picture did not show"
   kept "$OUT/picture.png"
-  press z
+  answer
   shoot_until "$OUT/message.png" 60 shows_menu 300x48+170+216 || fail "free: the command hall's message did not show"
   kept "$OUT/message.png"
-  focus "$window"
-  x xdotool keydown z                   # the message's end: the explosion starts at once
+  wait_game 120 awaiting || fail "free: the command hall's message does not wait for button 1"
+  key_down z                            # the message's end: the explosion starts at once
   shoot_burst effect "Stage : cleared" "$clears" z
   first_showing effect shows_explosion || fail "free: the command hall's slow explosion did not show"
   expect_clear commands "$clears"
@@ -344,7 +328,7 @@ commands() {
 # scores as its total, and lists course 2 below it, opened by the clear.
 challenge() {
   local courses total=$((100 + 200 + 300))
-  title_item 2 Up                       # チャレンジ
+  menu_row 2                            # チャレンジ
   hold_into z challenge
   courses=$(scene_count challenge)
   press_into z stage                    # course 1

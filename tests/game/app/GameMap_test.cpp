@@ -139,6 +139,30 @@ TEST_F(GameRun, TheViewPastTheMapsEdgesGoesOnInItsEdgesSea)
     EXPECT_EQ(shown, beyond);
 }
 
+// The runs that drive the game with X key events wait on its input report: with it on, each change
+// of the keys read, each move of the menu cursor (its level and row) and each step of the walker is
+// written in the frame that read or made it, the keys first; with it off, nothing is.
+TEST_F(GameRun, TheInputReportTellsTheKeysReadAndWhatTheyMoved)
+{
+    ASSERT_TRUE(NewStoryOnMap());
+    CreateReport(std::string(GetReportPath()).c_str());
+    Tap(VK_RIGHT);                                      // off: to (4, 10), nothing told
+    EXPECT_EQ(ReadFileText("Report_Game.txt"), "");
+    _putenv("VORNELDA_INPUT_REPORT=1");
+    Walk({ VK_RIGHT, VK_RIGHT });                       // onto the first world
+    ASSERT_TRUE(Confirming());
+    Tap(VK_UP);                                         // "ステージに挑む"
+    _putenv("VORNELDA_INPUT_REPORT=");
+    Tap(VK_DOWN);
+    Tap('X');
+    EXPECT_TRUE(OnMap());
+    EXPECT_EQ(ReadFileText("Report_Game.txt"),
+              "Keys : Right\r\nCursor : 1 0\r\nWalker : 5 10\r\nKeys : none\r\n"
+              "Keys : Right\r\nCursor : 2 0\r\nWalker : 6 10\r\n"
+              "Keys : none\r\nCursor : 2 1\r\n"             // the confirmation opens on its second row
+              "Keys : Up\r\nCursor : 2 0\r\nKeys : none\r\n");
+}
+
 TEST_F(GameRun, AWorldNotYetClearedAsksAtOnceAndCancellingStepsBack)
 {
     ASSERT_TRUE(NewStoryOnMap());

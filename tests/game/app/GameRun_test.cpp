@@ -682,6 +682,40 @@ TEST_F(GameRun, AHoldThatBeginsAfterTheCloseBeganEndsWithoutAKey)
     EXPECT_FALSE(thPause.IsRunning());
 }
 
+// With the input report on, a hold that waits for button 1 tells when it begins to look at the keys
+// (a message's ten frames later) and when button 1 ended it: the runs that drive the game with X
+// key events press only then, and know that the press was taken.
+TEST_F(GameRun, TheInputReportTellsWhenAHoldWaitsForButton1AndWhenButton1EndedIt)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    CreateReport(std::string(GetReportPath()).c_str());
+    _putenv("VORNELDA_INPUT_REPORT=1");
+    Stage()->m_cWait.Set(WAIT_MESSAGE, 1, 0, 0);
+    HANDLE hThread = CreateThread(nullptr, 0, [](void*) -> DWORD {
+        Stage()->HoldGame();
+        return 0;
+    }, nullptr, 0, nullptr);
+    ASSERT_NE(hThread, nullptr);
+    const std::string waiting = "Stage : waiting for button 1\r\n", taken = "Stage : button 1 taken\r\n";
+    for (int i = 0; i < 20000 && ReadFileText("Report_Game.txt").find(waiting) == std::string::npos; ++i) {
+        Pump();
+        Sleep(1);
+    }
+    for (int i = 0; i < 20000 && WaitForSingleObject(hThread, 1) == WAIT_TIMEOUT; ++i) {
+        Pump();
+        s_nOtherThreadKey = 'Z';
+    }
+    s_nOtherThreadKey = 0;
+    _putenv("VORNELDA_INPUT_REPORT=");
+    EXPECT_EQ(WaitForSingleObject(hThread, 0), WAIT_OBJECT_0);
+    CloseHandle(hThread);
+    std::string report = ReadFileText("Report_Game.txt");
+    size_t at = report.find(waiting);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_EQ(report.substr(at + waiting.size()), "Keys : B1\r\n" + taken) << report;
+    Tap('Z');                                           // let go, as a player does
+}
+
 // Closing ends the shared game: main registers this test after every other one of the suite.
 class ClosingTheWindow final : public GameRun {
     void TestBody() override
