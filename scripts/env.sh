@@ -21,6 +21,10 @@ JOBS=${VORNELDA_JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$VORNELDA_ROOT"
 # Debug information then names the directory of whichever tree compiled first: a fair price.
 export CCACHE_NOHASHDIR=1
+# The precompiled headers (CMakeLists.txt) are made by the build itself, just before the units
+# that use them: the cache takes them and those units only when it neither minds their fresh
+# times nor the macros they define (the units name them with -fpch-preprocess).
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 say()  { printf '== %s\n' "$*"; }
 
