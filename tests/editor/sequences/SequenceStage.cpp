@@ -76,6 +76,9 @@ bool SamePath(const std::string& a, const std::string& b) { return !a.empty() &&
 
 // A save asked for on the way (a stage without a file yet) goes to a new file; an open is
 // answered with the path given.
+// What a stage or stage palette file means against the common palette in memory (below).
+bool RefsOfFile(const std::string& path, CommonRefs& refs);
+
 std::function<std::string(const std::string&, const std::string&)> Answering(const std::string& strOpen, int nPick)
 {
     return [strOpen, nPick](const std::string& title, const std::string& filter) {
