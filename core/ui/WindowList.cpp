@@ -60,6 +60,19 @@ bool IsShownMessageOf(HWND hDlg, const MSG* lpMsg)
     return true;
 }
 
+// Wine's sheet leaves the focus on the page that Ctrl+Tab turned away from; Windows moves it into
+// the page shown. A key typed there goes to the page shown, its focus moved first, so that the next
+// Ctrl+Tab turns the page again and a letter never reaches a control the author cannot see.
+void FocusPageShown(HWND hSheet, HWND hPage, MSG* lpMsg)
+{
+    if (lpMsg->message < WM_KEYFIRST || lpMsg->message > WM_KEYLAST || !hPage) return;
+    if (!lpMsg->hwnd || !IsChild(hSheet, lpMsg->hwnd) || IsShownMessageOf(hSheet, lpMsg)) return;
+    HWND hFocus = GetNextDlgTabItem(hPage, nullptr, FALSE);
+    if (!hFocus) hFocus = hPage;
+    SetFocus(hFocus);
+    lpMsg->hwnd = hFocus;
+}
+
 } // namespace
 
 BOOL cWindowList::DisposeClosedSheet()
@@ -84,6 +97,7 @@ BOOL cWindowList::PreTranslate(MSG* lpMsg)
     // (next page) for a move to the next control.
     for (SheetEntry& entry : m_lSheets) {
         HWND hSheet = entry.lpSheet->GetHandle();
+        if (hSheet) FocusPageShown(hSheet, entry.lpSheet->GetCurrentPage(), lpMsg);
         if (hSheet && IsShownMessageOf(hSheet, lpMsg) && SendMessageA(hSheet, PSM_ISDIALOGMESSAGE, 0, (LPARAM)lpMsg))
             return TRUE;
     }

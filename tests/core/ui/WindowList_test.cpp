@@ -292,4 +292,28 @@ TEST(WindowList, KeysTypedWhereverTheFocusIsNeverHoldTheLoop)
     EXPECT_EQ(run.nExit, 0) << run.strOutput;
 }
 
+// Ctrl+Tab turns a sheet's page each time an author types it. Wine's sheet leaves the focus on the
+// page it turned away from, and a key of a page no longer shown is no key for the sheet.
+TEST(WindowList, CtrlTabTurnsTheSheetsPageEachTimeItIsTyped)
+{
+    Settings settings{ "", 0 };
+    cTestSheet* lpSheet = new cTestSheet(&settings);
+    g_WindowList.AddSheet(lpSheet);
+    HWND hSheet = lpSheet->GetHandle();
+    ASSERT_TRUE(hSheet && lpSheet->m_cPageA.GetHandle());
+    SetForegroundWindow(hSheet);
+    SetActiveWindow(hSheet);
+    SetFocus(GetDlgItem(lpSheet->m_cPageA.GetHandle(), IDC_PAGE_NAME));
+    std::vector<int> pages;
+    for (int turn = 0; turn < 3; ++turn) {
+        PressWithCtrl(VK_TAB);
+        PressKey(VK_F24, true);
+        PressKey(VK_F24, false);
+        EXPECT_TRUE(PumpThroughTheList());
+        pages.push_back((int)SendMessageA(hSheet, PSM_HWNDTOINDEX, (WPARAM)lpSheet->GetCurrentPage(), 0));
+    }
+    EXPECT_EQ(pages, (std::vector<int>{ 1, 0, 1 }));
+    SafeDelete(lpSheet);
+}
+
 } // namespace
