@@ -145,9 +145,9 @@ TEST_F(GameRun, TheViewPastTheMapsEdgesGoesOnInItsEdgesSea)
 TEST_F(GameRun, TheInputReportTellsTheKeysReadAndWhatTheyMoved)
 {
     ASSERT_TRUE(NewStoryOnMap());
-    CreateReport(std::string(GetReportPath()).c_str());
+    size_t mark = ReportLength();
     Tap(VK_RIGHT);                                      // off: to (4, 10), nothing told
-    EXPECT_EQ(ReadFileText("Report_Game.txt"), "");
+    EXPECT_EQ(ReportAfter(mark), "");
     _putenv("VORNELDA_INPUT_REPORT=1");
     Walk({ VK_RIGHT, VK_RIGHT });                       // onto the first world
     ASSERT_TRUE(Confirming());
@@ -156,7 +156,7 @@ TEST_F(GameRun, TheInputReportTellsTheKeysReadAndWhatTheyMoved)
     Tap(VK_DOWN);
     Tap('X');
     EXPECT_TRUE(OnMap());
-    EXPECT_EQ(ReadFileText("Report_Game.txt"),
+    EXPECT_EQ(ReportAfter(mark),
               "Keys : Right\r\nCursor : 1 0\r\nWalker : 5 10\r\nKeys : none\r\n"
               "Keys : Right\r\nCursor : 2 0\r\nWalker : 6 10\r\n"
               "Keys : none\r\nCursor : 2 1\r\n"             // the confirmation opens on its second row

@@ -174,6 +174,14 @@ bool ClearStageAndLeave()
     return InStage(STAGE_LEAVE);
 }
 
+size_t ReportLength() { return ReadFileText("Report_Game.txt").size(); }
+
+std::string ReportAfter(size_t nLength)
+{
+    std::string report = ReadFileText("Report_Game.txt");
+    return nLength < report.size() ? report.substr(nLength) : std::string();
+}
+
 DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y)
 {
     cSurfaceLock lock;

@@ -65,6 +65,10 @@ bool OpenCourseList();
 // The running stage cleared by the play engine as a stage clear command asks for it, and its
 // stage-end screen left with button 1 once the clear banner is in; false when a step never came.
 bool ClearStageAndLeave();
+// The shared game's report log from a length taken earlier on (ReportLength): a test reads the
+// lines it caused without emptying the log, whose first lines another test of the suite reads.
+size_t ReportLength();
+std::string ReportAfter(size_t nLength);
 DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y);
 bool IsTransparent(DDSURFACEDATA* lpSD, int x, int y);
 std::vector<DWORD> Region(DDSURFACEDATA* lpSD, int x0, int y0, int w, int h);

@@ -688,7 +688,7 @@ TEST_F(GameRun, AHoldThatBeginsAfterTheCloseBeganEndsWithoutAKey)
 TEST_F(GameRun, TheInputReportTellsWhenAHoldWaitsForButton1AndWhenButton1EndedIt)
 {
     ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
-    CreateReport(std::string(GetReportPath()).c_str());
+    size_t mark = ReportLength();
     _putenv("VORNELDA_INPUT_REPORT=1");
     Stage()->m_cWait.Set(WAIT_MESSAGE, 1, 0, 0);
     HANDLE hThread = CreateThread(nullptr, 0, [](void*) -> DWORD {
@@ -697,7 +697,7 @@ TEST_F(GameRun, TheInputReportTellsWhenAHoldWaitsForButton1AndWhenButton1EndedIt
     }, nullptr, 0, nullptr);
     ASSERT_NE(hThread, nullptr);
     const std::string waiting = "Stage : waiting for button 1\r\n", taken = "Stage : button 1 taken\r\n";
-    for (int i = 0; i < 20000 && ReadFileText("Report_Game.txt").find(waiting) == std::string::npos; ++i) {
+    for (int i = 0; i < 20000 && ReportAfter(mark).find(waiting) == std::string::npos; ++i) {
         Pump();
         Sleep(1);
     }
@@ -709,7 +709,7 @@ TEST_F(GameRun, TheInputReportTellsWhenAHoldWaitsForButton1AndWhenButton1EndedIt
     _putenv("VORNELDA_INPUT_REPORT=");
     EXPECT_EQ(WaitForSingleObject(hThread, 0), WAIT_OBJECT_0);
     CloseHandle(hThread);
-    std::string report = ReadFileText("Report_Game.txt");
+    std::string report = ReportAfter(mark);
     size_t at = report.find(waiting);
     ASSERT_NE(at, std::string::npos) << report;
     EXPECT_EQ(report.substr(at + waiting.size()), "Keys : B1\r\n" + taken) << report;
