@@ -159,9 +159,6 @@ void DDDeferDiagnostics();
 // The next reading waits for the event before it reads, and the program waits for it only the
 // milliseconds given; a result kept before is dropped (a test's; nullptr: as in the program).
 void DDStallDiagnosticsForTest(HANDLE hRelease, DWORD dwLimitMs);
-// Waits for a thread to end, at most the milliseconds given, serving the messages other threads
-// send to this thread's windows meanwhile (nothing posted is taken); true when it ended.
-bool WaitForThreadServingMessages(HANDLE hThread, DWORD dwMilliseconds);
 // From now on DDReleaseDiagnostics keeps the result for the rest of the process: for a test
 // program that opens and closes the display hundreds of times (each reading takes a second).
 void DDKeepDiagnostics();

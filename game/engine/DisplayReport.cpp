@@ -3,11 +3,11 @@
 // whether Direct3D may start, and the video memory that the stage code asks for.
 #include "game/engine/Display.h"
 #include "game/engine/Engine_local.h"
+#include "game/engine/ThreadResult.h"
 #include "core/Report.h"
 #include <initguid.h>
 #include <dxdiag.h>
 #include <mmsystem.h>
-#include <process.h>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -66,24 +66,11 @@ struct DiagSnapshot {
     std::vector<DiagDevice> vDevices;
 };
 
-// One reading, shared by its thread and the program until both have let it go: a reading that
-// does not end in time is left to its thread, which may still write into it.
-struct DiagReading {
-    LONG         nRefs = 2;
-    HANDLE       hStall = nullptr;      // a test's: the reading waits for it first
-    DiagSnapshot snapshot;
-};
-void LetGo(DiagReading* lpReading)
-{
-    if (InterlockedDecrement(&lpReading->nRefs) == 0) delete lpReading;
-}
-
 // The diagnostics make a Direct3D object of their own, and under Wine they were seen to wait on
 // Direct3D's lock for good: the program waits for them only this long after they began.
 const DWORD DIAG_LIMIT_MS = 10000;
 
-HANDLE       s_hDiagThread;
-DiagReading* s_lpReading;
+cThreadResult<DiagSnapshot> s_Reading;    // a reading that does not end in time is left to its thread
 DWORD        s_dwDiagBegun;
 DWORD        s_dwDiagLimit = DIAG_LIMIT_MS;
 HANDLE       s_hStallForTest;
@@ -179,36 +166,25 @@ void ReadDiagnosticsInto(DiagSnapshot& diag)
     CoUninitialize();
 }
 
-unsigned __stdcall ReadDiagnostics(void* lpArg)
+// The thread's reading; hStall, a test's, is waited for first.
+void ReadDiagnostics(DiagSnapshot& diag, void* hStall)
 {
-    DiagReading* lpReading = (DiagReading*)lpArg;
-    if (lpReading->hStall) WaitForSingleObject(lpReading->hStall, INFINITE);
-    DiagSnapshot diag;
+    if (hStall) WaitForSingleObject(hStall, INFINITE);
     ReadDiagnosticsInto(diag);
     diag.bGathered = true;
-    lpReading->snapshot = std::move(diag);
-    LetGo(lpReading);
-    return 0;
 }
 
 // Takes the reading's result when its thread has ended within the limit; otherwise the reading is
 // left to its thread and the diagnostics count as not gathered.
 void FinishReading()
 {
-    if (!s_hDiagThread) return;
+    if (!s_Reading.Started()) return;
     DWORD spent = timeGetTime() - s_dwDiagBegun;
     DWORD left = spent < s_dwDiagLimit ? s_dwDiagLimit - spent : 0;
-    if (WaitForThreadServingMessages(s_hDiagThread, left)) {
-        s_Diag = std::move(s_lpReading->snapshot);
-    } else {
-        s_Diag = DiagSnapshot();
-        WriteReport("DirectX diagnostics : not gathered within %lu ms; the start goes on without them",
-                    (unsigned long)s_dwDiagLimit);
-    }
-    CloseHandle(s_hDiagThread);
-    s_hDiagThread = nullptr;
-    LetGo(s_lpReading);
-    s_lpReading = nullptr;
+    if (s_Reading.Finish(left, s_Diag)) return;
+    s_Diag = DiagSnapshot();
+    WriteReport("DirectX diagnostics : not gathered within %lu ms; the start goes on without them",
+                (unsigned long)s_dwDiagLimit);
 }
 
 // The diagnostics, once their thread has read them or the time for them is up.
@@ -369,23 +345,18 @@ bool WaitForThreadServingMessages(HANDLE hThread, DWORD dwMilliseconds)
 void DDBeginDiagnostics()
 {
     s_bDiagDeferred = false;
-    if (s_hDiagThread || s_bDiagRead) return;
+    if (s_Reading.Started() || s_bDiagRead) return;
     s_bDiagRead = true;
     s_Diag = DiagSnapshot();
-    s_lpReading = new DiagReading;
-    s_lpReading->hStall = s_hStallForTest;
     s_dwDiagBegun = timeGetTime();
-    s_hDiagThread = (HANDLE)_beginthreadex(nullptr, 0, ReadDiagnostics, s_lpReading, 0, nullptr);
-    if (s_hDiagThread) return;
+    if (s_Reading.Start(ReadDiagnostics, s_hStallForTest)) return;
     // Without a thread the diagnostics are not read: the program never waits on them unbounded.
-    delete s_lpReading;
-    s_lpReading = nullptr;
     WriteReport("DirectX diagnostics : not gathered (no thread to read them)");
 }
 
 void DDDeferDiagnostics()
 {
-    if (!s_hDiagThread && !s_bDiagRead) s_bDiagDeferred = true;
+    if (!s_Reading.Started() && !s_bDiagRead) s_bDiagDeferred = true;
 }
 
 void DDReleaseDiagnostics()
@@ -403,7 +374,7 @@ void DDStallDiagnosticsForTest(HANDLE hRelease, DWORD dwLimitMs)
 {
     s_hStallForTest = hRelease;
     s_dwDiagLimit = hRelease ? dwLimitMs : DIAG_LIMIT_MS;
-    if (!hRelease || s_hDiagThread) return;
+    if (!hRelease || s_Reading.Started()) return;
     // The next display reads them anew, stalled.
     s_bDiagKept = false;
     s_bDiagRead = false;
@@ -440,7 +411,7 @@ int ParseDirectXLevel(const std::string& ddi)
 
 bool DiagnosticsPending()
 {
-    return s_bDiagDeferred || (s_hDiagThread && WaitForSingleObject(s_hDiagThread, 0) == WAIT_TIMEOUT);
+    return s_bDiagDeferred || s_Reading.Running();
 }
 
 BOOL DDConfirmDirectXLevel()

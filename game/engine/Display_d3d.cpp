@@ -2,8 +2,9 @@
 // effects draw into, and the present of each frame.
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
+#include "game/engine/ThreadResult.h"
 #include "core/Report.h"
-#include <process.h>
+#include <utility>
 
 namespace {
 
@@ -11,50 +12,41 @@ DDFRAMELIMITER s_lpFrameLimiter;
 
 // Direct3D's root object, made on a thread of its own ahead of the display: making it probes the
 // driver and takes a good part of the start-up, which then runs beside the program's own. (Made
-// beside a DirectDraw start-up it would hold that up: both probe the driver.) The object is shared
-// by the thread and the program until both let it go: one not made in time is left to its thread,
-// which releases it when the program has gone on without it.
-struct EarlyObject {
-    LONG        nRefs = 2;
+// beside a DirectDraw start-up it would hold that up: both probe the driver.) One not made in time
+// is left to its thread, and released when both have gone on without it.
+struct Direct3DObject {
     IDirect3D9* lpObject = nullptr;
+
+    Direct3DObject() = default;
+    Direct3DObject(const Direct3DObject&) = delete;
+    Direct3DObject& operator=(Direct3DObject&& other)
+    {
+        std::swap(lpObject, other.lpObject);
+        return *this;
+    }
+    ~Direct3DObject()
+    {
+        if (lpObject) lpObject->Release();
+    }
 };
 const DWORD EARLY_OBJECT_LIMIT_MS = 10000;
-HANDLE       s_hObjectThread;
-EarlyObject* s_lpEarly;
+cThreadResult<Direct3DObject> s_EarlyObject;
 
-void LetGo(EarlyObject* lpEarly)
+void MakeDirect3DObject(Direct3DObject& made, void*)
 {
-    if (InterlockedDecrement(&lpEarly->nRefs) != 0) return;
-    if (lpEarly->lpObject) lpEarly->lpObject->Release();
-    delete lpEarly;
-}
-
-unsigned __stdcall MakeDirect3DObject(void* lpArg)
-{
-    EarlyObject* lpEarly = (EarlyObject*)lpArg;
-    lpEarly->lpObject = Direct3DCreate9(D3D_SDK_VERSION);
-    LetGo(lpEarly);
-    return 0;
+    made.lpObject = Direct3DCreate9(D3D_SDK_VERSION);
 }
 
 // Waits (bounded) for the object made ahead and takes it; nullptr when none was started or it was
 // not made in time.
 IDirect3D9* TakeEarlyObject()
 {
-    if (!s_hObjectThread) return nullptr;
-    IDirect3D9* lpObject = nullptr;
-    if (WaitForThreadServingMessages(s_hObjectThread, EARLY_OBJECT_LIMIT_MS)) {
-        lpObject = s_lpEarly->lpObject;
-        s_lpEarly->lpObject = nullptr;
-    } else {
+    if (!s_EarlyObject.Started()) return nullptr;
+    Direct3DObject taken;
+    if (!s_EarlyObject.Finish(EARLY_OBJECT_LIMIT_MS, taken))
         WriteReport("Direct3D : the root object made ahead was not ready within %lu ms",
                     (unsigned long)EARLY_OBJECT_LIMIT_MS);
-    }
-    CloseHandle(s_hObjectThread);
-    s_hObjectThread = nullptr;
-    LetGo(s_lpEarly);
-    s_lpEarly = nullptr;
-    return lpObject;
+    return std::exchange(taken.lpObject, nullptr);
 }
 
 const DDCOLORMASKS MASKS_A1R5G5B5 = { 10, 5, 0, 15, 31, 31, 31, 1 };
@@ -113,12 +105,7 @@ void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter) { s_lpFrameLimiter = lpLimiter;
 
 void DDBeginDirect3DObject()
 {
-    if (s_hObjectThread) return;
-    s_lpEarly = new EarlyObject;
-    s_hObjectThread = (HANDLE)_beginthreadex(nullptr, 0, MakeDirect3DObject, s_lpEarly, 0, nullptr);
-    if (s_hObjectThread) return;
-    delete s_lpEarly;                   // the display makes its object itself
-    s_lpEarly = nullptr;
+    s_EarlyObject.Start(MakeDirect3DObject, nullptr);   // without a thread the display makes its object itself
 }
 
 void DDReleaseDirect3DObject()
