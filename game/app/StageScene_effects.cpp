@@ -76,10 +76,12 @@ int EffectMove(EffectFrame& f)
 
 int EffectShake(EffectFrame& f, bool vertical)
 {
-    DDSURFACEDATA* lpScreen = TakeScreen(vertical);
+    DDSURFACEDATA* lpScreen = TakeScreen(false);
     int w = f.P(1), n = f.P(2);
     int o = (int)f.state.dValue2;
+    // Only the strip the shaken screen leaves takes the fill.
     if (vertical) {
+        DDFillRect(&BackBuffer, 0, o < 0 ? 480 + o : 0, 640, std::abs(o), 16);
         DDBltFast(&BackBuffer, 0, o, 640, 480, lpScreen, 0, 0, DDBLT_OPAQUE);
     } else {
         DDFillRect(&BackBuffer, o < 0 ? 640 + o : 0, 0, std::abs(o), 480, 16);
