@@ -39,15 +39,24 @@ POINT PlayerCentre()
     return POINT{ p.ScreenCentreX(), p.ScreenCentreY() };
 }
 
-// The screen is copied into the work surface and the screen filled, ready for a transformed copy.
-// Under DirectDraw the work surface's pixels are kept in system memory, where the copies of a
-// frame are done by the processor (see DDMovePixelsToSystemMemory): a wave's strips from a work
-// surface on the device were each a draw of their own.
-void TakeScreen(bool fill = true)
+// The screen as the stage drew it, for a kind that draws a changed copy of it, with the screen
+// filled, ready for that copy. Under Direct3D the stage drew into VirBackBuffer: the copy is drawn
+// from there straight into the device's back buffer, where the drawing after the effect then goes,
+// so the screen is neither copied into the work surface nor copied again at the present.
+// Otherwise the screen is copied into the work surface. Under DirectDraw the work surface's pixels
+// are kept in system memory, where the copies of a frame are done by the processor (see
+// DDMovePixelsToSystemMemory): a wave's strips from a work surface on the device were each a draw
+// of their own.
+DDSURFACEDATA* TakeScreen(bool fill = true)
 {
-    DDMovePixelsToSystemMemory(&Work());
-    DDBltFast(&Work(), 0, 0, 640, 480, &BackBuffer, 0, 0, DDBLT_OPAQUE);
+    DDSURFACEDATA* lpScreen = DDTakeVirBackBuffer();
+    if (!lpScreen) {
+        lpScreen = &Work();
+        DDMovePixelsToSystemMemory(lpScreen);
+        DDBltFast(lpScreen, 0, 0, 640, 480, &BackBuffer, 0, 0, DDBLT_OPAQUE);
+    }
     if (fill) DDFillRect(&BackBuffer, 0, 0, 640, 480, 16);
+    return lpScreen;
 }
 
 int EffectNone(EffectFrame&)
@@ -58,8 +67,8 @@ int EffectNone(EffectFrame&)
 
 int EffectMove(EffectFrame& f)
 {
-    TakeScreen();
-    DDBltFast(&BackBuffer, f.state.nInt1, f.state.nInt2, 640, 480, &Work(), 0, 0, DDBLT_OPAQUE);
+    DDSURFACEDATA* lpScreen = TakeScreen();
+    DDBltFast(&BackBuffer, f.state.nInt1, f.state.nInt2, 640, 480, lpScreen, 0, 0, DDBLT_OPAQUE);
     f.state.nInt1 = (int)((f.P(3) - f.P(1)) / (double)f.Time() * f.V() + f.P(1));
     f.state.nInt2 = (int)((f.P(4) - f.P(2)) / (double)f.Time() * f.V() + f.P(2));
     return f.Progress(0, f.Time());
@@ -67,14 +76,16 @@ int EffectMove(EffectFrame& f)
 
 int EffectShake(EffectFrame& f, bool vertical)
 {
-    TakeScreen(vertical);
+    DDSURFACEDATA* lpScreen = TakeScreen(false);
     int w = f.P(1), n = f.P(2);
     int o = (int)f.state.dValue2;
+    // Only the strip the shaken screen leaves takes the fill.
     if (vertical) {
-        DDBltFast(&BackBuffer, 0, o, 640, 480, &Work(), 0, 0, DDBLT_OPAQUE);
+        DDFillRect(&BackBuffer, 0, o < 0 ? 480 + o : 0, 640, std::abs(o), 16);
+        DDBltFast(&BackBuffer, 0, o, 640, 480, lpScreen, 0, 0, DDBLT_OPAQUE);
     } else {
         DDFillRect(&BackBuffer, o < 0 ? 640 + o : 0, 0, std::abs(o), 480, 16);
-        DDBltFast(&BackBuffer, o, 0, 640, 480, &Work(), 0, 0, DDBLT_OPAQUE);
+        DDBltFast(&BackBuffer, o, 0, 640, 480, lpScreen, 0, 0, DDBLT_OPAQUE);
     }
     if (!f.bDrawOnly) {
         double step = 4.0 * n * w / (f.Time() * 6.0);
@@ -89,10 +100,10 @@ int EffectShakeY(EffectFrame& f) { return EffectShake(f, true); }
 
 int EffectSplit(EffectFrame& f, bool vertical)
 {
-    TakeScreen();
+    DDSURFACEDATA* lpScreen = TakeScreen();
     int k = f.P(3) > 0 ? f.P(3) : 1;
     int strip = vertical ? (640 + k - 1) / k : (480 + k - 1) / k;
-    DDSplit(&BackBuffer, 0, 0, 640, 480, strip, (int)f.V(), &Work(), 0, 0, DDBLT_OPAQUE, vertical);
+    DDSplit(&BackBuffer, 0, 0, 640, 480, strip, (int)f.V(), lpScreen, 0, 0, DDBLT_OPAQUE, vertical);
     return f.Progress(f.P(1), f.P(2));
 }
 int EffectSplitX(EffectFrame& f) { return EffectSplit(f, false); }
@@ -100,8 +111,8 @@ int EffectSplitY(EffectFrame& f) { return EffectSplit(f, true); }
 
 int EffectWave(EffectFrame& f, bool vertical)
 {
-    TakeScreen();
-    DDWave(&BackBuffer, 0, 0, 640, 480, f.P(3), f.V(), f.state.nInt1, std::max(1, f.P(4)), &Work(), 0, 0,
+    DDSURFACEDATA* lpScreen = TakeScreen();
+    DDWave(&BackBuffer, 0, 0, 640, 480, f.P(3), f.V(), f.state.nInt1, std::max(1, f.P(4)), lpScreen, 0, 0,
            DDBLT_OPAQUE, vertical);
     if (!f.bDrawOnly) f.state.nInt1 = (f.state.nInt1 + 1) % 360;
     return f.Progress(f.P(1), f.P(2));
@@ -126,8 +137,8 @@ int EffectRotate(EffectFrame& f)
 {
     // Direct3D turns the copy as a quad; DirectDraw turns the screen's pixels from a copy in memory.
     if (lpDTCon) {
-        TakeScreen();
-        DDRotate(&BackBuffer, 320, 240, 640, 480, 320, 240, (int)f.V(), &Work(), 0, 0, 0);
+        DDSURFACEDATA* lpScreen = TakeScreen();
+        DDRotate(&BackBuffer, 320, 240, 640, 480, 320, 240, (int)f.V(), lpScreen, 0, 0, 0);
     } else {
         DDScreenRotate((int)f.V(), 16);
     }
@@ -136,16 +147,16 @@ int EffectRotate(EffectFrame& f)
 
 int EffectCircle(EffectFrame& f)
 {
-    TakeScreen();
+    DDSURFACEDATA* lpScreen = TakeScreen();
     POINT c = PlayerCentre();
     DDCircle(&BackBuffer, c.x, c.y, std::max((int)c.x, 640 - (int)c.x), std::max((int)c.y, 480 - (int)c.y), (int)f.V(),
-             std::max(1, f.P(3)), &Work(), c.x, c.y, 0);
+             std::max(1, f.P(3)), lpScreen, c.x, c.y, 0);
     return f.Progress(f.P(1), f.P(2));
 }
 
 int EffectZoom(EffectFrame& f)
 {
-    TakeScreen();
+    DDSURFACEDATA* lpScreen = TakeScreen();
     double a = f.V() / 640.0;
     if (a > 0) {
         if (a >= 1) {
@@ -153,10 +164,10 @@ int EffectZoom(EffectFrame& f)
             int w = (int)(640 / a), h = (int)(480 / a);
             int x = std::min(std::max((int)c.x - w / 2, 0), 640 - w);
             int y = std::min(std::max((int)c.y - h / 2, 0), 480 - h);
-            DDBlt(&BackBuffer, 0, 0, 640, 480, &Work(), x, y, w, h, DDBLT_OPAQUE);
+            DDBlt(&BackBuffer, 0, 0, 640, 480, lpScreen, x, y, w, h, DDBLT_OPAQUE);
         } else {
             int w = (int)(640 * a), h = (int)(480 * a);
-            DDBlt(&BackBuffer, (640 - w) / 2, (480 - h) / 2, w, h, &Work(), 0, 0, 640, 480, DDBLT_OPAQUE);
+            DDBlt(&BackBuffer, (640 - w) / 2, (480 - h) / 2, w, h, lpScreen, 0, 0, 640, 480, DDBLT_OPAQUE);
         }
     }
     return f.Progress(f.P(1), f.P(2));

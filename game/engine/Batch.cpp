@@ -83,9 +83,10 @@ bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
         }
         g_lpDevice->Clear((DWORD)n, s_vClearRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
     }
-    SetQuadStage(CopyStage(head.dwColorOp, head.dwAlphaOp));
+    QuadStage stage = CopyStage(head.dwColorOp, head.dwAlphaOp);
+    SetQuadStage(stage);
     g_lpDevice->SetTexture(0, head.lpSrcSD->lpDT->lpTexture);
-    DrawStreamQuads(nFirst, n);
+    DrawStreamQuads(nFirst, n, DrawsOpaque(stage, s_vVertices.data(), n));
     return true;
 }
 
@@ -133,10 +134,11 @@ void DDFlushRectBatch()
         }
         int nFirst = DDBeginScene() ? AppendQuads(s_vVertices.data(), n) : -1;
         if (nFirst >= 0 && DDSetRenderTarget(vEntries[i].lpTarget)) {
-            SetQuadStage({ D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE,
-                           false, 0 });
+            QuadStage stage = { D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE,
+                                D3DTA_DIFFUSE, false, 0 };
+            SetQuadStage(stage);
             g_lpDevice->SetTexture(0, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
-            DrawStreamQuads(nFirst, n);
+            DrawStreamQuads(nFirst, n, DrawsOpaque(stage, s_vVertices.data(), n));
         }
         i += n;
     }

@@ -110,6 +110,9 @@ int  DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
 void DDSetVirBackBuffer(BOOL bOn);
 int  DDRedirectBackBuffer(DDSURFACEDATA** lplpSD);
 void DDCopyVirBackBuffer(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD);
+// Ends the drawing into VirBackBuffer without copying it to the screen, for a caller that draws
+// the screen from it itself: VirBackBuffer, or nullptr when drawing did not go there.
+DDSURFACEDATA* DDTakeVirBackBuffer();
 void DDResolveAlias(DDSURFACEDATA** lplpSD);
 
 // Draw state of texture stage 0 (stored only; the drawing operations apply it).

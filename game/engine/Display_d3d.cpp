@@ -246,9 +246,27 @@ int DDRedirectBackBuffer(DDSURFACEDATA** lplpSD)
     return 1;
 }
 
+DDSURFACEDATA* DDTakeVirBackBuffer()
+{
+    if (!lpDTCon || !lpDTCon->bVirBackBuffer) return nullptr;
+    lpDTCon->bVirBackBuffer = FALSE;
+    return &VirBackBuffer;
+}
+
 void DDCopyVirBackBuffer(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD)
 {
     if (!lpDTCon) return;
+    // In the plain draw colour the copy is the picture as it stands: the device copies it itself,
+    // which a software renderer does far faster than it draws a quad over the whole screen.
+    bool bPlain = lpDTCon->dwDrawColor == 0xFFFFFFFF &&
+                  (lpDTCon->dwColorOp == D3DTOP_MODULATE || lpDTCon->dwColorOp == D3DTOP_SELECTARG1);
+    if (bPlain && lpSrcSD->lpDT && lpSrcSD->lpDT->lpSurface && lpDstSD->lpDT && lpDstSD->lpDT->lpSurface &&
+        lpSrcSD->nWidth == lpDstSD->nWidth && lpSrcSD->nHeight == lpDstSD->nHeight && DDBeginScene()) {
+        FlushQuadRun();
+        if (SUCCEEDED(g_lpDevice->StretchRect(lpSrcSD->lpDT->lpSurface, nullptr, lpDstSD->lpDT->lpSurface, nullptr,
+                                              D3DTEXF_NONE)))
+            return;
+    }
     lpDTCon->bCopyingVir = TRUE;
     DDSetAlphaOp(D3DTOP_DISABLE);
     DDBltFast(lpDstSD, 0, 0, lpSrcSD->nWidth, lpSrcSD->nHeight, lpSrcSD, 0, 0, DDBLT_OPAQUE);

@@ -29,6 +29,14 @@ long ColorFillBlit(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, D
     return lpSurface->Blt(&rc, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
 }
 
+long ClearRect(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, D3DCOLOR dwColor)
+{
+    if (!DDBeginScene() || !DDSetRenderTarget(lpSD)) return 0;
+    D3DRECT rc = { x, y, x + nWidth, y + nHeight };
+    g_lpDevice->Clear(1, &rc, D3DCLEAR_TARGET, dwColor, 1.0f, 0);
+    return 1;
+}
+
 long FillDirect3D(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, DWORD dwColor)
 {
     ResolveAndRedirect(&lpSD);
@@ -41,13 +49,12 @@ long FillDirect3D(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, DW
     }
     if (!ClipToSurface(lpSD, x, y, nWidth, nHeight)) return 0;
     // A blended quad cannot write transparent pixels; a keyed texture is cleared to them.
-    if (lpSD->lpDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32) && dwColor == lpDTCon->dwTransmit) {
-        if (!DDBeginScene() || !DDSetRenderTarget(lpSD)) return 0;
-        D3DRECT rc = { x, y, x + nWidth, y + nHeight };
-        g_lpDevice->Clear(1, &rc, D3DCLEAR_TARGET, 0, 1.0f, 0);
-        return 1;
-    }
+    if (lpSD->lpDT->bColorKey && (g_Display.nBpp == 16 || g_Display.nBpp == 32) && dwColor == lpDTCon->dwTransmit)
+        return ClearRect(lpSD, x, y, nWidth, nHeight, 0);
     if (CollectBatchRect(lpSD, x, y, nWidth, nHeight, dwColor)) return 1;
+    // An opaque colour leaves nothing of what lay there, as a clear does: a software renderer
+    // clears far faster than it blends a quad.
+    if ((dwColor >> 24) == 0xFF) return ClearRect(lpSD, x, y, nWidth, nHeight, dwColor);
     DDVERTEX v[4];
     MakeQuad(v, x - 0.5f, y - 0.5f, x + nWidth - 0.5f, y + nHeight - 0.5f, 0, 0, 0, 0, dwColor);
     int nResult = DrawQuad(lpSD, nullptr, v, FactorStage(dwColor), nullptr, 0);

@@ -173,7 +173,7 @@ void FlushQuadRun()
         s_lpDeviceTarget = s_Run.lpTarget;
         SetQuadStage(s_Run.stage);
         g_lpDevice->SetTexture(0, s_Run.lpTexture);
-        DrawStreamQuads(nFirst, s_Run.Quads());
+        DrawStreamQuads(nFirst, s_Run.Quads(), DrawsOpaque(s_Run.stage, s_Run.vVertices.data(), s_Run.Quads()));
     }
     s_Run.Drop();
 }
@@ -184,12 +184,23 @@ int AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr)
     return WriteStream(v, nQuads, lpHr);
 }
 
-void DrawStreamQuads(int nFirstVertex, size_t nQuads)
+void DrawStreamQuads(int nFirstVertex, size_t nQuads, bool bOpaque)
 {
     g_lpDevice->SetStreamSource(0, s_Stream.lpVB, 0, sizeof(DDVERTEX));
     g_lpDevice->SetIndices(s_Stream.lpIB);
     g_lpDevice->SetFVF(DDVERTEX_FVF);
+    // Without blending a software renderer writes the pixels without reading the target first.
+    if (bOpaque) g_lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, nFirstVertex, 0, (UINT)(4 * nQuads), 0, (UINT)(2 * nQuads));
+    if (bOpaque) g_lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+}
+
+bool DrawsOpaque(const QuadStage& stage, const DDVERTEX* v, size_t nQuads)
+{
+    if (stage.dwAlphaOp != D3DTOP_DISABLE) return false;
+    for (size_t i = 0; i < 4 * nQuads; ++i)
+        if ((v[i].dwColor >> 24) != 0xFF) return false;
+    return true;
 }
 
 void DDReleaseQuadStream()

@@ -21,6 +21,14 @@ namespace {
 
 const int SCREEN_WORK_SLOT = 67;
 
+// A screen-effect record's kind and parameters p1 to p5, and the value it is drawn at.
+struct EffectAt {
+    const char*                name;
+    int                        kind;
+    std::initializer_list<int> params;
+    double                     value;
+};
+
 class StageEffects : public ::testing::TestWithParam<Renderer> {
 protected:
     void SetUp() override
@@ -138,12 +146,7 @@ protected:
 
 TEST_P(StageEffects, KindsThatDrawACopyOfTheScreenShowAStillOneAsItWas)
 {
-    struct Case {
-        const char*                name;
-        int                        kind;
-        std::initializer_list<int> params;
-        double                     value;
-    } cases[] = {
+    const EffectAt cases[] = {
         { "move", 1, { 10, 0, 0, 0, 0 }, 0 },          { "shake across", 2, { 10, 8, 2 }, 0 },
         { "shake up and down", 3, { 10, 8, 2 }, 0 },   { "split across", 4, { 10, 0, 0, 4 }, 0 },
         { "split down", 5, { 10, 0, 0, 4 }, 0 },       { "wave across", 6, { 10, 0, 0, 3, 1 }, 0 },
@@ -152,7 +155,7 @@ TEST_P(StageEffects, KindsThatDrawACopyOfTheScreenShowAStillOneAsItWas)
     DDSetVirBackBuffer(TRUE);
     DrawStillFrame();
     std::vector<DWORD> still = Shown();
-    for (const Case& c : cases) {
+    for (const EffectAt& c : cases) {
         SCOPED_TRACE(c.name);
         StartScreenEffect(c.kind, c.params, c.value);
         DDSetVirBackBuffer(TRUE);
@@ -455,6 +458,44 @@ TEST_P(StageEffects, EveryKindDrawsItsOwnPictureOfTheScreen)
         EXPECT_EQ(wrong, 0) << "of " << compared;
         m_lpScene->m_cScreenEffect.Reset();
         DDSetVirBackBuffer(FALSE);
+    }
+}
+
+// What the stage draws after its screen effect (the status window, the time) lies over the
+// effect's picture, which stays as it was around it.
+TEST_P(StageEffects, WhatIsDrawnAfterAScreenEffectLiesOverItsPicture)
+{
+    const EffectAt cases[] = {
+        { "move", 1, { 10, 0, 0, 40, 20 }, 0 },       { "shake up and down", 3, { 10, 8, 2 }, 0 },
+        { "wave across", 6, { 10, 0, 10, 3, 1 }, 10 }, { "blink", 8, { 10, 1 }, 0 },
+        { "rotation", 9, { 10, 0, 90 }, 30 },          { "circle", 10, { 10, 800, 0, 1 }, 150 },
+        { "zoom", 11, { 10, 640, 1280 }, 1280 },       { "lens", 12, { 10, 0, 100 }, 100 },
+        { "mosaic", 13, { 10, 1, 16 }, 10 },
+    };
+    const int left = 560, top = 420, size = 40;
+    for (const EffectAt& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<DWORD> shown[2];
+        for (int over = 0; over < 2; ++over) {
+            StartScreenEffect(c.kind, c.params, c.value);
+            DDSetVirBackBuffer(TRUE);
+            DrawStillFrame();
+            m_lpScene->ScreenEffect(1);
+            if (over) DDFillRectRGB(&BackBuffer, left, top, size, size, Opaque(WHITE_RGB));
+            shown[over] = WholeScreen();
+            m_lpScene->m_cScreenEffect.Reset();
+        }
+        ASSERT_EQ(shown[0].size(), (size_t)SCREEN_W * SCREEN_H);
+        ASSERT_EQ(shown[1].size(), shown[0].size());
+        int wrong = 0;
+        for (int y = 0; y < SCREEN_H; ++y) {
+            for (int x = 0; x < SCREEN_W; ++x) {
+                bool inside = x >= left && x < left + size && y >= top && y < top + size;
+                size_t i = (size_t)y * SCREEN_W + x;
+                wrong += shown[1][i] != (inside ? WHITE_RGB : shown[0][i]);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 

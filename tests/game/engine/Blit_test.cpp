@@ -159,6 +159,55 @@ TEST_P(BlitTest, FillsCoverThePartInsideTheSurface)
     SetECLog(0, "EC_Test.txt");
 }
 
+// A fill of an opaque colour replaces what was drawn before it, alpha included; a translucent
+// one lies over it.
+TEST_P(BlitTest, AnOpaqueFillReplacesWhatLiesUnderItAndATranslucentOneBlends)
+{
+    MakeTarget();
+    LoadSprite();
+    DDBltFast(&m_Target, 0, 0, 8, 4, &m_Sprite, 0, 0, DDBLT_KEYED);
+    if (IsDirect3D()) DDFillRectRGB(&m_Target, 16, 16, 8, 8, 0x80FF0000);
+    DDFillRect(&m_Target, 2, 0, 4, 4, 3);
+    EXPECT_EQ(ReadRGB(&m_Target, 1, 1), SpriteColour(1, 1));
+    EXPECT_EQ(ReadRGB(&m_Target, 7, 1), SpriteColour(7, 1));
+    EXPECT_EQ(ReadRGB(&m_Target, 3, 1), BLUE_RGB);
+    if (!IsDirect3D()) return;
+    EXPECT_EQ(ReadPixel(&m_Target, 3, 1), Opaque(BLUE_RGB));
+    // Red at alpha 128 over grey: 255 x 128 / 255 + 128 x 127 / 255 in red, 128 x 127 / 255 in the others.
+    DWORD blended = ReadRGB(&m_Target, 18, 18);
+    EXPECT_NEAR((int)(blended >> 16), 191, 2);
+    EXPECT_NEAR((int)(blended & 0xFF), 64, 2);
+    DDFillRectRGB(&m_Target, 16, 16, 4, 4, Opaque(GREEN_RGB));
+    EXPECT_EQ(ReadPixel(&m_Target, 17, 17), Opaque(GREEN_RGB));
+    EXPECT_EQ(ReadRGB(&m_Target, 21, 21), blended);
+}
+
+// With the alpha operation off a copy writes the source's colours whole, whatever alpha the
+// source holds; in a translucent draw colour it still lies over the target.
+TEST_P(BlitTest, ACopyWithTheAlphaOperationOffIsOpaqueUnlessTheDrawColourIsTranslucent)
+{
+    if (!IsDirect3D()) return;
+    MakeTarget();
+    DDSURFACEDATA source = {};
+    ASSERT_TRUE(DDCreateSurface(&source, 32, 32, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    DDClearRGB(&source, Opaque(BLUE_RGB));
+    DDFillRectRGB(&source, 0, 0, 16, 32, 0x80FF0000);          // red over blue, alpha left uneven
+    DWORD mixed = ReadRGB(&source, 4, 4);
+    DDSetAlphaOp(D3DTOP_DISABLE);
+    DDBltFast(&m_Target, 0, 0, 32, 16, &source, 0, 0, DDBLT_OPAQUE);
+    EXPECT_EQ(ReadRGB(&m_Target, 4, 4), mixed);
+    EXPECT_EQ(ReadRGB(&m_Target, 20, 4), BLUE_RGB);
+    DDSetDrawColor(0x80FFFFFF);
+    DDBltFast(&m_Target, 0, 16, 32, 16, &source, 0, 0, DDBLT_OPAQUE);
+    DDResetDrawColor();
+    DDResetAlphaOp();
+    // Blue at alpha 128 over grey: 255 x 128 / 255 + 128 x 127 / 255 in blue, 128 x 127 / 255 in red.
+    DWORD over = ReadRGB(&m_Target, 20, 20);
+    EXPECT_NEAR((int)(over & 0xFF), 191, 2);
+    EXPECT_NEAR((int)(over >> 16), 64, 2);
+    DDReleaseSurface(&source);
+}
+
 TEST_P(BlitTest, OnDirect3DPaletteColourZeroIsTransparent)
 {
     if (!IsDirect3D()) return;

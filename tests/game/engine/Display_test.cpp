@@ -168,6 +168,51 @@ TEST(Display, VirtualBackBufferTakesTheScreensDrawingAndComesBack)
     EXPECT_EQ(DDRGBToPixel(g_Palette[1]), 0);
 }
 
+// The screen's copy from the virtual back buffer is the picture as drawn, its uneven alpha no
+// transparency; in a draw colour other than white it is tinted, as every copy is.
+TEST(Display, TheVirtualBackBufferIsCopiedAsDrawnOrInTheDrawColour)
+{
+    TestDisplay display(Renderer::Direct3D);
+    ASSERT_TRUE(display.Opened());
+    DDSetVirBackBuffer(1);
+    DDClearRGB(&BackBuffer, 0xFF204060);
+    DDFillRectRGB(&BackBuffer, 0, 0, 10, 10, 0x80FF0000);
+    DWORD blended = ReadRGB(&VirBackBuffer, 5, 5);
+    DDSetVirBackBuffer(0);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 5, 5), blended);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 20, 20), 0x204060u);
+
+    DDSetVirBackBuffer(1);
+    DDClearRGB(&BackBuffer, 0xFF80C040);
+    DDSetDrawColor(0xFF808080);
+    DDSetVirBackBuffer(0);
+    DDResetDrawColor();
+    DWORD tinted = ReadRGB(&BackBuffer, 20, 20);
+    EXPECT_NEAR((int)(tinted >> 16), 0x40, 2);
+    EXPECT_NEAR((int)((tinted >> 8) & 0xFF), 0x60, 2);
+    EXPECT_NEAR((int)(tinted & 0xFF), 0x20, 2);
+}
+
+// Taking the virtual back buffer ends the redirection without copying it: the screen keeps its
+// own picture and the drawing goes there again.
+TEST(Display, TakingTheVirtualBackBufferLeavesTheScreenAsItWas)
+{
+    TestDisplay display(Renderer::Direct3D);
+    ASSERT_TRUE(display.Opened());
+    EXPECT_EQ(DDTakeVirBackBuffer(), nullptr) << "nothing redirected";
+    DDClearRGB(&BackBuffer, 0xFF0000FF);
+    DDSetVirBackBuffer(1);
+    DDClearRGB(&BackBuffer, 0xFF00FF00);
+    EXPECT_EQ(DDTakeVirBackBuffer(), &VirBackBuffer);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 5, 5), BLUE_RGB);
+    DDFillRectRGB(&BackBuffer, 0, 0, 10, 10, 0xFFFF0000);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 5, 5), RED_RGB);
+    EXPECT_EQ(ReadRGB(&VirBackBuffer, 5, 5), GREEN_RGB);
+    EXPECT_EQ(DDTakeVirBackBuffer(), nullptr);
+    DDSetVirBackBuffer(0);
+    EXPECT_EQ(ReadRGB(&BackBuffer, 5, 5), RED_RGB) << "switching off after taking copies nothing";
+}
+
 TEST(Display, DirectDrawColourOfAPaletteEntryIsMaskedNotScaled)
 {
     TestDisplay display(Renderer::DirectDraw);
