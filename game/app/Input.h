@@ -101,8 +101,9 @@ int GetDirection(uint16_t bits);
 void PollInput(cVector<cInput>& devices);
 // Runs that drive the game with key events wait for what it read and what that moved: with
 // VORNELDA_INPUT_REPORT set, every change of the keys read goes to the report log ("Keys : Up B1
-// Space", "Keys : none"), and so do the menu cursor's moves, the map walker's steps and, in a
-// command that holds the game until button 1, its wait for the button and the press that ended it.
+// Space", "Keys : none"), and so do the menu cursor's moves, the map walker's steps, each step of a
+// value in the options and, in a command that holds the game until button 1, its wait for the
+// button and the press that ended it.
 bool IsInputReported();
 
 extern cKeyConfig      g_KeyConfig;

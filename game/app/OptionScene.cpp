@@ -205,6 +205,7 @@ void cOptionScene::Edit()
         int value = *lpValue + step;
         *lpValue = value > high ? low : value < low ? high : value;
         ApplyOption(m_nEdited);
+        if (IsInputReported()) WriteReport("Option : %d %d", m_nEdited, (int)*lpValue);
         if (m_vSurfaces.Count()) DrawPage(&m_vSurfaces[0]);
     }
     if (input.m_wButton & 1) {

@@ -412,6 +412,23 @@ answer() {
   wait_report "Stage : button 1 taken" 120 "$taken" || fail "the game did not take button 1"
 }
 
+# Steps the value open in the options to the one given, Up first, then Up or Down until the game's
+# "Option" line shows it: a press that a loaded machine held past the key's repeat stepped twice.
+# Fails after 16 presses.
+option_value() {
+  local want=$1 key=Up count now
+  for _ in $(seq 16); do
+    count=$(report_count "Option : .*")
+    press $key
+    wait_report "Option : .*" 120 "$count" || fail "the options stepped no value on $key"
+    now=$(report_last 'Option : ')
+    now=${now##* }
+    [ "$now" = "$want" ] && return 0
+    if [ "$now" -gt "$want" ]; then key=Down; else key=Up; fi
+  done
+  fail "the options' value did not come to $want (it is $now)"
+}
+
 # The menu cursor's level (1 for a menu, 2 for the window opened from it, ...) and row, as the
 # game last told them.
 cursor() { report_last 'Cursor : '; }
@@ -482,7 +499,8 @@ walk() {
       Right|Down) [ $((x + y)) -lt $((tx + ty)) ] && press "$key" || press $back ;;
     esac
   done
-  fail "the walker did not come to $tx $ty from $(walker)"
+  # The last press may be the one that came there.
+  [ "$(walker)" = "$tx $ty" ] || fail "the walker did not come to $tx $ty from $(walker)"
 }
 # Walks the cells given in a direction onto a world, a press a cell: its confirmation opens as the
 # walker steps onto it (the menu cursor's second level), and the file keeps the screenshot that

@@ -249,7 +249,7 @@ photograph "$window" "$OUT/options.png"
 menu_row 2                              # 効果音
 press z
 wait_cursor "2 2" "options: 効果音 took no value"
-press Up
+option_value 8
 press z
 wait_cursor "1 2" "options: 効果音 kept its value open"
 menu_row 4                              # 登録名
