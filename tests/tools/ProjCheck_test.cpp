@@ -1,6 +1,7 @@
 // projcheck run on project folders built by the test: versions reported, damage named, and
 // the rewrite that brings every readable file to the current version.
 #include "core/Path.h"
+#include "core/TempFiles.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "tests/support/ByteWriter.h"
@@ -133,6 +134,9 @@ TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
     EXPECT_EQ(sys.m_nFont, 60);
     cEdWorldMap map;
     ASSERT_TRUE(map.SaveToFile("data\\WorldMap.dat"));
+    // The save's former backup is freed on the writer thread, which a loaded machine may not have
+    // reached yet: the check below is of a project at rest.
+    for (int i = 0; i < 1000 && !FindTempFilesIn("data\\work").empty(); ++i) Sleep(10);
     SetCurrentDirectoryA("..");
     ProgramRun again = RunProjCheck("project");
     EXPECT_EQ(again.nExit, 0) << again.strOutput;
