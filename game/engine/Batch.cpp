@@ -83,10 +83,8 @@ bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
         }
         g_lpDevice->Clear((DWORD)n, s_vClearRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
     }
-    QuadStage stage = CopyStage(head.dwColorOp, head.dwAlphaOp);
-    SetQuadStage(stage);
-    g_lpDevice->SetTexture(0, head.lpSrcSD->lpDT->lpTexture);
-    DrawStreamQuads(nFirst, n, DrawsOpaque(stage, s_vVertices.data(), n));
+    DrawStreamQuads(nFirst, s_vVertices.data(), n, CopyStage(head.dwColorOp, head.dwAlphaOp),
+                    head.lpSrcSD->lpDT->lpTexture);
     return true;
 }
 
@@ -134,11 +132,9 @@ void DDFlushRectBatch()
         }
         int nFirst = DDBeginScene() ? AppendQuads(s_vVertices.data(), n) : -1;
         if (nFirst >= 0 && DDSetRenderTarget(vEntries[i].lpTarget)) {
-            QuadStage stage = { D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE,
-                                D3DTA_DIFFUSE, false, 0 };
-            SetQuadStage(stage);
-            g_lpDevice->SetTexture(0, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
-            DrawStreamQuads(nFirst, n, DrawsOpaque(stage, s_vVertices.data(), n));
+            const QuadStage stage = { D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE,
+                                      D3DTA_DIFFUSE, false, 0 };
+            DrawStreamQuads(nFirst, s_vVertices.data(), n, stage, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
         }
         i += n;
     }

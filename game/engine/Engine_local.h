@@ -43,22 +43,6 @@ void MakeQuad(DDVERTEX v[4], float x0, float y0, float x1, float y1, float u0, f
 void MakeCopyQuad(DDVERTEX v[4], int dx, int dy, int dw, int dh, const DDSURFACEDATA* lpSrcSD, int sx, int sy,
                   int sw, int sh, D3DCOLOR dwColor);
 
-// The stream every quad's vertices go through (one dynamic vertex buffer and the index buffer of
-// its triangle pairs). AppendQuads draws the quads DrawQuad holds back, then writes quads behind
-// those drawn before and gives the index of the first vertex, or -1 (with the code in *lpHr when
-// the lock failed); DrawStreamQuads draws quads appended together as one triangle list, without
-// blending when bOpaque says they cover what lies under them whole (see DrawsOpaque). The
-// stream and the quads held back go before a device reset and when the display closes.
-const size_t MAX_STREAM_QUADS = 16384;     // 16-bit indices reach 4 x 16384 - 1
-int  AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr = nullptr);
-void DrawStreamQuads(int nFirstVertex, size_t nQuads, bool bOpaque = false);
-void DDReleaseQuadStream();
-// The device draws into no surface of ours any more (a reset, the display closing).
-void DDForgetRenderTarget();
-// A surface whose pixels are read back or replaced stops being the device's target first: the
-// device may still hold drawing into its target that the copy would not see.
-void DDLeaveRenderTarget(DDSURFACEDATA* lpSD);
-
 // Texture stage 0 for one draw.
 struct QuadStage {
     DWORD    dwColorOp, dwColorArg1, dwColorArg2;
@@ -68,10 +52,23 @@ struct QuadStage {
 };
 QuadStage CopyStage(DWORD dwColorOp, DWORD dwAlphaOp);      // texture and diffuse, the given operations
 QuadStage FactorStage(D3DCOLOR dwFactor);                    // the factor colour only
-void SetQuadStage(const QuadStage& stage);
-// Quads drawn in the stage cover what lies under them whole: the alpha operation is off and every
-// vertex is at full alpha, so blending would give each source pixel unchanged.
-bool DrawsOpaque(const QuadStage& stage, const DDVERTEX* v, size_t nQuads);
+
+// The stream every quad's vertices go through (one dynamic vertex buffer and the index buffer of
+// its triangle pairs). AppendQuads draws the quads DrawQuad holds back, then writes quads behind
+// those drawn before and gives the index of the first vertex, or -1 (with the code in *lpHr when
+// the lock failed); DrawStreamQuads draws quads appended together (v, the vertices appended) as
+// one triangle list in the stage and with the texture given. The stream and the quads held back
+// go before a device reset and when the display closes.
+const size_t MAX_STREAM_QUADS = 16384;     // 16-bit indices reach 4 x 16384 - 1
+int  AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr = nullptr);
+void DrawStreamQuads(int nFirstVertex, const DDVERTEX* v, size_t nQuads, const QuadStage& stage,
+                     IDirect3DBaseTexture9* lpTexture);
+void DDReleaseQuadStream();
+// The device draws into no surface of ours any more (a reset, the display closing).
+void DDForgetRenderTarget();
+// A surface whose pixels are read back or replaced stops being the device's target first: the
+// device may still hold drawing into its target that the copy would not see.
+void DDLeaveRenderTarget(DDSURFACEDATA* lpSD);
 
 enum { QUAD_NOT_DRAWN = -1 };
 // Draws the quad v with lpTexture onto lpDstSD: opens the scene, clears lpClear (when given) to

@@ -158,6 +158,27 @@ struct QuadRun {
     }
 } s_Run;
 
+void SetQuadStage(const QuadStage& stage)
+{
+    if (stage.bTextureFactor) g_lpDevice->SetRenderState(D3DRS_TEXTUREFACTOR, stage.dwTextureFactor);
+    g_lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, stage.dwColorOp);
+    g_lpDevice->SetTextureStageState(0, D3DTSS_COLORARG1, stage.dwColorArg1);
+    g_lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, stage.dwColorArg2);
+    g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, stage.dwAlphaOp);
+    g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, stage.dwAlphaArg1);
+    g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, stage.dwAlphaArg2);
+}
+
+// Quads drawn in the stage cover what lies under them whole: the alpha operation is off and every
+// vertex is at full alpha, so blending would give each source pixel unchanged.
+bool CoversWhole(const QuadStage& stage, const DDVERTEX* v, size_t nQuads)
+{
+    if (stage.dwAlphaOp != D3DTOP_DISABLE) return false;
+    for (size_t i = 0; i < 4 * nQuads; ++i)
+        if ((v[i].dwColor >> 24) != 0xFF) return false;
+    return true;
+}
+
 } // namespace
 
 void FlushQuadRun()
@@ -171,9 +192,7 @@ void FlushQuadRun()
         WriteReportAndEC("SetRenderTarget Err %lx", (unsigned long)hr);
     } else {
         s_lpDeviceTarget = s_Run.lpTarget;
-        SetQuadStage(s_Run.stage);
-        g_lpDevice->SetTexture(0, s_Run.lpTexture);
-        DrawStreamQuads(nFirst, s_Run.Quads(), DrawsOpaque(s_Run.stage, s_Run.vVertices.data(), s_Run.Quads()));
+        DrawStreamQuads(nFirst, s_Run.vVertices.data(), s_Run.Quads(), s_Run.stage, s_Run.lpTexture);
     }
     s_Run.Drop();
 }
@@ -184,23 +203,19 @@ int AppendQuads(const DDVERTEX* v, size_t nQuads, HRESULT* lpHr)
     return WriteStream(v, nQuads, lpHr);
 }
 
-void DrawStreamQuads(int nFirstVertex, size_t nQuads, bool bOpaque)
+void DrawStreamQuads(int nFirstVertex, const DDVERTEX* v, size_t nQuads, const QuadStage& stage,
+                     IDirect3DBaseTexture9* lpTexture)
 {
+    SetQuadStage(stage);
+    g_lpDevice->SetTexture(0, lpTexture);
     g_lpDevice->SetStreamSource(0, s_Stream.lpVB, 0, sizeof(DDVERTEX));
     g_lpDevice->SetIndices(s_Stream.lpIB);
     g_lpDevice->SetFVF(DDVERTEX_FVF);
     // Without blending a software renderer writes the pixels without reading the target first.
+    bool bOpaque = CoversWhole(stage, v, nQuads);
     if (bOpaque) g_lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, nFirstVertex, 0, (UINT)(4 * nQuads), 0, (UINT)(2 * nQuads));
     if (bOpaque) g_lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-}
-
-bool DrawsOpaque(const QuadStage& stage, const DDVERTEX* v, size_t nQuads)
-{
-    if (stage.dwAlphaOp != D3DTOP_DISABLE) return false;
-    for (size_t i = 0; i < 4 * nQuads; ++i)
-        if ((v[i].dwColor >> 24) != 0xFF) return false;
-    return true;
 }
 
 void DDReleaseQuadStream()
@@ -218,17 +233,6 @@ QuadStage FactorStage(D3DCOLOR dwFactor)
 {
     return { D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR, true,
              dwFactor };
-}
-
-void SetQuadStage(const QuadStage& stage)
-{
-    if (stage.bTextureFactor) g_lpDevice->SetRenderState(D3DRS_TEXTUREFACTOR, stage.dwTextureFactor);
-    g_lpDevice->SetTextureStageState(0, D3DTSS_COLOROP, stage.dwColorOp);
-    g_lpDevice->SetTextureStageState(0, D3DTSS_COLORARG1, stage.dwColorArg1);
-    g_lpDevice->SetTextureStageState(0, D3DTSS_COLORARG2, stage.dwColorArg2);
-    g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAOP, stage.dwAlphaOp);
-    g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG1, stage.dwAlphaArg1);
-    g_lpDevice->SetTextureStageState(0, D3DTSS_ALPHAARG2, stage.dwAlphaArg2);
 }
 
 int DrawQuad(DDSURFACEDATA* lpDstSD, IDirect3DTexture9* lpTexture, const DDVERTEX v[4], const QuadStage& stage,
