@@ -25,6 +25,37 @@ BOOL OnStringPath(std::string& path, Fn fn)
     return result;
 }
 
+// Windows opens a device for these names in any folder and with any extension ("CON.txt").
+bool IsDeviceName(const std::string& part)
+{
+    std::string stem = part.substr(0, part.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (const char* device : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" })
+        if (lstrcmpiA(stem.c_str(), device) == 0) return true;
+    return stem.size() == 4 && (_strnicmp(stem.c_str(), "COM", 3) == 0 || _strnicmp(stem.c_str(), "LPT", 3) == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+// The path an existing file or folder has once every link and junction on its way is followed;
+// empty when it cannot be opened.
+std::string FinalPathOf(const char* path)
+{
+    HANDLE h = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "";
+    char buffer[MAX_PATH * 2];
+    DWORD length = GetFinalPathNameByHandleA(h, buffer, sizeof(buffer), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    return length > 0 && length < sizeof(buffer) ? std::string(buffer, length) : "";
+}
+
+std::string FullPathOf(const std::string& path)
+{
+    char full[MAX_PATH];
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
+    return length > 0 && length < sizeof(full) ? std::string(full, length) : path;
+}
+
 } // namespace
 
 BOOL MakeRelativePath(char* path)
@@ -181,6 +212,7 @@ BOOL IsProjectRelativePath(const char* path)
             size_t len = (size_t)(p - part);
             if (len == 2 && part[0] == '.' && part[1] == '.') return FALSE;
             if (len == 0 && !end) return FALSE;
+            if (IsDeviceName(std::string(part, len))) return FALSE;
             if (end) return TRUE;
             part = p + 1;
             ++p;
@@ -188,6 +220,32 @@ BOOL IsProjectRelativePath(const char* path)
         }
         p += IsDbcsPair(p) ? 2 : 1;
     }
+}
+
+BOOL IsSamePath(const std::string& a, const std::string& b)
+{
+    return lstrcmpiA(FullPathOf(a).c_str(), FullPathOf(b).c_str()) == 0;
+}
+
+BOOL ResolvesInsideCurrentFolder(const char* path)
+{
+    if (!path || !path[0]) return FALSE;
+    // A file that does not exist yet is where its nearest existing folder is.
+    std::string existing = path;
+    while (GetFileAttributesA(existing.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::string folder = existing;
+        GetDirectoryPart(folder);
+        while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+        if (folder.empty() || folder == existing) {
+            existing = ".";
+            break;
+        }
+        existing = folder;
+    }
+    std::string root = FinalPathOf("."), final = FinalPathOf(existing.c_str());
+    if (root.empty() || final.size() < root.size()) return FALSE;
+    if (lstrcmpiA(final.substr(0, root.size()).c_str(), root.c_str()) != 0) return FALSE;
+    return final.size() == root.size() || final[root.size()] == '\\';
 }
 
 BOOL FileExists(const char* path)

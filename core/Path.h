@@ -27,8 +27,15 @@ BOOL FindNewestVersionFile(char* target, const char* path, const char* extension
 BOOL FindNewestVersionFile(std::string& target, const char* path, const char* extension);
 
 // True when a relative path from data stays inside the project folder: no drive, no root,
-// no "..", no empty part. Files the programs write, move or delete by such paths are checked.
+// no "..", no empty part, no name Windows keeps for a device. Files the programs write, move or
+// delete by such paths are checked.
 BOOL IsProjectRelativePath(const char* path);
+// True when the path, with every link and junction on its way followed, lies inside the current
+// folder (the project's); a file not there yet is judged by its nearest existing folder. A relative
+// path of the project's own can still lead out through a link it runs through.
+BOOL ResolvesInsideCurrentFolder(const char* path);
+// Whether two names (a relative one, the full one a file dialog gives) name one file.
+BOOL IsSamePath(const std::string& a, const std::string& b);
 BOOL FileExists(const char* path);
 BOOL FolderExists(const char* path);
 // Makes every folder of the directory part of a path that does not exist yet; FALSE when one

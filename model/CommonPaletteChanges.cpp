@@ -12,19 +12,6 @@ namespace {
 const char STAGE_FOLDER[] = "data\\stg4";
 const char STAGE_PALETTE_FOLDER[] = "data\\plt4";
 
-// Whether two names (a relative one, the full one a file dialog gives) name one file.
-std::string FullPathOf(const std::string& path)
-{
-    char full[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-    return length > 0 && length < sizeof(full) ? std::string(full, length) : path;
-}
-
-bool IsSameFile(const std::string& a, const std::string& b)
-{
-    return lstrcmpiA(FullPathOf(a).c_str(), FullPathOf(b).c_str()) == 0;
-}
-
 // Reports whether a reference of the kind names one of a range of common entries.
 class cNamedEntryFinder final : public cPaletteRefMap {
 public:
@@ -51,6 +38,18 @@ private:
 bool IsStagePaletteFile(const std::string& path)
 {
     return HasExtension(path.c_str(), FileExtensions[EXT_STAGE_PALETTE]) != 0;
+}
+
+bool IsProjectStageFile(const std::string& path)
+{
+    std::string folder = path, extension;
+    GetDirectoryPart(folder);
+    GetExtension(extension, path.c_str());
+    if (IsStagePaletteFile(path)) return IsSamePath(folder, std::string(STAGE_PALETTE_FOLDER) + "\\");
+    std::string stage = std::string(FileExtensions[EXT_STAGE]) + "_";
+    return extension.size() > stage.size() && _strnicmp(extension.c_str(), stage.c_str(), stage.size()) == 0 &&
+           extension.find_first_not_of("0123456789", stage.size()) == std::string::npos &&
+           IsSamePath(folder, std::string(STAGE_FOLDER) + "\\");
 }
 
 bool ReadStoredStageFile(cEdStage& stage, const std::string& path, FileLoad& status)
@@ -154,7 +153,7 @@ std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const 
 {
     std::vector<std::string> naming;
     for (const std::string& path : ProjectStageFiles()) {
-        if (!skip.empty() && IsSameFile(path, skip)) continue;
+        if (!skip.empty() && IsSamePath(path, skip)) continue;
         cEdStage stage;
         FileLoad status = FileLoad::MISSING;
         if (!ReadStoredStageFile(stage, path, status)) continue;

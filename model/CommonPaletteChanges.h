@@ -56,6 +56,8 @@ bool LoadProjectStagePalette(cEdStage& stage, const char* path, const cCommonPal
 // The project's stage files and stage palette files, sorted.
 std::vector<std::string> ProjectStageFiles();
 bool IsStagePaletteFile(const std::string& path);
+// True for a path that names one of those (existing or not).
+bool IsProjectStageFile(const std::string& path);
 // A project file as it is stored, its common references left as the file has them.
 bool ReadStoredStageFile(cEdStage& stage, const std::string& path, FileLoad& status);
 

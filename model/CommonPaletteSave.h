@@ -6,51 +6,97 @@
 // The save first reads every file the unsaved changes concern and writes what each becomes, whole,
 // into data\work\palette\; a file that cannot be read whole or written stops the save there, with
 // nothing of the project written. Then the journal (data\work\CommonPalette.journal, written
-// whole under a temporary name and put in place in one step) names each prepared file and the file
-// it replaces; the palette and then the files are put in place one by one, each in one step, and
-// the journal goes last. A prepared file still in data\work\palette\ is one not in place yet, so a
-// save cut short after its journal is finished by putting the prepared files that are left in
-// place (FinishCommonPaletteSave); one cut short before it left the project as it was.
+// whole under a temporary name and put in place in one step) names each prepared file, the file
+// it replaces and the prepared file's size and checksum; the palette and then the files are put in
+// place one by one, each in one step, and the journal goes last. A save cut short after its journal
+// is finished by putting the prepared files that are left in place (FinishCommonPaletteSave); one
+// cut short before it left the project as it was.
+//
+// Finishing trusts nothing it reads: before anything is moved, every prepared file is read whole by
+// the reader of its target's kind and compared with the journal, and every target must be a file a
+// palette save writes (the common palette, PrjOption.dat, a stage or stage palette file of data\),
+// named once, inside the project even through the links on its way. One that fails refuses the
+// whole journal with nothing moved. A prepared file no longer there was put in place when its
+// target holds what the journal recorded, and is lost otherwise. When the common palette cannot be
+// put in place nothing after it is. A save that cannot be finished can be set aside: its journal and
+// prepared files are kept under names of their own and the project is used as it is.
 #pragma once
 #include "model/CommonPaletteChanges.h"
 #include <functional>
 #include <string>
 #include <vector>
 
+// What became of a common palette save cut short, or what finishing it would do (a check).
+struct CommonPaletteFinish {
+    bool                     bFound = false;    // a journal was there: a save was cut short
+    bool                     bDamaged = false;  // its text cannot be read: nothing was done
+    bool                     bUndone = false;   // a save cut short before its journal: its prepared files
+                                                // were removed, the project is as it was before it
+    std::vector<std::string> vRefused;          // "file : why": the journal is refused, nothing was moved
+    std::vector<std::string> vInPlace;          // put in place by the save before it was cut short
+    std::vector<std::string> vDone;             // put in place now
+    std::vector<std::string> vLeft;             // could not be put in place; the journal keeps them
+    std::vector<std::string> vLost;             // neither prepared nor in place: they do not follow the palette
+    std::vector<std::string> vPending;          // a check: files still to be put in place
+    std::vector<std::string> vOrphans;          // a check: prepared files of a save that never reached its journal
+
+    // The journal is still there and waits for the author.
+    bool Unfinished() const { return bDamaged || !vRefused.empty() || !vLeft.empty(); }
+};
+
 struct CommonPaletteSave {
     bool                     bSaved = false;    // the save is made: every file is in place but those of vLeft
     std::vector<std::string> vRefused;          // nothing was written: these cannot be read whole or written
     std::vector<std::string> vRenumbered;       // files put in place in the palette's new numbering
     std::vector<std::string> vLeft;             // prepared files not in place yet: the journal keeps them
+    CommonPaletteFinish      earlier;           // a save cut short before; when it is still unfinished,
+                                                // nothing was saved
 };
 
 // Saves the common palette with the files that follow the changes; a save of an earlier run that
-// was cut short is finished first, and when it cannot be, nothing is saved (vRefused names its
-// files). With no change recorded only the palette is written.
+// was cut short is finished first, and when it cannot be, nothing is saved. With no change recorded
+// only the palette is written.
 CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes);
-
-struct CommonPaletteFinish {
-    bool                     bFound = false;    // a journal was there: a save was cut short
-    bool                     bDamaged = false;  // it cannot be read: nothing was done
-    std::vector<std::string> vDone;             // files put in place now
-    std::vector<std::string> vLeft;             // files that could not be; the journal stays
-};
 
 // Finishes a save cut short after its journal was written (the next start of the editor and
 // projcheck --rewrite call it before they read the project); prepared files that a save cut
 // short before its journal left are removed. The report log tells what was done.
 CommonPaletteFinish FinishCommonPaletteSave();
-// The author's message about a finished save; empty when there was none.
+// The same reading and checks, with nothing changed on disk.
+CommonPaletteFinish CheckCommonPaletteSave();
+// The author's message about a finished or undone save; empty when there was none, or when the
+// save is still unfinished.
 std::string CommonPaletteFinishText(const CommonPaletteFinish& finish);
 
-// The files a journal left by a cut-short save still has to put in place, by the targets they
-// replace; false when there is no journal, and a damaged one gives true with lpDamaged set.
-bool PendingCommonPaletteSave(std::vector<std::string>& targets, bool* lpDamaged = nullptr);
+// Setting an unfinished save aside: the journal and the prepared files are kept under names of
+// their own in data\work\, and nothing puts them in place any more.
+struct CommonPaletteSetAside {
+    bool                     bDone = false;
+    std::string              strJournal;        // where the journal is kept now
+    std::string              strFolder;         // where the prepared files are; empty when there were none
+    bool                     bKnown = false;    // the journal could be read: the lists below are known
+    bool                     bPaletteNew = false;   // the common palette on disk is the saved one
+    std::vector<std::string> vNew;              // files in the numbering of the saved palette
+    std::vector<std::string> vOld;              // files still in the numbering before the save
+};
+CommonPaletteSetAside SetAsideCommonPaletteSave();
+std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside);
+
+// How an unfinished save holds a file: PENDING when it has still to put the file in place, or
+// still to put the common palette in place and the file is a stage or stage palette file (which
+// follows it); IN_SAVE when the file is one of its targets otherwise. A pending file read now would
+// be read in another numbering than the palette's; a file of the save written now would be taken
+// for a lost one, or be written over by the finish.
+enum class PaletteSaveHold { NONE, IN_SAVE, PENDING };
+PaletteSaveHold PaletteSaveHoldOn(const std::string& path);
 const char* CommonPaletteJournalPath();
 
 // Writes data\PrjOption.dat. While changes of the common palette are not saved, the default
 // records (which follow the changes in memory) are written in the numbering of the palette on
-// disk; a reference to an entry that palette does not have is reset as for an erased entry.
+// disk: a record the author has not edited since is written as the file holds it, so that what the
+// changes did to it (a reference to an erased entry reset) reaches the file only with the palette;
+// in an edited one a reference to an entry that palette does not have is reset as for an erased
+// entry.
 bool SaveProjectOptions(const cCommonPaletteChanges& changes);
 
 // True when the file can be opened for writing as it stands (opening changes nothing of it) and

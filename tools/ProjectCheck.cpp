@@ -40,6 +40,7 @@ const char* StatusText(const FileCheck& check)
     case CheckStatus::NOT_WRITABLE: return "書き込めない";
     case CheckStatus::TEMP_FILE:    return "一時ファイル";
     case CheckStatus::UNFINISHED_SAVE: return "保存途中";
+    case CheckStatus::NOT_FOLLOWING: return "パレットと不一致";
     default:                        return check.bRewritten ? "正常 (書き直し)" : "正常";
     }
 }
@@ -181,37 +182,75 @@ void cProjectCheck::CheckStages(const std::string& folder)
     }
 }
 
+void cProjectCheck::Add(const std::string& path, CheckStatus status, const std::string& note, bool rewritten)
+{
+    FileCheck check;
+    check.strPath = path;
+    check.status = status;
+    check.strNote = note;
+    check.bRewritten = rewritten;
+    m_vResults.push_back(check);
+}
+
 // A common palette save cut short leaves stages numbered otherwise than their palette: the
-// rewrite finishes it, the check names what it still has to put in place.
+// rewrite finishes it, --set-aside keeps it under names of its own, the check names what it still
+// has to put in place, and why it cannot be finished.
 void cProjectCheck::CheckPaletteJournal()
 {
-    std::vector<std::string> pending;
-    bool damaged = false;
-    if (!PendingCommonPaletteSave(pending, &damaged)) return;
-    if (m_bRewrite && !damaged) {
-        CommonPaletteFinish finish = FinishCommonPaletteSave();
-        for (const std::string& file : finish.vDone) {
-            FileCheck check;
-            check.strPath = file;
-            check.bRewritten = true;
-            check.strNote = "中断されたコモンパレットの保存を完了しました";
-            m_vResults.push_back(check);
+    if (m_bSetAside) SetPaletteSaveAside();
+    CommonPaletteFinish check = CheckCommonPaletteSave();
+    CommonPaletteFinish finish = m_bRewrite ? FinishCommonPaletteSave() : check;
+    for (const std::string& file : check.vOrphans)
+        Add(file, CheckStatus::TEMP_FILE, FileExists(file.c_str()) ? "行われなかったコモンパレットの保存が残したファイル（削除してかまいません）"
+                                                                     : "行われなかったコモンパレットの保存が残したファイル（削除しました）");
+    if (!finish.bFound) return;
+    const char* journal = CommonPaletteJournalPath();
+    const char* setAside = "（--set-aside で、この保存を別の名前で残せます）";
+    if (finish.bDamaged) {
+        Add(journal, CheckStatus::DAMAGED, std::string("中断されたコモンパレットの保存の記録が読めません") + setAside);
+        return;
+    }
+    for (const std::string& file : finish.vDone) Add(file, CheckStatus::OK, "中断されたコモンパレットの保存を完了しました", true);
+    for (const std::string& file : finish.vInPlace) Add(file, CheckStatus::OK, "中断されたコモンパレットの保存で、書き換え済みです");
+    for (const std::string& file : finish.vLost)
+        Add(file, CheckStatus::NOT_FOLLOWING, "保存途中のデータがなくなっていて、コモンパレットの新しいデータの並びになっていません");
+    if (!finish.Unfinished() && finish.vPending.empty()) return;
+    if (!finish.vRefused.empty()) {
+        Add(journal, CheckStatus::UNFINISHED_SAVE, std::string("中断されたコモンパレットの保存を続けられません") + setAside);
+        for (const std::string& refused : finish.vRefused) {
+            size_t colon = refused.rfind(" : ");
+            Add(refused.substr(0, colon), CheckStatus::UNFINISHED_SAVE, colon == std::string::npos ? "" : refused.substr(colon + 3));
         }
-        pending = finish.vLeft;
-        if (pending.empty()) return;
+        return;
     }
-    FileCheck journal;
-    journal.strPath = CommonPaletteJournalPath();
-    journal.status = damaged ? CheckStatus::DAMAGED : CheckStatus::UNFINISHED_SAVE;
-    journal.strNote = damaged ? "中断されたコモンパレットの保存の記録が読めません" : "中断されたコモンパレットの保存";
-    m_vResults.push_back(journal);
-    for (const std::string& file : pending) {
-        FileCheck check;
-        check.strPath = file;
-        check.status = CheckStatus::UNFINISHED_SAVE;
-        check.strNote = "コモンパレットの新しいデータの並びに書き換えられていません（--rewrite で完了します）";
-        m_vResults.push_back(check);
+    Add(journal, CheckStatus::UNFINISHED_SAVE, "中断されたコモンパレットの保存");
+    for (const std::string& file : finish.vPending)
+        Add(file, CheckStatus::UNFINISHED_SAVE, "コモンパレットの新しいデータの並びに書き換えられていません（--rewrite で完了します）");
+    for (const std::string& file : finish.vLeft)
+        Add(file, CheckStatus::UNFINISHED_SAVE,
+            std::string("書き換えられませんでした（ほかのプログラムが開いていないか確かめてください）") + setAside);
+}
+
+void cProjectCheck::SetPaletteSaveAside()
+{
+    CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
+    if (aside.strJournal.empty()) return;
+    if (!aside.bDone) {
+        Add(CommonPaletteJournalPath(), CheckStatus::UNFINISHED_SAVE, "中断されたコモンパレットの保存を、別の名前で残せませんでした");
+        return;
     }
+    if (aside.bKnown) Add(aside.strJournal, CheckStatus::OK, "中断されたコモンパレットの保存を、別の名前で残しました");
+    else Add(aside.strJournal, CheckStatus::DAMAGED, "中断されたコモンパレットの保存を、別の名前で残しました（記録が読めないので、"
+                                                      "どのファイルが新しいデータの並びかは分かりません）");
+    if (!aside.strFolder.empty()) Add(aside.strFolder, CheckStatus::OK, "その保存途中のデータ");
+    if (!aside.bKnown) return;
+    // The files in the other numbering than the palette on disk's name other entries than they meant.
+    auto list = [this](const std::vector<std::string>& files, bool following, const char* numbering) {
+        for (const std::string& file : files)
+            Add(file, following ? CheckStatus::OK : CheckStatus::NOT_FOLLOWING, numbering);
+    };
+    list(aside.vNew, aside.bPaletteNew, "保存した新しいデータの並びです");
+    list(aside.vOld, !aside.bPaletteNew, "保存する前のデータの並びのままです");
 }
 
 void cProjectCheck::CheckTempFiles()

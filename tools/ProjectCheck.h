@@ -11,9 +11,10 @@
 // it is read-only), found without writing it; BACKUP_ONLY: a stage missing from its folder while
 // its backup is there; TEMP_FILE: what a write killed before its end left; UNFINISHED_SAVE: a
 // common palette save cut short (its journal, and each file still numbered otherwise than the
-// palette).
+// palette, or the reason it cannot be finished); NOT_FOLLOWING: a file left in another numbering
+// than the common palette on disk by a save that was set aside or lost its prepared file.
 enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, NOT_WRITABLE, BACKUP_ONLY, TEMP_FILE,
-                         UNFINISHED_SAVE };
+                         UNFINISHED_SAVE, NOT_FOLLOWING };
 
 struct FileCheck {
     std::string strPath;
@@ -26,7 +27,8 @@ struct FileCheck {
 
 class cProjectCheck {
 public:
-    explicit cProjectCheck(bool bRewrite) : m_bRewrite(bRewrite) {}
+    // bSetAside: an unfinished common palette save is first kept under names of its own.
+    explicit cProjectCheck(bool bRewrite, bool bSetAside = false) : m_bRewrite(bRewrite), m_bSetAside(bSetAside) {}
     // True when the current folder holds a project (its data\ or default\ folder).
     static bool IsProjectFolder();
     // Checks the project in the current folder.
@@ -44,8 +46,11 @@ private:
     void CheckEditConfig();
     void CheckTempFiles();
     void CheckPaletteJournal();
+    void SetPaletteSaveAside();
+    void Add(const std::string& path, CheckStatus status, const std::string& note, bool rewritten = false);
     template<class LoadFn, class SaveFn> void Check(const std::string& path, LoadFn load, SaveFn save);
 
     bool                   m_bRewrite;
+    bool                   m_bSetAside;
     std::vector<FileCheck> m_vResults;
 };

@@ -11,6 +11,7 @@
 #include "editor/app/ProjectDialogs.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
+#include "editor/app/UnfinishedPaletteSave.h"
 #include "editor/shared/SystemBitmaps.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
@@ -59,9 +60,9 @@ void Activate(HWND hWnd)
 
 bool LoadProject()
 {
-    // A common palette save cut short is finished before its files are read; the author is told.
-    std::string finished = CommonPaletteFinishText(FinishCommonPaletteSave());
-    if (!finished.empty()) MessageBoxOwned(GetActiveWindow(), finished.c_str(), "コモンパレットの保存", MB_OK);
+    // A common palette save cut short is finished before its files are read; the author is told,
+    // and chooses what becomes of one that cannot be finished.
+    SettleUnfinishedPaletteSave(GetActiveWindow(), FinishCommonPaletteSave());
     if (!Loaded(LoadCommonValInfo(GValInfo))) return false;
     if (!g_Database.LoadAll()) {
         for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
@@ -99,7 +100,11 @@ bool LoadProject()
 bool LoadLastStage(const std::string& path)
 {
     bool loaded = false;
-    if (!path.empty() && RecoverStageFile(path.c_str())) {
+    // A stage an unfinished common palette save has still to put in place keeps another numbering
+    // than the palette; the author was told at the start.
+    bool held = !path.empty() && PaletteSaveHoldOn(path) == PaletteSaveHold::PENDING;
+    if (held) WriteReport("%s : the last stage is held by an unfinished common palette save; not opened", path.c_str());
+    if (!held && !path.empty() && RecoverStageFile(path.c_str())) {
         FileLoad status = FileLoad::MISSING;
         loaded = Stage.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK;
         if (!loaded && status != FileLoad::MISSING) WriteReport("%s : the last stage could not be read", path.c_str());

@@ -9,6 +9,7 @@
 #include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/TestPlay.h"
+#include "editor/app/UnfinishedPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/CommonPaletteChanges.h"
 #include "model/CommonPaletteSave.h"
@@ -80,6 +81,7 @@ bool cStageWnd::OpenStage()
         CheckStagePath();
         return false;
     }
+    if (!FreeOfUnfinishedPaletteSave(m_hWnd, path, false)) return false;
     ProgressWindow progress(this, "ステージを読み込んでいます...", "ステージの読み込み");
     if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
     // The loader told why a stage could not be read; the open stage stays as it was, its history
@@ -100,6 +102,7 @@ bool cStageWnd::SaveStage(int bOverwrite)
     std::string former = StageEdit.m_strStagePath;
     if (!former.empty() && HasExtension(former.c_str(), extension.c_str()) && bOverwrite) {
         if (!StageEdit.m_bStageChanged) return true;
+        if (!FreeOfUnfinishedPaletteSave(m_hWnd, former, true)) return false;
         bool saved;
         {
             ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");
@@ -123,6 +126,7 @@ bool cStageWnd::SaveStage(int bOverwrite)
         CheckStagePath();
         return false;
     }
+    if (!FreeOfUnfinishedPaletteSave(m_hWnd, path, true)) return false;
     bool saved;
     {
         ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");
@@ -156,6 +160,7 @@ bool cStageWnd::LoadStagePalette()
     static const char FILTER[] = "StagePaletteFile ( *.plt4 )\0*.plt4\0";
     if (!OpenFileDialog(m_hWnd, path, sizeof(path), "data\\plt4", "読み込むファイルの選択", FILTER, nullptr, FALSE, nullptr))
         return false;
+    if (!FreeOfUnfinishedPaletteSave(m_hWnd, path, false)) return false;
     if (!LoadProjectStagePalette(Stage, path, StageEdit.m_CommonChanges)) {
         // The palette stays as it was.
         ErrorBoxF("%s", DamagedFileText(path).c_str());
@@ -177,6 +182,7 @@ bool cStageWnd::SaveStagePalette()
     char path[MAX_PATH] = "";
     static const char FILTER[] = "StagePaletteFile ( *.plt4 )\0*.plt4\0";
     if (!SaveFileDialog(m_hWnd, path, "data\\plt4\\", "保存先のファイルの選択", FILTER, "plt4", FALSE)) return false;
+    if (!FreeOfUnfinishedPaletteSave(m_hWnd, path, true)) return false;
     if (withCommon && !SaveCommonPalette()) return false;
     if (!Stage.SavePalette(path)) {
         TellSaveFailed(m_hWnd, path);
@@ -220,12 +226,17 @@ bool cStageWnd::ConfirmSave()
 bool cStageWnd::SaveCommonPalette()
 {
     cCommonPaletteChanges& changes = StageEdit.m_CommonChanges;
-    CommonPaletteSave result;
-    if (changes.IsEmpty()) {
-        result = SaveCommonPaletteWithFiles(changes);
-    } else {
+    auto save = [&] {
+        if (changes.IsEmpty()) return SaveCommonPaletteWithFiles(changes);
         ProgressWindow progress(this, "ステージを更新しています...", "コモンパレットの保存");
-        result = SaveCommonPaletteWithFiles(changes);
+        return SaveCommonPaletteWithFiles(changes);
+    };
+    CommonPaletteSave result = save();
+    // A save cut short before is finished first; one that cannot be is the author's to settle.
+    if (result.earlier.bFound || result.earlier.bUndone) {
+        bool stoppedBy = result.earlier.Unfinished();
+        if (!SettleUnfinishedPaletteSave(m_hWnd, result.earlier)) return false;
+        if (stoppedBy) result = save();
     }
     if (!result.bSaved) {
         const char* palette = ProjectPaths[PATH_COMMON_PALETTE];
@@ -242,12 +253,8 @@ bool cStageWnd::SaveCommonPalette()
     }
     StageEdit.m_bCommonChanged = 0;
     changes.Clear();
-    if (!result.vLeft.empty()) {
-        std::string text = "コモンパレットを保存しましたが、次のファイルをまだ新しいデータの並びに書き換えられていません！\n\n";
-        for (const std::string& file : result.vLeft) text += file + "\n";
-        text += "\nエディターを起動し直すと、これらのファイルも書き換えられます。";
-        MessageBoxOwned(m_hWnd, text.c_str(), "エラー", MB_OK);
-    }
+    // The palette is in place; a file that could not follow it yet is the author's to settle.
+    if (!result.vLeft.empty()) SettleUnfinishedPaletteSave(m_hWnd, FinishCommonPaletteSave());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/app/MainWnd.h"
 #include "editor/shared/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
+#include "editor/app/UnfinishedPaletteSave.h"
 #include "editor/shared/WorldMapEdit.h"
 #include "model/EdData.h"
 #include "model/CommonPaletteSave.h"
@@ -553,7 +554,8 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT rc;
         GetWindowRect(hWnd, &rc);
         EditConfig.m_WindowPos[WINPOS_STAGE].Set(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-        if (!SaveProjectOptions(StageEdit.m_CommonChanges)) ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
+        if (FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true) && !SaveProjectOptions(StageEdit.m_CommonChanges))
+            ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
         if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
         return TRUE;
     }

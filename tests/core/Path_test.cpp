@@ -132,11 +132,43 @@ TEST(Path, ProjectRelativePathsStayInside)
         { "//server/share", false },
         { "", false },
         { "a\\\\b", false },
+        // Names Windows opens as a device in any folder, whatever their extension.
+        { "data\\stg4\\CON.stg4_616", false },
+        { "nul", false },
+        { "data\\com1.txt", false },
+        { "LPT9\\x", false },
+        { "data\\CONSOLE.txt", true },
+        { "data\\COM0.txt", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(IsProjectRelativePath(c.path) != 0, c.inside);
     }
+}
+
+// A relative path of the project's own can still lead out of it through a link on its way.
+TEST(Path, APathThroughALinkOutOfTheProjectIsNotInside)
+{
+    TestFolder folder;
+    MakeFolders("outside\\x");
+    MakeFolders("project\\data\\x");
+    SetCurrentDirectoryA("project");
+    ASSERT_TRUE(MakeFolderLink("data\\out", "..\\outside"));
+    struct Case { const char* path; bool inside; } cases[] = {
+        { "data\\x", true },
+        { "data\\new\\deeper\\file.dat", true },         // not there yet: its nearest folder is
+        { "data\\out", false },
+        { "data\\out\\file.dat", false },
+        { "data\\..\\..\\outside", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ResolvesInsideCurrentFolder(c.path) != 0, c.inside);
+    }
+    EXPECT_TRUE(IsSamePath(".\\data\\x", "data\\X"));
+    EXPECT_TRUE(RemoveFolderLink("data\\out"));
+    EXPECT_TRUE(FolderExists("..\\outside\\x"));
+    SetCurrentDirectoryA("..");
 }
 
 TEST(SjisText, CountsAndCuts)

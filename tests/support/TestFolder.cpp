@@ -2,6 +2,7 @@
 #include "tests/support/TestFolder.h"
 #include <shellapi.h>
 #include <atomic>
+#include <functional>
 
 TestFolder::TestFolder()
 {
@@ -80,6 +81,68 @@ int CountFiles(const std::string& pattern)
     do { ++n; } while (FindNextFileA(h, &fd));
     FindClose(h);
     return n;
+}
+
+namespace {
+
+bool IsLink(const std::string& path)
+{
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// The host's path of a Windows path under Wine; empty elsewhere.
+std::string HostPath(const std::string& path)
+{
+    typedef char* (CDECL * UnixNameFn)(LPCWSTR);
+    auto unixName = (UnixNameFn)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    wchar_t wide[MAX_PATH];
+    char full[MAX_PATH];
+    if (!unixName || !GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr) || !MultiByteToWideChar(CP_ACP, 0, full, -1, wide, MAX_PATH))
+        return "";
+    char* name = unixName(wide);
+    std::string host = name ? name : "";
+    HeapFree(GetProcessHeap(), 0, name);
+    return host;
+}
+
+// Runs a program of the host with the arguments given (host paths) and waits, within a bound, until
+// done() holds: the host's program may end after the handle Wine gives for it.
+bool RunOnHost(const std::string& program, const std::vector<std::string>& args, const std::function<bool()>& done)
+{
+    std::string command = "Z:" + program;
+    for (char& c : command)
+        if (c == '/') c = '\\';
+    for (const std::string& arg : args) command += " \"" + arg + "\"";
+    STARTUPINFOA startup = { sizeof(startup) };
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return false;
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    for (int i = 0; i < 600 && !done(); ++i) Sleep(100);
+    return done();
+}
+
+} // namespace
+
+bool MakeFolderLink(const std::string& link, const std::string& target)
+{
+    char full[MAX_PATH];
+    if (!GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr)) return false;
+    CreateSymbolicLinkA(link.c_str(), full, SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    if (IsLink(link)) return true;
+    std::string hostTarget = HostPath(target), hostLink = HostPath(link);
+    return !hostTarget.empty() && !hostLink.empty() && RunOnHost("/bin/ln", { "-s", hostTarget, hostLink }, [&] { return IsLink(link); });
+}
+
+bool RemoveFolderLink(const std::string& link)
+{
+    if (!IsLink(link)) return false;
+    auto gone = [&] { return GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; };
+    if (RemoveDirectoryA(link.c_str()) || gone()) return true;
+    std::string hostLink = HostPath(link);
+    return !hostLink.empty() && RunOnHost("/bin/rm", { hostLink }, gone);
 }
 
 std::string ToWindowsPath(const std::string& path)

@@ -29,3 +29,10 @@ int CountFiles(const std::string& pattern);
 bool CopyTree(const std::string& from, const std::string& to);
 // A Linux path given on the command line, as Wine sees it.
 std::string ToWindowsPath(const std::string& path);
+// Makes link a symbolic link to the folder target (both relative to the current folder); false when
+// the link is not there. Windows makes it itself (developer mode or the privilege); Wine's
+// CreateSymbolicLinkA makes nothing, so there the host's ln makes it, started as Wine starts a
+// program of the host.
+bool MakeFolderLink(const std::string& link, const std::string& target);
+// Removes such a link, never what it leads to; false when it was not one or stays.
+bool RemoveFolderLink(const std::string& link);

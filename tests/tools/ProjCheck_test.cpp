@@ -87,6 +87,30 @@ protected:
         EXPECT_EQ(stage.SavePalette("data\\plt4\\p.plt4"), 1);
         SetCurrentDirectoryA("..");
     }
+    // In the project: a common palette of three characters, a stage placing c2, then c1 erased and
+    // the palette saved by the save's own code, stopped at the step given.
+    static void CutPaletteSaveShort(int stop)
+    {
+        SetCurrentDirectoryA("project");
+        CommonPalette.SetDefault();
+        CommonPalette.m_vChara.resize(4);
+        for (int i = 1; i < 4; ++i) CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
+        ASSERT_TRUE(CommonPalette.SaveToFile("data\\CommonPalette.cplt4"));
+        cEdStage stage;
+        cEdChara& placed = stage.m_vChara[stage.CellIndex(3, 3)];
+        placed.m_nGraphic = 1;
+        placed.m_nParentPalette = PALETTE_COMMON;
+        placed.m_nParentNo = 2;
+        ASSERT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
+        cCommonPaletteChanges changes;
+        changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, ErasureMap(4, 1, 1)));
+        CommonPalette.m_vChara.EraseAt(1);
+        SetCommonPaletteSaveStop([stop](int step) { return step == stop; });
+        SaveCommonPaletteWithFiles(changes);
+        SetCommonPaletteSaveStop(nullptr);
+        CommonPalette.SetDefault();
+        SetCurrentDirectoryA("..");
+    }
     TestFolder m_Folder;
     ByteWriter m_Broken;
 };
@@ -289,25 +313,8 @@ TEST_F(ProjCheck, AWrongCommandLineOrAFolderWithoutAProjectIsRefused)
 // palette before: the project is not whole until the rewrite finishes the save.
 TEST_F(ProjCheck, ACommonPaletteSaveCutShortIsNotWholeUntilTheRewriteFinishesIt)
 {
-    SetCurrentDirectoryA("project");
-    CommonPalette.SetDefault();
-    CommonPalette.m_vChara.resize(4);
-    for (int i = 1; i < 4; ++i) CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
-    ASSERT_TRUE(CommonPalette.SaveToFile("data\\CommonPalette.cplt4"));
-    cEdStage stage;
-    cEdChara& placed = stage.m_vChara[stage.CellIndex(3, 3)];
-    placed.m_nGraphic = 1;
-    placed.m_nParentPalette = PALETTE_COMMON;
-    placed.m_nParentNo = 2;
-    ASSERT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
-    cCommonPaletteChanges changes;
-    changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, ErasureMap(4, 1, 1)));
-    CommonPalette.m_vChara.EraseAt(1);
-    SetCommonPaletteSaveStop([](int step) { return step == 3; });      // the palette and the options in place
-    CommonPaletteSave save = SaveCommonPaletteWithFiles(changes);
-    SetCommonPaletteSaveStop(nullptr);
-    ASSERT_TRUE(FileExists(CommonPaletteJournalPath()));
-    SetCurrentDirectoryA("..");
+    CutPaletteSaveShort(3);                         // the palette and the options in place
+    ASSERT_TRUE(FileExists("project\\data\\work\\CommonPalette.journal"));
 
     ProgramRun check = RunProjCheck("project");
     EXPECT_EQ(check.nExit, 1) << check.strOutput;
@@ -324,7 +331,54 @@ TEST_F(ProjCheck, ACommonPaletteSaveCutShortIsNotWholeUntilTheRewriteFinishesIt)
     cEdStage after;
     ASSERT_TRUE(after.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
     EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 1);                     // c2, now entry 1
-    CommonPalette.SetDefault();
+}
+
+// A save that cannot be finished is named with the reason, the rewrite moves nothing of it, and
+// --set-aside keeps it under names of its own, after which the project is checked as it is.
+TEST_F(ProjCheck, ACommonPaletteSaveThatCannotBeFinishedIsNamedAndCanBeSetAside)
+{
+    CutPaletteSaveShort(1);                         // the journal written, nothing in place
+    std::string journal = ReadFileText("project\\data\\work\\CommonPalette.journal");
+    size_t at = journal.find("\tdata\\stg4\\a.stg4_616\t");
+    ASSERT_NE(at, std::string::npos) << journal;
+    std::string prepared = journal.substr(journal.rfind('\n', at) + 1, at - journal.rfind('\n', at) - 1);
+    ASSERT_TRUE(WriteFileText(("project\\" + prepared).c_str(), ""));
+    std::vector<uint8_t> stage = ReadFileBytes("project\\data\\stg4\\a.stg4_616");
+
+    for (const char* args : { "project", "project --rewrite" }) {
+        SCOPED_TRACE(args);
+        ProgramRun run = RunProjCheck(args);
+        EXPECT_EQ(run.nExit, 1) << run.strOutput;
+        std::map<std::string, std::string> report = ParseReport(run.strOutput);
+        EXPECT_EQ(report["data\\work\\CommonPalette.journal"],
+                  "-\t保存途中\t中断されたコモンパレットの保存を続けられません（--set-aside で、この保存を別の名前で残せます）");
+        EXPECT_EQ(report[prepared + "（data\\stg4\\a.stg4_616 の新しいデータ）"],
+                  "-\t保存途中\t記録と中身が違います（途中で切れたか、書き換えられています）") << run.strOutput;
+        EXPECT_TRUE(ReadFileBytes("project\\data\\stg4\\a.stg4_616") == stage);
+    }
+    ProgramRun aside = RunProjCheck("project --set-aside");
+    EXPECT_NE(aside.strOutput.find("data\\work\\CommonPalette-"), std::string::npos) << aside.strOutput;
+    EXPECT_NE(aside.strOutput.find("\t中断されたコモンパレットの保存を、別の名前で残しました"), std::string::npos) << aside.strOutput;
+    EXPECT_NE(aside.strOutput.find("data\\stg4\\a.stg4_616\t-\t正常\t保存する前のデータの並びのままです"), std::string::npos)
+        << aside.strOutput;
+    EXPECT_FALSE(FileExists("project\\data\\work\\CommonPalette.journal"));
+    EXPECT_EQ(RunProjCheck("project").strOutput.find("保存途中"), std::string::npos);
+    EXPECT_TRUE(ReadFileBytes("project\\data\\stg4\\a.stg4_616") == stage);
+}
+
+// What a save cut short before its journal prepared is named as left by a save that did not take
+// place, and the rewrite removes it.
+TEST_F(ProjCheck, FilesOfAPaletteSaveThatNeverReachedItsJournalAreNamedAndRemoved)
+{
+    CutPaletteSaveShort(0);
+    ASSERT_FALSE(FileExists("project\\data\\work\\CommonPalette.journal"));
+    ProgramRun check = RunProjCheck("project");
+    EXPECT_NE(check.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかったコモンパレットの保存が残したファイル（削除してかまいません）"),
+              std::string::npos) << check.strOutput;
+    ProgramRun rewrite = RunProjCheck("project --rewrite");
+    EXPECT_NE(rewrite.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかったコモンパレットの保存が残したファイル（削除しました）"),
+              std::string::npos) << rewrite.strOutput;
+    EXPECT_FALSE(FolderExists("project\\data\\work\\palette"));
 }
 
 int main(int argc, char** argv)

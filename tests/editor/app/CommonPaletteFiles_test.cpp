@@ -255,6 +255,31 @@ protected:
         Command(CMD_SAVE_STAGE);
         Pump();
     }
+    // The sample as it ships, read as the editor reads it, then changed as an editor that is killed
+    // during its save changed it: its documents, changed as the palette windows change them, are
+    // saved by the save's own code, stopped at the step given by its test hook (-1: not stopped).
+    void SaveChangedSample(int unnamed, int stop)
+    {
+        RemoveTree("data");
+        ASSERT_TRUE(CopyTree(g_strSampleFolder, m_cFolder.Path()));
+        ASSERT_TRUE(CommonPalette.LoadFromFile(PALETTE_FILE));
+        ASSERT_TRUE(PrjOption.LoadFromFile(OPTIONS_FILE));
+        ASSERT_TRUE(Stage.LoadFromFile(STAGE1));
+        StageEdit.m_CommonChanges.Clear();
+        ASSERT_TRUE(ErasePaletteEntries<cEdChara>(Stage, PALETTE_COMMON, unnamed, 1));
+        ASSERT_TRUE(InsertPaletteEntry(Stage, PALETTE_COMMON, 1, PrjOption.m_DefaultChara));
+        int count = CharaCount();
+        ASSERT_TRUE(EditPaletteRange<cEdChara>(Stage, PALETTE_COMMON, count - 2, count - 1, 2, DATA_MOVE));
+        ASSERT_TRUE(InsertPaletteEntry(Stage, PALETTE_COMMON, 1, PrjOption.m_DefaultItem));
+        bool stopped = false;
+        SetCommonPaletteSaveStop([&](int step) { return stopped = step == stop; });
+        m_LastSave = SaveCommonPaletteWithFiles(StageEdit.m_CommonChanges);
+        SetCommonPaletteSaveStop(nullptr);
+        m_bStopped = stopped;
+    }
+    std::string ReportText() { return ReadFileText("Report_Editor.txt"); }
+    CommonPaletteSave m_LastSave;
+    bool              m_bStopped = false;
 };
 
 } // namespace
@@ -607,38 +632,22 @@ TEST_F(CommonPaletteFiles, ASaveKilledAtAnyPointIsFinishedAtTheNextStart)
     auto original = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
     int unnamed = *TwoCharasToDelete().begin();
     Quit();
-    // The sample as it ships, read as the editor reads it, then changed.
-    auto changeSample = [&] {
-        RemoveTree("data");
-        ASSERT_TRUE(CopyTree(g_strSampleFolder, m_cFolder.Path()));
-        ASSERT_TRUE(CommonPalette.LoadFromFile(PALETTE_FILE));
-        ASSERT_TRUE(PrjOption.LoadFromFile(OPTIONS_FILE));
-        ASSERT_TRUE(Stage.LoadFromFile(STAGE1));
-        StageEdit.m_CommonChanges.Clear();
-        ASSERT_TRUE(ErasePaletteEntries<cEdChara>(Stage, PALETTE_COMMON, unnamed, 1));
-        ASSERT_TRUE(InsertPaletteEntry(Stage, PALETTE_COMMON, 1, PrjOption.m_DefaultChara));
-        int count = CharaCount();
-        ASSERT_TRUE(EditPaletteRange<cEdChara>(Stage, PALETTE_COMMON, count - 2, count - 1, 2, DATA_MOVE));
-        ASSERT_TRUE(InsertPaletteEntry(Stage, PALETTE_COMMON, 1, PrjOption.m_DefaultItem));
-    };
-    changeSample();
-    CommonPaletteSave complete = SaveCommonPaletteWithFiles(StageEdit.m_CommonChanges);
-    ASSERT_TRUE(complete.bSaved);
-    ASSERT_GE(complete.vRenumbered.size(), 3u);
+    SaveChangedSample(unnamed, -1);
+    ASSERT_TRUE(m_LastSave.bSaved);
+    ASSERT_GE(m_LastSave.vRenumbered.size(), 3u);
     auto saved = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
     for (int stop = 0;; ++stop) {
         SCOPED_TRACE("stopped at " + std::to_string(stop));
-        changeSample();
-        bool stopped = false;
-        SetCommonPaletteSaveStop([&](int step) { return stopped = step == stop; });
-        SaveCommonPaletteWithFiles(StageEdit.m_CommonChanges);
-        SetCommonPaletteSaveStop(nullptr);
-        if (!stopped) break;
+        SaveChangedSample(unnamed, stop);
+        if (!m_bStopped) break;
         ASSERT_TRUE(Start());
         std::string boxes = Boxes();
         auto now = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
         if (stop == 0) {
-            EXPECT_EQ(boxes.find("[コモンパレットの保存]"), std::string::npos) << boxes;
+            // The author believes the change saved: one box says it was not.
+            EXPECT_NE(boxes.find("[コモンパレットの保存] 前回のコモンパレットの保存は、ファイルを書き換える前に中断されたので、行われませんでした。"),
+                      std::string::npos) << boxes;
+            EXPECT_NE(ReportText().find("プロジェクトは、その保存をする前のままです。"), std::string::npos);
             EXPECT_TRUE(now == original);
         } else {
             EXPECT_NE(boxes.find("[コモンパレットの保存] 前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。"),
@@ -652,4 +661,133 @@ TEST_F(CommonPaletteFiles, ASaveKilledAtAnyPointIsFinishedAtTheNextStart)
         EXPECT_FALSE(FolderExists("data\\work\\palette"));
         ASSERT_LT(stop, 30);
     }
+}
+
+namespace {
+
+// The prepared file the journal names for a target.
+std::string PreparedFileOf(const char* target)
+{
+    std::string journal = ReadFileText(CommonPaletteJournalPath());
+    size_t at = journal.find(std::string("\t") + target + "\t");
+    if (at == std::string::npos) return "";
+    size_t start = journal.rfind('\n', at) + 1;
+    return journal.substr(start, at - start);
+}
+
+} // namespace
+
+// A save whose journal cannot be trusted is asked about at the start. Going on keeps it and the
+// project as it is, with the files it names held; setting it aside, offered again when such a file
+// is opened, lets the author work on.
+TEST_F(CommonPaletteFiles, ASaveThatCannotBeFinishedIsAskedAboutAndCanBeSetAside)
+{
+    auto original = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
+    int unnamed = *TwoCharasToDelete().begin();
+    Quit();
+    SaveChangedSample(unnamed, 1);                  // the journal written, nothing in place yet
+    ASSERT_TRUE(m_bStopped);
+    std::string prepared = PreparedFileOf(STAGE2);
+    ASSERT_FALSE(prepared.empty());
+    ASSERT_TRUE(WriteFileText(prepared.c_str(), ""));
+
+    ASSERT_TRUE(Start("no"));
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] コモンパレットの保存が、途中で終わっています。"), std::string::npos) << Boxes();
+    std::string report = ReportText();
+    for (const std::string& said : { prepared + "（data\\stg4\\Stage2.stg4_616 の新しいデータ） : 記録と中身が違います",
+                                     std::string("「はい」：途中の保存を別の名前で残して、プロジェクトを今のまま使います。"),
+                                     std::string("data\\stg4\\Stage1.stg4_616 : the last stage is held by an unfinished common palette save") })
+        EXPECT_NE(report.find(said), std::string::npos) << said;
+    EXPECT_EQ(report.find("ファイルを書き込めるようにしてから"), std::string::npos);
+    EXPECT_TRUE(FileBytes({ PALETTE_FILE, OPTIONS_FILE }) == original);
+    ASSERT_TRUE(FileExists(CommonPaletteJournalPath()));
+
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    EXPECT_TRUE(OpenStage(STAGE1));
+    std::string boxes = Boxes();
+    for (const char* said : { "[コモンパレットの保存] data\\stg4\\Stage1.stg4_616 は、途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、開けません！",
+                              "[コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。" })
+        EXPECT_NE(boxes.find(said), std::string::npos) << said << "\n" << boxes;
+    EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+    EXPECT_EQ(CountFiles("data\\work\\CommonPalette-*.journal"), 1);
+    EXPECT_EQ(CountFiles("data\\work\\palette-*"), 1);
+    EntryCommand(1, CMD_ENTRY_INSERT_NEW);
+    Save();
+    EXPECT_EQ(StageEdit.m_bCommonChanged, 0);
+    Quit();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Boxes().find("[コモンパレットの保存]"), std::string::npos) << Boxes();
+}
+
+// A file that could not be put in place (another program holds it open, as backup and virus
+// scanners do) is neither opened nor written while the save waits for it, and each box says why and
+// offers a way out; once the file is let go the next start finishes the save.
+TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
+{
+    int unnamed = *TwoCharasToDelete().begin();
+    Quit();
+    SaveChangedSample(unnamed, -1);
+    auto saved = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
+    SaveChangedSample(unnamed, 1);
+    ASSERT_TRUE(m_bStopped);
+    HANDLE h = CreateFileA(STAGE2, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::vector<uint8_t> stage2Before = ReadFileBytes(STAGE2);
+
+    ASSERT_TRUE(Start("cancel"));                   // go on with the save as it is
+    std::string report = ReportText();
+    for (const char* said : { "次のファイルは、まだ書き換えられません：", "「はい」：もう一度書き換えてみます。" })
+        EXPECT_NE(report.find(said), std::string::npos) << said;
+    EXPECT_TRUE(ReadFileBytes(PALETTE_FILE) == saved[PALETTE_FILE]);
+    EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    EXPECT_TRUE(ReadFileBytes(STAGE2) == stage2Before);
+    ASSERT_NE(StageEdit.m_strStagePath.find(STAGE1), std::string::npos);
+
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    EXPECT_FALSE(OpenStage(STAGE2));
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、開けません！"),
+              std::string::npos) << Boxes();
+    // Saving the stage saves the common palette first, which asks about the save again.
+    _putenv_s("VORNELDA_BOX_ANSWER", "cancel");
+    StageEdit.m_bStageChanged = 1;
+    Save();
+    EXPECT_EQ(StageEdit.m_bStageChanged, 1);
+    EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    // The close writes the project options, which the save has put in place already.
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    StageEdit.m_bStageChanged = 0;
+    PrjOption.m_nOldVerStage = PrjOption.m_nOldVerStage == 0 ? 1 : 0;
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\PrjOption.dat は、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！"),
+              std::string::npos) << Boxes();
+    EXPECT_TRUE(ReadFileBytes(OPTIONS_FILE) == saved[OPTIONS_FILE]);
+    Quit();
+
+    CloseHandle(h);
+    ASSERT_TRUE(Start());
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] 前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。"), std::string::npos)
+        << Boxes();
+    EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+    EXPECT_TRUE(ReadFileBytes(STAGE2) == saved[STAGE2]);
+    EXPECT_TRUE(OpenStage(STAGE2));
+}
+
+// An erase of a common entry that the project's defaults name, declined with the palette at the
+// close, never reaches data\PrjOption.dat: the palette on disk still has the entry.
+TEST_F(CommonPaletteFiles, AnEraseTheAuthorDeclinesNeverReachesTheDefaultsOnDisk)
+{
+    int last = CharaCount() - 1;
+    cEdFlow flow;
+    flow.m_vCommand = { SummonOf(last) };
+    PrjOption.m_DefaultChara.m_vFlow = { flow };
+    ASSERT_TRUE(SaveProjectOptions(StageEdit.m_CommonChanges));
+    std::vector<uint8_t> stored = ReadFileBytes(OPTIONS_FILE);
+    EntryCommand(last, CMD_ENTRY_DELETE);           // asked, and answered yes
+    ASSERT_EQ(PrjOption.m_DefaultChara.m_vFlow[0].m_vCommand[0].m_spShot->m_nSummonNo, 1);
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");         // neither the stage nor the palette saved
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    EXPECT_TRUE(ReadFileBytes(OPTIONS_FILE) == stored);
 }

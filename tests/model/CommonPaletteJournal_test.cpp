@@ -1,0 +1,411 @@
+// Finishing a common palette save cut short after its journal, from journals and work folders made
+// by hand: finishing never puts a file in place that it has not read whole as its target's kind,
+// never follows the journal out of the project, knows a prepared file already put in place from one
+// lost, stops at a common palette it cannot put in place; what it cannot finish can be set aside.
+// After each case: which project files changed, what the finish says, and that nothing outside the
+// project was touched.
+#include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteSave.h"
+#include "model/CommandTable.h"
+#include "model/EditorGlobals.h"
+#include "model/PaletteRange.h"
+#include "core/Path.h"
+#include "tests/support/TestFolder.h"
+#include <gtest/gtest.h>
+#include <functional>
+#include <map>
+
+namespace {
+
+const char PALETTE[] = "data\\CommonPalette.cplt4";
+const char OPTIONS[] = "data\\PrjOption.dat";
+const char STAGE_A[] = "data\\stg4\\A.stg4_616";
+const char STAGE_P[] = "data\\plt4\\P.plt4";
+const char JOURNAL[] = "data\\work\\CommonPalette.journal";
+const char OUTSIDE_FILE[] = "..\\outside\\plt4\\P.plt4";
+
+std::string Sum(const std::vector<uint8_t>& bytes)
+{
+    uint64_t sum = 14695981039346656037ull;
+    for (uint8_t b : bytes) sum = (sum ^ b) * 1099511628211ull;
+    char text[40];
+    snprintf(text, sizeof(text), "%zu\t%016llx", bytes.size(), (unsigned long long)sum);
+    return text;
+}
+
+template<class T>
+void Link(T& record, int index)
+{
+    record.m_nGraphic = 1;
+    record.m_nParentPalette = PALETTE_COMMON;
+    record.m_nParentNo = (int16_t)index;
+    record.m_bbInherit.Fill(0);
+    record.m_bbInherit[0] = 1;      // the name
+}
+
+cEdCommand SummonOf(int index)
+{
+    cEdCommand command;
+    command.m_nSet = COMMAND_SET_CHARA;
+    command.m_nKind = CMD_SUMMON_CHARA;
+    command.m_vParam.resize(GetCommandRow(COMMAND_SET_CHARA, CMD_SUMMON_CHARA).nParams);
+    command.NewShot();
+    command.m_spShot->m_nSummonNo = (int16_t)index;
+    return command;
+}
+
+// A project of the common palette (characters c1 .. c5), its options, a stage and a stage palette
+// file naming c3 and c4; c2 is erased and the save stopped once its journal is written, so that
+// every file is still as it was and data\work\ holds what the save prepared. An outside folder
+// beside the project holds a copy of the stage palette file.
+class CommonPaletteJournal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeFolders("outside\\plt4\\x");
+        MakeFolders("project\\data\\stg4\\x");
+        MakeFolders("project\\data\\plt4\\x");
+        MakeFolders("project\\data\\work\\x");
+        SetCurrentDirectoryA("project");
+        CreateReport("Report_Test.txt");
+        UseEditorDocuments();
+        Stage.SetDefault();
+        CommonPalette.SetDefault();
+        CommonPalette.m_vChara.resize(6);
+        for (int i = 1; i < 6; ++i) {
+            CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
+            CommonPalette.m_vChara[i].m_nGraphic = (int16_t)i;
+        }
+        PrjOption.SetDefault();
+        ASSERT_TRUE(CommonPalette.SaveToFile(PALETTE));
+        ASSERT_TRUE(PrjOption.SaveToFile(OPTIONS));
+        cEdStage a;
+        a.SetDefault();
+        a.Normalize();
+        Link(a.m_vChara[a.CellIndex(2, 2)], 3);
+        ASSERT_TRUE(a.SaveToFile(STAGE_A));
+        cEdStage p;
+        p.SetDefault();
+        p.Normalize();
+        p.m_vPalChara.resize(3);
+        Link(p.m_vPalChara[1], 4);
+        ASSERT_TRUE(p.SavePalette(STAGE_P));
+        ASSERT_TRUE(CopyFileA(STAGE_P, OUTSIDE_FILE, FALSE));
+        for (const char* file : { PALETTE, OPTIONS, STAGE_A, STAGE_P }) m_Before[file] = ReadFileBytes(file);
+        m_Outside = ReadFileBytes(OUTSIDE_FILE);
+
+        m_Changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, ErasureMap(6, 2, 1)));
+        CommonPalette.m_vChara.EraseAt(2);
+        SetCommonPaletteSaveStop([](int step) { return step == 1; });
+        SaveCommonPaletteWithFiles(m_Changes);
+        SetCommonPaletteSaveStop(nullptr);
+        ASSERT_TRUE(FileExists(JOURNAL));
+        std::string journal = ReadFileText(JOURNAL);
+        for (size_t start = journal.find('\n') + 1, end; (end = journal.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = journal.substr(start, end - start);
+            size_t tab = line.find('\t');
+            if (tab == std::string::npos) continue;
+            std::string target = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+            m_Prepared[target] = line.substr(0, tab);
+        }
+        ASSERT_EQ(m_Prepared.size(), 4u);
+        for (const auto& entry : m_Prepared) m_New[entry.first] = ReadFileBytes(entry.second.c_str());
+    }
+    void TearDown() override
+    {
+        ClearCheckPalettes();
+        SetCheckDatabase(nullptr);
+        Stage.SetDefault();
+        CommonPalette.SetDefault();
+        PrjOption.SetDefault();
+        SetCurrentDirectoryA("..");
+    }
+    // A journal of the second form naming the files given, each with the prepared file's size and sum.
+    static void WriteJournal(const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        std::string text = "Vornelda common palette save 2\n";
+        for (const auto& entry : entries)
+            text += entry.first + "\t" + entry.second + "\t" + Sum(ReadFileBytes(entry.first.c_str())) + "\n";
+        ASSERT_TRUE(WriteFileText(JOURNAL, text + "end\n"));
+    }
+    // The journal as the save wrote it, with the prepared file of a target given other bytes.
+    void Replace(const char* target, const std::vector<uint8_t>& bytes, bool recorded)
+    {
+        ASSERT_TRUE(WriteFileText(m_Prepared[target].c_str(), std::string(bytes.begin(), bytes.end())));
+        if (recorded) WriteJournal(Entries());
+    }
+    std::vector<std::pair<std::string, std::string>> Entries()
+    {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (const char* target : { PALETTE, OPTIONS, STAGE_A, STAGE_P }) entries.push_back({ m_Prepared[target], target });
+        return entries;
+    }
+    // Each project file as it was, or as the save made it; the stage palette file only when its
+    // folder is there.
+    void ExpectFiles(std::initializer_list<const char*> saved, bool withStagePalette = true)
+    {
+        for (const auto& file : m_Before) {
+            if (!withStagePalette && file.first == STAGE_P) continue;
+            bool isSaved = std::find_if(saved.begin(), saved.end(), [&](const char* s) { return file.first == s; }) != saved.end();
+            EXPECT_TRUE(ReadFileBytes(file.first.c_str()) == (isSaved ? m_New[file.first] : file.second))
+                << file.first << (isSaved ? " not saved" : " changed");
+        }
+        EXPECT_TRUE(ReadFileBytes(OUTSIDE_FILE) == m_Outside) << "a file outside the project changed";
+    }
+    static std::string Joined(const std::vector<std::string>& lines)
+    {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    }
+
+    TestFolder                                   m_Folder;
+    cCommonPaletteChanges                        m_Changes;
+    std::map<std::string, std::vector<uint8_t>> m_Before, m_New;
+    std::map<std::string, std::string>          m_Prepared;     // by target
+    std::vector<uint8_t>                         m_Outside;
+};
+
+} // namespace
+
+// Every hand-made journal that names what a palette save does not write, or a prepared file that is
+// not what it says, is refused whole: nothing is moved, the journal stays for the author, and the
+// refusal names the file and why.
+TEST_F(CommonPaletteJournal, AJournalThatCannotBeTrustedIsRefusedWithNothingMoved)
+{
+    struct Case {
+        const char*           lpWhat;
+        std::function<void()> make;
+        const char*           lpNamed;      // what the refusal names; null: the journal's text is damaged
+    };
+    auto shortened = [this](const char* target) {
+        std::vector<uint8_t> bytes = m_New[target];
+        bytes.resize(bytes.size() / 2);
+        return bytes;
+    };
+    auto withTarget = [this](const std::string& target) {
+        MakeFolders("data\\work\\palette\\x");
+        CopyFileA(m_Prepared[STAGE_A].c_str(), "data\\work\\palette\\9.new", FALSE);
+        auto entries = Entries();
+        entries.push_back({ "data\\work\\palette\\9.new", target });
+        WriteJournal(entries);
+    };
+    std::vector<uint8_t> bitmap = { 'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0 };
+    bitmap.resize(0x3A);
+    const Case cases[] = {
+        { "the journal's last line cut off", [] { WriteFileText(JOURNAL, ReadFileText(JOURNAL).substr(0, 40)); }, nullptr },
+        { "the prepared palette cut short", [&] { Replace(PALETTE, shortened(PALETTE), false); }, "記録と中身が違います" },
+        { "the prepared palette cut short, recorded so", [&] { Replace(PALETTE, shortened(PALETTE), true); },
+          "data\\work\\palette\\0.new（data\\CommonPalette.cplt4 の新しいデータ） : 読み込めません（破損しています）" },
+        { "a 0-byte prepared stage", [&] { Replace(STAGE_A, {}, true); }, "A.stg4_616 の新しいデータ） : 読み込めません" },
+        { "a palette prepared for a stage", [&] { Replace(STAGE_A, m_New[PALETTE], true); }, "A.stg4_616 の新しいデータ） : 読み込めません" },
+        { "a picture prepared for a stage palette", [&] { Replace(STAGE_P, bitmap, true); }, "P.plt4 の新しいデータ） : 読み込めません" },
+        { "a stage prepared for the options", [&] { Replace(OPTIONS, m_New[STAGE_A], true); }, "PrjOption.dat の新しいデータ） : 読み込めません" },
+        { "a target twice", [&] { withTarget(STAGE_A); }, "data\\stg4\\A.stg4_616 : 2度指定されています" },
+        { "the system settings", [&] { withTarget("data\\System.dat"); }, "data\\System.dat : コモンパレットの保存が書き換えるファイルではありません" },
+        { "a picture", [&] { withTarget("bmp\\chara.bmp"); }, "bmp\\chara.bmp : コモンパレットの保存が書き換えるファイルではありません" },
+        { "a stage of another folder", [&] { withTarget("data\\stg4\\old_ver\\B.stg4_616"); }, "B.stg4_616 : コモンパレットの保存が書き換える" },
+        { "a path out of the project", [&] { withTarget("data\\..\\..\\outside\\plt4\\P.plt4"); }, "P.plt4 : コモンパレットの保存が書き換える" },
+        { "a device name", [&] { withTarget("data\\stg4\\CON.stg4_616"); }, "CON.stg4_616 : コモンパレットの保存が書き換える" },
+        { "a prepared file outside its folder", [&] {
+              auto entries = Entries();
+              entries[2].first = "data\\stg4\\A.stg4_616";
+              WriteJournal(entries);
+          }, "A.stg4_616 の新しいデータ） : 保存途中のデータの置き場所ではありません" },
+        { "a folder that is not there", [&] { RemoveTree("data\\plt4"); }, "data\\plt4\\P.plt4 : フォルダーがありません" },
+        { "a link out of the project", [&] {
+              RemoveTree("data\\plt4");
+              ASSERT_TRUE(MakeFolderLink("data\\plt4", "..\\outside\\plt4"));
+          }, "data\\plt4\\P.plt4 : リンクを通ってプロジェクトのフォルダーの外を指しています" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpWhat);
+        std::string journal = ReadFileText(JOURNAL);
+        std::map<std::string, std::vector<uint8_t>> prepared;
+        for (const auto& entry : m_Prepared) prepared[entry.first] = ReadFileBytes(entry.second.c_str());
+        c.make();
+        DWORD folder = GetFileAttributesA("data\\plt4");
+        bool folderGone = folder == INVALID_FILE_ATTRIBUTES || (folder & FILE_ATTRIBUTE_REPARSE_POINT);
+        std::string madeJournal = ReadFileText(JOURNAL);
+        CommonPaletteFinish finish = FinishCommonPaletteSave();
+        EXPECT_TRUE(finish.Unfinished());
+        EXPECT_TRUE(finish.vDone.empty());
+        if (c.lpNamed) EXPECT_NE(Joined(finish.vRefused).find(c.lpNamed), std::string::npos) << Joined(finish.vRefused);
+        else EXPECT_TRUE(finish.bDamaged);
+        EXPECT_EQ(CommonPaletteFinishText(finish), "");        // the author is asked, not told it is done
+        EXPECT_EQ(ReadFileText(JOURNAL), madeJournal);
+        ExpectFiles({}, !folderGone);
+        // The case undone for the next.
+        if (folderGone) {
+            if (!RemoveFolderLink("data\\plt4")) RemoveTree("data\\plt4");
+            MakeFolders("data\\plt4\\x");
+            ASSERT_TRUE(WriteFileText(STAGE_P, std::string(m_Before[STAGE_P].begin(), m_Before[STAGE_P].end())));
+        }
+        DeleteFileA("data\\work\\palette\\9.new");
+        for (const auto& entry : prepared)
+            ASSERT_TRUE(WriteFileText(m_Prepared[entry.first].c_str(), std::string(entry.second.begin(), entry.second.end())));
+        ASSERT_TRUE(WriteFileText(JOURNAL, journal));
+    }
+    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    EXPECT_FALSE(finish.Unfinished()) << Joined(finish.vRefused);
+    ExpectFiles({ PALETTE, OPTIONS, STAGE_A, STAGE_P });
+}
+
+// A prepared file that is gone was put in place when its target holds what the journal recorded;
+// otherwise it is named as not following the palette, and the rest is finished.
+TEST_F(CommonPaletteJournal, AMissingPreparedFileIsKnownAsMovedOrNamedAsLost)
+{
+    // Stage A put in place before the save was cut short.
+    ASSERT_TRUE(MoveFileExA(m_Prepared[STAGE_A].c_str(), STAGE_A, MOVEFILE_REPLACE_EXISTING));
+    // The stage palette file's prepared copy removed by something else.
+    ASSERT_TRUE(DeleteFileA(m_Prepared[STAGE_P].c_str()));
+    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    EXPECT_FALSE(finish.Unfinished());
+    EXPECT_EQ(finish.vInPlace, std::vector<std::string>{ STAGE_A });
+    EXPECT_EQ(finish.vLost, std::vector<std::string>{ STAGE_P });
+    ExpectFiles({ PALETTE, OPTIONS, STAGE_A });
+    std::string text = CommonPaletteFinishText(finish);
+    EXPECT_NE(text.find("次のファイルは、保存途中のデータがなくなっていたので、新しいデータの並びになっていません！\ndata\\plt4\\P.plt4\n"),
+              std::string::npos) << text;
+    EXPECT_EQ(text.find("どのステージもコモンパレットと同じデータを指しています"), std::string::npos) << text;
+    EXPECT_FALSE(FileExists(JOURNAL));
+}
+
+// A journal of the first form, which recorded no sizes, is finished as it was.
+TEST_F(CommonPaletteJournal, AJournalOfTheFirstFormIsFinished)
+{
+    std::string text = "Vornelda common palette save 1\n";
+    for (const auto& entry : Entries()) text += entry.first + "\t" + entry.second + "\n";
+    ASSERT_TRUE(WriteFileText(JOURNAL, text + "end\n"));
+    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    EXPECT_FALSE(finish.Unfinished());
+    EXPECT_EQ(finish.vDone.size(), 4u);
+    ExpectFiles({ PALETTE, OPTIONS, STAGE_A, STAGE_P });
+}
+
+// A file another program holds open without letting it be replaced (as backup and virus scanners
+// do) stays pending: it is held from the editor, the other files are put in place, and once it is
+// let go the next try finishes.
+TEST_F(CommonPaletteJournal, AStageThatCannotBeReplacedStaysPendingAndHeld)
+{
+    HANDLE h = CreateFileA(STAGE_A, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    EXPECT_TRUE(finish.Unfinished());
+    EXPECT_EQ(finish.vLeft, std::vector<std::string>{ STAGE_A });
+    ExpectFiles({ PALETTE, OPTIONS, STAGE_P });
+    EXPECT_EQ(CommonPaletteFinishText(finish), "");
+    EXPECT_TRUE(FileExists(JOURNAL));
+    EXPECT_EQ(PaletteSaveHoldOn(STAGE_A), PaletteSaveHold::PENDING);
+    EXPECT_EQ(PaletteSaveHoldOn(".\\" + std::string(STAGE_P)), PaletteSaveHold::IN_SAVE);
+    EXPECT_EQ(PaletteSaveHoldOn("data\\stg4\\Other.stg4_616"), PaletteSaveHold::NONE);
+    CloseHandle(h);
+    finish = FinishCommonPaletteSave();
+    EXPECT_FALSE(finish.Unfinished());
+    ExpectFiles({ PALETTE, OPTIONS, STAGE_A, STAGE_P });
+    EXPECT_EQ(PaletteSaveHoldOn(STAGE_A), PaletteSaveHold::NONE);
+}
+
+// When the common palette itself cannot be put in place, no file that follows its numbering is, and
+// every stage file is held until it is.
+TEST_F(CommonPaletteJournal, APaletteThatCannotBeReplacedMovesNothing)
+{
+    HANDLE h = CreateFileA(PALETTE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    EXPECT_EQ(finish.vLeft.size(), 4u);
+    EXPECT_TRUE(finish.vDone.empty());
+    ExpectFiles({});
+    EXPECT_EQ(PaletteSaveHoldOn("data\\stg4\\Other.stg4_616"), PaletteSaveHold::PENDING);
+    EXPECT_EQ(PaletteSaveHoldOn("data\\System.dat"), PaletteSaveHold::NONE);
+    CloseHandle(h);
+    EXPECT_FALSE(FinishCommonPaletteSave().Unfinished());
+    ExpectFiles({ PALETTE, OPTIONS, STAGE_A, STAGE_P });
+}
+
+// An unfinished save set aside is kept under names of its own, named, and no longer finished or
+// held; the author learns which files are in which numbering.
+TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFollow)
+{
+    HANDLE h = CreateFileA(STAGE_A, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
+    CloseHandle(h);
+    std::vector<uint8_t> preparedA = ReadFileBytes(m_Prepared[STAGE_A].c_str());
+    std::string journal = ReadFileText(JOURNAL);
+    CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
+    ASSERT_TRUE(aside.bDone);
+    EXPECT_TRUE(aside.bKnown && aside.bPaletteNew);
+    EXPECT_EQ(aside.vOld, std::vector<std::string>{ STAGE_A });
+    EXPECT_EQ(aside.vNew.size(), 3u);
+    EXPECT_EQ(ReadFileText(aside.strJournal.c_str()), journal);
+    std::string name = m_Prepared[STAGE_A].substr(m_Prepared[STAGE_A].rfind('\\'));
+    EXPECT_TRUE(ReadFileBytes((aside.strFolder + name).c_str()) == preparedA);
+    std::string text = CommonPaletteSetAsideText(aside);
+    for (const std::string& named : { aside.strJournal, aside.strFolder, std::string("次のファイルは、保存する前のデータの並びのままです：\ndata\\stg4\\A.stg4_616\n"),
+                                       std::string("保存する前のデータの並びのファイルは、今のコモンパレットと違うデータを指しています。") })
+        EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
+    EXPECT_FALSE(FileExists(JOURNAL));
+    EXPECT_FALSE(FinishCommonPaletteSave().bFound);
+    EXPECT_TRUE(ReadFileBytes((aside.strFolder + name).c_str()) == preparedA);
+    EXPECT_EQ(PaletteSaveHoldOn(STAGE_A), PaletteSaveHold::NONE);
+    ExpectFiles({ PALETTE, OPTIONS, STAGE_P });
+
+    // A damaged journal: which file is in which numbering is not known, and the box says so.
+    ASSERT_TRUE(WriteFileText(JOURNAL, "not a journal"));
+    CommonPaletteSetAside damaged = SetAsideCommonPaletteSave();
+    ASSERT_TRUE(damaged.bDone);
+    EXPECT_NE(damaged.strJournal, aside.strJournal);
+    EXPECT_NE(CommonPaletteSetAsideText(damaged).find("どのファイルが新しいデータの並びで保存されたかは分かりません"), std::string::npos);
+}
+
+// A save cut short before its journal did not take place: its files are removed and the author is
+// told that the project is as it was.
+TEST_F(CommonPaletteJournal, ASaveCutShortBeforeItsJournalIsToldAsNotMade)
+{
+    ASSERT_TRUE(DeleteFileA(JOURNAL));
+    CommonPaletteFinish check = CheckCommonPaletteSave();
+    EXPECT_EQ(check.vOrphans.size(), 4u);
+    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    EXPECT_TRUE(finish.bUndone);
+    EXPECT_EQ(CommonPaletteFinishText(finish),
+              "前回のコモンパレットの保存は、ファイルを書き換える前に中断されたので、行われませんでした。\n"
+              "プロジェクトは、その保存をする前のままです。");
+    EXPECT_FALSE(FolderExists("data\\work\\palette"));
+    ExpectFiles({});
+    EXPECT_FALSE(FinishCommonPaletteSave().bUndone);
+}
+
+// Declined changes of the common palette never reach PrjOption.dat: a default record that named an
+// erased entry is written as the file holds it while the palette on disk still has the entry; one
+// the author edited since is written in the palette's numbering.
+TEST_F(CommonPaletteJournal, TheDefaultsKeepAnEntryThePaletteOnDiskStillHas)
+{
+    ASSERT_TRUE(DeleteFileA(JOURNAL));
+    FinishCommonPaletteSave();
+    m_Changes.Clear();
+    ASSERT_TRUE(CommonPalette.LoadFromFile(PALETTE));
+    cEdFlow flow;
+    flow.m_vCommand = { SummonOf(4) };
+    PrjOption.m_DefaultChara.m_vFlow = { flow };
+    ASSERT_TRUE(SaveProjectOptions(m_Changes));
+    struct Holder final : cPaletteRefHolder {
+        explicit Holder(cCommonPaletteChanges& changes) : m_Changes(changes) {}
+        void Renumber(const cPaletteRenumbering& change) override { m_Changes.Record(change); }
+        void StageRenumbered() override {}
+        cCommonPaletteChanges& m_Changes;
+    } holder(m_Changes);
+    SetPaletteRefHolder(&holder);
+    ASSERT_TRUE(ErasePaletteEntries<cEdChara>(Stage, PALETTE_COMMON, 4, 1));
+    SetPaletteRefHolder(nullptr);
+    ASSERT_EQ(PrjOption.m_DefaultChara.m_vFlow[0].m_vCommand[0].m_spShot->m_nSummonNo, 1);   // in memory, as the question said
+    auto storedSummon = [] {
+        cPrjOption stored;
+        EXPECT_TRUE(stored.LoadFromFile(OPTIONS));
+        return stored.m_DefaultChara.m_vFlow.At(0).m_vCommand.At(0).m_spShot->m_nSummonNo;
+    };
+    ASSERT_TRUE(SaveProjectOptions(m_Changes));
+    EXPECT_EQ(storedSummon(), 4);
+    PrjOption.m_DefaultChara.m_strName = "edited";
+    ASSERT_TRUE(SaveProjectOptions(m_Changes));
+    EXPECT_EQ(storedSummon(), 1);
+}
