@@ -162,6 +162,41 @@ TEST_F(GameRun, TheResultsWindowMarksTheResultsThatRanked)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
+// A stage set to switch scenes after its clear without waiting for the decision key moves on by
+// itself: a result that would rank enters no ranking, by F3 or by the automatic registration.
+TEST_F(GameRun, AStageThatMovesOnByItselfAfterItsClearEntersNoRanking)
+{
+    std::string path;
+    int rankings = g_SceneManager.m_bRankings;
+    g_SceneManager.m_bRankings = 1;
+    struct Case { int mode; int key; } cases[] = { { RANKING_REG_HAND_FIXED, VK_F3 }, { RANKING_REG_AUTO_FIXED, 'Z' } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+        ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, g_PlayData.m_strStageName.c_str()));
+        DeleteFileA(path.c_str());
+        ASSERT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+        g_PlayingStage.m_bSkipClearWait = 1;
+        g_Option.m_nRankingReg = c.mode;
+        ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+        g_PlayData.m_nScore = 100;
+        Stage()->m_nPendingEnd = PLAY_CLEAR;            // as a stage clear command asks for it
+        ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_END); }, 100));
+        EXPECT_TRUE(Stage()->m_bRankReached);           // the result would rank
+        size_t mark = ReportLength();
+        s_Keys.insert(c.key);
+        EXPECT_TRUE(FramesUntil([] { return InStage(STAGE_LEAVE); }, 400));
+        s_Keys.clear();
+        EXPECT_EQ(Stage()->m_bRankingRegistered, 0);
+        EXPECT_FALSE(FileExists(path.c_str()));
+        EXPECT_EQ(ReportAfter(mark).find("Stage : rankings"), std::string::npos);
+    }
+    g_Option.SetDefault();
+    g_SceneManager.m_bRankings = rankings;
+    g_SceneManager.DeleteScenes();
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
 // A ranking file that does not read is reported once a run with what the player may do; an empty
 // one holds nothing and is no fault at all.
 TEST_F(GameRun, ADamagedRankingFileIsReportedOnceAndAnEmptyOneNotAtAll)
