@@ -3,6 +3,7 @@
 // the ranking thread, the results window, ranking files that do not read, and the time text.
 #include "tests/game/app/GameRun.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameDialogs.h"
 #include "game/app/Rankings.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Draw.h"
@@ -285,5 +286,56 @@ TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndRefusesANewerOneBef
     DeleteFileA(path.c_str());
     DeleteFileA(kept.c_str());
     EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+
+
+// The name entry takes the keys as a dialog does that opens before any key: Z typed ahead of it
+// (the game's decision key) and Return and Right held as it opens (Return would confirm the old
+// name at once) are not its; a name typed then and Return confirm it.
+TEST_F(GameRun, TheNameEntryTakesNoKeyPressedBeforeItOpenedAndReturnConfirmsIt)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    Stage()->m_strRegName = "abc";
+    static std::string s_strShown;
+    static bool s_bClosed;
+    static HANDLE s_hThread;
+    s_strShown.clear();
+    s_bClosed = false;
+    SetForegroundWindow(s_hWnd);
+    PressKey('Z', true);
+    PressKey('Z', false);
+    PressKey(VK_RIGHT, true);
+    PressKey(VK_RETURN, true);
+    s_hThread = CreateThread(nullptr, 0, [](void*) -> DWORD {
+        AskRankingName();
+        return 0;
+    }, nullptr, 0, nullptr);
+    ASSERT_NE(s_hThread, nullptr);
+    RunWithModalSteps({ [](HWND hDlg) {
+                           s_strShown = ItemText(hDlg, IDC_NAME_EDIT);
+                           PressKey(VK_RETURN, false);
+                           PressKey(VK_RIGHT, false);
+                           PressKey('Q', true);
+                           PressKey('Q', false);
+                           PressKey(VK_RETURN, true);
+                           PressKey(VK_RETURN, false);
+                       },
+                       [](HWND hDlg) {
+                           if (!IsWindow(hDlg)) return;
+                           s_bClosed = true;           // Return left it open
+                           PostMessageA(hDlg, WM_CLOSE, 0, 0);
+                       } },
+                      [] {
+                          for (int i = 0; i < 20000 && WaitForSingleObject(s_hThread, 1) == WAIT_TIMEOUT; ++i) Pump();
+                      });
+    PressKey(VK_RETURN, false);                         // let go, whatever became of the dialog
+    PressKey(VK_RIGHT, false);
+    EXPECT_EQ(WaitForSingleObject(s_hThread, 0), WAIT_OBJECT_0);
+    CloseHandle(s_hThread);
+    EXPECT_EQ(s_strShown, "abc");
+    EXPECT_FALSE(s_bClosed);
+    EXPECT_EQ(Stage()->m_strRegName, "q");
     EXPECT_EQ(s_nCloseRequests, 0);
 }

@@ -358,6 +358,34 @@ TEST_F(GameRun, TheReplayDialogsSaveTheAttemptUnderTheOfferedNameAndOpenIt)
     g_SceneManager.DeleteScenes();
 }
 
+// F1 held with the keys of the play: the save dialog offers its name untouched by them, the keys
+// typed ahead of it (Z) and those held as it opens (F1, X) alike.
+TEST_F(GameRun, TheReplaySaveDialogTakesNoKeyOfThePlayAsItsName)
+{
+    int replayKeys = g_System.m_bReplayKeys;
+    g_System.m_bReplayKeys = 1;
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    s_Keys.insert(VK_RIGHT);
+    Frames(60);
+    s_Keys.clear();
+    g_System.m_bReplayKeys = replayKeys;
+    SetForegroundWindow(s_hWnd);
+    PressKey('Z', true);
+    PressKey('Z', false);
+    PressKey('X', true);
+    PressKey(VK_F1, true);
+    static std::string s_strOffered;
+    EXPECT_FALSE(AnswerReplayRequest(REQUEST_SAVE_REPLAY, "保存先のファイル選択", [](HWND hDlg) {
+        s_strOffered = OfferedName(hDlg);
+        Cancel(hDlg);
+    }));
+    PressKey(VK_F1, false);
+    PressKey('X', false);
+    EXPECT_EQ(s_strOffered, ProposeReplayName(g_PlayData.m_strStageName.c_str()));
+    g_SceneManager.DeleteScenes();
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
 TEST_F(GameRun, AtTheEndOfTheBannerTheStandingAnimationOfThePlayersStateStarts)
 {
     ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
@@ -793,3 +821,4 @@ TEST_F(GameRun, AHoldOfTheGameDrawsNoFooterInvitingThePauseKey)
     g_bSingleStageTest = 0;
     EXPECT_EQ(s_nCloseRequests, 0);
 }
+
