@@ -21,9 +21,9 @@ const int FIXED_BUTTON_KEYS[BUTTON_COUNT] = { 'Z', 'X', 'C', 'V', 'A', 'S', 'D',
 // The configuration's twelve commands with their default keys, as the report log names them.
 const int KEY_COMMAND_COUNT = 12;
 const struct { const char* lpCommand; uint16_t wKey; const char* lpKey; } KEY_COMMANDS[KEY_COMMAND_COUNT] = {
-    { "left", VK_LEFT, "Left" },    { "right", VK_RIGHT, "Right" }, { "up", VK_UP, "Up" },      { "down", VK_DOWN, "Down" },
-    { "button 1", 'Z', "Z" },       { "button 2", 'X', "X" },       { "button 3", 'C', "C" },   { "button 4", 'V', "V" },
-    { "button 5", 'A', "A" },       { "button 6", 'S', "S" },       { "button 7", 'D', "D" },   { "button 8", 'F', "F" },
+    { "left", VK_LEFT, "Left" },   { "right", VK_RIGHT, "Right" }, { "up", VK_UP, "Up" },   { "down", VK_DOWN, "Down" },
+    { "button 1", 'Z', "Z" },      { "button 2", 'X', "X" },       { "button 3", 'C', "C" }, { "button 4", 'V', "V" },
+    { "button 5", 'A', "A" },      { "button 6", 'S', "S" },       { "button 7", 'D', "D" }, { "button 8", 'F', "F" },
 };
 static_assert(sizeof(KEY_COMMANDS) / sizeof(KEY_COMMANDS[0]) == sizeof(cKeyConfig::Entries) / sizeof(KeyConfigEntry),
               "one row per entry of the file");

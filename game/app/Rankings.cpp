@@ -186,7 +186,8 @@ void RegisterStageRanking(cStageScene& stage)
             ReportError("%s", SaveFailedText(path).c_str());
         } else {
             // The file there stays as it was: no view shows the result in it.
-            ReportError("%s\n%s", LoadFailureText(path, save.eRefused, DamagedFileText(path)).c_str(), UNREGISTERED_TEXT);
+            ReportError("%s\n%s", LoadFailureText(path, save.eRefused, DamagedFileText(path)).c_str(),
+                        UNREGISTERED_TEXT);
             return;
         }
     } else if (!save.strKeptAs.empty()) {

@@ -63,7 +63,8 @@ bool SaveStoryInto(int slot)
     std::string path;
     MakeStorySlotPath(path, slot);
     if (saved) {
-        if (!save.strKeptAs.empty()) ReportError("%s\nこのスロットにセーブしました。", KeptAsideText(path, save.strKeptAs).c_str());
+        if (!save.strKeptAs.empty())
+            ReportError("%s\nこのスロットにセーブしました。", KeptAsideText(path, save.strKeptAs).c_str());
         return true;
     }
     if (save.eRefused == FileLoad::OK) {

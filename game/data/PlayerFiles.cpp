@@ -11,8 +11,8 @@ const int MAX_KEPT_COPIES = 99;         // "<file>.damaged" to "<file>.damaged99
 bool IsEmptyFile(const char* path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    return GetFileAttributesExA(path, GetFileExInfoStandard, &data) && !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-           data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
+    return GetFileAttributesExA(path, GetFileExInfoStandard, &data) &&
+           !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.nFileSizeHigh == 0 && data.nFileSizeLow == 0;
 }
 
 // A copy of the file under the first free kept name; false when none is free or the copy fails.

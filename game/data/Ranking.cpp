@@ -132,8 +132,11 @@ bool SaveRanking(cRankingSet& set, int mode, const char* stageName, PlayerFileSa
     std::string path;
     bool saved = false;
     if (MakeRankingPath(path, mode, stageName)) {
-        cRankingSet there;
-        saved = SavePlayerFile(set, path.c_str(), ReadPlayerFile(there, path.c_str()), save);
+        cRankingSet read;
+        FileLoad there = ReadPlayerFile(read, path.c_str());
+        // A set that stands in for a damaged file keeps whatever lies there now.
+        if (there == FileLoad::OK && set.m_eFile == FileLoad::DAMAGED) there = FileLoad::DAMAGED;
+        saved = SavePlayerFile(set, path.c_str(), there, save);
     }
     if (lpSave) *lpSave = save;
     if (saved) set.m_eFile = FileLoad::OK;

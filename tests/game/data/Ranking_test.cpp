@@ -144,6 +144,17 @@ TEST(Ranking, ASaveKeepsADamagedFileAsideAndNeverWritesOverANewerOne)
             EXPECT_EQ(ReadFileBytes(path.c_str()), c.bytes);
         }
     }
+    // The empty rankings that stand in for a damaged file never go over another file: one made
+    // whole meanwhile is kept aside as the damaged one would have been.
+    cut.SaveTo("user_data\\free\\cut.rkg");
+    cRankingSet stand;
+    EXPECT_FALSE(LoadRanking(stand, 2, "cut."));
+    std::vector<uint8_t> whole = ReadFileBytes("user_data\\free\\empty.rkg");
+    ByteWriter().Append(whole).SaveTo("user_data\\free\\cut.rkg");
+    PlayerFileSave save;
+    EXPECT_TRUE(SaveRanking(stand, 2, "cut.", &save));
+    EXPECT_EQ(save.strKeptAs, "user_data\\free\\cut.rkg.damaged2");
+    EXPECT_EQ(ReadFileBytes(save.strKeptAs.c_str()), whole);
 }
 
 TEST(Ranking, AVersion180FileGetsTheHpAndSpRankings)
