@@ -278,6 +278,21 @@ TEST_F(GameRun, ARecordedAttemptPlaysBackToTheSameEndState)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
+// The sample's first stage played for a second, walking right, as the project lets F1 save it.
+bool RecordAnAttempt()
+{
+    int replayKeys = g_System.m_bReplayKeys;
+    g_System.m_bReplayKeys = 1;
+    bool playing = PlayStage(SAMPLE_STAGE);
+    if (playing) {
+        s_Keys.insert(VK_RIGHT);
+        Frames(60);
+        s_Keys.clear();
+    }
+    g_System.m_bReplayKeys = replayKeys;
+    return playing;
+}
+
 // The name the file dialog offers (its name box).
 std::string OfferedName(HWND hDlg)
 {
@@ -311,13 +326,7 @@ bool AnswerReplayRequest(UINT request, const char* lpTitle, const std::function<
 // nothing; a damaged file is reported and closes the game.
 TEST_F(GameRun, TheReplayDialogsSaveTheAttemptUnderTheOfferedNameAndOpenIt)
 {
-    int replayKeys = g_System.m_bReplayKeys;
-    g_System.m_bReplayKeys = 1;
-    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
-    s_Keys.insert(VK_RIGHT);
-    Frames(60);
-    s_Keys.clear();
-    g_System.m_bReplayKeys = replayKeys;
+    ASSERT_TRUE(RecordAnAttempt());
     const std::string proposed = ProposeReplayName(g_PlayData.m_strStageName.c_str());
     ASSERT_EQ(proposed, "Stage1_00.rpl4_616");
     const std::string path = "user_data\\rpl4\\" + proposed;
@@ -362,13 +371,7 @@ TEST_F(GameRun, TheReplayDialogsSaveTheAttemptUnderTheOfferedNameAndOpenIt)
 // typed ahead of it (Z) and those held as it opens (F1, X) alike.
 TEST_F(GameRun, TheReplaySaveDialogTakesNoKeyOfThePlayAsItsName)
 {
-    int replayKeys = g_System.m_bReplayKeys;
-    g_System.m_bReplayKeys = 1;
-    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
-    s_Keys.insert(VK_RIGHT);
-    Frames(60);
-    s_Keys.clear();
-    g_System.m_bReplayKeys = replayKeys;
+    ASSERT_TRUE(RecordAnAttempt());
     SetForegroundWindow(s_hWnd);
     PressKey('Z', true);
     PressKey('Z', false);
