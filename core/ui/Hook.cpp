@@ -1,4 +1,4 @@
-// The keyboard hook and the key copies it posts to dialogs.
+// The keyboard hook, the key copies it posts to dialogs and the keys it keeps from a new one.
 #include "core/ui/Hook.h"
 #include "core/Report.h"
 #include <imm.h>
@@ -9,6 +9,14 @@ const char* const HOOK_PROPERTY = "cHook";
 
 HHOOK s_hHook;
 int   s_bCtrl;
+bool  s_bbHeldBefore[256];      // keys held as a cNewKeysOnly began and not released since
+
+// The thread's one hook, installed once.
+BOOL InstallHook()
+{
+    if (!s_hHook) s_hHook = SetWindowsHookExA(WH_KEYBOARD, KeyboardHookProc, nullptr, GetCurrentThreadId());
+    return s_hHook != nullptr;
+}
 
 // A key pressed with Alt held (Alt+S opening the menu "ステージ(&S)") is the menu's. Its copy, an
 // ordinary key once posted, reaches the menu as a second key, which chose the menu's first item
@@ -45,8 +53,7 @@ BOOL cHook::KeyboardHook(HWND hWnd, int bModeless)
     m_hWnd = hWnd;
     m_bModeless = bModeless;
     SetPropA(hWnd, HOOK_PROPERTY, this);
-    if (!s_hHook) s_hHook = SetWindowsHookExA(WH_KEYBOARD, KeyboardHookProc, nullptr, GetCurrentThreadId());
-    return s_hHook != nullptr;
+    return InstallHook();
 }
 
 BOOL cHook::IsPageKey(WPARAM key)
@@ -64,6 +71,12 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags)
     // Ctrl is followed whichever window is active: released over a window without a hook (a file
     // dialog), it must not stay held for the others.
     if (code >= 0 && code != HC_NOREMOVE && key == VK_CONTROL) s_bCtrl = (flags & 0x80000000) ? 0 : 1;
+    if (code >= 0 && key < 256 && s_bbHeldBefore[key]) {
+        // A key held from before the window opened: its presses are dropped, its release goes
+        // through (the thread's key state must see it up) and lets its next press count.
+        if (!(flags & 0x80000000)) return 1;
+        if (code != HC_NOREMOVE) s_bbHeldBefore[key] = false;
+    }
     cHook* lpHook = (code >= 0 && code != HC_NOREMOVE && hActive) ? (cHook*)GetPropA(hActive, HOOK_PROPERTY) : nullptr;
     if (lpHook && lpHook->m_hWnd == hActive && !MenuTakesKey(flags)) {
         bool ctrlBlocks = lpHook->m_bModeless && s_bCtrl;
@@ -94,6 +107,20 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags)
         }
     }
     return CallNextHookEx(s_hHook, code, key, flags);
+}
+
+cNewKeysOnly::cNewKeysOnly()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {}
+    // (The mouse buttons among these keys never come to the hook.)
+    for (int key = 0; key < 256; ++key) s_bbHeldBefore[key] = (GetAsyncKeyState(key) & 0x8000) != 0;
+    if (!InstallHook()) WriteReport("KeyboardHook : the keyboard hook could not be installed");
+}
+
+cNewKeysOnly::~cNewKeysOnly()
+{
+    for (bool& held : s_bbHeldBefore) held = false;
 }
 
 void UnhookKeyboard()

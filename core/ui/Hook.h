@@ -3,7 +3,8 @@
 // (page keys as message WM_HOOKPAGEKEY, the others as WM_KEYDOWN / WM_KEYUP), except the keys
 // that belong elsewhere: keys pressed with Alt held (the menu's) and Return or Escape closing a
 // dropped list (the list's). The hook also keeps whether Ctrl is held, which dialogs pass to
-// their controls' key operation.
+// their controls' key operation, and keeps from a dialog the keys pressed before it opened
+// (cNewKeysOnly).
 #pragma once
 #include <windows.h>
 
@@ -24,6 +25,18 @@ public:
 
     HWND m_hWnd = nullptr;
     int  m_bModeless = 0;
+};
+
+// While it lives, the window that opens now (a dialog that a key of a game opened) takes only
+// the keys pressed from now on, as a dialog does that opens before any key: the keys typed ahead
+// that the thread has not taken yet are dropped at once, and the presses (and repeats) of a key
+// held as it begins until that key is released. The thread's hook serves it. One at a time.
+class cNewKeysOnly {
+public:
+    cNewKeysOnly();
+    ~cNewKeysOnly();
+    cNewKeysOnly(const cNewKeysOnly&) = delete;
+    cNewKeysOnly& operator=(const cNewKeysOnly&) = delete;
 };
 
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM flags);

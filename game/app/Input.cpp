@@ -13,11 +13,20 @@ cVector<cInput> g_vInput(1);
 
 namespace {
 
-const InputSources s_PlatformSources = { GetAsyncKeyState, joyGetPosEx };
+const InputSources s_PlatformSources = { GetAsyncKeyState, joyGetPosEx, joyGetDevCapsA };
 const InputSources* s_lpSources = &s_PlatformSources;
 
 // The fixed mapping's button keys, buttons 1 to 8.
 const int FIXED_BUTTON_KEYS[BUTTON_COUNT] = { 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+// The configuration's twelve commands with their default keys, as the report log names them.
+const int KEY_COMMAND_COUNT = 12;
+const struct { const char* lpCommand; uint16_t wKey; const char* lpKey; } KEY_COMMANDS[KEY_COMMAND_COUNT] = {
+    { "left", VK_LEFT, "Left" },   { "right", VK_RIGHT, "Right" }, { "up", VK_UP, "Up" },   { "down", VK_DOWN, "Down" },
+    { "button 1", 'Z', "Z" },      { "button 2", 'X', "X" },       { "button 3", 'C', "C" }, { "button 4", 'V', "V" },
+    { "button 5", 'A', "A" },      { "button 6", 'S', "S" },       { "button 7", 'D', "D" }, { "button 8", 'F', "F" },
+};
+static_assert(sizeof(KEY_COMMANDS) / sizeof(KEY_COMMANDS[0]) == sizeof(cKeyConfig::Entries) / sizeof(KeyConfigEntry),
+              "one row per entry of the file");
 
 const int JOY_LOW  = 10000;     // an axis at or below this is pressed towards its low end
 const int JOY_HIGH = 55535;     // at or above this towards its high end
@@ -46,16 +55,58 @@ int KeypadOf(bool left, bool right, bool up, bool down)
     return KEYPAD_NONE - (left ? 1 : 0) + (right ? 1 : 0) - (up ? 3 : 0) + (down ? 3 : 0);
 }
 
-void ValidateKeyConfig(cKeyConfig& config)
+// How many buttons each joystick the configuration reads has: -1 when it does not answer.
+void CountJoystickButtons(const cKeyConfig& config, int (&buttons)[MAX_JOYSTICKS])
 {
-    for (KeyConfigEntry& entry : config.Entries) {
-        bool keyboard = entry.dwDevice == KEY_DEVICE_KEYBOARD;
-        bool joystick = entry.dwDevice < (uint32_t)MAX_JOYSTICKS;
-        if ((!keyboard && !joystick) || (keyboard && (entry.wCode < 1 || entry.wCode > 254)))
-            entry.dwDevice = KEY_DEVICE_REFUSED;
+    for (int j = 0; j < MAX_JOYSTICKS; ++j) {
+        buttons[j] = -1;
+        if ((uint32_t)j >= config.dwJoystickCount) continue;
+        JOYINFOEX state = {};
+        state.dwSize = sizeof(state);
+        state.dwFlags = JOY_RETURNBUTTONS;
+        if (s_lpSources->lpJoystick((UINT)j, &state) != JOYERR_NOERROR) continue;
+        JOYCAPSA caps = {};
+        // A joystick that answers but tells no count may have any button.
+        bool counted = s_lpSources->lpJoystickCaps((UINT_PTR)j, &caps, sizeof(caps)) == JOYERR_NOERROR;
+        buttons[j] = counted ? (int)caps.wNumButtons : 32;
     }
-    if (config.dwEntryCount > 12) config.dwEntryCount = 12;
+}
+
+// Why no key presses the command of entry k, or "" when one does.
+std::string WhyCommandHasNoKey(const cKeyConfig& config, int k, const int (&buttons)[MAX_JOYSTICKS])
+{
+    const KeyConfigEntry& entry = config.Entries[k];
+    if (k >= 4 && (uint32_t)k >= config.dwEntryCount)
+        return FormatText("beyond the %u entries the file counts", (unsigned)config.dwEntryCount);
+    if (entry.dwDevice == KEY_DEVICE_KEYBOARD)
+        return entry.wCode >= 1 && entry.wCode <= 254 ? "" : FormatText("keyboard code %u", (unsigned)entry.wCode);
+    if (entry.dwDevice >= (uint32_t)MAX_JOYSTICKS) return FormatText("device %u", (unsigned)entry.dwDevice);
+    int j = (int)entry.dwDevice, count = buttons[j];
+    if ((uint32_t)j >= config.dwJoystickCount)
+        return FormatText("joystick %d, beyond the %u joysticks read", j, (unsigned)config.dwJoystickCount);
+    if (count < 0) return FormatText("joystick %d, which does not answer", j);
+    bool axis = k < 4 && (entry.wCode == AXIS_LEFT || entry.wCode == AXIS_RIGHT || entry.wCode == AXIS_UP ||
+                          entry.wCode == AXIS_DOWN);
+    uint32_t present = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+    if (axis || (entry.wCode & present)) return "";
+    return FormatText("joystick %d code %u, not one of its %d buttons", j, (unsigned)entry.wCode, count);
+}
+
+void ValidateKeyConfig(cKeyConfig& config, const char* path)
+{
     if (config.dwJoystickCount > (uint32_t)MAX_JOYSTICKS) config.dwJoystickCount = MAX_JOYSTICKS;
+    if (config.dwEntryCount > (uint32_t)KEY_COMMAND_COUNT) config.dwEntryCount = KEY_COMMAND_COUNT;
+    if (!config.bUseConfig) return;
+    int buttons[MAX_JOYSTICKS];
+    CountJoystickButtons(config, buttons);
+    for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
+        std::string why = WhyCommandHasNoKey(config, k, buttons);
+        if (why.empty()) continue;
+        config.Entries[k] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey, 0 };
+        WriteReport("%s : %s (%s) cannot be pressed; it takes its default key %s", path, KEY_COMMANDS[k].lpCommand,
+                    why.c_str(), KEY_COMMANDS[k].lpKey);
+    }
+    config.dwEntryCount = KEY_COMMAND_COUNT;
 }
 
 } // namespace
@@ -71,15 +122,15 @@ bool ReadKeyConfig(const char* path, cKeyConfig& config)
     size_t n = fread(&config, 1, sizeof(config), fp);
     (void)n;
     fclose(fp);
-    ValidateKeyConfig(config);
+    ValidateKeyConfig(config, path);
     return true;
 }
 
 void DefaultKeyConfig(cKeyConfig& config)
 {
-    static const uint16_t codes[12] = { VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
-    for (int i = 0; i < 12; ++i) config.Entries[i] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, codes[i], 0 };
-    config.dwEntryCount = 12;
+    for (int i = 0; i < KEY_COMMAND_COUNT; ++i)
+        config.Entries[i] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[i].wKey, 0 };
+    config.dwEntryCount = KEY_COMMAND_COUNT;
     config.dwJoystickCount = 1;
     config.bUseConfig = 0;
 }

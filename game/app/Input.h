@@ -37,14 +37,16 @@ struct cKeyConfig {
 static_assert(sizeof(cKeyConfig) == 108, "KeyConfig.dat is 108 bytes");
 
 const uint32_t KEY_DEVICE_KEYBOARD = 8;
-const uint32_t KEY_DEVICE_REFUSED  = 0xFFFFFFFF;  // an entry the file gave out of range: never down
 const int      MAX_JOYSTICKS       = 8;
 // Joystick axis codes of the configuration.
 enum { AXIS_LEFT = 256, AXIS_RIGHT = 512, AXIS_UP = 1024, AXIS_DOWN = 2048 };
 
-// False when the file cannot be opened; a short file leaves the rest as it was. Entries the
-// program cannot use (an unknown device, a key code outside 1..254) are refused: they never count
-// as down; the counts are kept within the twelve entries and eight joysticks.
+// False when the file cannot be opened; a short file leaves the rest as it was. The counts are
+// kept within the twelve entries and eight joysticks. When the configuration is in use, a command
+// that no key can press (an unknown device, a key code outside 1..254, a joystick beyond the
+// number read or that does not answer, a code that names no button of the joystick, a button
+// beyond the entry count) takes its default key instead, and the report log names each one: a
+// file must not leave the player with Escape alone.
 bool ReadKeyConfig(const char* path, cKeyConfig& config);
 void DefaultKeyConfig(cKeyConfig& config);
 
@@ -52,6 +54,7 @@ void DefaultKeyConfig(cKeyConfig& config);
 struct InputSources {
     SHORT    (WINAPI* lpKeyState)(int key);
     MMRESULT (WINAPI* lpJoystick)(UINT id, LPJOYINFOEX info);
+    MMRESULT (WINAPI* lpJoystickCaps)(UINT_PTR id, LPJOYCAPSA caps, UINT size);
 };
 void SetInputSources(const InputSources* sources);      // null: the platform's
 // A key read directly, besides the player's input (the pause key, F1 and F2, F3).

@@ -12,6 +12,7 @@
 #include "game/engine/Display.h"
 #include "model/ProjectGlobals.h"
 #include "core/FileDialog.h"
+#include "core/ui/Hook.h"
 #include "core/Report.h"
 #include <new>
 
@@ -62,6 +63,7 @@ bool ChooseFile(char (&path)[MAX_PATH], const char* folder, const char* title, c
 {
     std::string filter = std::string(filterName) + '\0' + pattern + '\0' + '\0';
     path[0] = '\0';
+    cNewKeysOnly keys;
     DDMesBoxMode(1);
     BOOL chosen = OpenFileDialog(GetMainWindow(), path, MAX_PATH, folder, title, filter.c_str(), nullptr, FALSE, nullptr);
     DDMesBoxMode(0);
@@ -238,6 +240,7 @@ void cMainWnd::RequestNameDialog()
         else if (g_lpCurrentStage) lpName = &g_lpCurrentStage->m_strRegName;
         DDMesBoxMode(1);
         SuspendGameThreads();
+        cNewKeysOnly keys;
         cNameDialog* lpDialog = new (std::nothrow) cNameDialog(this, lpName, g_bWindowed);
         if (!lpDialog) OutOfMemory();
         else lpDialog->DoModal(0);

@@ -21,6 +21,9 @@ namespace {
 const int FIRST_KIND_TERM = 5;          // system terms 5 to 9 name the kinds
 const int GENRE_SWITCH_TERM = 24;       // "Vキーでジャンルの切り替え"
 const int ROW = 16;
+// What the player may do about a ranking file that does not read, and what became of a result.
+const char DAMAGED_RANKING_HINT[] = "このステージのランキングに登録すると、破損したファイルは別の名前で残し、新しいランキングを作ります。";
+const char UNREGISTERED_TEXT[]    = "この結果はランキングに登録できません。";
 
 int CountDigits(int value)
 {
@@ -132,8 +135,9 @@ bool FindRanksReached(const cRankingSet& set, const cVector<int>& values, cVecto
         ranks[kind] = set.m_vRankings[kind].FindRank(values[kind]);
         reached |= ranks[kind] != -1;
     }
-    // A file that could not be read is kept as it is and takes no result: no place is promised.
-    if (set.m_bDamagedFile) ranks.assign(RANKING_GENRE_COUNT, -1);
+    // A file that cannot be saved over (written by a newer program, or not to be opened) takes no
+    // result: no place is promised. A damaged one is kept aside at the registration.
+    if (!CanSaveOver(set.m_eFile)) ranks.assign(RANKING_GENRE_COUNT, -1);
     return reached;
 }
 
@@ -154,14 +158,13 @@ void AskRankingName()
 void RegisterStageRanking(cStageScene& stage)
 {
     if (!g_SceneManager.m_bRankings || !stage.m_bRankReached || stage.m_bRankingRegistered) return;
-    if (g_Rankings.m_bDamagedFile) {
+    std::string path;
+    MakeRankingPath(path, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
+    if (!CanSaveOver(g_Rankings.m_eFile)) {
         // The result is not registered, and the player learns why before any name is asked.
-        std::string path;
-        MakeRankingPath(path, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
         stage.m_bRankingRegistered = 1;
         PlaySE(3);
-        ReportError("%s が破損しているため、ランキングに登録できません！\nファイルは変更せずにそのまま残します。",
-                    path.c_str());
+        ReportError("%s\n%s", FileLoadText(path, g_Rankings.m_eFile).c_str(), UNREGISTERED_TEXT);
         return;
     }
     int mode = g_Option.m_nRankingReg;
@@ -176,8 +179,20 @@ void RegisterStageRanking(cStageScene& stage)
     }
     PlaySE(16);
     EnterRanks(g_Rankings, name.c_str(), stage.m_vRankingValues, stage.m_vRanksReached);
-    SaveRanking(g_Rankings, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
     stage.m_bRankingRegistered = 1;
+    PlayerFileSave save;
+    if (!SaveRanking(g_Rankings, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str(), &save)) {
+        if (save.eRefused == FileLoad::OK) {
+            ReportError("%s", SaveFailedText(path).c_str());
+        } else {
+            // The file there stays as it was: no view shows the result in it.
+            ReportError("%s\n%s", LoadFailureText(path, save.eRefused, DamagedFileText(path)).c_str(),
+                        UNREGISTERED_TEXT);
+            return;
+        }
+    } else if (!save.strKeptAs.empty()) {
+        ReportError("%s\n新しいランキングに登録しました。", KeptAsideText(path, save.strKeptAs).c_str());
+    }
     if (!g_thRanking.Start(RankingLoop, &stage)) return;
     while (!PostThreadMessageA(g_thRanking.GetId(), WM_APP, 0, 0) && g_thRanking.IsRunning()) Sleep(0);
     g_thRanking.Join();
@@ -226,9 +241,9 @@ bool LoadStageRankings(int gameType, const char* stageName)
 {
     FileLoad status = FileLoad::MISSING;
     if (LoadRanking(g_Rankings, gameType, stageName, &status)) return true;
-    static std::set<std::string> s_Reported;        // a damaged file is reported once a run
+    static std::set<std::string> s_Reported;        // a file that does not read is reported once a run
     std::string path;
-    if (g_Rankings.m_bDamagedFile && MakeRankingPath(path, gameType, stageName) && s_Reported.insert(path).second)
-        ReportError("%s", DamagedFileText(path).c_str());
+    if (status != FileLoad::MISSING && MakeRankingPath(path, gameType, stageName) && s_Reported.insert(path).second)
+        ReportError("%s", LoadFailureText(path, status, DamagedFileText(path) + "\n" + DAMAGED_RANKING_HINT).c_str());
     return false;
 }

@@ -8,6 +8,7 @@
 #include "game/engine/Display.h"
 #include "model/ProjectGlobals.h"
 #include "core/FileDialog.h"
+#include "core/ui/Hook.h"
 #include "core/Report.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool ChooseReplaySavePath(std::string& path, const char* stageName)
     filter += '\0';
     filter += "*." + extension;
     filter += '\0';
+    cNewKeysOnly keys;                  // F1 and the keys of the play are not the name typed
     DDMesBoxMode(1);
     BOOL chosen = SaveFileDialog(GetMainWindow(), file, "user_data\\rpl4\\", "保存先のファイル選択", filter.c_str(),
                                  extension.c_str(), TRUE);

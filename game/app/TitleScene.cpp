@@ -21,6 +21,8 @@ namespace {
 
 const int TITLE_SLOTS[] = { SYSBMP_TITLE, SYSBMP_GAME_MODE, SYSBMP_ACCESSORY, SYSBMP_WINDOW };
 const int SLOT_LIST_X = 152, SLOT_LIST_Y = 160, SLOT_ROW = 16;
+// What the player may do about a story slot whose file is damaged.
+const char DAMAGED_SLOT_HINT[] = "別のスロットを選ぶか、このスロットにセーブしてください。セーブすると、破損したファイルは別の名前で残します。";
 
 // The scene each menu item leads to.
 const int ItemScenes[7] = { SCENE_WORLD_MAP, SCENE_WORLD_MAP, SCENE_CHALLENGE, SCENE_STAGE, SCENE_STAGE,
@@ -214,11 +216,11 @@ void cTitleScene::SaveSlotList()
         FileLoad status = FileLoad::OK;
         if (!LoadStorySlot(g_PlayData, lpCursor->nRow, &status)) {
             // The slot's game is not replaced by a fresh one: the player learns which file is
-            // kept and why, and the list stays.
+            // kept and why, and what a save into the slot would do with it; the list stays.
             std::string path;
             MakeStorySlotPath(path, lpCursor->nRow);
             PlaySE(3);
-            ReportError("%s", LoadFailureText(path, status, DamagedFileText(path)).c_str());
+            ReportError("%s", LoadFailureText(path, status, DamagedFileText(path) + "\n" + DAMAGED_SLOT_HINT).c_str());
             return;
         }
         PlaySE(1);

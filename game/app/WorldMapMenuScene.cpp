@@ -56,20 +56,25 @@ void DrawTwoWayChoice(int term, int y)
 
 bool SaveStoryInto(int slot)
 {
-    FileLoad kept = FileLoad::OK;
+    PlayerFileSave save;
     int previous = g_PlayData.m_nSaveSlot;
     g_PlayData.m_nSaveSlot = slot;
-    if (SaveStorySlot(g_PlayData, g_vStorySlots, slot, &kept)) return true;
+    bool saved = SaveStorySlot(g_PlayData, g_vStorySlots, slot, &save);
     std::string path;
     MakeStorySlotPath(path, slot);
-    if (kept == FileLoad::OK) {
+    if (saved) {
+        if (!save.strKeptAs.empty())
+            ReportError("%s\nこのスロットにセーブしました。", KeptAsideText(path, save.strKeptAs).c_str());
+        return true;
+    }
+    if (save.eRefused == FileLoad::OK) {
         ReportError("%s", SaveFailedText(path).c_str());
         return false;
     }
-    // A slot whose file does not read is not written over: the game in it may still be
-    // recovered. The player chooses another slot.
+    // The file in the slot is left as it was (written by a newer program, not to be opened, or
+    // damaged and not to be kept aside): the player chooses another slot.
     g_PlayData.m_nSaveSlot = previous;
-    ReportError("%s", LoadFailureText(path, kept, DamagedFileText(path)).c_str());
+    ReportError("%s\n別のスロットを選んでください。", LoadFailureText(path, save.eRefused, DamagedFileText(path)).c_str());
     return false;
 }
 

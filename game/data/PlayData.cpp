@@ -1,7 +1,6 @@
 // The play data record, its file form with the upgrades of older files, the story slots and
 // the challenge file.
 #include "game/data/PlayData.h"
-#include "core/Path.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
 #include <algorithm>
@@ -190,18 +189,17 @@ bool MakeStorySlotPath(std::string& path, int slot)
     return true;
 }
 
-bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot, FileLoad* lpKept)
+bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot, PlayerFileSave* lpSave)
 {
+    PlayerFileSave save;
     std::string path;
-    if (lpKept) *lpKept = FileLoad::OK;
-    if (!MakeStorySlotPath(path, slot)) return false;
-    FileLoad kept = CheckStorySlot(slot);
-    if (kept != FileLoad::OK && kept != FileLoad::MISSING) {
-        if (lpKept) *lpKept = kept;
-        return false;
+    bool saved = false;
+    if (MakeStorySlotPath(path, slot)) {
+        GetLocalTime(&play.m_cSaveTime);
+        saved = SavePlayerFile(play, path.c_str(), CheckStorySlot(slot), save);
     }
-    GetLocalTime(&play.m_cSaveTime);
-    if (!play.SaveToFile(path.c_str())) return false;
+    if (lpSave) *lpSave = save;
+    if (!saved) return false;
     if (slot < slots.Count()) {
         slots[slot].m_bUsed = 1;
         slots[slot].m_cTime = play.m_cSaveTime;
@@ -225,7 +223,9 @@ namespace {
 bool LoadSavedGame(cPlayData& play, const char* path, int gameMode, FileLoad* lpStatus = nullptr)
 {
     cPlayData read;
-    if (!read.LoadFromFile(path, lpStatus)) return false;
+    FileLoad status = ReadPlayerFile(read, path);
+    if (lpStatus) *lpStatus = status;
+    if (status != FileLoad::OK) return false;
     play = read;
     ApplyLivesRule(play, gameMode);
     return true;
@@ -235,11 +235,8 @@ bool LoadSavedGame(cPlayData& play, const char* path, int gameMode, FileLoad* lp
 FileLoad ReadStorySlot(int slot, cPlayData& read)
 {
     std::string path;
-    if (!MakeStorySlotPath(path, slot) || !FileExists(path.c_str())) return FileLoad::MISSING;
-    FileLoad status = FileLoad::DAMAGED;
-    if (read.LoadFromFile(path.c_str(), &status)) return FileLoad::OK;
-    // The file is there: whatever kept it from reading, it is no free slot.
-    return status == FileLoad::OK || status == FileLoad::MISSING ? FileLoad::DAMAGED : status;
+    if (!MakeStorySlotPath(path, slot)) return FileLoad::MISSING;
+    return ReadPlayerFile(read, path.c_str());
 }
 
 } // namespace

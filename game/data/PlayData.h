@@ -4,6 +4,7 @@
 // slot, of user_data\challenge\Challenge.dat and of the play-data part of a replay file.
 // The rules that carry a game from one stage to the next live in PlayProgress.cpp.
 #pragma once
+#include "game/data/PlayerFiles.h"
 #include "model/EdChara.h"
 #include "model/EdData.h"
 #include "model/EdStageSettings.h"
@@ -175,19 +176,19 @@ public:
 // user_data\story\Story01.dat for slot 0 ... Story99.dat for slot 98; false for another slot.
 bool MakeStorySlotPath(std::string& path, int slot);
 // Saves the play data into the slot with the current time. The slot list changes only when the
-// file was written whole; false tells the caller to report the failure. A slot whose file is there
-// but does not read is left as it is: false, with the reason it does not read in lpKept (OK
-// for any other failure).
-bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot, FileLoad* lpKept = nullptr);
+// file was written whole; false tells the caller to report the failure. A damaged file in the slot
+// is kept under a name of its own first; one written by a newer program or that cannot be opened
+// is left as it is. What the save met there goes to lpSave (PlayerFiles.h).
+bool SaveStorySlot(cPlayData& play, cVector<cStorySlot>& slots, int slot, PlayerFileSave* lpSave = nullptr);
 // Reads the slot; a slot that cannot be read leaves the play data as it was and gives false, with
 // the reason in lpStatus.
 bool LoadStorySlot(cPlayData& play, int slot, FileLoad* lpStatus = nullptr);
 bool LoadChallengeData(cPlayData& play);
-// Lists every slot: a slot whose file is there is used, with its save time when the file reads
+// Lists every slot: a slot whose file holds anything is used, with its save time when the file reads
 // whole, and with the reason it does not (m_eFile) otherwise.
 void LoadAllStorySlots(cVector<cStorySlot>& slots);
-// How the slot's file reads now: MISSING when there is none, OK when it reads whole. A slot whose
-// file is there but does not read is never saved over (the player's game may still be in it).
+// How the slot's file reads now: MISSING when there is none (or it is empty), OK when it reads
+// whole.
 FileLoad CheckStorySlot(int slot);
 // Lives after loading a saved game of the mode: unlimited when the mode says so; a game saved
 // with unlimited lives gets the mode's initial count when the mode no longer has them.

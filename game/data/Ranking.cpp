@@ -75,7 +75,7 @@ void cRanking::Insert(const char* name, int value)
 
 void cRankingSet::Reset()
 {
-    m_bDamagedFile = false;
+    m_eFile = FileLoad::MISSING;
     m_vRankings.Reset(RANKING_GENRE_COUNT);
     for (int i = 0; i < RANKING_GENRE_COUNT; ++i) m_vRankings[i].m_bHighFirst = GENRE_HIGH_FIRST[i];
 }
@@ -119,22 +119,28 @@ bool MakeRankingPath(std::string& path, int mode, const char* stageName)
 bool LoadRanking(cRankingSet& set, int mode, const char* stageName, FileLoad* lpStatus)
 {
     std::string path;
-    FileLoad status = FileLoad::MISSING;
-    bool loaded = MakeRankingPath(path, mode, stageName) && set.LoadFromFile(path.c_str(), &status);
+    FileLoad status = MakeRankingPath(path, mode, stageName) ? ReadPlayerFile(set, path.c_str()) : FileLoad::MISSING;
     if (lpStatus) *lpStatus = status;
-    if (loaded) {
-        set.m_bDamagedFile = false;
-        return true;
-    }
-    set.Reset();
-    set.m_bDamagedFile = status != FileLoad::OK && status != FileLoad::MISSING;
-    return false;
+    if (status != FileLoad::OK) set.Reset();
+    set.m_eFile = status;
+    return status == FileLoad::OK;
 }
 
-bool SaveRanking(cRankingSet& set, int mode, const char* stageName)
+bool SaveRanking(cRankingSet& set, int mode, const char* stageName, PlayerFileSave* lpSave)
 {
+    PlayerFileSave save;
     std::string path;
-    return !set.m_bDamagedFile && MakeRankingPath(path, mode, stageName) && set.SaveToFile(path.c_str());
+    bool saved = false;
+    if (MakeRankingPath(path, mode, stageName)) {
+        cRankingSet read;
+        FileLoad there = ReadPlayerFile(read, path.c_str());
+        // A set that stands in for a damaged file keeps whatever lies there now.
+        if (there == FileLoad::OK && set.m_eFile == FileLoad::DAMAGED) there = FileLoad::DAMAGED;
+        saved = SavePlayerFile(set, path.c_str(), there, save);
+    }
+    if (lpSave) *lpSave = save;
+    if (saved) set.m_eFile = FileLoad::OK;
+    return saved;
 }
 
 int CountEnabledItems(int mode)

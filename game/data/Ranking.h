@@ -3,6 +3,7 @@
 // user_data\. The file name is the stage name (cut after its base name and a dot) followed by
 // "rkg"; it can never leave user_data\.
 #pragma once
+#include "game/data/PlayerFiles.h"
 #include "model/EdData.h"
 #include <string>
 
@@ -47,18 +48,22 @@ public:
     void Reset();
 
     cVector<cRanking> m_vRankings;      // RANKING_GENRE_COUNT, in genre order
-    // Not stored: the set stands in for a damaged file, which is never written over.
-    bool              m_bDamagedFile = false;
+    // Not stored: how the set's file read. A set that stands in for a file that did not read
+    // takes results only where the file can be saved over (CanSaveOver, PlayerFiles.h).
+    FileLoad          m_eFile = FileLoad::MISSING;
 };
 
 // user_data\story\, challenge\ or free\ (game modes 0, 1, 2) + the stage name's file part + "rkg".
 // False for another mode or a name that would leave the folder.
 bool MakeRankingPath(std::string& path, int mode, const char* stageName);
-// False when the file could not be read; the set is then five empty rankings. The status tells
-// a missing file from a damaged one (the caller shows the message of the damaged one).
+// False when the file could not be read (an empty one is none); the set is then five empty
+// rankings, and its status tells a missing file from one that did not read (the caller shows the
+// message of the latter).
 bool LoadRanking(cRankingSet& set, int mode, const char* stageName, FileLoad* lpStatus = nullptr);
-// False without writing for a set that stands in for a damaged file.
-bool SaveRanking(cRankingSet& set, int mode, const char* stageName);
+// Saves over the file as a player's file does (PlayerFiles.h): a damaged one is kept under a name
+// of its own first, one written by a newer program or that cannot be opened is never written
+// over. What the save met there goes to lpSave.
+bool SaveRanking(cRankingSet& set, int mode, const char* stageName, PlayerFileSave* lpSave = nullptr);
 // How many genres the mode shows: 0 when its ranking is off in the system settings.
 int  CountEnabledItems(int mode);
 bool IsRankingGenreShown(int mode, int genre);

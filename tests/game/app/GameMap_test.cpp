@@ -527,24 +527,22 @@ TEST_F(GameRun, AStoryStageTakesItsLivesAndItsClearLeadsWhereThePageSays)
     EXPECT_EQ(NextSceneAfterWorldClear(outside), SCENE_WORLD_MAP);
 }
 
-// The player's most valuable file: a story slot that is there but does not read gets the box the
-// replay and ranking files get, naming the file. つづきから does not start a fresh story in its
-// place, and a save does not write over it.
-TEST_F(GameRun, AStorySlotThatDoesNotReadIsNeitherLoadedNorSavedOver)
+// The player's most valuable file: つづきから on a slot whose file is damaged shows its message,
+// naming the file and what the player may do, and does not start a fresh story in its place; a
+// save into the slot keeps the damaged file under a name of its own, which its box names, and the
+// slot reads again. An empty file is a free slot: nothing to show.
+TEST_F(GameRun, AStorySlotThatDoesNotReadIsNotLoadedAndASaveKeepsItAside)
 {
     RemoveStorySlots();
     std::string path;
     ASSERT_TRUE(MakeStorySlotPath(path, 0));
+    const std::string kept = path + ".damaged";
+    DeleteFileA(kept.c_str());
     ASSERT_TRUE(WriteFileText(path.c_str(), std::string("\x68\x02\0\0broken", 10)));   // version 616, then no record
     std::vector<uint8_t> bytes = ReadFileBytes(path.c_str());
-    std::string box = "MessageBox [エラー] " + path + " が破損しているため読み込めません！";
-    auto boxes = [&box] {
-        std::string log = ReadFileText("Report_Game.txt");
-        int n = 0;
-        for (size_t at = log.find(box); at != std::string::npos; at = log.find(box, at + 1)) ++n;
-        return n;
-    };
-    int before = boxes();
+    const std::string box = "MessageBox [エラー] " + path + " が破損しているため読み込めません！";
+    const std::string hint = "別のスロットを選ぶか、このスロットにセーブしてください。";
+    size_t mark = ReportLength();
     g_PlayData.SetDefault();
     g_PlayData.m_nScore = 42;                           // the game in memory, not a fresh one
     ASSERT_TRUE(StartAtTitle());
@@ -554,14 +552,30 @@ TEST_F(GameRun, AStorySlotThatDoesNotReadIsNeitherLoadedNorSavedOver)
     EXPECT_EQ(g_vStorySlots[0].m_eFile, FileLoad::DAMAGED);
     Tap('Z');
     EXPECT_EQ(Title()->GetSubState(), 2);               // the list stays
-    EXPECT_EQ(boxes(), before + 1);
+    EXPECT_EQ(CountText(ReportAfter(mark), box), 1);
+    EXPECT_NE(ReportAfter(mark).find(hint), std::string::npos);
     EXPECT_EQ(g_PlayData.m_nScore, 42);
 
+    mark = ReportLength();
     g_PlayData.m_nSaveSlot = -1;
-    EXPECT_FALSE(SaveStoryInto(0));
-    EXPECT_EQ(boxes(), before + 2);
-    EXPECT_EQ(ReadFileBytes(path.c_str()), bytes);
-    EXPECT_EQ(g_PlayData.m_nSaveSlot, -1);
+    EXPECT_TRUE(SaveStoryInto(0));
+    EXPECT_EQ(CountText(ReportAfter(mark), "MessageBox [エラー] " + KeptAsideText(path, kept)), 1);
+    EXPECT_EQ(ReadFileBytes(kept.c_str()), bytes);
+    EXPECT_EQ(CheckStorySlot(0), FileLoad::OK);
+    EXPECT_EQ(g_PlayData.m_nSaveSlot, 0);
+    EXPECT_EQ(g_vStorySlots[0].m_eFile, FileLoad::OK);
+
+    // An empty file: a free slot, which つづきから refuses without a box.
+    ASSERT_TRUE(WriteFileText(path.c_str(), ""));
+    mark = ReportLength();
+    ASSERT_TRUE(StartAtTitle());
+    ASSERT_TRUE(ChooseTitleItem(PLAYMODE_CONTINUE));
+    Frames(1);
+    EXPECT_EQ(g_vStorySlots[0].m_bUsed, 0);
+    Tap('Z');
+    EXPECT_EQ(Title()->GetSubState(), 2);
+    EXPECT_EQ(CountText(ReportAfter(mark), "MessageBox"), 0);
+    DeleteFileA(kept.c_str());
     RemoveStorySlots();
     EXPECT_EQ(s_nCloseRequests, 0);
 }

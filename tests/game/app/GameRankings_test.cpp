@@ -1,13 +1,15 @@
 // The rankings in the running game (GameRun.h): the ranks a run's results reach, their
 // registration at a stage end with the name-entry dialog or the fixed name, the ranking view on
-// the ranking thread, the results window, a damaged ranking file, and the time text.
+// the ranking thread, the results window, ranking files that do not read, and the time text.
 #include "tests/game/app/GameRun.h"
 #include "game/app/GameApp.h"
+#include "game/app/GameDialogs.h"
 #include "game/app/Rankings.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Draw.h"
 #include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
+#include "core/Path.h"
 #include "core/Report.h"
 #include "tests/support/DialogActions.h"
 #include "tests/support/GameProject.h"
@@ -15,13 +17,6 @@
 #include "tests/support/TestFolder.h"
 
 namespace {
-
-int CountText(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // Runs the stage end's registration as the game thread would, while this thread serves the
 // window's requests; the name-entry dialog, when it opens, gets the name given. True when the
@@ -168,63 +163,179 @@ TEST_F(GameRun, TheResultsWindowMarksTheResultsThatRanked)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
-TEST_F(GameRun, ADamagedRankingFileIsReportedOnceAndNeverWrittenOver)
+// A stage set to switch scenes after its clear without waiting for the decision key moves on by
+// itself: a result that would rank enters no ranking, by F3 or by the automatic registration.
+TEST_F(GameRun, AStageThatMovesOnByItselfAfterItsClearEntersNoRanking)
 {
     std::string path;
-    ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, "Broken."));
-    ASSERT_TRUE(WriteFileText(path.c_str(), "not a ranking"));
-    std::vector<uint8_t> bytes = ReadFileBytes(path.c_str());
-    std::string text = DamagedFileText(path);
-    std::string message = "MessageBox [エラー] " + text.substr(0, text.find('\n'));    // the log keeps its own line ends
-    int before = CountText(ReadFileText("Report_Game.txt"), message);
-    EXPECT_FALSE(LoadStageRankings(GAME_FREE, "Broken."));
-    EXPECT_FALSE(LoadStageRankings(GAME_FREE, "Broken."));
-    EXPECT_EQ(CountText(ReadFileText("Report_Game.txt"), message), before + 1);
-    EXPECT_EQ(g_Rankings.m_vRankings.Count(), RANKING_GENRE_COUNT);
-    g_Rankings.m_vRankings[RANKING_SCORE].Insert("new", 1);
-    EXPECT_FALSE(SaveRanking(g_Rankings, GAME_FREE, "Broken."));
-    EXPECT_EQ(ReadFileBytes(path.c_str()), bytes);
-    DeleteFileA(path.c_str());
+    int rankings = g_SceneManager.m_bRankings;
+    g_SceneManager.m_bRankings = 1;
+    struct Case { int mode; int key; } cases[] = { { RANKING_REG_HAND_FIXED, VK_F3 }, { RANKING_REG_AUTO_FIXED, 'Z' } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+        ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, g_PlayData.m_strStageName.c_str()));
+        DeleteFileA(path.c_str());
+        ASSERT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+        g_PlayingStage.m_bSkipClearWait = 1;
+        g_Option.m_nRankingReg = c.mode;
+        ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
+        g_PlayData.m_nScore = 100;
+        Stage()->m_nPendingEnd = PLAY_CLEAR;            // as a stage clear command asks for it
+        ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_END); }, 100));
+        EXPECT_TRUE(Stage()->m_bRankReached);           // the result would rank
+        size_t mark = ReportLength();
+        s_Keys.insert(c.key);
+        EXPECT_TRUE(FramesUntil([] { return InStage(STAGE_LEAVE); }, 400));
+        s_Keys.clear();
+        EXPECT_EQ(Stage()->m_bRankingRegistered, 0);
+        EXPECT_FALSE(FileExists(path.c_str()));
+        EXPECT_EQ(ReportAfter(mark).find("Stage : rankings"), std::string::npos);
+    }
+    g_Option.SetDefault();
+    g_SceneManager.m_bRankings = rankings;
+    g_SceneManager.DeleteScenes();
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
-// A ranking file that cannot be read is kept as it is: a result that would rank is shown in no
-// place, and its registration says why it cannot be made before any name is asked (it was offered,
-// shown first, and then dropped without a word).
-TEST_F(GameRun, ARankingFileThatCannotBeReadRefusesTheRegistrationBeforeTheNameIsAsked)
+// A ranking file that does not read is reported once a run with what the player may do; an empty
+// one holds nothing and is no fault at all.
+TEST_F(GameRun, ADamagedRankingFileIsReportedOnceAndAnEmptyOneNotAtAll)
+{
+    std::string path;
+    ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, "Broken."));
+    struct Case { std::string bytes; int boxes; } cases[] = {
+        { std::string("\x68\x02\0\0broken", 10), 1 },     // version 616, then no record
+        { "", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxes);
+        ASSERT_TRUE(WriteFileText(path.c_str(), c.bytes));
+        std::string text = DamagedFileText(path);
+        std::string message = "MessageBox [エラー] " + text.substr(0, text.find('\n'));    // the log keeps its own line ends
+        size_t mark = ReportLength();
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, "Broken."));
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, "Broken."));
+        EXPECT_EQ(CountText(ReportAfter(mark), message), c.boxes);
+        EXPECT_EQ(ReportAfter(mark).find("このステージのランキングに登録すると、破損したファイルは別の名前で残し") != std::string::npos,
+                  c.boxes == 1);
+        EXPECT_EQ(g_Rankings.m_vRankings.Count(), RANKING_GENRE_COUNT);
+        EXPECT_EQ(g_Rankings.m_vRankings[RANKING_SCORE].m_vEntries[0].m_bUsed, 0);
+        DeleteFileA(path.c_str());
+    }
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// A result that would rank where the ranking file does not read: a damaged file is kept under a
+// name of its own at the registration (the box names it) and the result enters a new ranking in
+// its place, so that the stage ranks again; a file written by a newer program is never written
+// over, and the registration says so before any name is asked.
+TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndRefusesANewerOneBeforeTheName)
 {
     ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
     cStageScene& stage = *Stage();
     std::string path;
     ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, g_PlayData.m_strStageName.c_str()));
-    ASSERT_TRUE(WriteFileText(path.c_str(), "not a ranking"));
-    std::vector<uint8_t> bytes = ReadFileBytes(path.c_str());
-    EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    const std::string kept = path + ".damaged";
+    const std::string damaged("\x68\x02\0\0broken", 10);   // version 616, then no record
     int rankings = g_SceneManager.m_bRankings;
     g_SceneManager.m_bRankings = 1;
-    std::string refusal = "MessageBox [エラー] " + path + " が破損しているため、ランキングに登録できません！";
-    struct Case { int mode; const char* name; } cases[] = {
-        { RANKING_REG_HAND_ASK, "asked" }, { RANKING_REG_AUTO_FIXED, "fixed" },
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int mode;
+        bool asked, registered;
+        std::string box;
+    } cases[] = {
+        { "damaged, asked", damaged, RANKING_REG_HAND_ASK, true, true,
+          "MessageBox [エラー] " + KeptAsideText(path, kept) },
+        { "damaged, fixed", damaged, RANKING_REG_AUTO_FIXED, false, true,
+          "MessageBox [エラー] " + KeptAsideText(path, kept) },
+        { "newer", std::string("\x69\x02\0\0", 4), RANKING_REG_HAND_ASK, false, false,
+          "MessageBox [エラー] " + path + " はこのプログラムより新しいバージョンで作られたファイルのため読み込めません！" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        DeleteFileA(kept.c_str());
+        ASSERT_TRUE(WriteFileText(path.c_str(), c.bytes));
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
         g_Option.m_nRankingReg = c.mode;
+        g_Option.m_strName = "fix";
         g_PlayData.m_nTotalScore = 4321;
         RunResults(stage.m_vRankingValues);
         stage.m_bRankReached = FindRanksReached(g_Rankings, stage.m_vRankingValues, stage.m_vRanksReached);
         EXPECT_TRUE(stage.m_bRankReached);
-        EXPECT_EQ(stage.m_vRanksReached, (cVector<int>{ -1, -1, -1, -1, -1 }));
+        EXPECT_EQ(stage.m_vRanksReached[RANKING_SCORE], c.registered ? 0 : -1);
         stage.m_bRankingRegistered = 0;
-        int before = CountText(ReadFileText("Report_Game.txt"), refusal);
-        EXPECT_FALSE(RegisterAsTheGameThread("ＸＹ"));
-        EXPECT_EQ(CountText(ReadFileText("Report_Game.txt"), refusal), before + 1);
+        size_t mark = ReportLength();
+        EXPECT_EQ(RegisterAsTheGameThread("ＸＹ"), c.asked);
+        EXPECT_EQ(CountText(ReportAfter(mark), c.box), 1);
         EXPECT_EQ(stage.m_bRankingRegistered, 1);
-        EXPECT_EQ(g_Rankings.m_vRankings[RANKING_SCORE].m_vEntries[0].m_bUsed, 0);
-        EXPECT_EQ(ReadFileBytes(path.c_str()), bytes);
+        cRankingSet reread;
+        EXPECT_EQ(LoadRanking(reread, GAME_FREE, g_PlayData.m_strStageName.c_str()), c.registered);
+        if (c.registered) {
+            EXPECT_EQ(reread.m_vRankings[RANKING_SCORE].m_vEntries[0].m_nValue, 4321);
+            EXPECT_EQ(ReadFileText(kept.c_str()), c.bytes);
+        } else {
+            EXPECT_EQ(ReadFileText(path.c_str()), c.bytes);
+            EXPECT_FALSE(FileExists(kept.c_str()));
+        }
     }
     g_Option.SetDefault();
     g_SceneManager.m_bRankings = rankings;
     DeleteFileA(path.c_str());
+    DeleteFileA(kept.c_str());
     EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+
+
+// The name entry takes the keys as a dialog does that opens before any key: Z typed ahead of it
+// (the game's decision key) and Return and Right held as it opens (Return would confirm the old
+// name at once) are not its; a name typed then and Return confirm it.
+TEST_F(GameRun, TheNameEntryTakesNoKeyPressedBeforeItOpenedAndReturnConfirmsIt)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    Stage()->m_strRegName = "abc";
+    static std::string s_strShown;
+    static bool s_bClosed;
+    static HANDLE s_hThread;
+    s_strShown.clear();
+    s_bClosed = false;
+    SetForegroundWindow(s_hWnd);
+    PressKey('Z', true);
+    PressKey('Z', false);
+    PressKey(VK_RIGHT, true);
+    PressKey(VK_RETURN, true);
+    s_hThread = CreateThread(nullptr, 0, [](void*) -> DWORD {
+        AskRankingName();
+        return 0;
+    }, nullptr, 0, nullptr);
+    ASSERT_NE(s_hThread, nullptr);
+    RunWithModalSteps({ [](HWND hDlg) {
+                           s_strShown = ItemText(hDlg, IDC_NAME_EDIT);
+                           PressKey(VK_RETURN, false);
+                           PressKey(VK_RIGHT, false);
+                           PressKey('Q', true);
+                           PressKey('Q', false);
+                           PressKey(VK_RETURN, true);
+                           PressKey(VK_RETURN, false);
+                       },
+                       [](HWND hDlg) {
+                           if (!IsWindow(hDlg)) return;
+                           s_bClosed = true;           // Return left it open
+                           PostMessageA(hDlg, WM_CLOSE, 0, 0);
+                       } },
+                      [] {
+                          for (int i = 0; i < 20000 && WaitForSingleObject(s_hThread, 1) == WAIT_TIMEOUT; ++i) Pump();
+                      });
+    PressKey(VK_RETURN, false);                         // let go, whatever became of the dialog
+    PressKey(VK_RIGHT, false);
+    EXPECT_EQ(WaitForSingleObject(s_hThread, 0), WAIT_OBJECT_0);
+    CloseHandle(s_hThread);
+    EXPECT_EQ(s_strShown, "abc");
+    EXPECT_FALSE(s_bClosed);
+    EXPECT_EQ(Stage()->m_strRegName, "q");
     EXPECT_EQ(s_nCloseRequests, 0);
 }

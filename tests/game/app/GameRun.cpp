@@ -182,6 +182,13 @@ std::string ReportAfter(size_t nLength)
     return nLength < report.size() ? report.substr(nLength) : std::string();
 }
 
+int CountText(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y)
 {
     cSurfaceLock lock;

@@ -69,6 +69,8 @@ bool ClearStageAndLeave();
 // lines it caused without emptying the log, whose first lines another test of the suite reads.
 size_t ReportLength();
 std::string ReportAfter(size_t nLength);
+// How many times the text holds the part.
+int CountText(const std::string& text, const std::string& part);
 DWORD Pixel(DDSURFACEDATA* lpSD, int x, int y);
 bool IsTransparent(DDSURFACEDATA* lpSD, int x, int y);
 std::vector<DWORD> Region(DDSURFACEDATA* lpSD, int x0, int y0, int w, int h);

@@ -278,6 +278,21 @@ TEST_F(GameRun, ARecordedAttemptPlaysBackToTheSameEndState)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
+// The sample's first stage played for a second, walking right, as the project lets F1 save it.
+bool RecordAnAttempt()
+{
+    int replayKeys = g_System.m_bReplayKeys;
+    g_System.m_bReplayKeys = 1;
+    bool playing = PlayStage(SAMPLE_STAGE);
+    if (playing) {
+        s_Keys.insert(VK_RIGHT);
+        Frames(60);
+        s_Keys.clear();
+    }
+    g_System.m_bReplayKeys = replayKeys;
+    return playing;
+}
+
 // The name the file dialog offers (its name box).
 std::string OfferedName(HWND hDlg)
 {
@@ -311,13 +326,7 @@ bool AnswerReplayRequest(UINT request, const char* lpTitle, const std::function<
 // nothing; a damaged file is reported and closes the game.
 TEST_F(GameRun, TheReplayDialogsSaveTheAttemptUnderTheOfferedNameAndOpenIt)
 {
-    int replayKeys = g_System.m_bReplayKeys;
-    g_System.m_bReplayKeys = 1;
-    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
-    s_Keys.insert(VK_RIGHT);
-    Frames(60);
-    s_Keys.clear();
-    g_System.m_bReplayKeys = replayKeys;
+    ASSERT_TRUE(RecordAnAttempt());
     const std::string proposed = ProposeReplayName(g_PlayData.m_strStageName.c_str());
     ASSERT_EQ(proposed, "Stage1_00.rpl4_616");
     const std::string path = "user_data\\rpl4\\" + proposed;
@@ -356,6 +365,28 @@ TEST_F(GameRun, TheReplayDialogsSaveTheAttemptUnderTheOfferedNameAndOpenIt)
     DeleteFileA("user_data\\rpl4\\damaged.rpl4_616");
     DeleteFileA(path.c_str());
     g_SceneManager.DeleteScenes();
+}
+
+// F1 held with the keys of the play: the save dialog offers its name untouched by them, the keys
+// typed ahead of it (Z) and those held as it opens (F1, X) alike.
+TEST_F(GameRun, TheReplaySaveDialogTakesNoKeyOfThePlayAsItsName)
+{
+    ASSERT_TRUE(RecordAnAttempt());
+    SetForegroundWindow(s_hWnd);
+    PressKey('Z', true);
+    PressKey('Z', false);
+    PressKey('X', true);
+    PressKey(VK_F1, true);
+    static std::string s_strOffered;
+    EXPECT_FALSE(AnswerReplayRequest(REQUEST_SAVE_REPLAY, "保存先のファイル選択", [](HWND hDlg) {
+        s_strOffered = OfferedName(hDlg);
+        Cancel(hDlg);
+    }));
+    PressKey(VK_F1, false);
+    PressKey('X', false);
+    EXPECT_EQ(s_strOffered, ProposeReplayName(g_PlayData.m_strStageName.c_str()));
+    g_SceneManager.DeleteScenes();
+    EXPECT_EQ(s_nCloseRequests, 0);
 }
 
 TEST_F(GameRun, AtTheEndOfTheBannerTheStandingAnimationOfThePlayersStateStarts)
@@ -793,3 +824,4 @@ TEST_F(GameRun, AHoldOfTheGameDrawsNoFooterInvitingThePauseKey)
     g_bSingleStageTest = 0;
     EXPECT_EQ(s_nCloseRequests, 0);
 }
+

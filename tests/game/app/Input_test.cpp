@@ -1,7 +1,9 @@
 #include "game/app/Input.h"
+#include "core/Report.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -20,12 +22,30 @@ MMRESULT WINAPI FakeJoystick(UINT, LPJOYINFOEX info)
     *info = s_Joystick;
     return JOYERR_NOERROR;
 }
+// The joystick has four buttons.
+MMRESULT WINAPI FakeJoystickCaps(UINT_PTR, LPJOYCAPSA caps, UINT)
+{
+    if (!s_bJoystick) return JOYERR_UNPLUGGED;
+    *caps = {};
+    caps->wNumButtons = 4;
+    return JOYERR_NOERROR;
+}
+
+// A key configuration file: the twelve entries (device, code), the entry count, the joystick
+// count and the use flag.
+bool SaveKeyConfig(const uint32_t (&devices)[12], const uint16_t (&codes)[12], uint32_t count, uint32_t joysticks)
+{
+    ByteWriter file;
+    for (int i = 0; i < 12; ++i) file.U32(devices[i]).Raw(&codes[i], 2).Raw("\0\0", 2);
+    file.U32(count).U32(joysticks).U32(1);
+    return file.SaveTo("KeyConfig.dat");
+}
 
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const InputSources sources = { FakeKeyState, FakeJoystick };
+        static const InputSources sources = { FakeKeyState, FakeJoystick, FakeJoystickCaps };
         SetInputSources(&sources);
         s_Keys.clear();
         s_bJoystick = false;
@@ -89,16 +109,17 @@ TEST_F(InputTest, NoJoystickIsAskedForAgainOnlyEvery120Frames)
     EXPECT_EQ(s_nJoystickReads, 2);
 }
 
+// The README's example: every command on a key of the keyboard, none replaced.
 TEST_F(InputTest, TheKeyConfigurationReadsLeftBeforeRightAndItsOwnKeys)
 {
     TestFolder folder;
-    ByteWriter file;
-    const uint16_t codes[12] = { 'J', 'L', 'I', 'K', VK_SPACE, VK_RETURN, 'Q', 'W', 'E', 'R', 'T', 'Y' };
-    for (uint16_t code : codes) file.U32(KEY_DEVICE_KEYBOARD).Raw(&code, 2).Raw("\0\0", 2);
-    file.U32(12).U32(1).U32(1);
-    ASSERT_TRUE(file.SaveTo("KeyConfig.dat"));
+    CreateReport("Report_Game.txt");
+    const uint32_t keyboard[12] = { 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { 'J', 'L', 'I', 'K', 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+    ASSERT_TRUE(SaveKeyConfig(keyboard, codes, 12, 1));
     ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
-    s_Keys = { 'J', 'L', VK_RETURN, 'Y', 'Z' };
+    EXPECT_EQ(ReadFileText("Report_Game.txt"), "");
+    s_Keys = { 'J', 'L', 'X', 'F', VK_LEFT };
     Poll();
     EXPECT_EQ(input.m_wDirection, DIR_LEFT);
     EXPECT_EQ(input.m_wButton, 2 | 128);
@@ -112,15 +133,12 @@ TEST_F(InputTest, TheKeyConfigurationReadsLeftBeforeRightAndItsOwnKeys)
 TEST_F(InputTest, TheKeyConfigurationReadsAJoysticksStickAndButtons)
 {
     TestFolder folder;
-    ByteWriter file;
     const uint32_t devices[12] = { 0, 0, 0, 0, 0, 0, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD,
                                    KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD };
     const uint16_t codes[12] = { AXIS_LEFT, AXIS_RIGHT, AXIS_UP, AXIS_DOWN, 2, 1, 'C', 'V', 'A', 'S', 'D', 'F' };
-    for (int i = 0; i < 12; ++i) file.U32(devices[i]).Raw(&codes[i], 2).Raw("\0\0", 2);
-    file.U32(12).U32(1).U32(1);
-    ASSERT_TRUE(file.SaveTo("KeyConfig.dat"));
+    ASSERT_TRUE(SaveKeyConfig(devices, codes, 12, 1));
+    s_bJoystick = true;                              // plugged in when the game starts
     ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
-    s_bJoystick = true;
     struct Case {
         DWORD    x, y, buttons;
         uint16_t direction, pressed;
@@ -153,23 +171,55 @@ TEST_F(InputTest, TheKeyConfigurationReadsAJoysticksStickAndButtons)
     EXPECT_EQ(s_nJoystickReads, reads + 2);
 }
 
-TEST_F(InputTest, OutOfRangeEntriesOfTheFileAreRefused)
+// A command that no key of the file can press takes its default key, and the report log names it:
+// an unknown device, a keyboard code outside 1 to 254, a joystick code that names none of its
+// buttons, a joystick beyond the number read or one that does not answer, a button beyond the
+// entry count. Those that can be pressed keep theirs. The counts are kept within the file's layout.
+TEST_F(InputTest, ACommandThatNoKeyCanPressTakesItsDefaultKeyAndIsReported)
 {
     TestFolder folder;
-    ByteWriter file;
-    const uint32_t devices[12] = { 9, KEY_DEVICE_KEYBOARD, 200, KEY_DEVICE_KEYBOARD, KEY_DEVICE_KEYBOARD, 8, 8, 8, 8, 8, 8, 8 };
-    const uint16_t codes[12] = { VK_LEFT, 0, VK_UP, 0x1FF, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
-    for (int i = 0; i < 12; ++i) file.U32(devices[i]).Raw(&codes[i], 2).Raw("\0\0", 2);
-    file.U32(1000).U32(0xFFFFFFFF).U32(1);
-    ASSERT_TRUE(file.SaveTo("KeyConfig.dat"));
-    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
-    EXPECT_EQ(g_KeyConfig.dwEntryCount, 12u);
-    EXPECT_EQ(g_KeyConfig.dwJoystickCount, (uint32_t)MAX_JOYSTICKS);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(g_KeyConfig.Entries[k].dwDevice, KEY_DEVICE_REFUSED) << k;
-    s_Keys = { VK_LEFT, VK_UP, 0xFF, 'Z' };
+    const uint32_t devices[12] = { 9, 8, 8, 0, 0, 0, 0, 1, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { VK_LEFT, 0, 0x1FF, AXIS_DOWN, 8, 16, 0, 1, 'Q', 'W', 'E', 'R' };
+    const char* const defaults[12] = { "Left", "Right", "Up", "Down", "Z", "X", "C", "V", "A", "S", "D", "F" };
+    struct Case {
+        bool     joystick;           // the joystick answers when the file is read
+        uint32_t entries, joysticks;
+        std::vector<int> replaced;   // the entries that take their default key
+    } cases[] = {
+        { true, 10, 1, { 0, 1, 2, 5, 6, 7, 10, 11 } },
+        { false, 10, 1, { 0, 1, 2, 3, 4, 5, 6, 7, 10, 11 } },
+        { true, 1000, 0xFFFFFFFF, { 0, 1, 2, 5, 6 } },    // counts beyond the layout: all entries, 8 joysticks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "joystick " << c.joystick << ", entries " << c.entries);
+        CreateReport("Report_Game.txt");
+        ASSERT_TRUE(SaveKeyConfig(devices, codes, c.entries, c.joysticks));
+        s_bJoystick = c.joystick;
+        ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+        EXPECT_EQ(g_KeyConfig.dwEntryCount, 12u);
+        EXPECT_EQ(g_KeyConfig.dwJoystickCount, std::min(c.joysticks, (uint32_t)MAX_JOYSTICKS));
+        std::string report = ReadFileText("Report_Game.txt");
+        report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
+        std::set<int> replaced(c.replaced.begin(), c.replaced.end());
+        cKeyConfig standard;
+        DefaultKeyConfig(standard);
+        for (int k = 0; k < 12; ++k) {
+            SCOPED_TRACE(k);
+            const KeyConfigEntry& entry = g_KeyConfig.Entries[k];
+            bool taken = replaced.count(k) != 0;
+            EXPECT_EQ(entry.dwDevice, taken ? KEY_DEVICE_KEYBOARD : devices[k]);
+            EXPECT_EQ(entry.wCode, taken ? standard.Entries[k].wCode : codes[k]);
+            std::string line = std::string("it takes its default key ") + defaults[k] + "\n";
+            EXPECT_EQ(report.find(line) != std::string::npos, taken) << report;
+        }
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), (long)c.replaced.size());
+    }
+    // The player's keys work: left and button 2 on their default keys, button 5 on its own (button
+    // 1 stays on the joystick, and Z is no key of this file).
+    s_Keys = { VK_LEFT, 'Z', 'Q', 'X' };
     Poll();
-    EXPECT_EQ(input.m_wDirection, 0);
-    EXPECT_EQ(input.m_wButton, 1);
+    EXPECT_EQ(input.m_wDirection, DIR_LEFT);
+    EXPECT_EQ(input.m_wButton, 2 | 16);
 }
 
 TEST_F(InputTest, AMissingKeyConfigurationIsReportedAndTheDefaultsUseTheFixedMapping)

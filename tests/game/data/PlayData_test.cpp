@@ -1,6 +1,7 @@
 #include "game/data/PlayData.h"
 #include "game/data/MenuText.h"
 #include "model/ProjectGlobals.h"
+#include "core/Path.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/RecordBytes.h"
 #include "tests/support/TestFolder.h"
@@ -202,9 +203,11 @@ TEST_F(PlayDataTest, StorySlotsAreNumberedFromOneAndAFailedSaveLeavesTheList)
 }
 
 // A slot whose file is there but does not read (damaged, or written by a newer program) is the
-// player's game all the same: it is listed as used without a made-up save time, it is not loaded,
-// and a save into it leaves the file as it was and says why.
-TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedKeptAndNeverSavedOver)
+// player's game all the same: it is listed as used without a made-up save time and it is not
+// loaded. A save into a damaged one keeps the file under a name of its own first (the next free
+// one when that is taken), so that the slot can be used again; one of a newer program is left as it
+// was. An empty file holds nothing: the slot is free and a save simply fills it.
+TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedAndADamagedOneIsKeptAsideWhenSavedOver)
 {
     TestFolder folder;
     MakeFolders("user_data\\story");
@@ -216,9 +219,17 @@ TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedKeptAndNeverSavedOver)
     std::vector<uint8_t> cut(whole.begin(), whole.begin() + 10);    // ends inside its first record
     std::vector<uint8_t> newer = whole;
     newer[0] = 0xFF;                                   // data version 0x2FF, above this program's
-    struct Case { int slot; std::vector<uint8_t> bytes; FileLoad status; } cases[] = {
-        { 4, cut, FileLoad::DAMAGED },
-        { 6, newer, FileLoad::NEWER },
+    WriteFileText("user_data\\story\\Story05.dat.damaged", "kept before");
+    struct Case {
+        int slot;
+        std::vector<uint8_t> bytes;
+        FileLoad status;
+        bool saved;
+        const char* keptAs;
+    } cases[] = {
+        { 4, cut, FileLoad::DAMAGED, true, "user_data\\story\\Story05.dat.damaged2" },
+        { 6, newer, FileLoad::NEWER, false, "" },
+        { 8, {}, FileLoad::MISSING, true, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
@@ -231,9 +242,11 @@ TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedKeptAndNeverSavedOver)
 
         cVector<cStorySlot> listed(STORY_SLOT_COUNT);
         LoadAllStorySlots(listed);
-        EXPECT_EQ(listed[c.slot].m_bUsed, 1);
+        EXPECT_EQ(listed[c.slot].m_bUsed, c.status != FileLoad::MISSING);
         EXPECT_EQ(listed[c.slot].m_eFile, c.status);
-        EXPECT_EQ(StorySlotDateString(listed[c.slot]), "----/--/-- --:--\n");
+        if (c.status != FileLoad::MISSING) {
+            EXPECT_EQ(StorySlotDateString(listed[c.slot]), "----/--/-- --:--\n");
+        }
         EXPECT_EQ(listed[2].m_eFile, FileLoad::OK);
         EXPECT_EQ(listed[c.slot + 1].m_bUsed, 0);
         EXPECT_EQ(CheckStorySlot(c.slot), c.status);
@@ -245,15 +258,28 @@ TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedKeptAndNeverSavedOver)
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(loaded.m_nScore, 5);
 
-        FileLoad kept = FileLoad::OK;
-        EXPECT_FALSE(SaveStorySlot(play, listed, c.slot, &kept));
-        EXPECT_EQ(kept, c.status);
-        EXPECT_EQ(ReadFileBytes(path.c_str()), c.bytes);
-        EXPECT_EQ(listed[c.slot].m_eFile, c.status);
+        PlayerFileSave save;
+        EXPECT_EQ(SaveStorySlot(play, listed, c.slot, &save), c.saved);
+        EXPECT_EQ(save.eRefused, c.saved ? FileLoad::OK : c.status);
+        EXPECT_EQ(save.strKeptAs, c.keptAs);
+        if (c.saved) {
+            EXPECT_EQ(CheckStorySlot(c.slot), FileLoad::OK);
+            EXPECT_EQ(listed[c.slot].m_eFile, FileLoad::OK);
+        } else {
+            EXPECT_EQ(ReadFileBytes(path.c_str()), c.bytes);
+            EXPECT_EQ(listed[c.slot].m_eFile, c.status);
+        }
+        if (*c.keptAs) {
+            EXPECT_EQ(ReadFileBytes(c.keptAs), c.bytes);
+        }
     }
-    FileLoad kept = FileLoad::DAMAGED;
-    EXPECT_TRUE(SaveStorySlot(play, slots, 2, &kept));   // a slot that reads is saved over
-    EXPECT_EQ(kept, FileLoad::OK);
+    EXPECT_EQ(ReadFileText("user_data\\story\\Story05.dat.damaged"), "kept before");
+    EXPECT_FALSE(FileExists("user_data\\story\\Story07.dat.damaged"));
+    EXPECT_FALSE(FileExists("user_data\\story\\Story09.dat.damaged"));
+    PlayerFileSave save;
+    EXPECT_TRUE(SaveStorySlot(play, slots, 2, &save));     // a slot that reads is saved over
+    EXPECT_EQ(save.eRefused, FileLoad::OK);
+    EXPECT_EQ(save.strKeptAs, "");
     EXPECT_EQ(CheckStorySlot(5), FileLoad::MISSING);
 }
 

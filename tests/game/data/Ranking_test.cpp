@@ -1,4 +1,5 @@
 #include "game/data/Ranking.h"
+#include "model/DataVersion.h"
 #include "model/ProjectGlobals.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/TestFolder.h"
@@ -93,6 +94,69 @@ TEST(Ranking, TheFileRoundTripsUnderTheModesFolder)
     EXPECT_EQ(back.m_vRankings[0].m_vEntries[0].m_bUsed, 0);
 }
 
+// What a save meets where the file lies. A damaged file is kept under a name of its own and the
+// rankings are written in its place, so that the stage ranks again; one of a newer program is never
+// written over; an empty file holds nothing, reads as none, and is simply written.
+TEST(Ranking, ASaveKeepsADamagedFileAsideAndNeverWritesOverANewerOne)
+{
+    TestFolder folder;
+    MakeFolders("user_data\\free");
+    ByteWriter cut;
+    cut.U32(616).U32(0).U32(0).U32(5);
+    WriteRanking(cut, 1, RANKING_PLACES, 50);
+    ByteWriter newer;
+    newer.U32(DATA_VERSION + 1).U32(0).U32(0).U32(0);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        FileLoad status;
+        bool saved;
+        const char* keptAs;
+    } cases[] = {
+        { "cut.", cut.Bytes(), FileLoad::DAMAGED, true, "user_data\\free\\cut.rkg.damaged" },
+        { "newer.", newer.Bytes(), FileLoad::NEWER, false, "" },
+        { "empty.", {}, FileLoad::MISSING, true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path;
+        ASSERT_TRUE(MakeRankingPath(path, 2, c.name));
+        ByteWriter().Append(c.bytes).SaveTo(path.c_str());
+        cRankingSet set;
+        FileLoad status = FileLoad::OK;
+        EXPECT_FALSE(LoadRanking(set, 2, c.name, &status));
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(set.m_eFile, c.status);
+        EXPECT_EQ(set.m_vRankings[0].m_vEntries[0].m_bUsed, 0);
+        set.m_vRankings[0].Insert("new", 10);
+        PlayerFileSave save;
+        EXPECT_EQ(SaveRanking(set, 2, c.name, &save), c.saved);
+        EXPECT_EQ(save.eRefused, c.saved ? FileLoad::OK : c.status);
+        EXPECT_EQ(save.strKeptAs, c.keptAs);
+        if (*c.keptAs) {
+            EXPECT_EQ(ReadFileBytes(c.keptAs), c.bytes);
+        }
+        cRankingSet back;
+        EXPECT_EQ(LoadRanking(back, 2, c.name), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(back.m_vRankings[0].m_vEntries[0].m_strName, "new");
+        } else {
+            EXPECT_EQ(ReadFileBytes(path.c_str()), c.bytes);
+        }
+    }
+    // The empty rankings that stand in for a damaged file never go over another file: one made
+    // whole meanwhile is kept aside as the damaged one would have been.
+    cut.SaveTo("user_data\\free\\cut.rkg");
+    cRankingSet stand;
+    EXPECT_FALSE(LoadRanking(stand, 2, "cut."));
+    std::vector<uint8_t> whole = ReadFileBytes("user_data\\free\\empty.rkg");
+    ByteWriter().Append(whole).SaveTo("user_data\\free\\cut.rkg");
+    PlayerFileSave save;
+    EXPECT_TRUE(SaveRanking(stand, 2, "cut.", &save));
+    EXPECT_EQ(save.strKeptAs, "user_data\\free\\cut.rkg.damaged2");
+    EXPECT_EQ(ReadFileBytes(save.strKeptAs.c_str()), whole);
+}
+
 TEST(Ranking, AVersion180FileGetsTheHpAndSpRankings)
 {
     TestFolder folder;
@@ -128,11 +192,6 @@ TEST(Ranking, DamagedFilesAreRefusedAndShortOnesFilledOut)
     EXPECT_FALSE(LoadRanking(set, 2, "cut."));
     EXPECT_EQ(set.m_vRankings.Count(), 5);
     EXPECT_EQ(set.m_vRankings[0].m_vEntries[0].m_bUsed, 0);
-    // The empty rankings that stand in for a damaged file are never saved over it.
-    std::vector<uint8_t> damaged = ReadFileBytes("user_data\\free\\cut.rkg");
-    set.m_vRankings[0].Insert("new", 10);
-    EXPECT_FALSE(SaveRanking(set, 2, "cut."));
-    EXPECT_EQ(ReadFileBytes("user_data\\free\\cut.rkg"), damaged);
     EXPECT_FALSE(LoadRanking(set, 2, "missing.", &status));     // a missing file is no fault
     EXPECT_EQ(status, FileLoad::MISSING);
     EXPECT_TRUE(SaveRanking(set, 2, "missing."));
