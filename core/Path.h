@@ -30,6 +30,10 @@ BOOL FindNewestVersionFile(std::string& target, const char* path, const char* ex
 // no "..", no empty part. Files the programs write, move or delete by such paths are checked.
 BOOL IsProjectRelativePath(const char* path);
 BOOL FileExists(const char* path);
+// What a path names for a reader: no file (a folder counts as none), a file of no bytes, or a
+// file with something in it.
+enum FilePresence { FILE_MISSING, FILE_EMPTY, FILE_PRESENT };
+FilePresence GetFilePresence(const char* path);
 BOOL FolderExists(const char* path);
 // Makes every folder of the directory part of a path that does not exist yet; FALSE when one
 // cannot be made.

@@ -137,7 +137,7 @@ void MakeDatabaseList(cVector<std::string>& out, const cVector<T>& list, int nDi
 }
 
 // Plays sound effect nSound of the database; 1 when it played. Nothing for "なし" or a number
-// beyond the list; a file that cannot be played is named: "<file> 読み込み失敗！".
+// beyond the list; a file that cannot be played is named as PreviewSoundFile names it.
 int PlayDatabaseSound(HWND hWnd, int nSound);
 
 // A character drawn into a preview picture over black.

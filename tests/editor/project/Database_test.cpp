@@ -360,14 +360,19 @@ TEST_F(Database, ANewRecordShowsItsDefaultsAndTheRowsTheirFields)
 TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
 {
     _putenv_s("VORNELDA_BOX_ANSWER", "yes");
-    // Without a sound device the sound player is closed and plays nothing, as Windows does; music
-    // goes through the manager's silent back ends, where only a missing file fails.
-    const struct { int nPage; const char* lpPath; bool bMessage; } cases[] = {
-        { 8, "", false },
-        { 8, "wave\\missing.wav", g_MciPlayer.IsOpen() },
-        { 9, "", false },
-        { 9, "bgm\\missing.ogg", g_BgmManager.IsInitialised() },
-        { 9, "bgm\\Title.mid", false },
+    ASSERT_TRUE(WriteFileText("wave\\empty.wav", ""));
+    ASSERT_TRUE(WriteFileText("bgm\\empty.ogg", ""));
+    // A missing or empty file is named as such whatever the devices. Without a sound device the
+    // sound player is closed and plays nothing, as Windows does; music goes through the manager's
+    // silent back ends: a file there plays.
+    const struct { int nPage; const char* lpPath; const char* lpBox; } cases[] = {
+        { 8, "", nullptr },
+        { 8, "wave\\missing.wav", "wave\\missing.wav が見つかりません！" },
+        { 8, "wave\\empty.wav", "wave\\empty.wav は空のファイルです！（0バイト）" },
+        { 9, "", nullptr },
+        { 9, "bgm\\missing.ogg", "bgm\\missing.ogg が見つかりません！" },
+        { 9, "bgm\\empty.ogg", "bgm\\empty.ogg は空のファイルです！（0バイト）" },
+        { 9, "bgm\\Title.mid", nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lpPath);
@@ -376,9 +381,15 @@ TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
         size_t before = Boxes().size();
         Type(page, IDC_DB_PATH, c.lpPath);
         ::Click(page, IDC_DB_PLAY);
-        // The box names the file.
-        EXPECT_EQ(Boxes().find(std::string(c.lpPath) + " 読み込み失敗！", before) != std::string::npos, c.bMessage) << Boxes();
+        std::string shown = Boxes().substr(before);
+        if (c.lpBox) {
+            EXPECT_NE(shown.find(c.lpBox), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("読み込み失敗"), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(shown, "");
+        }
     }
+    g_BgmManager.Stop();
     _putenv_s("VORNELDA_BOX_ANSWER", "");
 }
 

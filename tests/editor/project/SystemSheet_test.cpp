@@ -121,10 +121,8 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     EXPECT_EQ(Work().m_nnBgm.At(1), 1);
     ::Click(page, 1454);
     EXPECT_EQ(Work().m_bbBgmLoop.At(1), Checked(page, 1454) ? 1 : 0);
-    // The preview of "なし" does nothing; a sound typed by hand or a music record that cannot be
-    // played is named, as the database's play buttons do (without a sound device the previews'
-    // player is closed and plays nothing; the music manager's silent back ends fail only on a
-    // missing file).
+    // The preview of "なし" does nothing; a sound typed by hand or a music record whose file is
+    // missing is named, as the database's play buttons do.
     Choose(page, 1349, 0);
     size_t before = Boxes().size();
     ::Click(page, 1350);
@@ -132,11 +130,11 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     Type(page, 1358, "wave\\NoSuchSound.wav");
     EXPECT_EQ(Work().m_strSoundFiles.At(1), "wave\\NoSuchSound.wav");
     ::Click(page, 1360);
-    EXPECT_EQ(Boxes().find("wave\\NoSuchSound.wav 読み込み失敗！") != std::string::npos, g_MciPlayer.IsOpen()) << Boxes();
+    EXPECT_NE(Boxes().find("wave\\NoSuchSound.wav が見つかりません！"), std::string::npos) << Boxes();
     g_Database.m_vBgm.At(1).m_strPath = "bgm\\missing.ogg";
     Choose(page, 1349, 1);
     ::Click(page, 1350);
-    EXPECT_EQ(Boxes().find("bgm\\missing.ogg 読み込み失敗！") != std::string::npos, g_BgmManager.IsInitialised()) << Boxes();
+    EXPECT_NE(Boxes().find("bgm\\missing.ogg が見つかりません！"), std::string::npos) << Boxes();
     g_BgmManager.Stop();
 }
 
