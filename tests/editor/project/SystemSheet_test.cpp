@@ -7,6 +7,7 @@
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "tools/ProjectCheck.h"
+#include <cstring>
 
 namespace {
 
@@ -189,6 +190,21 @@ TEST_F(SystemSheet, MenuTermAndIniPages)
     EXPECT_FALSE(Enabled(page, 1013));
     EXPECT_EQ(Work().m_MapMenu.At(0).m_bEnabled, 0);
     EXPECT_EQ(Work().m_MapMenu.At(0).m_strText, "きろく");
+    // Beside the title's texts, below the box that shows the picture instead (the sample ticks it),
+    // the page says that the texts are then unused.
+    RECT box = {}, note = {};
+    HWND hNote = nullptr;
+    GetWindowRect(GetDlgItem(page, 1366), &box);
+    for (HWND hChild = GetWindow(page, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        char text[256] = {};
+        GetWindowTextA(hChild, text, sizeof(text));
+        if (strstr(text, "上の文字は使われず")) hNote = hChild;
+    }
+    ASSERT_NE(hNote, nullptr);
+    GetWindowRect(hNote, &note);
+    EXPECT_GE(note.top, box.bottom);
+    EXPECT_LT(note.top - box.bottom, 10);
+    EXPECT_TRUE(IsWindowVisible(hNote));
 
     page = Page(4);
     ASSERT_NE(page, nullptr);
