@@ -343,6 +343,10 @@ TEST_F(Database, ANewRecordShowsItsDefaultsAndTheRowsTheirFields)
     EXPECT_FALSE(Enabled(bitmaps, IDC_DB_HUGE_SIZE));
     ::Click(bitmaps, IDC_DB_HUGE);
     EXPECT_TRUE(Enabled(bitmaps, IDC_DB_HUGE_SIZE));
+    // The page says how a sheet's cells are numbered, whatever its picture's width.
+    std::string layout = ItemText(bitmaps, IDC_DB_CHARA_BMP_LAYOUT);
+    for (const char* rule : { "1行に16コマ（幅512ドット）", "32×32ドット", "×4なら8コマ", "幅が512ドットに満たない画像" })
+        EXPECT_NE(layout.find(rule), std::string::npos) << rule << ": " << layout;
 
     // A new effect is 32 x 32 without enlargement and frames; a frame's row is its cell and time.
     HWND effects = Page(4);
