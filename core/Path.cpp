@@ -254,6 +254,14 @@ BOOL FileExists(const char* path)
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+FilePresence GetFilePresence(const char* path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return FILE_MISSING;
+    return data.nFileSizeLow == 0 && data.nFileSizeHigh == 0 ? FILE_EMPTY : FILE_PRESENT;
+}
+
 BOOL FolderExists(const char* path)
 {
     DWORD a = GetFileAttributesA(path);

@@ -37,6 +37,10 @@ BOOL ResolvesInsideCurrentFolder(const char* path);
 // Whether two names (a relative one, the full one a file dialog gives) name one file.
 BOOL IsSamePath(const std::string& a, const std::string& b);
 BOOL FileExists(const char* path);
+// What a path names for a reader: no file (a folder counts as none), a file of no bytes, or a
+// file with something in it.
+enum FilePresence { FILE_MISSING, FILE_EMPTY, FILE_PRESENT };
+FilePresence GetFilePresence(const char* path);
 BOOL FolderExists(const char* path);
 // Makes every folder of the directory part of a path that does not exist yet; FALSE when one
 // cannot be made.

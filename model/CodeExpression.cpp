@@ -283,7 +283,8 @@ private:
     bool Nested(size_t open, size_t begin, size_t end, cValue& value);
     bool CallRand(size_t open, size_t close, cValue& value);
     bool Flat(const cFlatText& flat, cValue& value);
-    bool Complete(const cFlatText& flat, size_t start, size_t end, int object, std::vector<cToken>& tokens);
+    bool Complete(const cFlatText& flat, size_t start, size_t end, int object, size_t objectAt,
+                  std::vector<cToken>& tokens);
     bool CheckNeighbours(const std::vector<cToken>& tokens);
     bool SplitExpressions(std::vector<cToken>& tokens);
     bool Combine(const std::string& text, const cToken& op, cToken& left, const cToken& right, cValue& value);
@@ -354,7 +355,7 @@ bool cEvaluator::Parens(size_t begin, size_t end, cValue& value)
             continue;
         }
         size_t close = m_vMatch[p];
-        if (close == std::string::npos || close >= end) return Fail("\")\"が見つかりません！");
+        if (close == std::string::npos || close >= end) return Fail(Where(p) + "\"(\" に対応する\")\"が見つかりません！");
         cValue v;
         size_t from = p;
         int stores = m_nStores;
@@ -407,8 +408,9 @@ bool cEvaluator::CallRand(size_t open, size_t close, cValue& value)
 }
 
 // A collected token, flat[start, end): an operator, a variable, a status of the object's
-// character, a system value or else a number.
-bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int object, std::vector<cToken>& tokens)
+// character (its name written at objectAt), a system value or else a number.
+bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int object, size_t objectAt,
+                          std::vector<cToken>& tokens)
 {
     cToken token;
     token.name = flat.text.substr(start, end - start);
@@ -430,8 +432,10 @@ bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int o
         if (!whole) {
             if (!Doubt(Where(token.at) + "\"" + Echo(name) + "\" が認識できません！（語と語の間は空白で区切ります）"))
                 return false;
-        } else if (token.index < 0 || token.index >= (name[0] == 'C' ? COMMON_VARIABLE_COUNT : STAGE_VARIABLE_COUNT)) {
-            if (!Doubt(Where(token.at) + "変数 \"" + Echo(name) + "\" はありません！（C0～255、S0～254）"))
+        } else if (token.index < 1 || token.index >= (name[0] == 'C' ? COMMON_VARIABLE_COUNT : STAGE_VARIABLE_COUNT)) {
+            // Variable 0 is no author's: no name, condition or message reaches it.
+            if (!Doubt(Where(token.at) + "変数 \"" + Echo(name) + "\" はありません！（C1～" +
+                       std::to_string(COMMON_VARIABLE_COUNT - 1) + "、S1～" + std::to_string(STAGE_VARIABLE_COUNT - 1) + "）"))
                 return false;
         }
         token.value = Read(token.Place(), m_Host.Variable(token.scope, token.index));
@@ -450,7 +454,7 @@ bool cEvaluator::Complete(const cFlatText& flat, size_t start, size_t end, int o
         if (name == STATUS_RANGES[i].lpName) status = i;
     if (status >= 0) {
         // A status names a character: after "sys." it names none.
-        if (object == CODE_SYSTEM) return Fail("オブジェクト \"sys.\" が認識できません！");
+        if (object == CODE_SYSTEM) return Fail(Where(objectAt) + "オブジェクト \"sys.\" が認識できません！");
         token.kind = cToken::STATUS;
         token.index = status;
         token.object = object;
@@ -559,6 +563,7 @@ bool cEvaluator::Flat(const cFlatText& flat, cValue& value)
     std::vector<cToken> tokens;
     size_t start = 0;                       // where the name being collected starts
     int object = CODE_MY;
+    size_t objectAt = 0;                    // where the object's name is written
     bool completedSinceObject = false;      // since the start or the last object name
     for (size_t i = 0; i <= text.size(); ++i) {
         char c = i < text.size() ? text[i] : ' ';
@@ -567,14 +572,17 @@ bool cEvaluator::Flat(const cFlatText& flat, cValue& value)
             int found = -1;
             for (int k = 0; k < 4; ++k)
                 if (name == OBJECT_NAMES[k]) found = k;
-            std::string unknown = "オブジェクト \"" + Echo(name) + ".\" が認識できません！";
+            std::string unknown = Where(flat.at[start]) + "オブジェクト \"" + Echo(name) + ".\" が認識できません！";
+            // Words run together ("score=sys.score") reach the "." as one name.
+            if (name.find_first_of("=+-*/%") != std::string::npos) unknown += "（語と語の間は空白で区切ります）";
             if (found < 0 && !(completedSinceObject ? Doubt(unknown) : Fail(unknown))) return false;
             object = found < 0 ? CODE_MY : found;
+            objectAt = flat.at[start];
             completedSinceObject = false;
             start = i + 1;
         } else if (c == ' ') {
             if (i > start) {
-                if (!Complete(flat, start, i, object, tokens)) return false;
+                if (!Complete(flat, start, i, object, objectAt, tokens)) return false;
                 completedSinceObject = true;
                 object = CODE_MY;
             }

@@ -1,5 +1,6 @@
 // Animation records: fields per data version, defaults and the upgrades of older files.
 #include "model/EdAnime.h"
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +129,24 @@ bool cEdBmpCharaExc::Write(cDataStream& stream)
 void cEdBmpCharaExc::Validate()
 {
     if (m_nHugeSize < HUGE_SIZE_MIN || m_nHugeSize > HUGE_SIZE_MAX) m_nHugeSize = HUGE_SIZE_MIN;
+}
+
+int cEdBmpCharaExc::CellSide() const
+{
+    const int CELL = 32;
+    return m_bHuge ? CELL * std::max(1, std::min(m_nHugeSize, BMP_CHARA_ROW_WIDTH / CELL)) : CELL;
+}
+
+int cEdBmpCharaExc::CellsPerRow() const
+{
+    return std::max(1, BMP_CHARA_ROW_WIDTH / CellSide());
+}
+
+void cEdBmpCharaExc::CellOrigin(int cell, int& x, int& y) const
+{
+    int side = CellSide(), perRow = CellsPerRow();
+    x = cell % perRow * side;
+    y = cell / perRow * side;
 }
 
 void cEdBmpCharaExc::SetDefault()

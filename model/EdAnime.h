@@ -54,6 +54,12 @@ public:
     cVector<cEdAnime> m_vAnime;                 // exactly ANIME_SET_SLOT_COUNT
 };
 
+// A character-specific bitmap: a sheet of square cells, 32 pixels a side (a huge character's
+// m_nHugeSize times that), numbered from the top left, left to right, BMP_CHARA_ROW_WIDTH pixels
+// of cells to a row (16 cells of 32 pixels) whatever the picture's own width: a picture narrower
+// than its row leaves the cells whose places lie beyond its edge empty.
+const int BMP_CHARA_ROW_WIDTH = 512;
+
 class cEdBmpCharaExc final : public cEdData {
 public:
     cEdBmpCharaExc() { SetDefault(); }
@@ -62,6 +68,11 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
     void Validate();
+
+    int  CellSide() const;                      // pixels
+    int  CellsPerRow() const;
+    // The top left pixel of a cell (0 or more) in the picture.
+    void CellOrigin(int cell, int& x, int& y) const;
 
     std::string m_strName;
     int32_t     m_bSameAsFile;                  // 1: the name follows the file name

@@ -13,8 +13,10 @@
 #include <shlwapi.h>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -22,12 +24,16 @@ const size_t FILE_HEADER = 14, INFO_HEADER = 40, COLOUR_TABLE = 1024, PIXELS_AT 
 
 int32_t ReadS32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
 
+// The numbers a converted pixel may take: 0 to 15 are the transparent and line colours, 208 and
+// above the colours the 8-bit palette animation cycles and the fonts' own.
+const UINT KEPT_FIRST = 16, KEPT_LAST = 207;
+
 // The colour number a pixel of the nearest second-palette colour gets.
 BYTE KeepInRange(UINT n)
 {
     if (n == 0) return 52;
     if (n == 255) return 31;
-    if (n < 16 || n > 207) return 16;
+    if (n < KEPT_FIRST || n > KEPT_LAST) return 16;
     return (BYTE)n;
 }
 
@@ -81,22 +87,38 @@ bool CheckBitmapLayout(const std::string& input, const std::vector<uint8_t>& byt
     return true;
 }
 
+// A file converted with the number of its pixels whose colours were replaced.
+struct ReplacedPixels {
+    std::string strFile;
+    int         nPixels;
+};
+
 // The box at the end of a conversion: how many files were converted and, when any failed, which
-// (each one's reason was shown as it failed).
-void ConversionSummary(int nFiles, const cVector<std::string>& failed, std::string& text, std::string& caption)
+// (each one's reason was shown as it failed); then how many pixels took another colour than their
+// nearest, and in which files, so that a colour lost is found.
+void ConversionSummary(int nFiles, const cVector<std::string>& failed, const std::vector<ReplacedPixels>& replaced,
+                       std::string& text, std::string& caption)
 {
     const int LISTED = 20;
+    auto list = [&](int count, const std::function<std::string(int)>& row) {
+        for (int i = 0; i < count && i < LISTED; ++i) text += "\n" + row(i);
+        if (count > LISTED) text += FormatText("\nほか%d個", count - LISTED);
+    };
     int converted = nFiles - failed.Count();
     if (failed.empty()) {
         caption = "変換完了！";
         text = FormatText("変換完了\n%d個のファイルを変換しました。", nFiles);
-        return;
+    } else {
+        caption = converted ? "一部の変換に失敗！" : "変換に失敗！";
+        text = FormatText("%d個のファイルのうち%d個を変換しました。\n変換できなかったファイル（%d個）：", nFiles, converted,
+                          failed.Count());
+        list(failed.Count(), [&](int i) { return failed.At(i); });
     }
-    caption = converted ? "一部の変換に失敗！" : "変換に失敗！";
-    text = FormatText("%d個のファイルのうち%d個を変換しました。\n変換できなかったファイル（%d個）：", nFiles, converted,
-                        failed.Count());
-    for (int i = 0; i < failed.Count() && i < LISTED; ++i) text += "\n" + failed.At(i);
-    if (failed.Count() > LISTED) text += FormatText("\nほか%d個", failed.Count() - LISTED);
+    if (replaced.empty()) return;
+    int pixels = 0;
+    for (const ReplacedPixels& file : replaced) pixels += file.nPixels;
+    text += FormatText("\n近い色が色番号%u～%uの外にあり、置き換えたピクセル：計%d個", KEPT_FIRST, KEPT_LAST, pixels);
+    list((int)replaced.size(), [&](int i) { return FormatText("%s：%d個", replaced[i].strFile.c_str(), replaced[i].nPixels); });
 }
 
 cBitmapConvertDlg* s_lpConverter = nullptr;
@@ -115,8 +137,9 @@ bool ListedPath(std::string& path)
 } // namespace
 
 int ConvertBitmap(const std::string& output, const std::string& input, const ConvertSettings& s,
-                  const BYTE* lpSecondPalette, const RGBQUAD* lpFirstPalette)
+                  const BYTE* lpSecondPalette, const RGBQUAD* lpFirstPalette, int* lpReplaced)
 {
+    if (lpReplaced) *lpReplaced = 0;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(input.c_str(), bytes)) {
         ErrorBoxF("%s のロードに失敗！\nファイルを読み込めません。", input.c_str());
@@ -140,6 +163,7 @@ int ConvertBitmap(const std::string& output, const std::string& input, const Con
         lpLog->palPalEntry[i] = { e[0], e[1], e[2], 0 };
     }
     HPALETTE hPalette = CreatePalette(lpLog);
+    int replaced = 0;
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = bytes.data() + PIXELS_AT + stride * (unsigned)y;
         for (int32_t x = 0; x < width; ++x) {
@@ -150,7 +174,9 @@ int ConvertBitmap(const std::string& output, const std::string& input, const Con
                 row[x] = (uint8_t)s.nReplaceTo;
             } else {
                 const uint8_t* c = colours + 4 * v;
-                row[x] = KeepInRange(GetNearestPaletteIndex(hPalette, RGB(c[0], c[1], c[2])));
+                UINT nearest = GetNearestPaletteIndex(hPalette, RGB(c[0], c[1], c[2]));
+                row[x] = KeepInRange(nearest);
+                if (row[x] != nearest) ++replaced;
             }
         }
     }
@@ -169,6 +195,7 @@ int ConvertBitmap(const std::string& output, const std::string& input, const Con
         ErrorBoxF("%s のオープンに失敗！", output.c_str());
         return 0;
     }
+    if (lpReplaced) *lpReplaced = replaced;
     return 1;
 }
 
@@ -221,6 +248,7 @@ void cBitmapConvertDlg::ConvertAll()
                                      EditConfig.m_nConvReplaceFrom, EditConfig.m_nConvReplaceTo };
         SetWaitCursor();
         cVector<std::string> failed;
+        std::vector<ReplacedPixels> replaced;
         for (const std::string& input : m_vFiles) {
             std::string output = input;
             if (!EditConfig.m_bConvSameFolder) {
@@ -232,11 +260,13 @@ void cBitmapConvertDlg::ConvertAll()
                 failed.push_back(input);
                 continue;
             }
-            if (!ConvertBitmap(output, input, settings, SecondPalette, g_DibPalette.cPalette)) failed.push_back(input);
+            int pixels = 0;
+            if (!ConvertBitmap(output, input, settings, SecondPalette, g_DibPalette.cPalette, &pixels)) failed.push_back(input);
+            else if (pixels > 0) replaced.push_back({ input, pixels });
         }
         SetArrowCursor();
         std::string text, caption;
-        ConversionSummary(m_vFiles.Count(), failed, text, caption);
+        ConversionSummary(m_vFiles.Count(), failed, replaced, text, caption);
         MessageBoxOwned(m_hWnd, text.c_str(), caption.c_str(), failed.empty() ? MB_OK : MB_OK | MB_ICONWARNING);
     }
     m_bBusy = 0;
@@ -283,6 +313,9 @@ void cBitmapConvertDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDC_CONV_RUN:
         if (click) ConvertAll();
         break;
+    case IDCANCEL:              // Escape closes the dialog as its close box does
+        End(0);
+        return;
     }
     if (m_bInitialised && ChangedCtrlId(wParam)) UpdateEnables();
     RedrawList();

@@ -15,9 +15,11 @@ struct ConvertSettings {
 };
 
 // 1 when the output was written; 0 after a failure whose message was shown. The input is read
-// whole before the output is opened, so a file may be converted onto itself.
+// whole before the output is opened, so a file may be converted onto itself. lpReplaced, when
+// given, receives the number of pixels whose nearest colour lay outside the numbers kept (16 to
+// 207) and that took another number instead.
 int ConvertBitmap(const std::string& output, const std::string& input, const ConvertSettings& settings,
-                  const BYTE* lpSecondPalette, const RGBQUAD* lpFirstPalette);
+                  const BYTE* lpSecondPalette, const RGBQUAD* lpFirstPalette, int* lpReplaced = nullptr);
 
 class cBitmapConvertDlg final : public cDlg {
 public:

@@ -86,7 +86,8 @@ void cNewStageDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         Browse(IDC_NEW_PALETTE_FILE, "data\\plt4\\", "ステージパレットの選択", "PaletteFile ( *.plt4 )\0*.plt4\0", "plt4");
         break;
     case IDC_DLG_OK:
-        if (StageEdit.m_bStageOpen &&
+        // Only what no file holds is discarded: a stage just opened or saved is not asked about.
+        if (StageEdit.m_bStageOpen && StageEdit.m_bStageChanged &&
             MessageBoxOwned(m_hWnd, "現在のステージは破棄されます。\n新規作成しますか？\n", "新規作成の確認", MB_YESNO) != IDYES) {
             End(0);
             return;

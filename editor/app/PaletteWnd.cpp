@@ -170,7 +170,8 @@ void cPaletteWnd::CheckRightClickButton(int mode)
 }
 
 // The window no taller than its rows need (nor than the work area below it), its scroll bar over
-// the rows.
+// the rows. A window as tall as it could be grows with rows added, so that they are seen at once;
+// one the author made shorter keeps its height.
 void cPaletteWnd::Relayout()
 {
     if (!m_hWnd) return;
@@ -184,13 +185,15 @@ void cPaletteWnd::Relayout()
         GetWindowRect(m_hWnd, &window);
     }
     int clientHeight = m_rcClient.bottom - m_rcClient.top;
+    bool whole = clientHeight >= m_sizeMaxClient.cy;
     int bars = clientHeight - m_nPageHeight;                        // toolbar and status bar
     int frame = (window.bottom - window.top) - clientHeight;
     int room = (int)(work.bottom - window.top) - frame - bars;
     int page = std::min({ rows * CELL, PAGE_MAX_HEIGHT, std::max(room, PAGE_MIN_HEIGHT) });
     page = std::max(page, PAGE_MIN_HEIGHT);
     m_sizeMaxClient.cy = bars + page;
-    if (clientHeight > m_sizeMaxClient.cy) SetClientSize(m_rcClient.right - m_rcClient.left, m_sizeMaxClient.cy);
+    if (clientHeight > m_sizeMaxClient.cy || (whole && clientHeight < m_sizeMaxClient.cy))
+        SetClientSize(m_rcClient.right - m_rcClient.left, m_sizeMaxClient.cy);
     m_cgScrollV.m_Ctrl.SetRange(0, count > 0 ? (count - 1) / COLUMNS : 0);
     m_cgScrollV.m_Ctrl.SetPage(std::max(1, m_nPageHeight / CELL));
 }

@@ -67,7 +67,7 @@ protected:
 
 // Plays the sound effect chosen in a combo box of sound effects (the database's record number);
 // 1 when it played. Nothing happens for "なし" or a number beyond the list; a file that cannot be
-// played is named: "<file> 読み込み失敗！".
+// played is named as PreviewSoundFile names it.
 template<class T>
 int PreviewSound(HWND hWnd, cVector<cgCombo<T>>& combos, WORD wId)
 {

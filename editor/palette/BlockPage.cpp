@@ -120,17 +120,28 @@ void cBlockPage::OnItemPalette()
     if (index.GetCurPos() < 0 && m_vItemNames.Count()) index.SetCurData(1);
 }
 
-// Both previews draw the graphic and mark the controls show.
-void cBlockPage::DrawPreview(WORD wId)
+cEdBlock cBlockPage::Shown()
 {
-    cgPicture& picture = wId == IDC_PREVIEW ? m_cgPreview : m_cgPreview2;
     cEdBlock shown = m_cWork;
     shown.m_nGraphicKind = FindCtrl(m_vCombo8, IDC_GRAPHIC_KIND)->m_Ctrl.GetCurData();
     shown.m_nGraphic = FindCtrl(m_vEditS16, IDC_GRAPHIC)->m_Ctrl.GetValue();
     shown.m_nFrame = FindCtrl(m_vEditS16, IDC_FRAME)->m_Ctrl.GetValue();
     shown.m_nSymbol = FindCtrl(m_vCombo8, IDC_SYMBOL)->m_Ctrl.GetCurData();
     shown.m_nSymbolCell = FindCtrl(m_vEditS16, IDC_SYMBOL_CELL)->m_Ctrl.GetValue();
+    return shown;
+}
+
+// Both previews draw the graphic and mark the controls show.
+void cBlockPage::DrawPreview(WORD wId)
+{
+    cgPicture& picture = wId == IDC_PREVIEW ? m_cgPreview : m_cgPreview2;
     picture.m_Ctrl.Surface().Clear(RGB(0, 0, 0));
-    DrawBlockData(picture.m_Ctrl.Surface(), 0, 0, shown, 0);
+    DrawBlockData(picture.m_Ctrl.Surface(), 0, 0, Shown(), 0);
     picture.m_Ctrl.Present();
+}
+
+std::string cBlockPage::CellNote()
+{
+    cEdBlock shown = Shown();
+    return ExclusiveCellNote(shown.m_nGraphicKind, shown.m_nGraphic, shown.m_nFrame, nullptr);
 }

@@ -208,7 +208,7 @@ void cCharaPage2::OnSight()
     EnableId(IDC_CHARA_SIGHT_RANGE, sight != SIGHT_WHOLE_SCREEN);
 }
 
-void cCharaPage2::DrawPreview(WORD wId)
+cEdChara cCharaPage2::Shown()
 {
     cEdChara shown = m_cWork;
     shown.m_nGraphicKind = FindCtrl(m_vCombo8, IDC_GRAPHIC_KIND)->m_Ctrl.GetCurData();
@@ -220,7 +220,18 @@ void cCharaPage2::DrawPreview(WORD wId)
     shown.m_nBlock = FindCtrl(m_vCombo8, IDC_CHARA_BLOCK)->m_Ctrl.GetCurData();
     shown.m_nSymbol = FindCtrl(m_vCombo8, IDC_SYMBOL)->m_Ctrl.GetCurData();
     shown.m_nSymbolCell = FindCtrl(m_vEditS16, IDC_SYMBOL_CELL)->m_Ctrl.GetValue();
-    DrawChara(wId == IDC_PREVIEW ? m_cgPreview : m_cgPreview2, shown);
+    return shown;
+}
+
+void cCharaPage2::DrawPreview(WORD wId)
+{
+    DrawChara(wId == IDC_PREVIEW ? m_cgPreview : m_cgPreview2, Shown());
+}
+
+std::string cCharaPage2::CellNote()
+{
+    cEdChara shown = Shown();
+    return ExclusiveCellNote(shown.m_nGraphicKind, shown.m_nGraphic, shown.m_nGraphicOffset, &shown);
 }
 
 // Ability page -------------------------------------------------------------------------------------

@@ -157,6 +157,7 @@ void cEntryPageBase::RedrawPreviews()
 {
     for (cgPicture* lpPicture : { &m_cgPreview, &m_cgPreview2 })
         if (HWND hItem = lpPicture->m_Ctrl.GetHandle()) InvalidateRect(hItem, nullptr, FALSE);
+    if (HWND hNote = GetDlgItem(m_hWnd, IDC_CELL_NOTE)) SetWindowTextA(hNote, CellNote().c_str());
 }
 
 void cEntryPageBase::LeavePage()

@@ -147,9 +147,12 @@ protected:
     void OnPickSymbol();
     void OnPreviewValue()               { RedrawPreviews(); }
 
-    // Previews are owner-drawn items: they are drawn when the system asks for them.
+    // Previews are owner-drawn items: they are drawn when the system asks for them. The note
+    // beside them (IDC_CELL_NOTE, on the pages with a graphic row) is set at once.
     void RedrawPreviews();
     virtual void DrawPreview(WORD wId)  {}
+    // What the graphic the controls show cannot show (ExclusiveCellNote); empty when it shows.
+    virtual std::string CellNote()      { return std::string(); }
 
     cEntrySheetBase*          m_lpSheet;
     int                       m_nIndex;

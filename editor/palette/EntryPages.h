@@ -14,8 +14,10 @@ protected:
     void BuildChoices() override;
     void AfterBrowse() override;
     void DrawPreview(WORD wId) override;
+    std::string CellNote() override;
 
 private:
+    cEdBlock Shown();                   // the record as the controls show it
     void OnGraphicKindChange()          { OnGraphicKind(false); }
     void OnAction();
     void OnItemPalette();
@@ -59,8 +61,10 @@ protected:
     void UpdateRows() override;
     void BuildChoices() override;
     void DrawPreview(WORD wId) override;
+    std::string CellNote() override;
 
 private:
+    cEdChara Shown();                   // the record as the controls show it
     void OnGraphicKindChange()          { OnGraphicKind(true); }
     void OnSight();
     bool IsComputer() const             { return m_cWork.m_nControl == 1; }
@@ -100,8 +104,10 @@ public:
 
 protected:
     void DrawPreview(WORD wId) override;
+    std::string CellNote() override;
 
 private:
+    cEdItem Shown();                    // the record as the controls show it
     void OnGraphicKindChange()          { OnGraphicKind(false); }
 };
 
@@ -137,7 +143,7 @@ void MakeDatabaseList(cVector<std::string>& out, const cVector<T>& list, int nDi
 }
 
 // Plays sound effect nSound of the database; 1 when it played. Nothing for "なし" or a number
-// beyond the list; a file that cannot be played is named: "<file> 読み込み失敗！".
+// beyond the list; a file that cannot be played is named as PreviewSoundFile names it.
 int PlayDatabaseSound(HWND hWnd, int nSound);
 
 // A character drawn into a preview picture over black.

@@ -72,8 +72,7 @@ cItemPage1::cItemPage1(cEntrySheetBase* lpSheet) : cEntryFirstPage<cEdItem>(IDD_
     AddHandler(CTRL_BUTTON, IDC_SYMBOL_PICK, &cItemPage1::OnPickSymbol);
 }
 
-// Both previews draw the graphic and symbol the controls show.
-void cItemPage1::DrawPreview(WORD wId)
+cEdItem cItemPage1::Shown()
 {
     cEdItem shown;
     shown.m_nGraphicKind = FindCtrl(m_vCombo8, IDC_GRAPHIC_KIND)->m_Ctrl.GetCurData();
@@ -81,7 +80,19 @@ void cItemPage1::DrawPreview(WORD wId)
     shown.m_nFrame = FindCtrl(m_vEditS16, IDC_FRAME)->m_Ctrl.GetValue();
     shown.m_nSymbol = FindCtrl(m_vCombo8, IDC_SYMBOL)->m_Ctrl.GetCurData();
     shown.m_nSymbolCell = FindCtrl(m_vEditS16, IDC_SYMBOL_CELL)->m_Ctrl.GetValue();
-    DrawItem(wId == IDC_PREVIEW ? m_cgPreview : m_cgPreview2, shown);
+    return shown;
+}
+
+// Both previews draw the graphic and symbol the controls show.
+void cItemPage1::DrawPreview(WORD wId)
+{
+    DrawItem(wId == IDC_PREVIEW ? m_cgPreview : m_cgPreview2, Shown());
+}
+
+std::string cItemPage1::CellNote()
+{
+    cEdItem shown = Shown();
+    return ExclusiveCellNote(shown.m_nGraphicKind, shown.m_nGraphic, shown.m_nFrame, nullptr);
 }
 
 // Page 2 -----------------------------------------------------------------------------------------

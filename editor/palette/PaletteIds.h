@@ -60,6 +60,7 @@
 #define IDC_SYMBOL_CELL         11040
 #define IDC_SYMBOL_CELL_SPIN    1047
 #define IDC_SYMBOL_PICK         1445
+#define IDC_CELL_NOTE           11041   // what the preview's graphic cannot show
 
 // Block page 137.
 #define IDC_BLOCK_FRONT         1181

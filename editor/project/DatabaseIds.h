@@ -66,6 +66,7 @@
 // Character bitmap page.
 #define IDC_DB_HUGE             14391
 #define IDC_DB_HUGE_SIZE        1266
+#define IDC_DB_CHARA_BMP_LAYOUT 14392   // how the cells of a sheet are numbered
 
 // Character and screen effect pages.
 #define IDC_DB_KIND             1040

@@ -6,6 +6,7 @@
 
 // Plays a sound effect file once (slot 0 of the sound player, its end told to hOwner) or a music
 // file looped (slot 0 of the music manager); true when it plays. A file that cannot be played
-// is named to the user: "<file> 読み込み失敗！" in a box over hOwner.
+// is named to the user in a box over hOwner: "<file> が見つかりません！" when it is not there,
+// "<file> は空のファイルです！（0バイト）" when it holds nothing, else "<file> 読み込み失敗！".
 bool PreviewSoundFile(HWND hOwner, const std::string& path);
 bool PreviewMusicFile(HWND hOwner, const std::string& path);

@@ -2,6 +2,7 @@
 // palette object.
 #include "editor/shared/SystemBitmaps.h"
 #include "core/Path.h"
+#include "core/Report.h"
 #include "model/EdStage.h"
 #include "model/ProjectGlobals.h"
 #include <algorithm>
@@ -135,6 +136,13 @@ int AnimeSetShift(const cEdChara& chara)
     return shift;
 }
 
+// The cell of a character-specific bitmap that a record draws: its column, for a character moved
+// on as its animation set says.
+int ExclusiveCell(int column, const cEdChara* lpChara)
+{
+    return column + (lpChara ? AnimeSetShift(*lpChara) : 0);
+}
+
 } // namespace
 
 SystemBitmap SystemBitmaps[SYSTEM_BITMAP_COUNT];
@@ -220,13 +228,12 @@ void DrawPaletteObject(cDibSurface& surface, int x, int y, int recordKind, int g
     case GKIND_CHARA_EXC: {
         if (n >= g_Database.m_vBmpCharaExc.Count() || 2 * n + 1 >= CharaBitmaps.Count()) break;
         const cEdBmpCharaExc& entry = g_Database.m_vBmpCharaExc[n];
-        if (lpRecord) e += AnimeSetShift(*lpRecord);
-        if (e < 0) break;
-        int side = 1;
-        if (entry.m_bHuge) side = std::max(1, std::min(entry.m_nHugeSize, 16));
-        int perRow = 16 / side;
+        int cell = ExclusiveCell(e, lpRecord);
+        if (cell < 0) break;
+        int sx = 0, sy = 0;
+        entry.CellOrigin(cell, sx, sy);
         cDibSurface& source = *CharaBitmaps.At(2 * n + (lpRecord && lpRecord->m_bFaceRight ? 1 : 0));
-        DrawCell(surface, x, y, source, e % perRow * side * CELL, e / perRow * side * CELL, side * CELL, bHalf);
+        DrawCell(surface, x, y, source, sx, sy, entry.CellSide(), bHalf);
         break;
     }
     }
@@ -252,4 +259,18 @@ void DrawItemData(cDibSurface& surface, int x, int y, const cEdItem& record, int
 {
     DrawPaletteObject(surface, x, y, RECORD_ITEM, record.m_nGraphicKind, record.m_nGraphic, record.m_nFrame, nullptr,
                       record.m_nSymbol != 0, record.m_nSymbolCell, bHalf);
+}
+
+std::string ExclusiveCellNote(int graphicKind, int graphic, int column, const cEdChara* lpChara)
+{
+    const cVector<cEdBmpCharaExc>& entries = g_Database.m_vBmpCharaExc;
+    if (graphicKind != GKIND_CHARA_EXC || graphic <= 0 || graphic >= entries.Count()) return std::string();
+    const cEdBmpCharaExc& entry = entries[graphic];
+    const cDibSurface* lpPicture = 2 * graphic < CharaBitmaps.Count() ? CharaBitmaps.At(2 * graphic).get() : nullptr;
+    int width = lpPicture ? lpPicture->GetWidth() : 0, height = lpPicture ? lpPicture->GetHeight() : 0;
+    if (width <= 0 || height <= 0) return FormatText("※専用bmp %d「%s」に画像がありません", graphic, entry.m_strName.c_str());
+    int cell = ExclusiveCell(column, lpChara), side = entry.CellSide(), x = 0, y = 0;
+    entry.CellOrigin(cell, x, y);
+    if (cell >= 0 && x + side <= width && y + side <= height) return std::string();
+    return FormatText("※コマ%dは画像（%d×%d）に収まりません（1行%dコマ）", cell, width, height, entry.CellsPerRow());
 }

@@ -7,6 +7,7 @@
 #include "core/DibSurface.h"
 #include "core/Vector.h"
 #include <memory>
+#include <string>
 
 class cEdBlock;
 class cEdChara;
@@ -54,6 +55,13 @@ bool LoadCharaBitmaps();
 enum RecordKind { RECORD_BLOCK, RECORD_CHARA, RECORD_ITEM };
 // Graphic kinds of the records.
 enum GraphicKindIndex { GKIND_BLOCK, GKIND_CHARA, GKIND_ITEM, GKIND_SHOT, GKIND_CHARA_EXC };
+
+// What a preview of a character-specific bitmap (graphic kind GKIND_CHARA_EXC) cannot show: the
+// cell it draws when the picture does not hold it whole (cells are numbered a row of 512 pixels
+// at a time, so a narrower picture has numbers that draw nothing), or that the entry has no
+// picture. A character's cell is its column moved on by its animation set. Empty when the cell is
+// in the picture, and for every other graphic kind.
+std::string ExclusiveCellNote(int graphicKind, int graphic, int column, const cEdChara* lpChara);
 
 // One palette object at (x, y): full size in a 32 x 32 cell, or at half size in the cell's upper
 // right quarter. Graphic index 0 draws nothing; indexes outside their sheet draw nothing either.

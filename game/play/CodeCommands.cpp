@@ -52,12 +52,14 @@ public:
 
 private:
     // A variable the game does not have (a text the editor's check did not see) is element 0,
-    // told in the report log.
+    // told in the report log. Variable 0 is none of the author's: no name, condition or message
+    // reaches it, and the check refuses it as it refuses those beyond the last.
     int32_t& Slot(char scope, int index)
     {
         cVector<int32_t>& variables = scope == 'C' ? g_PlayData.m_vVariables : m_Stage.m_vStageVariables;
-        if (index < 0 || index >= variables.Count()) {
-            WriteReport("コードの実行 : 変数 %c%d はありません。%c0 を使います", scope, index, scope);
+        if (index < 1 || index >= variables.Count()) {
+            WriteReport("コードの実行 : 変数 %c%d はありません（%c1～%d）。%c0 を使います", scope, index, scope,
+                        variables.Count() - 1, scope);
             index = 0;
         }
         return variables.At(index);

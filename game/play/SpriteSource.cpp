@@ -7,7 +7,6 @@
 #include "game/engine/Display.h"
 #include "game/engine/Draw.h"
 #include "model/ProjectGlobals.h"
-#include <algorithm>
 
 namespace {
 
@@ -93,17 +92,11 @@ void FillSpriteSource(SpriteSource& out, int type, int kind, int n, int b, const
             out.lpTransform = Exclusive(base + 2);
         }
         const cEdBmpCharaExc& record = g_Database.m_vBmpCharaExc.At(n);
-        int z = record.m_nHugeSize;
-        if (record.m_bHuge && z > 0) {
+        if (record.m_bHuge && record.m_nHugeSize > 0) {
             out.bOwnScale = 1;
-            out.nOwnScale = z;
-            int per = 16 / z > 0 ? 16 / z : 1;
-            out.nSourceX = (cell % per) * z * 32;
-            out.nSourceY = (cell / per) * z * 32;
-        } else {
-            out.nSourceX = (cell % 16) * 32;
-            out.nSourceY = (cell / 16) * 32;
+            out.nOwnScale = record.m_nHugeSize;
         }
+        record.CellOrigin(cell, out.nSourceX, out.nSourceY);
         break;
     }
     }
@@ -133,10 +126,9 @@ void DrawIcon16(DDSURFACEDATA* lpTarget, int x, int y, int kind, int n, int d)
         break;
     case GRAPHIC_KIND_BITMAP: {
         const cEdBmpCharaExc& record = g_Database.m_vBmpCharaExc.At(n);
-        int z = record.m_bHuge && record.m_nHugeSize > 0 ? record.m_nHugeSize : 1;
-        int per = std::max(16 / z, 1);
-        DDBlt(lpTarget, x, y, 16, 16, Exclusive(4 * n - 2), (d % per) * z * 32, (d / per) * z * 32, z * 32, z * 32,
-              DDBLT_KEYED);
+        int side = record.CellSide(), sx = 0, sy = 0;
+        record.CellOrigin(d, sx, sy);
+        DDBlt(lpTarget, x, y, 16, 16, Exclusive(4 * n - 2), sx, sy, side, side, DDBLT_KEYED);
         break;
     }
     default:

@@ -28,7 +28,7 @@ inline std::vector<CodeCheckCase> CodeCheckCases()
     const GameReading RUNS = GameReading::RUNS, FAILS = GameReading::FAILS,
                       AGAINST = GameReading::AGAINST_THE_AUTHOR;
     const std::string NOT_CUT = " が認識できません！（語と語の間は空白で区切ります）";
-    const std::string NO_VARIABLE = " はありません！（C0～255、S0～254）";
+    const std::string NO_VARIABLE = " はありません！（C1～255、S1～254）";
     const std::string UNUSED = " の値は使われません！（値と値の間には演算子が要ります）";
     const std::string ONE_EXPRESSION = " の前に演算子がありません！（( )の中は一つの式です）";
     const std::string READ_FIRST = "への代入より先に読まれます！（代入を ( ) で囲むと先に行われます）";
@@ -38,7 +38,7 @@ inline std::vector<CodeCheckCase> CodeCheckCases()
         { "v1 = 100 * hp / mhp", RUNS, "", {} },
         { "C3 = C1 % C2", RUNS, "", {} },
         { "S1 = 10 / (hp = 5)", RUNS, "", {} },                 // HP's maximum is the character's
-        { "C0 = C255 + S0 + S254", RUNS, "", {} },
+        { "C1 = C255 + S1 + S254", RUNS, "", {} },
         { "my.tg.hp", RUNS, "", {} },
         { "tg.hp = tg.hp - 5 hp = hp + 1", RUNS, "", {} },      // the target may be another character
         { "(S1 = 1) S2 = S1 + 1", RUNS, "", {} },               // the group stores first
@@ -70,9 +70,11 @@ inline std::vector<CodeCheckCase> CodeCheckCases()
         { "S1 = 1 / (C1 * C2 - C2 * C1)", FAILS, "0除算が行われました！(S1 = 1 / 0)", {} },
         { "hp = = 10", FAILS, "4文字目の演算子 \"=\" の右に値がありません！", {} },
         { "S1 = rand(1)", FAILS, "関数 rand の引数が不正です！", {} },
-        { "S1 = (1 + 2", FAILS, "\")\"が見つかりません！", {} },
-        { "sys.hp = 1", FAILS, "オブジェクト \"sys.\" が認識できません！", {} },
-        { "foo.hp = 1", FAILS, "オブジェクト \"foo.\" が認識できません！", {} },
+        { "S1 = (1 + 2", FAILS, "6文字目の\"(\" に対応する\")\"が見つかりません！", {} },
+        { "sys.hp = 1", FAILS, "1文字目のオブジェクト \"sys.\" が認識できません！", {} },
+        { "foo.hp = 1", FAILS, "1文字目のオブジェクト \"foo.\" が認識できません！", {} },
+        // A word that runs into a "." names no object: it is no rule of words but of blanks.
+        { "score=sys.time", FAILS, "1文字目のオブジェクト \"score=sys.\" が認識できません！（語と語の間は空白で区切ります）", {} },
         { deep, FAILS, "257文字目の\"(\" の入れ子が深すぎます！（256重まで）", {} },
         { "S1 = rand(" + deep + ", 2)", FAILS, "266文字目の\"(\" の入れ子が深すぎます！（256重まで）", {} },
         // Read against the author: words not cut by spaces, variables the game does not have.
@@ -83,9 +85,11 @@ inline std::vector<CodeCheckCase> CodeCheckCases()
         { "S1 = v9", AGAINST, "6文字目の\"v9\"" + NOT_CUT, {} },
         { "C999 = 1", AGAINST, "1文字目の変数 \"C999\"" + NO_VARIABLE, {} },
         { "S255 = 1", AGAINST, "1文字目の変数 \"S255\"" + NO_VARIABLE, {} },
+        { "C0 = 1", AGAINST, "1文字目の変数 \"C0\"" + NO_VARIABLE, {} },
+        { "S1 = S0", AGAINST, "6文字目の変数 \"S0\"" + NO_VARIABLE, {} },
         { "S1 = S-1", AGAINST, "6文字目の変数 \"S-1\"" + NO_VARIABLE, {} },
         { "S1 = 99999999999", AGAINST, "6文字目の数値 \"99999999999\" が大きすぎます！", {} },
-        { "S1 = 1 pk.hp = 2", AGAINST, "オブジェクト \"pk.\" が認識できません！", {} },
+        { "S1 = 1 pk.hp = 2", AGAINST, "8文字目のオブジェクト \"pk.\" が認識できません！", {} },
         { "1 + 2 = 5", AGAINST, "7文字目の演算子 \"=\" の左に代入できる変数やステータスがありません！", {} },
         // A value after a value: the game keeps none of the second.
         { "v1 = 5 6", AGAINST, "8文字目の\"6\"" + UNUSED, { "v1 = 56" } },

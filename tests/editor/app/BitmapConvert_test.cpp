@@ -8,6 +8,7 @@
 #include "model/EditorGlobals.h"
 #include "core/DataStream.h"
 #include "tests/editor/app/EditorTest.h"
+#include "tests/support/ByteWriter.h"
 #include "tests/support/ModalAction.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
@@ -17,28 +18,6 @@
 #include <cstring>
 
 namespace {
-
-// An 8-bit bitmap of the pixels given (width 3, so each row is padded to 4 bytes), whose colour
-// table entry i is (i, i, i).
-std::vector<uint8_t> Bitmap(int width, int height, const std::vector<uint8_t>& pixels, int bits = 8)
-{
-    int stride = (width + 3) & ~3;
-    std::vector<uint8_t> b(1078 + (size_t)stride * height, 0);
-    auto put32 = [&](size_t at, uint32_t v) { for (int k = 0; k < 4; ++k) b[at + k] = (uint8_t)(v >> (8 * k)); };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, (uint32_t)b.size());
-    put32(10, 1078);
-    put32(14, 40);
-    put32(18, (uint32_t)width);
-    put32(22, (uint32_t)height);
-    b[26] = 1;
-    b[28] = (uint8_t)bits;
-    for (int i = 0; i < 256; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = (uint8_t)i;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) b[1078 + (size_t)y * stride + x] = pixels[(size_t)y * width + x];
-    return b;
-}
 
 void Write(const char* path, const std::vector<uint8_t>& bytes)
 {
@@ -76,7 +55,7 @@ TEST(BitmapConverter, PixelsBecomeTheNearestNumbersWithTheTransparentAndLineColo
 {
     TestFolder folder;
     Palettes p;
-    Write("in.bmp", Bitmap(3, 2, { 5, 100, 250, 12, 3, 150 }));
+    Write("in.bmp", BitmapBytes(3, 2, { 5, 100, 250, 12, 3, 150 }));
     ConvertSettings settings = { 1, 5, 1, 12, 14 };
     ASSERT_EQ(ConvertBitmap("out.bmp", "in.bmp", settings, p.second, p.first), 1);
     std::vector<uint8_t> out = Read("out.bmp");
@@ -93,6 +72,43 @@ TEST(BitmapConverter, PixelsBecomeTheNearestNumbersWithTheTransparentAndLineColo
     }
 }
 
+// A second palette of 256 greys, entry i being (i, i, i): every grey of the input is its own
+// nearest colour, kept or not by its number alone.
+void GreySecondPalette(BYTE* lpSecond)
+{
+    for (int i = 0; i < 256; ++i) lpSecond[4 * i] = lpSecond[4 * i + 1] = lpSecond[4 * i + 2] = (BYTE)i, lpSecond[4 * i + 3] = 0;
+}
+
+// A colour whose nearest is a number the converter does not keep becomes another colour (a
+// bright yellow near 220 turns into 16, the sample's black), and the pixels it changed so are
+// counted.
+TEST(BitmapConverter, NearestColoursOutsideTheKeptNumbersAreReplacedAndCounted)
+{
+    TestFolder folder;
+    Palettes p;
+    GreySecondPalette(p.second);
+    const struct { uint8_t nIn, nOut; } cases[] = {
+        { 100, 100 }, { 16, 16 }, { 207, 207 },     // kept
+        { 5, 16 }, { 15, 16 },                      // the line colours and those below them
+        { 208, 16 }, { 230, 16 }, { 254, 16 },      // the colours the 8-bit palette animation cycles, and above
+        { 0, 52 }, { 255, 31 },
+    };
+    std::vector<uint8_t> pixels;
+    int replaced = 0;
+    for (const auto& c : cases) {
+        pixels.push_back(c.nIn);
+        if (c.nIn != c.nOut) ++replaced;
+    }
+    int width = (int)pixels.size();
+    Write("in.bmp", BitmapBytes(width, 1, pixels));
+    int counted = -1;
+    ASSERT_EQ(ConvertBitmap("out.bmp", "in.bmp", ConvertSettings{}, p.second, p.first, &counted), 1);
+    std::vector<uint8_t> out = Read("out.bmp");
+    ASSERT_GE(out.size(), 1078u + width);
+    for (int i = 0; i < width; ++i) EXPECT_EQ(out[1078 + i], cases[i].nOut) << (int)cases[i].nIn;
+    EXPECT_EQ(counted, replaced);
+}
+
 // The report log as lines ended by "\n" (it is written as text).
 std::string ReportText()
 {
@@ -105,7 +121,7 @@ std::string ReportText()
 // default: each row as runs of one colour number, then the end of the row; the end of the bitmap.
 std::vector<uint8_t> CompressedBitmap(int width, int height, const std::vector<uint8_t>& pixels)
 {
-    std::vector<uint8_t> b = Bitmap(width, height, pixels);
+    std::vector<uint8_t> b = BitmapBytes(width, height, pixels);
     b.resize(1078);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width;) {
@@ -134,19 +150,19 @@ TEST(BitmapConverter, FilesItCannotTakeAreRefusedWithTheirReason)
     Palettes p;
     ConvertSettings settings = {};
     const std::vector<uint8_t> pixels = { 1, 1, 3, 4, 5, 6 };
-    std::vector<uint8_t> truncated = Bitmap(3, 2, pixels);
+    std::vector<uint8_t> truncated = BitmapBytes(3, 2, pixels);
     truncated.resize(1080);
-    std::vector<uint8_t> topDown = Bitmap(3, 2, pixels);
+    std::vector<uint8_t> topDown = BitmapBytes(3, 2, pixels);
     topDown[25] = 0xFF;
-    std::vector<uint8_t> sixteen = Bitmap(3, 2, pixels);
+    std::vector<uint8_t> sixteen = BitmapBytes(3, 2, pixels);
     sixteen[46] = 16;                                   // 8 bits with a table of 16 colours
-    std::vector<uint8_t> version5 = Bitmap(3, 2, pixels);
+    std::vector<uint8_t> version5 = BitmapBytes(3, 2, pixels);
     version5[14] = 124;
-    std::vector<uint8_t> notBitmap = Bitmap(3, 2, pixels);
+    std::vector<uint8_t> notBitmap = BitmapBytes(3, 2, pixels);
     notBitmap[0] = 'P';
     const struct { const char* lpName; std::vector<uint8_t> bytes; const char* lpReason; } cases[] = {
         { "none.bmp", {}, "none.bmp のロードに失敗！\nファイルを読み込めません。" },
-        { "four.bmp", Bitmap(3, 2, pixels, 4), "four.bmp は256色ではありません！" },
+        { "four.bmp", BitmapBytes(3, 2, pixels, 4), "four.bmp は256色ではありません！" },
         { "rle8.bmp", CompressedBitmap(3, 2, pixels), "rle8.bmp は圧縮されたビットマップです！" },
         { "sixteen.bmp", sixteen, "sixteen.bmp は256色ではありません！\nカラーテーブルが16色です。" },
         { "v5.bmp", version5, "v5.bmp は対応していない形式のビットマップです！" },
@@ -194,8 +210,8 @@ TEST(BitmapConverter, DroppedBitmapsAreListedOnceAndConvertedIntoTheOutputFolder
     TestFolder folder;
     CreateDirectoryA("pics", nullptr);
     CreateDirectoryA("out", nullptr);
-    Write("pics\\a.bmp", Bitmap(3, 2, { 20, 21, 22, 23, 24, 25 }));
-    Write("pics\\b.bmp", Bitmap(3, 2, { 30, 31, 32, 33, 34, 35 }));
+    Write("pics\\a.bmp", BitmapBytes(3, 2, { 20, 21, 22, 23, 24, 25 }));
+    Write("pics\\b.bmp", BitmapBytes(3, 2, { 30, 31, 32, 33, 34, 35 }));
     Write("pics\\note.txt", { 'x' });
     cBitmapConvertDlg dialog(nullptr);
     HWND hDlg = OpenConverter(dialog, "out");
@@ -232,7 +248,7 @@ TEST(BitmapConverter, BitmapsAddedWithTheButtonAreConvertedIntoTheOutputFolder)
     TestFolder folder;
     MakeFolders("bmp\\convert");
     CreateDirectoryA("pics", nullptr);
-    Write("pics\\a.bmp", Bitmap(3, 2, { 20, 21, 22, 23, 24, 25 }));
+    Write("pics\\a.bmp", BitmapBytes(3, 2, { 20, 21, 22, 23, 24, 25 }));
     cBitmapConvertDlg dialog(nullptr);
     HWND hDlg = OpenConverter(dialog, "bmp\\convert");
     ASSERT_NE(hDlg, nullptr);
@@ -265,10 +281,10 @@ TEST(BitmapConverter, TheEndBoxCountsTheConvertedFilesAndNamesTheFailedOnes)
     CreateDirectoryA("pics", nullptr);
     CreateDirectoryA("out", nullptr);
     const std::vector<uint8_t> pixels = { 20, 21, 22, 23, 24, 25 };
-    Write("pics\\a.bmp", Bitmap(3, 2, pixels));
-    Write("pics\\b.bmp", Bitmap(3, 2, pixels));
+    Write("pics\\a.bmp", BitmapBytes(3, 2, pixels));
+    Write("pics\\b.bmp", BitmapBytes(3, 2, pixels));
     Write("pics\\c.bmp", CompressedBitmap(3, 2, pixels));
-    Write("pics\\d.bmp", Bitmap(3, 2, pixels, 24));
+    Write("pics\\d.bmp", BitmapBytes(3, 2, pixels, 24));
     cBitmapConvertDlg dialog(nullptr);
     HWND hDlg = OpenConverter(dialog, "out");
     ASSERT_NE(hDlg, nullptr);
@@ -294,6 +310,38 @@ TEST(BitmapConverter, TheEndBoxCountsTheConvertedFilesAndNamesTheFailedOnes)
     _putenv("VORNELDA_BOX_ANSWER=");
     EXPECT_EQ(Read("out\\a.bmp").size(), 1078u + 8);
     EXPECT_EQ(GetFileAttributesA("out\\c.bmp"), INVALID_FILE_ATTRIBUTES);
+}
+
+// The box also counts the pixels whose colours the converter did not keep, file by file, so that a
+// colour lost (a yellow turned black) is told where it happened.
+TEST(BitmapConverter, TheEndBoxCountsThePixelsWhoseColoursWereReplaced)
+{
+    TestFolder folder;
+    CreateDirectoryA("pics", nullptr);
+    CreateDirectoryA("out", nullptr);
+    Write("pics\\kept.bmp", BitmapBytes(3, 2, { 20, 21, 22, 23, 24, 25 }));
+    Write("pics\\lost.bmp", BitmapBytes(3, 2, { 220, 21, 5, 230, 24, 255 }));
+    cBitmapConvertDlg dialog(nullptr);
+    HWND hDlg = OpenConverter(dialog, "out");
+    ASSERT_NE(hDlg, nullptr);
+    GreySecondPalette(SecondPalette);
+    _putenv_s("VORNELDA_BOX_ANSWER", "ok");
+    const struct { std::vector<std::string> files; const char* lpBox; } cases[] = {
+        { { "pics\\kept.bmp" }, "MessageBox [変換完了！] 変換完了\n1個のファイルを変換しました。\n" },
+        { { "pics\\kept.bmp", "pics\\lost.bmp" },
+          "MessageBox [変換完了！] 変換完了\n2個のファイルを変換しました。\n"
+          "近い色が色番号16～207の外にあり、置き換えたピクセル：計4個\npics\\lost.bmp：4個\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpBox);
+        CreateReport("Report_Editor.txt");
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CONV_CLEAR_LIST, BN_CLICKED), 0);
+        DropFiles(hDlg, c.files);
+        SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CONV_RUN, BN_CLICKED), 0);
+        std::string report = ReportText();
+        EXPECT_NE(report.find(c.lpBox), std::string::npos) << report;
+    }
+    _putenv("VORNELDA_BOX_ANSWER=");
 }
 
 } // namespace

@@ -23,9 +23,11 @@ void SendNotice(ULONG_PTR dwData)
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCommandLine, int nShowCmd)
 {
     const char* mode = getenv("FAKE_GAME_MODE");
-    if (FILE* fp = fopen("fakegame.txt", "wb")) {
+    // Written under another name first: a test that sees fakegame.txt reads it whole.
+    if (FILE* fp = fopen("fakegame.tmp", "wb")) {
         fprintf(fp, "%s\n%d\n", lpCommandLine, nShowCmd);
         fclose(fp);
+        MoveFileExA("fakegame.tmp", "fakegame.txt", MOVEFILE_REPLACE_EXISTING);
     }
     SendNotice(1);
     if (mode && strcmp(mode, "crash") == 0) return 3;

@@ -104,6 +104,62 @@ TEST_F(Palettes, NineEntriesTakeTwoRowsAndAShorterListReloadsThePenFromEntryZero
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);
 }
 
+// Rows that a raised データ数 adds are shown at once: a window that showed every row grows with
+// them, as far as the screen below it holds; the scroll bar reaches the rest, and in a window the
+// author made shorter, every new row.
+TEST_F(Palettes, ARaisedCountGrowsAWindowThatShowedEveryRowAndTheScrollBarReachesTheRest)
+{
+    cPaletteWnd& palette = Palette(1);
+    HWND hWnd = palette.GetHandle(), hBar = GetDlgItem(hWnd, IDC_SCROLL_V);
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    auto pageHeight = [&] {
+        RECT page;
+        GetClientRect(GetDlgItem(hWnd, IDC_VIEW), &page);
+        return (int)page.bottom;
+    };
+    // Scrolled to its end as a user scrolls, the last entry is in the page and can be picked.
+    auto reachLastEntry = [&](int count) {
+        for (int step = 0; step < 60; ++step) SendMessageA(hWnd, WM_VSCROLL, SB_LINEDOWN, (LPARAM)hBar);
+        int row = count / cPaletteWnd::COLUMNS - palette.GetTopRow();
+        EXPECT_GE(row, 0);
+        EXPECT_LE((row + 1) * 32, pageHeight()) << "top row " << palette.GetTopRow();
+        PickEntry(1, KIND_BLOCK, count);
+        EXPECT_EQ(StageEdit.m_nSelIndex, count);
+        SendMessageA(hWnd, WM_VSCROLL, SB_TOP, (LPARAM)hBar);
+    };
+    palette.ChangeCount(1);
+    ASSERT_EQ(pageHeight(), 32);                    // one row, and the window no taller
+    for (int count : { 9, 40, 300 }) {              // データ数: the entries after entry 0
+        SCOPED_TRACE(count);
+        palette.ChangeCount(count);
+        Pump();
+        int rows = count / cPaletteWnd::COLUMNS + 1;
+        RECT window;
+        GetWindowRect(hWnd, &window);
+        if (rows * 32 + window.bottom - window.top - pageHeight() <= work.bottom - window.top) {
+            EXPECT_EQ(pageHeight(), rows * 32);
+        } else {
+            EXPECT_GE(window.bottom, work.bottom - 32);
+        }
+        SCROLLINFO info = { sizeof(info), SIF_ALL };
+        GetScrollInfo(hBar, SB_CTL, &info);
+        EXPECT_EQ(info.nMax, rows - 1);
+        EXPECT_EQ((int)info.nPage, pageHeight() / 32);
+        reachLastEntry(count);
+    }
+    // Made two rows tall by the author, the window keeps its height.
+    RECT window;
+    GetWindowRect(hWnd, &window);
+    SetWindowPos(hWnd, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - pageHeight() + 64,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_EQ(pageHeight(), 64);
+    palette.ChangeCount(400);
+    Pump();
+    EXPECT_EQ(pageHeight(), 64);
+    reachLastEntry(400);
+}
+
 TEST_F(Palettes, ACutEntryInsertedEarlierMovesThere)
 {
     NameStageBlocks(8);
@@ -477,3 +533,4 @@ TEST_F(Palettes, TheDataMoveDialogOfTheMenuDeletesARangeAndItsCancelChangesNothi
     EXPECT_EQ(StageEdit.m_vPenBlock[0].m_strName, "b7");
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);
 }
+

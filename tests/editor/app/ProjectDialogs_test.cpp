@@ -111,18 +111,27 @@ TEST_F(ProjectDialogs, TheToolDialogsOpenFromTheMenuAndGiveTheWindowBackAsTheyCl
     ASSERT_TRUE(Start());
     const struct { int command; const char* title; std::function<void(HWND)> close; } cases[] = {
         { CMD_EDIT_OPTIONS, "エディットオプション", Clicking(IDC_DLG_OK) },
-        // No OK or cancel button: its close box.
+        // No OK or cancel button: its close box, or Escape in its file list.
         { CMD_BITMAP_CONVERTER, "ビットマップ変換ツール", [](HWND h) { SendMessageA(h, WM_CLOSE, 0, 0); } },
+        { CMD_BITMAP_CONVERTER, "ビットマップ変換ツール",
+          [](HWND h) { PostMessageA(GetDlgItem(h, IDC_CONV_LIST), WM_KEYDOWN, VK_ESCAPE, 0); } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::string title;
-        RunDialog(c.command, c.title, { [&](HWND h) {
+        bool bStayed = false;
+        // A dialog the key left open is closed by the last step, and told.
+        RunWithModalSteps({ [&](HWND h) {
             char text[64] = {};
             GetWindowTextA(h, text, sizeof(text));
             title = text;
-        }, c.close });
+            c.close(h);
+        }, [&](HWND h) {
+            bStayed = IsWindow(h) && IsWindowVisible(h);
+            if (bStayed) SendMessageA(h, WM_CLOSE, 0, 0);
+        } }, [&] { Command(c.command); }, c.title);
         EXPECT_EQ(title, c.title);
+        EXPECT_FALSE(bStayed);
         EXPECT_TRUE(IsWindowEnabled(Window().GetHandle()));
     }
 }
@@ -229,6 +238,36 @@ TEST_F(ProjectDialogs, AMissingTemplateOrANoToTheQuestionKeepsTheOpenStage)
     NewStage(AnswerNewStage({ "", 1, "" }), false);
     EXPECT_EQ(Stage.m_strName, "open");
     EXPECT_NE(Boxes().find("新規作成の確認"), std::string::npos);
+}
+
+// The question about discarding the open stage comes only when the stage holds what no file
+// has: one just opened or saved is replaced at once.
+TEST_F(ProjectDialogs, OnlyAStageWithUnsavedChangesIsAskedAboutBeforeANewOne)
+{
+    ASSERT_TRUE(Start("no"));
+    auto draw = [this] {
+        StageEdit.SetPaletteKind(KIND_BLOCK);
+        StageEdit.SetTool(TOOL_NORMAL);
+        StageEdit.m_vPenBlock.Reset(1);
+        StageEdit.m_vPenBlock[0].m_nGraphic = 7;
+        Window().ScrollTo(0, 0);
+        Click(1, 1);
+    };
+    const struct { const char* lpCase; std::function<void()> before; bool bAsked; } cases[] = {
+        { "opened", [] {}, false },
+        { "drawn on", draw, true },
+        { "drawn on and saved", [&] { draw(); Command(CMD_SAVE_STAGE); }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpCase);
+        ASSERT_TRUE(OpenStage(STAGE1));
+        c.before();
+        size_t before = Boxes().size();
+        NewStage(AnswerNewStage({ "", 1, "" }), !c.bAsked);
+        EXPECT_EQ(Boxes().find("新規作成の確認", before) != std::string::npos, c.bAsked) << Boxes().substr(before);
+        // Answered no, the open stage stays; a new stage has no file yet.
+        EXPECT_EQ(StageEdit.m_strStagePath.empty(), !c.bAsked);
+    }
 }
 
 // A template and a palette file are read while another stage is open, whose palette is smaller:

@@ -418,8 +418,7 @@ TEST_F(StageSettings, ScrollLimitsEnteredWithANewSizeHoldAtThatSize)
 
 // The keys that open the sheet from the menu (Alt+S, then E for "ステージの設定(&E)") are not
 // typed into its name field.
-// The music preview names a file it cannot read, as the database's play buttons do. Without a
-// sound device music goes through the manager's silent back ends, where only a missing file fails.
+// The music preview names a missing file, as the database's play buttons do.
 TEST_F(StageSettings, TheMusicPreviewNamesTheFileItCannotRead)
 {
     ASSERT_GT(g_Database.m_vBgm.Count(), 1);
@@ -429,8 +428,7 @@ TEST_F(StageSettings, TheMusicPreviewNamesTheFileItCannotRead)
     Choose(Basic(), IDC_SB_BGM, 1);
     size_t before = Boxes().size();
     ::Click(Basic(), IDC_SB_BGM_PLAY);
-    EXPECT_EQ(Boxes().find("bgm\\missing.ogg 読み込み失敗！", before) != std::string::npos, g_BgmManager.IsInitialised())
-        << Boxes();
+    EXPECT_NE(Boxes().find("bgm\\missing.ogg が見つかりません！", before), std::string::npos) << Boxes();
     g_BgmManager.Stop();
     Press(m_hSheet, PSBTN_CANCEL);
     _putenv_s("VORNELDA_BOX_ANSWER", "");

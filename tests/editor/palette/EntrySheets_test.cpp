@@ -1,7 +1,12 @@
 // The entry sheets opened over palette entries, placed records and the project defaults: what the
 // pages show, what OK and Apply write back, what Cancel leaves, browsing and inheritance.
+#include "editor/shared/SystemBitmaps.h"
 #include "model/EditorGlobals.h"
+#include "model/ProjectGlobals.h"
 #include "tests/editor/palette/PaletteTest.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/DialogLayout.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -322,3 +327,66 @@ TEST_F(EntrySheets, ASheetOpensOnThePageShownWhenTheLastOneClosed)
 }
 
 } // namespace
+
+// A character-specific bitmap narrower than its row of 16 cells: the cells whose numbers fall
+// beyond its right edge (or below it) show nothing in the preview, the palette, the stage or the
+// game, and the page of the graphic names them.
+TEST_F(EntrySheets, ThePageOfTheGraphicNamesACellOutsideItsCharacterBitmap)
+{
+    TestFolder folder;
+    ASSERT_TRUE(ByteWriter().Append(BitmapBytes(128, 64, std::vector<uint8_t>(128 * 64, 20))).SaveTo("narrow.bmp"));
+    g_Database.m_vBmpCharaExc.Reset(2);
+    g_Database.m_vBmpCharaExc[1].m_strPath = "narrow.bmp";
+    ASSERT_TRUE(LoadCharaBitmaps());
+    auto outside = [](int cell) { return "※コマ" + std::to_string(cell) + "は画像（128×64）に収まりません（1行16コマ）"; };
+    const struct { int nKind, nPage, nCell; bool bOutside; } cases[] = {
+        { KIND_BLOCK, 0, 3, false },
+        { KIND_BLOCK, 0, 4, true },         // the fifth cell lies beyond the 128 pixels of the first row
+        { KIND_BLOCK, 0, 16, false },       // the second row begins with cell 16
+        { KIND_BLOCK, 0, 32, true },        // a third row is below the picture
+        { KIND_CHARA, 1, 19, false },
+        { KIND_CHARA, 1, 20, true },
+        { KIND_ITEM, 0, 0, false },
+        { KIND_ITEM, 0, 7, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nKind) + " " + std::to_string(c.nCell));
+        switch (c.nKind) {
+        case KIND_BLOCK: {
+            cEdBlock& block = CommonPalette.m_vBlock[2];
+            block.m_nGraphicKind = GRAPHIC_KIND_BITMAP;
+            block.m_nGraphic = 1;
+            block.m_nFrame = (int16_t)c.nCell;
+            break;
+        }
+        case KIND_CHARA: {
+            cEdChara& chara = CommonPalette.m_vChara[2];
+            chara.m_nGraphicKind = GRAPHIC_KIND_BITMAP;
+            chara.m_nGraphic = 1;
+            chara.m_nGraphicOffset = (int16_t)c.nCell;
+            chara.m_nInvincible = chara.m_nBlock = chara.m_nFly = 0;     // no animation set shift
+            break;
+        }
+        default: {
+            cEdItem& item = CommonPalette.m_vItem[2];
+            item.m_nGraphicKind = GRAPHIC_KIND_BITMAP;
+            item.m_nGraphic = 1;
+            item.m_nFrame = (int16_t)c.nCell;
+            break;
+        }
+        }
+        Open(c.nKind, EDIT_COMMON_ENTRY, 2);
+        HWND hPage = ShowPage(c.nPage);
+        EXPECT_EQ(ItemText(hPage, IDC_CELL_NOTE), c.bOutside ? outside(c.nCell) : "");
+        EXPECT_EQ(ClippedLabel(GetDlgItem(hPage, IDC_CELL_NOTE)), "");      // shown whole
+        PressCancel();
+    }
+    // The note follows the cell as it is typed.
+    Open(KIND_BLOCK, EDIT_COMMON_ENTRY, 2);
+    HWND hPage = ShowPage(0);
+    Type(hPage, IDC_FRAME, "5");
+    EXPECT_EQ(ItemText(hPage, IDC_CELL_NOTE), outside(5));
+    Type(hPage, IDC_FRAME, "2");
+    EXPECT_EQ(ItemText(hPage, IDC_CELL_NOTE), "");
+    PressCancel();
+}

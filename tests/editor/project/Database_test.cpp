@@ -343,6 +343,10 @@ TEST_F(Database, ANewRecordShowsItsDefaultsAndTheRowsTheirFields)
     EXPECT_FALSE(Enabled(bitmaps, IDC_DB_HUGE_SIZE));
     ::Click(bitmaps, IDC_DB_HUGE);
     EXPECT_TRUE(Enabled(bitmaps, IDC_DB_HUGE_SIZE));
+    // The page says how a sheet's cells are numbered, whatever its picture's width.
+    std::string layout = ItemText(bitmaps, IDC_DB_CHARA_BMP_LAYOUT);
+    for (const char* rule : { "1行に16コマ（幅512ドット）", "32×32ドット", "×4なら8コマ", "幅が512ドットに満たない画像" })
+        EXPECT_NE(layout.find(rule), std::string::npos) << rule << ": " << layout;
 
     // A new effect is 32 x 32 without enlargement and frames; a frame's row is its cell and time.
     HWND effects = Page(4);
@@ -360,14 +364,19 @@ TEST_F(Database, ANewRecordShowsItsDefaultsAndTheRowsTheirFields)
 TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
 {
     _putenv_s("VORNELDA_BOX_ANSWER", "yes");
-    // Without a sound device the sound player is closed and plays nothing, as Windows does; music
-    // goes through the manager's silent back ends, where only a missing file fails.
-    const struct { int nPage; const char* lpPath; bool bMessage; } cases[] = {
-        { 8, "", false },
-        { 8, "wave\\missing.wav", g_MciPlayer.IsOpen() },
-        { 9, "", false },
-        { 9, "bgm\\missing.ogg", g_BgmManager.IsInitialised() },
-        { 9, "bgm\\Title.mid", false },
+    ASSERT_TRUE(WriteFileText("wave\\empty.wav", ""));
+    ASSERT_TRUE(WriteFileText("bgm\\empty.ogg", ""));
+    // A missing or empty file is named as such whatever the devices. Without a sound device the
+    // sound player is closed and plays nothing, as Windows does; music goes through the manager's
+    // silent back ends: a file there plays.
+    const struct { int nPage; const char* lpPath; const char* lpBox; } cases[] = {
+        { 8, "", nullptr },
+        { 8, "wave\\missing.wav", "wave\\missing.wav が見つかりません！" },
+        { 8, "wave\\empty.wav", "wave\\empty.wav は空のファイルです！（0バイト）" },
+        { 9, "", nullptr },
+        { 9, "bgm\\missing.ogg", "bgm\\missing.ogg が見つかりません！" },
+        { 9, "bgm\\empty.ogg", "bgm\\empty.ogg は空のファイルです！（0バイト）" },
+        { 9, "bgm\\Title.mid", nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lpPath);
@@ -376,9 +385,15 @@ TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
         size_t before = Boxes().size();
         Type(page, IDC_DB_PATH, c.lpPath);
         ::Click(page, IDC_DB_PLAY);
-        // The box names the file.
-        EXPECT_EQ(Boxes().find(std::string(c.lpPath) + " 読み込み失敗！", before) != std::string::npos, c.bMessage) << Boxes();
+        std::string shown = Boxes().substr(before);
+        if (c.lpBox) {
+            EXPECT_NE(shown.find(c.lpBox), std::string::npos) << shown;
+            EXPECT_EQ(shown.find("読み込み失敗"), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(shown, "");
+        }
     }
+    g_BgmManager.Stop();
     _putenv_s("VORNELDA_BOX_ANSWER", "");
 }
 

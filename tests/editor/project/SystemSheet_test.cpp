@@ -7,6 +7,7 @@
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "tools/ProjectCheck.h"
+#include <cstring>
 
 namespace {
 
@@ -121,10 +122,8 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     EXPECT_EQ(Work().m_nnBgm.At(1), 1);
     ::Click(page, 1454);
     EXPECT_EQ(Work().m_bbBgmLoop.At(1), Checked(page, 1454) ? 1 : 0);
-    // The preview of "なし" does nothing; a sound typed by hand or a music record that cannot be
-    // played is named, as the database's play buttons do (without a sound device the previews'
-    // player is closed and plays nothing; the music manager's silent back ends fail only on a
-    // missing file).
+    // The preview of "なし" does nothing; a sound typed by hand or a music record whose file is
+    // missing is named, as the database's play buttons do.
     Choose(page, 1349, 0);
     size_t before = Boxes().size();
     ::Click(page, 1350);
@@ -132,11 +131,11 @@ TEST_F(SystemSheet, SoundPageStockBitmapAndPreviews)
     Type(page, 1358, "wave\\NoSuchSound.wav");
     EXPECT_EQ(Work().m_strSoundFiles.At(1), "wave\\NoSuchSound.wav");
     ::Click(page, 1360);
-    EXPECT_EQ(Boxes().find("wave\\NoSuchSound.wav 読み込み失敗！") != std::string::npos, g_MciPlayer.IsOpen()) << Boxes();
+    EXPECT_NE(Boxes().find("wave\\NoSuchSound.wav が見つかりません！"), std::string::npos) << Boxes();
     g_Database.m_vBgm.At(1).m_strPath = "bgm\\missing.ogg";
     Choose(page, 1349, 1);
     ::Click(page, 1350);
-    EXPECT_EQ(Boxes().find("bgm\\missing.ogg 読み込み失敗！") != std::string::npos, g_BgmManager.IsInitialised()) << Boxes();
+    EXPECT_NE(Boxes().find("bgm\\missing.ogg が見つかりません！"), std::string::npos) << Boxes();
     g_BgmManager.Stop();
 }
 
@@ -191,6 +190,21 @@ TEST_F(SystemSheet, MenuTermAndIniPages)
     EXPECT_FALSE(Enabled(page, 1013));
     EXPECT_EQ(Work().m_MapMenu.At(0).m_bEnabled, 0);
     EXPECT_EQ(Work().m_MapMenu.At(0).m_strText, "きろく");
+    // Beside the title's texts, below the box that shows the picture instead (the sample ticks it),
+    // the page says that the texts are then unused.
+    RECT box = {}, note = {};
+    HWND hNote = nullptr;
+    GetWindowRect(GetDlgItem(page, 1366), &box);
+    for (HWND hChild = GetWindow(page, GW_CHILD); hChild; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        char text[256] = {};
+        GetWindowTextA(hChild, text, sizeof(text));
+        if (strstr(text, "上の文字は使われず")) hNote = hChild;
+    }
+    ASSERT_NE(hNote, nullptr);
+    GetWindowRect(hNote, &note);
+    EXPECT_GE(note.top, box.bottom);
+    EXPECT_LT(note.top - box.bottom, 10);
+    EXPECT_TRUE(IsWindowVisible(hNote));
 
     page = Page(4);
     ASSERT_NE(page, nullptr);

@@ -161,6 +161,9 @@ TEST_F(CodeCommandsTest, AVariableOutsideIsVariableZeroAndReported)
         { "C256 = C256 + 2", 'C', 3, "変数 C256 はありません" },
         { "S255 = 6", 'S', 6, "変数 S255 はありません" },
         { "S-1 = S-1 + 1", 'S', 7, "変数 S-1 はありません" },
+        // Variable 0 is no author's: no condition, message or name reaches it.
+        { "C0 = 4", 'C', 4, "変数 C0 はありません" },
+        { "S0 = S0 + 2", 'S', 9, "変数 S0 はありません" },
     };
     CodeStage s({});
     for (const Case& c : cases) {
@@ -234,7 +237,7 @@ struct Places {
 // The messages of a check that refuses what the game runs: it reads it in a way no author means.
 bool ReadsAgainstTheAuthor(const std::string& error)
 {
-    const char* kinds[] = { "（語と語の間は空白で区切ります）", "はありません！（C0", "が大きすぎます！",
+    const char* kinds[] = { "（語と語の間は空白で区切ります）", "はありません！（C1", "が大きすぎます！",
                             "オブジェクト \"", "代入できる変数やステータスがありません！", "の値は使われません！",
                             "の前に演算子がありません！", "への代入より先に読まれます！", "への代入の後で読まれます！",
                             "への代入より後に行われます！" };
@@ -292,7 +295,7 @@ TEST_F(CodeCommandsTest, TheCheckTableAsTheGameReadsIt)
 TEST_F(CodeCommandsTest, TheCheckRefusesWhatTheGameRefusesOrReadsAgainstTheAuthor)
 {
     std::vector<std::string> texts;
-    const char* words[] = { "S1", "C2", "S254", "S255", "C256", "C-5", "my.hp", "tg.sp", "pl.v3", "sys.time",
+    const char* words[] = { "S1", "C2", "S254", "S255", "C256", "C-5", "C0", "S0", "my.hp", "tg.sp", "pl.v3", "sys.time",
                             "life", "scrly", "mhp", "=", "+", "-", "*", "/", "%", "0", "1", "-1", "7",
                             "2147483647", "rand(", "(", ")", ",", "my.", "x.", "hp=1", "v9", "mark" };
     std::mt19937 random(20261215);
