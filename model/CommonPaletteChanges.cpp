@@ -12,17 +12,11 @@ namespace {
 const char STAGE_FOLDER[] = "data\\stg4";
 const char STAGE_PALETTE_FOLDER[] = "data\\plt4";
 
-// Whether two names (a relative one, the full one a file dialog gives) name one file.
 std::string FullPathOf(const std::string& path)
 {
     char full[MAX_PATH];
     DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
     return length > 0 && length < sizeof(full) ? std::string(full, length) : path;
-}
-
-bool IsSameFile(const std::string& a, const std::string& b)
-{
-    return lstrcmpiA(FullPathOf(a).c_str(), FullPathOf(b).c_str()) == 0;
 }
 
 // Reports whether a reference of the kind names one of a range of common entries.
@@ -47,6 +41,11 @@ private:
 };
 
 } // namespace
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    return lstrcmpiA(FullPathOf(a).c_str(), FullPathOf(b).c_str()) == 0;
+}
 
 bool IsStagePaletteFile(const std::string& path)
 {

@@ -55,6 +55,8 @@ bool LoadProjectStagePalette(cEdStage& stage, const char* path, const cCommonPal
 
 // The project's stage files and stage palette files, sorted.
 std::vector<std::string> ProjectStageFiles();
+// Whether two names (a relative one, the full one a file dialog gives) name one file.
+bool IsSameFile(const std::string& a, const std::string& b);
 bool IsStagePaletteFile(const std::string& path);
 // A project file as it is stored, its common references left as the file has them.
 bool ReadStoredStageFile(cEdStage& stage, const std::string& path, FileLoad& status);

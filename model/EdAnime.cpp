@@ -1,5 +1,7 @@
 // Animation records: fields per data version, defaults and the upgrades of older files.
 #include "model/EdAnime.h"
+#include "model/DatabaseRefs.h"
+#include "model/EntryChoices.h"
 
 namespace {
 
@@ -57,6 +59,17 @@ void cEdAnime::SetDefault()
 void cEdAnime::Validate()
 {
     if (m_nSampleKind >= ANIME_SAMPLE_KIND_COUNT) m_nSampleKind = 1;
+}
+
+bool cEdAnime::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    if (m_nSampleKind != GRAPHIC_KIND_BITMAP) return false;
+    return MapDatabaseRef(map, m_nSampleNo, DB_BMP_CHARA_EXC, OUTSIDE_LAST, "サンプル");
+}
+
+bool cEdAnimeSet::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    return !m_vAnime.empty() && m_vAnime[ANIME_STAND].MapDatabaseRefs(map);
 }
 
 void cEdAnimeSet::RegisterFields(int nVersion)
@@ -128,6 +141,13 @@ bool cEdBmpCharaExc::Write(cDataStream& stream)
 void cEdBmpCharaExc::Validate()
 {
     if (m_nHugeSize < HUGE_SIZE_MIN || m_nHugeSize > HUGE_SIZE_MAX) m_nHugeSize = HUGE_SIZE_MIN;
+}
+
+bool cEdBmpCharaExc::IsCellInside(int cell, int width, int height) const
+{
+    if (cell < 0) return false;
+    int side = CellSide(), perRow = CellsPerRow();
+    return (cell % perRow + 1) * side <= width && (cell / perRow + 1) * side <= height;
 }
 
 void cEdBmpCharaExc::SetDefault()

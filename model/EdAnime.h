@@ -3,6 +3,8 @@
 #pragma once
 #include "model/EdData.h"
 
+class cDatabaseRefMap;
+
 // Kinds of graphic an animation's sample shows in the editor: ブロック, キャラ, アイテム,
 // ショット, 専用bmp.
 const int ANIME_SAMPLE_KIND_COUNT = 5;
@@ -31,6 +33,9 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
     void Validate();
+    // Maps the sample's character bitmap (DatabaseRefs.h), which its page shows clamped to the
+    // last one; true when it changed.
+    bool MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string              m_strName;
     cVector<cEdAnimePattern> m_vPattern;
@@ -46,6 +51,8 @@ public:
     bool Read(cDataStream& stream) override;
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
+    // Maps the set's sample, the one of its first animation (DatabaseRefs.h); true when it changed.
+    bool MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string       m_strName;
     int32_t           m_nInvincibleShift;       // frames added while invincible
@@ -62,10 +69,19 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
     void Validate();
+    // The sheet is read 16 cells of 32 x 32 pixels to a row; a huge character's cells are
+    // m_nHugeSize times as wide and tall, 16 / m_nHugeSize to a row.
+    int CellSide() const                        { return CellScale() * 32; }
+    int CellsPerRow() const                     { return 16 / CellScale(); }
+    // True when the cell lies wholly inside a picture of the size given.
+    bool IsCellInside(int cell, int width, int height) const;
 
     std::string m_strName;
     int32_t     m_bSameAsFile;                  // 1: the name follows the file name
     std::string m_strPath;
     int32_t     m_bHuge;                        // 1: a huge character
     int32_t     m_nHugeSize;                    // side of one cell in 32-pixel units
+
+private:
+    int CellScale() const { return m_bHuge && m_nHugeSize >= HUGE_SIZE_MIN && m_nHugeSize <= HUGE_SIZE_MAX ? m_nHugeSize : 1; }
 };

@@ -133,6 +133,13 @@ bool cEdFlow::MapPaletteRefs(const cPaletteRefMap& map)
     return changed;
 }
 
+bool cEdFlow::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    bool changed = false;
+    for (cEdCommand& command : m_vCommand) changed |= command.MapDatabaseRefs(map);
+    return changed;
+}
+
 bool cEdFlow::operator==(const cEdFlow& other) const
 {
     return IsEqual(const_cast<cEdFlow&>(*this), const_cast<cEdFlow&>(other)) &&
