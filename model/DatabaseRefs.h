@@ -45,15 +45,12 @@ protected:
     ~cDatabaseRefMap() = default;
 };
 
-// One reference under the rule; true when it changed.
+// One reference under the rule.
 template<class Index>
-bool MapDatabaseRef(const cDatabaseRefMap& map, Index& index, DatabaseList list, OutsideRule rule, const char* field,
+void MapDatabaseRef(const cDatabaseRefMap& map, Index& index, DatabaseList list, OutsideRule rule, const char* field,
                     const char* command = nullptr)
 {
-    int mapped = map.MapRef(cDatabaseRef{ list, (int)index, rule, command, field });
-    if (mapped == (int)index) return false;
-    index = (Index)mapped;
-    return true;
+    index = (Index)map.MapRef(cDatabaseRef{ list, (int)index, rule, command, field });
 }
 
 // The checks' rule: a reference past the end of its list in the registered database becomes what

@@ -61,15 +61,14 @@ void cEdAnime::Validate()
     if (m_nSampleKind >= ANIME_SAMPLE_KIND_COUNT) m_nSampleKind = 1;
 }
 
-bool cEdAnime::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdAnime::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    if (m_nSampleKind != GRAPHIC_KIND_BITMAP) return false;
-    return MapDatabaseRef(map, m_nSampleNo, DB_BMP_CHARA_EXC, OUTSIDE_LAST, "サンプル");
+    if (m_nSampleKind == GRAPHIC_KIND_BITMAP) MapDatabaseRef(map, m_nSampleNo, DB_BMP_CHARA_EXC, OUTSIDE_LAST, "サンプル");
 }
 
-bool cEdAnimeSet::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdAnimeSet::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    return !m_vAnime.empty() && m_vAnime[ANIME_STAND].MapDatabaseRefs(map);
+    if (!m_vAnime.empty()) m_vAnime[ANIME_STAND].MapDatabaseRefs(map);
 }
 
 void cEdAnimeSet::RegisterFields(int nVersion)

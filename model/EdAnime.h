@@ -34,8 +34,8 @@ public:
     void SetDefault() override;
     void Validate();
     // Maps the sample's character bitmap (DatabaseRefs.h), which its page shows clamped to the
-    // last one; true when it changed.
-    bool MapDatabaseRefs(const cDatabaseRefMap& map);
+    // last one.
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string              m_strName;
     cVector<cEdAnimePattern> m_vPattern;
@@ -51,8 +51,8 @@ public:
     bool Read(cDataStream& stream) override;
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
-    // Maps the set's sample, the one of its first animation (DatabaseRefs.h); true when it changed.
-    bool MapDatabaseRefs(const cDatabaseRefMap& map);
+    // Maps the set's sample, the one of its first animation (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string       m_strName;
     int32_t           m_nInvincibleShift;       // frames added while invincible

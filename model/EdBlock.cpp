@@ -88,10 +88,9 @@ void cEdBlock::ValidatePaletteRefs()
 }
 
 // A character bitmap that no longer exists is drawn as the first, as a character's own is.
-bool cEdBlock::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdBlock::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    if (m_nGraphicKind != GRAPHIC_KIND_BITMAP) return false;
-    return MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
+    if (m_nGraphicKind == GRAPHIC_KIND_BITMAP) MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
 }
 
 bool cEdBlock::MapPaletteRefs(const cPaletteRefMap& map)

@@ -28,9 +28,8 @@ public:
     // Maps every reference this record makes to a palette entry (ProjectRefs.h); true when one
     // changed.
     bool MapPaletteRefs(const cPaletteRefMap& map);
-    // Maps every reference this record makes to a database entry (DatabaseRefs.h); true
-    // when one changed.
-    bool MapDatabaseRefs(const cDatabaseRefMap& map);
+    // Maps every reference this record makes to a database entry (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
     void ApplyInherit();
 
     bool operator==(const cEdBlock& other) const;

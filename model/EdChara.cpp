@@ -177,23 +177,20 @@ bool cEdChara::MapPaletteRefs(const cPaletteRefMap& map)
     return changed;
 }
 
-bool cEdChara::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdChara::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    bool changed = MapOwnDatabaseRefs(map);
-    for (cEdFlow& flow : m_vFlow) changed |= flow.MapDatabaseRefs(map);
-    return changed;
+    MapOwnDatabaseRefs(map);
+    for (cEdFlow& flow : m_vFlow) flow.MapDatabaseRefs(map);
 }
 
-bool cEdChara::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
+void cEdChara::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
 {
-    bool changed = false;
     if (m_nGraphicKind == GRAPHIC_KIND_BITMAP)
-        changed |= MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
-    changed |= MapDatabaseRef(map, m_nAnimeSet, DB_ANIME_SET, OUTSIDE_ZERO, "アニメセット");
-    changed |= MapDatabaseRef(map, m_nStartEffect, DB_CHARA_EFFECT, OUTSIDE_ZERO, "初期のキャラエフェクト");
-    changed |= MapDatabaseRef(map, m_nDeathEffect, DB_CHARA_EFFECT, OUTSIDE_ZERO, "死亡時のキャラエフェクト");
-    changed |= MapDatabaseRef(map, m_nBodyEffect, DB_EFFECT, OUTSIDE_ZERO, "体当たりのエフェクト");
-    return changed;
+        MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
+    MapDatabaseRef(map, m_nAnimeSet, DB_ANIME_SET, OUTSIDE_ZERO, "アニメセット");
+    MapDatabaseRef(map, m_nStartEffect, DB_CHARA_EFFECT, OUTSIDE_ZERO, "初期のキャラエフェクト");
+    MapDatabaseRef(map, m_nDeathEffect, DB_CHARA_EFFECT, OUTSIDE_ZERO, "死亡時のキャラエフェクト");
+    MapDatabaseRef(map, m_nBodyEffect, DB_EFFECT, OUTSIDE_ZERO, "体当たりのエフェクト");
 }
 
 void cEdChara::ApplyInherit()

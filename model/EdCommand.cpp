@@ -304,30 +304,28 @@ void cEdCommand::Validate()
     for (cEdFlow& flow : m_vFlow) flow.Validate();
 }
 
-bool cEdCommand::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdCommand::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    bool changed = MapOwnDatabaseRefs(map);
-    for (cEdFlow& flow : m_vFlow) changed |= flow.MapDatabaseRefs(map);
-    return changed;
+    MapOwnDatabaseRefs(map);
+    for (cEdFlow& flow : m_vFlow) flow.MapDatabaseRefs(map);
 }
 
-bool cEdCommand::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
+void cEdCommand::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
 {
     int kind = GetCharaKind();
     const char* name = GetCommandRow(m_nSet, m_nKind).lpName;
-    bool changed = MapDatabaseRef(map, m_nAnime, DB_ANIME, OUTSIDE_ZERO, "アニメ", name);
-    changed |= MapDatabaseRef(map, m_nSound, DB_SOUND, OUTSIDE_ZERO, "効果音", name);
+    MapDatabaseRef(map, m_nAnime, DB_ANIME, OUTSIDE_ZERO, "アニメ", name);
+    MapDatabaseRef(map, m_nSound, DB_SOUND, OUTSIDE_ZERO, "効果音", name);
     if (m_spShot) {
-        changed |= m_spShot->MapDatabaseRefs(map, name);
-        if (kind == CMD_SWORD) changed |= MapDatabaseRef(map, m_spShot->m_nMoveType, DB_SWORD_TYPE, OUTSIDE_ZERO, "ソードタイプ", name);
+        m_spShot->MapDatabaseRefs(map, name);
+        if (kind == CMD_SWORD) MapDatabaseRef(map, m_spShot->m_nMoveType, DB_SWORD_TYPE, OUTSIDE_ZERO, "ソードタイプ", name);
     }
     for (const cDatabaseParamRow& row : DatabaseParamTable)
         if (kind == row.nKind && !m_vParam.empty())
-            changed |= MapDatabaseRef(map, m_vParam[0], row.list, row.nRule, DatabaseListNames[row.list], name);
+            MapDatabaseRef(map, m_vParam[0], row.list, row.nRule, DatabaseListNames[row.list], name);
     // A character bitmap that no longer exists is drawn as the first, as a character's own is.
     if (kind == CMD_GRAPHIC && m_vParam.size() > GRAPHIC_PARAM_NUMBER && m_vParam[GRAPHIC_PARAM_KIND] == GRAPHIC_KIND_BITMAP)
-        changed |= MapDatabaseRef(map, m_vParam[GRAPHIC_PARAM_NUMBER], DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック", name);
-    return changed;
+        MapDatabaseRef(map, m_vParam[GRAPHIC_PARAM_NUMBER], DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック", name);
 }
 
 void cEdCommand::ValidatePaletteRefs()

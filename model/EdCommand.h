@@ -33,8 +33,8 @@ public:
     void ValidatePaletteRefs();
     // Maps the same references, those of its flows too (ProjectRefs.h); true when one changed.
     bool MapPaletteRefs(const cPaletteRefMap& map);
-    // Maps its database references and those of its flows (DatabaseRefs.h); true when one changed.
-    bool MapDatabaseRefs(const cDatabaseRefMap& map);
+    // Maps its database references and those of its flows (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     bool operator==(const cEdCommand& other) const;
     bool operator!=(const cEdCommand& other) const { return !(*this == other); }
@@ -63,5 +63,5 @@ private:
     void Upgrade(int nVersion);
     void CheckKind();
     // The database references of the command itself, not of its flows: what Validate checks.
-    bool MapOwnDatabaseRefs(const cDatabaseRefMap& map);
+    void MapOwnDatabaseRefs(const cDatabaseRefMap& map);
 };

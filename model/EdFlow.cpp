@@ -133,11 +133,9 @@ bool cEdFlow::MapPaletteRefs(const cPaletteRefMap& map)
     return changed;
 }
 
-bool cEdFlow::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdFlow::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    bool changed = false;
-    for (cEdCommand& command : m_vCommand) changed |= command.MapDatabaseRefs(map);
-    return changed;
+    for (cEdCommand& command : m_vCommand) command.MapDatabaseRefs(map);
 }
 
 bool cEdFlow::operator==(const cEdFlow& other) const

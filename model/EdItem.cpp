@@ -91,21 +91,18 @@ bool cEdItem::MapPaletteRefs(const cPaletteRefMap& map)
     return changed;
 }
 
-bool cEdItem::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdItem::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    bool changed = MapOwnDatabaseRefs(map);
-    for (cEdCommand& command : m_vCommand) changed |= command.MapDatabaseRefs(map);
-    return changed;
+    MapOwnDatabaseRefs(map);
+    for (cEdCommand& command : m_vCommand) command.MapDatabaseRefs(map);
 }
 
 // A character bitmap that no longer exists is drawn as the first, as a character's own is.
-bool cEdItem::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
+void cEdItem::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
 {
-    bool changed = false;
     if (m_nGraphicKind == GRAPHIC_KIND_BITMAP)
-        changed |= MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
-    changed |= MapDatabaseRef(map, m_nSound, DB_SOUND, OUTSIDE_ZERO, "効果音");
-    return changed;
+        MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
+    MapDatabaseRef(map, m_nSound, DB_SOUND, OUTSIDE_ZERO, "効果音");
 }
 
 void cEdItem::ApplyInherit()

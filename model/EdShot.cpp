@@ -116,9 +116,9 @@ void cEdShot::Validate()
     MapDatabaseRefs(cOutsideDatabaseReset(), nullptr);
 }
 
-bool cEdShot::MapDatabaseRefs(const cDatabaseRefMap& map, const char* lpCommand)
+void cEdShot::MapDatabaseRefs(const cDatabaseRefMap& map, const char* lpCommand)
 {
-    return MapDatabaseRef(map, m_nEffect, DB_EFFECT, OUTSIDE_ZERO, "エフェクト", lpCommand);
+    MapDatabaseRef(map, m_nEffect, DB_EFFECT, OUTSIDE_ZERO, "エフェクト", lpCommand);
 }
 
 bool cEdShot::operator==(const cEdShot& other) const

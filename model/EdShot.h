@@ -14,9 +14,8 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
     void Validate();
-    // Maps its database reference (DatabaseRefs.h), named as the command's of the kind given;
-    // true when it changed.
-    bool MapDatabaseRefs(const cDatabaseRefMap& map, const char* lpCommand);
+    // Maps its database reference (DatabaseRefs.h), named as the command's of the kind given.
+    void MapDatabaseRefs(const cDatabaseRefMap& map, const char* lpCommand);
 
     bool operator==(const cEdShot& other) const;
     bool operator!=(const cEdShot& other) const { return !(*this == other); }

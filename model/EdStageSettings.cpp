@@ -335,7 +335,7 @@ void cEdStageSettings::UpgradeSettings(int v)
     BoundSettings();
 }
 
-bool cEdStageSettings::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdStageSettings::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
-    return MapDatabaseRef(map, m_nBgm, DB_BGM, OUTSIDE_ZERO, "BGM");
+    MapDatabaseRef(map, m_nBgm, DB_BGM, OUTSIDE_ZERO, "BGM");
 }

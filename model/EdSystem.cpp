@@ -430,13 +430,11 @@ void cEdSystem::Validate()
     if (!ColorDepthNames.IsValid(m_nBitmapDepth)) m_nBitmapDepth = 0;
 }
 
-bool cEdSystem::MapDatabaseRefs(const cDatabaseRefMap& map)
+void cEdSystem::MapDatabaseRefs(const cDatabaseRefMap& map)
 {
     static const char* const MUSIC[SYS_MUSIC_COUNT] = { "タイトルのBGM", "ストーリーのBGM", "チャレンジのBGM", "オプションのBGM" };
-    bool changed = false;
     for (int i = 0; i < m_nnBgm.Count() && i < SYS_MUSIC_COUNT; ++i)
-        changed |= MapDatabaseRef(map, m_nnBgm[i], DB_BGM, OUTSIDE_ZERO, MUSIC[i]);
-    return changed;
+        MapDatabaseRef(map, m_nnBgm[i], DB_BGM, OUTSIDE_ZERO, MUSIC[i]);
 }
 
 bool ReadStringList(cVector<std::string>& list, cDataStream& stream)

@@ -90,8 +90,8 @@ public:
     void SetDefault() override;
     // Music choices outside the registered music database become "none".
     void Validate();
-    // Maps the music choices (DatabaseRefs.h); true when one changed.
-    bool MapDatabaseRefs(const cDatabaseRefMap& map);
+    // Maps the music choices (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string m_strTitle;
     int32_t     m_bClear1UP;                // extra life at stage clear

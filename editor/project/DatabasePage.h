@@ -105,7 +105,6 @@ public:
     {
         if (m_hWnd) m_lpSource->Assign(m_vWorking);
     }
-    static const DatabaseList LIST = DatabaseListOf<T>::value;
     cCtrlListBase& RecordList() override { return m_cgList.m_Ctrl; }
     cVector<T>& Working()               { return m_vWorking; }
     T& Buffer()                         { return m_Buffer; }
@@ -116,7 +115,7 @@ protected:
     bool ConfirmCount(int count) override
     {
         int end = count + m_cgList.m_Param.cList.nFirstShown;
-        return end >= m_vWorking.Count() || ConfirmDrop(LIST, end);
+        return end >= m_vWorking.Count() || ConfirmDrop(DatabaseListOf<T>::value, end);
     }
     static void NameRow(std::string& text, int, T* lpRecord) { text = lpRecord->m_strName; }
 
