@@ -85,15 +85,15 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save, con
 
 void cProjectCheck::FlushFindings(int nVersion)
 {
-    for (const auto& cells : m_CellFindings)
-        if (cells.second.second > 1)
-            m_vFindings[cells.second.first].strNote += FormatText("（ほか %d か所）", cells.second.second - 1);
+    for (const auto& repeat : m_Repeats)
+        if (repeat.second.second > 1)
+            m_vFindings[repeat.second.first].strNote += FormatText("（ほか %d か所）", repeat.second.second - 1);
     for (FileCheck& finding : m_vFindings) {
         finding.nVersion = nVersion >= 0 ? nVersion : FileVersion(finding.strPath.c_str());
         m_vResults.push_back(finding);
     }
     m_vFindings.clear();
-    m_CellFindings.clear();
+    m_Repeats.clear();
 }
 
 bool cProjectCheck::IsProjectFolder()

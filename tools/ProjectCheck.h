@@ -63,6 +63,10 @@ private:
     void Check(const std::string& path, LoadFn load, SaveFn save, const Inspection& inspect = nullptr);
 
     void AddFinding(const std::string& path, CheckStatus status, const std::string& note);
+    // Records of one file naming the same thing amiss (placed copies of an entry) make one
+    // finding, which names the first and counts the others: true when the key's finding is
+    // there already (it counts one more), false when the next finding is to be the key's.
+    bool CountRepeat(const std::string& key);
     void AddBadReferences(const cDatabaseRefFinder& finder, const char* base);
     void CheckMedia(const std::string& file, const std::string& holder, const std::string& media);
     // The database's own: its files' media, the animations' samples and the cells they show.
@@ -74,7 +78,7 @@ private:
     void InspectStagePalette(const std::string& path);
     void InspectStage(const std::string& path);
     // Cells of the character bitmap entry that lie outside its picture, named with the record
-    // that shows them; records of one file showing the same cells are named once.
+    // that shows them.
     void CheckCells(const std::string& file, const std::string& holder, int nBitmap, const std::vector<int>& cells);
     // The findings after the line of their file (version -1: each finding's file is read for it).
     void FlushFindings(int nVersion);
@@ -86,5 +90,5 @@ private:
     std::vector<FileCheck> m_vFindings;                 // of the file being checked
     std::map<int, std::pair<int, int>> m_BitmapSizes;   // picture size per character bitmap entry;
                                                         // 0 x 0 when it cannot be read
-    std::map<std::string, std::pair<size_t, int>> m_CellFindings;  // cells outside: finding, records
+    std::map<std::string, std::pair<size_t, int>> m_Repeats;       // finding and records, per key
 };

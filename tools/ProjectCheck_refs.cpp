@@ -117,10 +117,26 @@ void cProjectCheck::AddFinding(const std::string& path, CheckStatus status, cons
     m_vFindings.push_back(finding);
 }
 
+bool cProjectCheck::CountRepeat(const std::string& key)
+{
+    auto seen = m_Repeats.find(key);
+    if (seen == m_Repeats.end()) {
+        m_Repeats[key] = std::make_pair(m_vFindings.size(), 1);
+        return false;
+    }
+    ++seen->second.second;
+    return true;
+}
+
 void cProjectCheck::AddBadReferences(const cDatabaseRefFinder& finder, const char* base)
 {
-    for (const cDatabaseRefUse& use : finder.Found())
-        AddFinding(base ? InFolder(base, use.strFile) : use.strFile, CheckStatus::BAD_REFERENCE, finder.Describe(use));
+    for (const cDatabaseRefUse& use : finder.Found()) {
+        std::string file = base ? InFolder(base, use.strFile) : use.strFile;
+        const cDatabaseRef& ref = use.ref;
+        std::string key = FormatText("reference\t%s\t%d\t%d\t%s\t%s", file.c_str(), ref.nList, ref.nIndex, ref.lpCommand ? ref.lpCommand : "",
+                                     ref.lpField);
+        if (!CountRepeat(key)) AddFinding(file, CheckStatus::BAD_REFERENCE, finder.Describe(use));
+    }
 }
 
 // An empty path names no file.
@@ -151,13 +167,7 @@ void cProjectCheck::CheckCells(const std::string& file, const std::string& holde
     if (outside.empty()) return;
     std::string list;
     for (int cell : outside) list += (list.empty() ? "" : ", ") + std::to_string(cell);
-    std::string key = file + "\t" + std::to_string(nBitmap) + "\t" + list;
-    auto seen = m_CellFindings.find(key);
-    if (seen != m_CellFindings.end()) {
-        ++seen->second.second;
-        return;
-    }
-    m_CellFindings[key] = std::make_pair(m_vFindings.size(), 1);
+    if (CountRepeat("cells\t" + file + "\t" + std::to_string(nBitmap) + "\t" + list)) return;
     int side = entry.CellSide();
     AddFinding(file, CheckStatus::CELL_OUTSIDE,
                holder + "：" + DatabaseEntryName(DB_BMP_CHARA_EXC, nBitmap, entry.m_strName) +
@@ -241,7 +251,7 @@ void cProjectCheck::InspectCommonPalette(const std::string& path)
         ShownCells shown = CellsOf(record);
         CheckCells(path, name, shown.nBitmap, shown.vCells);
     });
-    CommonPalette.ValidateAll(true);
+    CommonPalette.ValidateAll(false);
 }
 
 // A stage palette file reads into the stage's palette alone: the settings and the cells there

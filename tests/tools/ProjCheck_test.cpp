@@ -213,7 +213,9 @@ TEST_F(ProjCheck, NamesReferencesPastTheEndMissingOrEmptyMediaAndCellsOutsideThe
     ASSERT_TRUE(common.SaveToFile("data\\CommonPalette.cplt4"));
     cEdStage stage;
     stage.m_vPalItem.resize(2);
+    stage.m_vPalItem[1].m_nGraphic = 1;
     stage.m_vPalItem[1].m_nSound = 7;
+    for (int x : { 3, 4 }) stage.m_vItem[stage.CellIndex(x, 2)] = stage.m_vPalItem[1];     // placed copies
     ASSERT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
     cEdSystem sys;
     sys.m_nnBgm[1] = 9;
@@ -228,7 +230,7 @@ TEST_F(ProjCheck, NamesReferencesPastTheEndMissingOrEmptyMediaAndCellsOutsideThe
         "data\\System.dat\t616\t範囲外の番号\tシステム設定のストーリーのBGM：BGM 9番 → なし",
         "data\\CommonPalette.cplt4\t616\t画像の外のコマ\tコモンパレットのキャラ 2「細いキャラ」：キャラの専用bmp 1「細い」の画像（128×32）に"
         "コマ 4 がありません（専用bmpは1行に16コマずつ、32×32ドットで読みます）",
-        "data\\stg4\\a.stg4_616\t616\t範囲外の番号\tステージパレットのアイテム 1の効果音：効果音 7番 → なし",
+        "data\\stg4\\a.stg4_616\t616\t範囲外の番号\tステージパレットのアイテム 1の効果音：効果音 7番 → なし（ほか 2 か所）",
     };
     std::string output = run.strOutput;
     output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
