@@ -67,7 +67,9 @@ private:
     // finding, which names the first and counts the others: true when the key's finding is
     // there already (it counts one more), false when the next finding is to be the key's.
     bool CountRepeat(const std::string& key);
-    void AddBadReferences(const cDatabaseRefFinder& finder, const char* base);
+    // The references past the end of their list that find hands the finder; with a base folder,
+    // their files are of that folder.
+    void AddBadReferences(const std::function<void(cDatabaseRefFinder&)>& find, const char* base = nullptr);
     void CheckMedia(const std::string& file, const std::string& holder, const std::string& media);
     // The database's own: its files' media, the animations' samples and the cells they show.
     void InspectDatabase(const char* base);
@@ -80,6 +82,9 @@ private:
     // Cells of the character bitmap entry that lie outside its picture, named with the record
     // that shows them.
     void CheckCells(const std::string& file, const std::string& holder, int nBitmap, const std::vector<int>& cells);
+    // A record walker's callback (ForEachStageRecord and its kind) that checks the cells each
+    // record shows.
+    auto CellsChecker(const std::string& file);
     // The findings after the line of their file (version -1: each finding's file is read for it).
     void FlushFindings(int nVersion);
     // The same path with "data\" replaced by the given base folder.

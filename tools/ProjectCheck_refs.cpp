@@ -128,8 +128,11 @@ bool cProjectCheck::CountRepeat(const std::string& key)
     return true;
 }
 
-void cProjectCheck::AddBadReferences(const cDatabaseRefFinder& finder, const char* base)
+void cProjectCheck::AddBadReferences(const std::function<void(cDatabaseRefFinder&)>& find, const char* base)
 {
+    cDatabaseRefFinder finder;
+    finder.SetEnds(g_Database);
+    find(finder);
     for (const cDatabaseRefUse& use : finder.Found()) {
         std::string file = base ? InFolder(base, use.strFile) : use.strFile;
         const cDatabaseRef& ref = use.ref;
@@ -175,6 +178,14 @@ void cProjectCheck::CheckCells(const std::string& file, const std::string& holde
                               height, list.c_str(), entry.CellsPerRow(), side, side));
 }
 
+auto cProjectCheck::CellsChecker(const std::string& file)
+{
+    return [this, &file](const std::string& name, const auto& record) {
+        ShownCells shown = CellsOf(record);
+        CheckCells(file, name, shown.nBitmap, shown.vCells);
+    };
+}
+
 void cProjectCheck::InspectDatabase(const char* base)
 {
     m_BitmapSizes.clear();
@@ -193,32 +204,25 @@ void cProjectCheck::InspectDatabase(const char* base)
     ForEachMedia(g_Database.m_vSound, DB_SOUND, one, media(DB_SOUND));
     ForEachMedia(g_Database.m_vBgm, DB_BGM, one, media(DB_BGM));
 
-    cDatabaseRefFinder finder;
-    finder.SetEnds(g_Database);
-    FindInAnimations(g_Database.m_vAnimeSet, finder);
-    FindInAnimations(g_Database.m_vAnime, finder);
-    AddBadReferences(finder, base);
-    std::string sets = InFolder(base, ProjectPaths[cEdDatabase::PathOf(DB_ANIME_SET)]);
-    for (int i = 0; i < g_Database.m_vAnimeSet.Count(); ++i) {
-        ShownCells shown = SampleCells(g_Database.m_vAnimeSet[i]);
-        CheckCells(sets, DatabaseEntryName(DB_ANIME_SET, i, g_Database.m_vAnimeSet[i].m_strName) + "のサンプル", shown.nBitmap,
-                   shown.vCells);
-    }
-    std::string animes = InFolder(base, ProjectPaths[cEdDatabase::PathOf(DB_ANIME)]);
-    for (int i = 0; i < g_Database.m_vAnime.Count(); ++i) {
-        ShownCells shown = SampleCells(g_Database.m_vAnime[i]);
-        CheckCells(animes, DatabaseEntryName(DB_ANIME, i, g_Database.m_vAnime[i].m_strName) + "のサンプル", shown.nBitmap,
-                   shown.vCells);
-    }
+    AddBadReferences([](cDatabaseRefFinder& finder) {
+        FindInAnimations(g_Database.m_vAnimeSet, finder);
+        FindInAnimations(g_Database.m_vAnime, finder);
+    }, base);
+    auto samples = [this, base](const auto& records, DatabaseList list) {
+        std::string file = InFolder(base, ProjectPaths[cEdDatabase::PathOf(list)]);
+        for (int i = 0; i < records.Count(); ++i) {
+            ShownCells shown = SampleCells(records[i]);
+            CheckCells(file, DatabaseEntryName(list, i, records[i].m_strName) + "のサンプル", shown.nBitmap, shown.vCells);
+        }
+    };
+    samples(g_Database.m_vAnimeSet, DB_ANIME_SET);
+    samples(g_Database.m_vAnime, DB_ANIME);
     FlushFindings(-1);
 }
 
 void cProjectCheck::InspectSystem(const std::string& path)
 {
-    cDatabaseRefFinder finder;
-    finder.SetEnds(g_Database);
-    FindInSystem(g_System, path, finder);
-    AddBadReferences(finder, nullptr);
+    AddBadReferences([&](cDatabaseRefFinder& finder) { FindInSystem(g_System, path, finder); });
     for (int i = 0; i < g_System.m_strSoundFiles.Count(); ++i)
         CheckMedia(path, FormatText("システム設定の効果音 %d", i + 1), g_System.m_strSoundFiles[i]);
 }
@@ -230,27 +234,15 @@ void cProjectCheck::InspectWorldMap(const std::string& path)
 
 void cProjectCheck::InspectDefaults(const std::string& path)
 {
-    cDatabaseRefFinder finder;
-    finder.SetEnds(g_Database);
-    FindInDefaults(PrjOption, path, finder);
-    AddBadReferences(finder, nullptr);
-    ForEachDefaultRecord(PrjOption, [&](const std::string& name, const auto& record) {
-        ShownCells shown = CellsOf(record);
-        CheckCells(path, name, shown.nBitmap, shown.vCells);
-    });
+    AddBadReferences([&](cDatabaseRefFinder& finder) { FindInDefaults(PrjOption, path, finder); });
+    ForEachDefaultRecord(PrjOption, CellsChecker(path));
 }
 
 // The stages read after it inherit from the palette as the programs read it.
 void cProjectCheck::InspectCommonPalette(const std::string& path)
 {
-    cDatabaseRefFinder finder;
-    finder.SetEnds(g_Database);
-    FindInPalette(CommonPalette.Lists(), PALETTE_COMMON, path, finder);
-    AddBadReferences(finder, nullptr);
-    ForEachPaletteRecord(CommonPalette.Lists(), PALETTE_COMMON, [&](const std::string& name, const auto& record) {
-        ShownCells shown = CellsOf(record);
-        CheckCells(path, name, shown.nBitmap, shown.vCells);
-    });
+    AddBadReferences([&](cDatabaseRefFinder& finder) { FindInPalette(CommonPalette.Lists(), PALETTE_COMMON, path, finder); });
+    ForEachPaletteRecord(CommonPalette.Lists(), PALETTE_COMMON, CellsChecker(path));
     CommonPalette.ValidateAll(false);
 }
 
@@ -258,26 +250,14 @@ void cProjectCheck::InspectCommonPalette(const std::string& path)
 // are another stage's.
 void cProjectCheck::InspectStagePalette(const std::string& path)
 {
-    cDatabaseRefFinder finder;
-    finder.SetEnds(g_Database);
-    FindInPalette(Stage.PaletteLists(), PALETTE_STAGE, path, finder);
-    AddBadReferences(finder, nullptr);
-    ForEachPaletteRecord(Stage.PaletteLists(), PALETTE_STAGE, [&](const std::string& name, const auto& record) {
-        ShownCells shown = CellsOf(record);
-        CheckCells(path, name, shown.nBitmap, shown.vCells);
-    });
+    AddBadReferences([&](cDatabaseRefFinder& finder) { FindInPalette(Stage.PaletteLists(), PALETTE_STAGE, path, finder); });
+    ForEachPaletteRecord(Stage.PaletteLists(), PALETTE_STAGE, CellsChecker(path));
 }
 
 void cProjectCheck::InspectStage(const std::string& path)
 {
-    cDatabaseRefFinder finder;
-    finder.SetEnds(g_Database);
-    FindInStage(Stage, path, finder);
-    AddBadReferences(finder, nullptr);
-    ForEachStageRecord(Stage, [&](const std::string& name, const auto& record) {
-        ShownCells shown = CellsOf(record);
-        CheckCells(path, name, shown.nBitmap, shown.vCells);
-    });
+    AddBadReferences([&](cDatabaseRefFinder& finder) { FindInStage(Stage, path, finder); });
+    ForEachStageRecord(Stage, CellsChecker(path));
     for (int i = 0; i < Stage.m_vBgLayer.Count(); ++i)
         if (!Stage.m_vBgLayer[i].m_bUseColor) CheckMedia(path, FormatText("ステージの設定の背景 %d", i + 1), Stage.m_vBgLayer[i].m_strPicture);
 }
