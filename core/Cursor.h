@@ -5,6 +5,12 @@
 void SetWaitCursor();
 void SetArrowCursor();
 
+// The wait and arrow cursors around a long operation.
+struct WaitCursor {
+    WaitCursor()  { SetWaitCursor(); }
+    ~WaitCursor() { SetArrowCursor(); }
+};
+
 struct CursorEntry {
     int nColumn;
     int nRow;

@@ -92,6 +92,22 @@ BOOL ReadBmpPalette(uint8_t* lpTarget, const char* path)
     return ok;
 }
 
+BOOL ReadBmpSize(const char* path, int* lpWidth, int* lpHeight)
+{
+    FILE* fp = path ? fopen(path, "rb") : nullptr;
+    if (!fp) return FALSE;
+    BITMAPFILEHEADER file;
+    BITMAPINFOHEADER info;
+    bool ok = fread(&file, sizeof(file), 1, fp) == 1 && fread(&info, sizeof(info), 1, fp) == 1 && file.bfType == 0x4D42 &&
+              info.biSize >= sizeof(info) && info.biWidth > 0 && info.biWidth <= DIB_MAX_SIDE && info.biHeight != 0 &&
+              info.biHeight >= -DIB_MAX_SIDE && info.biHeight <= DIB_MAX_SIDE;
+    fclose(fp);
+    if (!ok) return FALSE;
+    *lpWidth = info.biWidth;
+    *lpHeight = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+    return TRUE;
+}
+
 BOOL LoadDibPalette(const char* path)
 {
     return ReadBmpPalette(reinterpret_cast<uint8_t*>(g_DibPalette.cPalette), path);

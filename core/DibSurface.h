@@ -20,6 +20,8 @@ extern DibPaletteState g_DibPalette;
 
 BOOL LoadDibPalette(const char* path);
 BOOL ReadBmpPalette(uint8_t* lpTarget, const char* path);         // 1024 bytes
+// The picture's width and height from the headers of a BMP file; FALSE when it is none.
+BOOL ReadBmpSize(const char* path, int* lpWidth, int* lpHeight);
 void SetDibTransparentColor(const uint8_t* lpBgr);
 void SetDibTransparentRgb(const uint8_t* lpBgr);
 void SetDibMaskFillColor(const uint8_t* lpBgr);

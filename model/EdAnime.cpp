@@ -1,5 +1,7 @@
 // Animation records: fields per data version, defaults and the upgrades of older files.
 #include "model/EdAnime.h"
+#include "model/DatabaseRefs.h"
+#include "model/EntryChoices.h"
 #include <algorithm>
 
 namespace {
@@ -58,6 +60,16 @@ void cEdAnime::SetDefault()
 void cEdAnime::Validate()
 {
     if (m_nSampleKind >= ANIME_SAMPLE_KIND_COUNT) m_nSampleKind = 1;
+}
+
+void cEdAnime::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    if (m_nSampleKind == GRAPHIC_KIND_BITMAP) MapDatabaseRef(map, m_nSampleNo, DB_BMP_CHARA_EXC, OUTSIDE_LAST, "サンプル");
+}
+
+void cEdAnimeSet::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    if (!m_vAnime.empty()) m_vAnime[ANIME_STAND].MapDatabaseRefs(map);
 }
 
 void cEdAnimeSet::RegisterFields(int nVersion)
@@ -147,6 +159,13 @@ void cEdBmpCharaExc::CellOrigin(int cell, int& x, int& y) const
     int side = CellSide(), perRow = CellsPerRow();
     x = cell % perRow * side;
     y = cell / perRow * side;
+}
+
+bool cEdBmpCharaExc::IsCellInside(int cell, int width, int height) const
+{
+    if (cell < 0) return false;
+    int side = CellSide(), perRow = CellsPerRow();
+    return (cell % perRow + 1) * side <= width && (cell / perRow + 1) * side <= height;
 }
 
 void cEdBmpCharaExc::SetDefault()

@@ -3,6 +3,8 @@
 #pragma once
 #include "model/EdData.h"
 
+class cDatabaseRefMap;
+
 // Kinds of graphic an animation's sample shows in the editor: ブロック, キャラ, アイテム,
 // ショット, 専用bmp.
 const int ANIME_SAMPLE_KIND_COUNT = 5;
@@ -31,6 +33,9 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
     void Validate();
+    // Maps the sample's character bitmap (DatabaseRefs.h), which its page shows clamped to the
+    // last one.
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string              m_strName;
     cVector<cEdAnimePattern> m_vPattern;
@@ -46,6 +51,8 @@ public:
     bool Read(cDataStream& stream) override;
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
+    // Maps the set's sample, the one of its first animation (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string       m_strName;
     int32_t           m_nInvincibleShift;       // frames added while invincible
@@ -68,11 +75,14 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
     void Validate();
-
+    // The sheet is read 16 cells of 32 x 32 pixels to a row; a huge character's cells are
+    // m_nHugeSize times as wide and tall, 16 / m_nHugeSize to a row.
     int  CellSide() const;                      // pixels
     int  CellsPerRow() const;
     // The top left pixel of a cell (0 or more) in the picture.
     void CellOrigin(int cell, int& x, int& y) const;
+    // True when the cell lies wholly inside a picture of the size given.
+    bool IsCellInside(int cell, int width, int height) const;
 
     std::string m_strName;
     int32_t     m_bSameAsFile;                  // 1: the name follows the file name

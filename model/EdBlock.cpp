@@ -1,5 +1,6 @@
 // Block entries: defaults, file form, the shot-graphic fix of older files and the checks.
 #include "model/EdBlock.h"
+#include "model/DatabaseRefs.h"
 #include "model/EdItem.h"
 #include "model/PaletteEntry.h"
 #include "model/PaletteInherit.h"
@@ -70,6 +71,7 @@ void cEdBlock::WriteStored(cDataStream& stream)
 void cEdBlock::Validate()
 {
     DropParentOutsidePalette(*this);
+    MapDatabaseRefs(cOutsideDatabaseReset());
     for (cEdCondition& condition : m_vCondition) condition.Validate();
     if (m_nGraphic == 0) {
         m_nBlockType = 0;
@@ -83,6 +85,12 @@ void cEdBlock::ValidatePaletteRefs()
         m_nItemPalette = PALETTE_NONE;
         m_nItemIndex = 0;
     }
+}
+
+// A character bitmap that no longer exists is drawn as the first, as a character's own is.
+void cEdBlock::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    if (m_nGraphicKind == GRAPHIC_KIND_BITMAP) MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
 }
 
 bool cEdBlock::MapPaletteRefs(const cPaletteRefMap& map)

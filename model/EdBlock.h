@@ -5,6 +5,7 @@
 #include "model/EdCondition.h"
 #include "model/EdData.h"
 
+class cDatabaseRefMap;
 class cPaletteRefMap;
 
 const int BLOCK_INHERIT_COUNT = 11;
@@ -27,6 +28,8 @@ public:
     // Maps every reference this record makes to a palette entry (ProjectRefs.h); true when one
     // changed.
     bool MapPaletteRefs(const cPaletteRefMap& map);
+    // Maps every reference this record makes to a database entry (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
     void ApplyInherit();
 
     bool operator==(const cEdBlock& other) const;

@@ -1,6 +1,7 @@
 // Character entries: defaults, file form of every version, the upgrades of older files (inherit
 // groups inserted where later versions added them) and the checks.
 #include "model/EdChara.h"
+#include "model/DatabaseRefs.h"
 #include "model/PaletteEntry.h"
 #include "model/PaletteInherit.h"
 #include "model/ProjectPaths.h"
@@ -156,12 +157,8 @@ void cEdChara::Upgrade(int nVersion)
 void cEdChara::Validate()
 {
     DropParentOutsidePalette(*this);
-    if (m_nGraphicKind == GRAPHIC_KIND_BITMAP && IsOutsideDatabase(m_nGraphic, DB_BMP_CHARA_EXC)) m_nGraphic = 1;
     if ((int8_t)m_nGiant <= 0) m_nGiant = 1;
-    if (IsOutsideDatabase(m_nAnimeSet, DB_ANIME_SET)) m_nAnimeSet = 0;
-    if (IsOutsideDatabase(m_nStartEffect, DB_CHARA_EFFECT)) m_nStartEffect = 0;
-    if (IsOutsideDatabase(m_nDeathEffect, DB_CHARA_EFFECT)) m_nDeathEffect = 0;
-    if (IsOutsideDatabase(m_nBodyEffect, DB_EFFECT)) m_nBodyEffect = 0;
+    MapOwnDatabaseRefs(cOutsideDatabaseReset());
     for (cEdCondition& condition : m_vCondition) condition.Validate();
     for (cEdFlow& flow : m_vFlow) flow.Validate();
     m_vFlow.erase(std::remove_if(m_vFlow.begin(), m_vFlow.end(), [](const cEdFlow& f) { return f.IsEmpty(); }),
@@ -178,6 +175,22 @@ bool cEdChara::MapPaletteRefs(const cPaletteRefMap& map)
     bool changed = MapParentRef(*this, ENTRY_CHARA, map);
     for (cEdFlow& flow : m_vFlow) changed |= flow.MapPaletteRefs(map);
     return changed;
+}
+
+void cEdChara::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    MapOwnDatabaseRefs(map);
+    for (cEdFlow& flow : m_vFlow) flow.MapDatabaseRefs(map);
+}
+
+void cEdChara::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
+{
+    if (m_nGraphicKind == GRAPHIC_KIND_BITMAP)
+        MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
+    MapDatabaseRef(map, m_nAnimeSet, DB_ANIME_SET, OUTSIDE_ZERO, "アニメセット");
+    MapDatabaseRef(map, m_nStartEffect, DB_CHARA_EFFECT, OUTSIDE_ZERO, "初期のキャラエフェクト");
+    MapDatabaseRef(map, m_nDeathEffect, DB_CHARA_EFFECT, OUTSIDE_ZERO, "死亡時のキャラエフェクト");
+    MapDatabaseRef(map, m_nBodyEffect, DB_EFFECT, OUTSIDE_ZERO, "体当たりのエフェクト");
 }
 
 void cEdChara::ApplyInherit()

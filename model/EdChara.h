@@ -28,6 +28,9 @@ public:
     // Maps every reference this record makes to a palette entry (ProjectRefs.h); true when one
     // changed.
     bool MapPaletteRefs(const cPaletteRefMap& map);
+    // Maps every reference this record makes to a database entry, and those of its flows
+    // (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
     void ApplyInherit();
     // Turns "右向き" (facing right) from 0 to 1 or from 1 to 0.
     void FlipFacing()                   { m_bFaceRight = m_bFaceRight ? 0 : 1; }
@@ -99,4 +102,6 @@ public:
 private:
     void Upgrade(int nVersion);
     void CheckChoices();
+    // Its own database references, not those of its flows: what Validate checks.
+    void MapOwnDatabaseRefs(const cDatabaseRefMap& map);
 };

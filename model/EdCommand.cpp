@@ -2,6 +2,7 @@
 // parameter upgrades of older files and the checks against tables, database and palettes.
 #include "model/EdCommand.h"
 #include "model/CommandTable.h"
+#include "model/DatabaseRefs.h"
 #include "model/EdBlock.h"
 #include "model/EdChara.h"
 #include "model/EdFlow.h"
@@ -92,24 +93,27 @@ const cUpgradeRow UpgradeTable[] = {
     { VER_CMD_MESSAGE_P16, CMD_MESSAGE, [](cEdCommand& c) { c.m_vParam.resize(17); c.m_vParam[16] = 1; } },
 };
 
-// Kinds whose first parameter names a database entry, and the value an entry that no longer
-// exists is replaced with.
+// Kinds whose first parameter names a database entry, and what a parameter naming an entry that
+// no longer exists becomes.
 struct cDatabaseParamRow {
     int          nKind;
     DatabaseList list;
-    int32_t      nReset;
+    OutsideRule  nRule;
 };
 
 const cDatabaseParamRow DatabaseParamTable[] = {
-    { CMD_ANIME_SET,    DB_ANIME_SET,    0 },
-    { CMD_ANIME,        DB_ANIME,        1 },
-    { CMD_EFFECT,       DB_EFFECT,       1 },
-    { CMD_CHARA_EFFECT, DB_CHARA_EFFECT, 1 },
-    { CMD_SCR_EFFECT,   DB_SCR_EFFECT,   1 },
-    { CMD_PICTURE,      DB_PICTURE,      1 },
-    { CMD_SOUND,        DB_SOUND,        1 },
-    { CMD_BGM,          DB_BGM,          1 },
+    { CMD_ANIME_SET,    DB_ANIME_SET,    OUTSIDE_ZERO },
+    { CMD_ANIME,        DB_ANIME,        OUTSIDE_FIRST },
+    { CMD_EFFECT,       DB_EFFECT,       OUTSIDE_FIRST },
+    { CMD_CHARA_EFFECT, DB_CHARA_EFFECT, OUTSIDE_FIRST },
+    { CMD_SCR_EFFECT,   DB_SCR_EFFECT,   OUTSIDE_FIRST },
+    { CMD_PICTURE,      DB_PICTURE,      OUTSIDE_FIRST },
+    { CMD_SOUND,        DB_SOUND,        OUTSIDE_FIRST },
+    { CMD_BGM,          DB_BGM,          OUTSIDE_FIRST },
 };
+
+// The slots of グラフィックの変更: the graphic kind and the number in it.
+enum GraphicParam { GRAPHIC_PARAM_KIND, GRAPHIC_PARAM_NUMBER };
 
 // An optional record: u32 1 and the record, or u32 0.
 template<class T>
@@ -293,21 +297,35 @@ void cEdCommand::CheckKind()
 
 void cEdCommand::Validate()
 {
-    if (IsOutsideDatabase(m_nAnime, DB_ANIME)) m_nAnime = 0;
-    if (IsOutsideDatabase(m_nSound, DB_SOUND)) m_nSound = 0;
     m_vParam.resize(GetCommandRow(m_nSet, m_nKind).nParams);
+    MapOwnDatabaseRefs(cOutsideDatabaseReset());
+    if (GetCharaKind() == CMD_SWORD && m_spShot)
+        if (const cEdDatabase* lpDatabase = GetCheckDatabase()) m_nTime = lpDatabase->SwordTime(m_spShot->m_nMoveType);
+    for (cEdFlow& flow : m_vFlow) flow.Validate();
+}
 
+void cEdCommand::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    MapOwnDatabaseRefs(map);
+    for (cEdFlow& flow : m_vFlow) flow.MapDatabaseRefs(map);
+}
+
+void cEdCommand::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
+{
     int kind = GetCharaKind();
-    if (kind == CMD_SWORD && m_spShot) {
-        if (IsOutsideDatabase(m_spShot->m_nMoveType, DB_SWORD_TYPE)) m_spShot->m_nMoveType = 0;
-        if (const cEdDatabase* lpDatabase = GetCheckDatabase())
-            m_nTime = lpDatabase->SwordTime(m_spShot->m_nMoveType);
+    const char* name = GetCommandRow(m_nSet, m_nKind).lpName;
+    MapDatabaseRef(map, m_nAnime, DB_ANIME, OUTSIDE_ZERO, "アニメ", name);
+    MapDatabaseRef(map, m_nSound, DB_SOUND, OUTSIDE_ZERO, "効果音", name);
+    if (m_spShot) {
+        m_spShot->MapDatabaseRefs(map, name);
+        if (kind == CMD_SWORD) MapDatabaseRef(map, m_spShot->m_nMoveType, DB_SWORD_TYPE, OUTSIDE_ZERO, "ソードタイプ", name);
     }
     for (const cDatabaseParamRow& row : DatabaseParamTable)
-        if (kind == row.nKind && !m_vParam.empty() && IsOutsideDatabase(m_vParam[0], row.list))
-            m_vParam[0] = row.nReset;
-
-    for (cEdFlow& flow : m_vFlow) flow.Validate();
+        if (kind == row.nKind && !m_vParam.empty())
+            MapDatabaseRef(map, m_vParam[0], row.list, row.nRule, DatabaseListNames[row.list], name);
+    // A character bitmap that no longer exists is drawn as the first, as a character's own is.
+    if (kind == CMD_GRAPHIC && m_vParam.size() > GRAPHIC_PARAM_NUMBER && m_vParam[GRAPHIC_PARAM_KIND] == GRAPHIC_KIND_BITMAP)
+        MapDatabaseRef(map, m_vParam[GRAPHIC_PARAM_NUMBER], DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック", name);
 }
 
 void cEdCommand::ValidatePaletteRefs()

@@ -8,6 +8,7 @@
 #include "model/EdShot.h"
 #include <boost/shared_ptr.hpp>
 
+class cDatabaseRefMap;
 class cEdFlow;
 class cPaletteRefMap;
 
@@ -32,6 +33,8 @@ public:
     void ValidatePaletteRefs();
     // Maps the same references, those of its flows too (ProjectRefs.h); true when one changed.
     bool MapPaletteRefs(const cPaletteRefMap& map);
+    // Maps its database references and those of its flows (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     bool operator==(const cEdCommand& other) const;
     bool operator!=(const cEdCommand& other) const { return !(*this == other); }
@@ -59,4 +62,6 @@ public:
 private:
     void Upgrade(int nVersion);
     void CheckKind();
+    // The database references of the command itself, not of its flows: what Validate checks.
+    void MapOwnDatabaseRefs(const cDatabaseRefMap& map);
 };

@@ -14,6 +14,19 @@ enum DatabaseList {
     DB_SCR_EFFECT, DB_PICTURE, DB_SOUND, DB_BGM, DATABASE_LIST_COUNT
 };
 
+// The list that holds the records of a type.
+template<class T> struct DatabaseListOf;
+template<> struct DatabaseListOf<cEdAnimeSet>    { static const DatabaseList value = DB_ANIME_SET; };
+template<> struct DatabaseListOf<cEdAnime>       { static const DatabaseList value = DB_ANIME; };
+template<> struct DatabaseListOf<cEdBmpCharaExc> { static const DatabaseList value = DB_BMP_CHARA_EXC; };
+template<> struct DatabaseListOf<cEdSwordType>   { static const DatabaseList value = DB_SWORD_TYPE; };
+template<> struct DatabaseListOf<cEdEffect>      { static const DatabaseList value = DB_EFFECT; };
+template<> struct DatabaseListOf<cEdCharaEffect> { static const DatabaseList value = DB_CHARA_EFFECT; };
+template<> struct DatabaseListOf<cEdScrEffect>   { static const DatabaseList value = DB_SCR_EFFECT; };
+template<> struct DatabaseListOf<cEdPicture>     { static const DatabaseList value = DB_PICTURE; };
+template<> struct DatabaseListOf<cEdSound>       { static const DatabaseList value = DB_SOUND; };
+template<> struct DatabaseListOf<cEdBgm>         { static const DatabaseList value = DB_BGM; };
+
 class cEdDatabase final : public cEdData {
 public:
     cEdDatabase();

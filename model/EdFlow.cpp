@@ -133,6 +133,11 @@ bool cEdFlow::MapPaletteRefs(const cPaletteRefMap& map)
     return changed;
 }
 
+void cEdFlow::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    for (cEdCommand& command : m_vCommand) command.MapDatabaseRefs(map);
+}
+
 bool cEdFlow::operator==(const cEdFlow& other) const
 {
     return IsEqual(const_cast<cEdFlow&>(*this), const_cast<cEdFlow&>(other)) &&

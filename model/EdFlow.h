@@ -50,6 +50,8 @@ public:
     void ValidatePaletteRefs();
     // Maps the palette references of the commands (ProjectRefs.h); true when one changed.
     bool MapPaletteRefs(const cPaletteRefMap& map);
+    // Maps the database references of the commands (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
     // A flow with no conditions, key conditions or commands does nothing.
     bool IsEmpty() const { return m_vCondition.empty() && m_vKeyCond.empty() && m_vCommand.empty(); }
 

@@ -1,5 +1,6 @@
 // Item entries: defaults, file form, the shot-graphic fix of older files and the checks.
 #include "model/EdItem.h"
+#include "model/DatabaseRefs.h"
 #include "model/PaletteEntry.h"
 #include "model/PaletteInherit.h"
 
@@ -73,7 +74,7 @@ void cEdItem::Validate()
 {
     DropParentOutsidePalette(*this);
     if ((int8_t)m_nSize <= 0) m_nSize = 1;
-    if (IsOutsideDatabase(m_nSound, DB_SOUND)) m_nSound = 0;
+    MapOwnDatabaseRefs(cOutsideDatabaseReset());
     for (cEdCondition& condition : m_vCondition) condition.Validate();
     for (cEdCommand& command : m_vCommand) command.Validate();
 }
@@ -88,6 +89,20 @@ bool cEdItem::MapPaletteRefs(const cPaletteRefMap& map)
     bool changed = MapParentRef(*this, ENTRY_ITEM, map);
     for (cEdCommand& command : m_vCommand) changed |= command.MapPaletteRefs(map);
     return changed;
+}
+
+void cEdItem::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    MapOwnDatabaseRefs(map);
+    for (cEdCommand& command : m_vCommand) command.MapDatabaseRefs(map);
+}
+
+// A character bitmap that no longer exists is drawn as the first, as a character's own is.
+void cEdItem::MapOwnDatabaseRefs(const cDatabaseRefMap& map)
+{
+    if (m_nGraphicKind == GRAPHIC_KIND_BITMAP)
+        MapDatabaseRef(map, m_nGraphic, DB_BMP_CHARA_EXC, OUTSIDE_FIRST, "グラフィック");
+    MapDatabaseRef(map, m_nSound, DB_SOUND, OUTSIDE_ZERO, "効果音");
 }
 
 void cEdItem::ApplyInherit()

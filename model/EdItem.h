@@ -26,6 +26,9 @@ public:
     // Maps every reference this record makes to a palette entry (ProjectRefs.h); true when one
     // changed.
     bool MapPaletteRefs(const cPaletteRefMap& map);
+    // Maps every reference this record makes to a database entry, and those of its effect
+    // commands (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
     void ApplyInherit();
 
     bool operator==(const cEdItem& other) const;
@@ -57,6 +60,8 @@ public:
 
 private:
     void CheckChoices();
+    // Its own database references, not those of its commands: what Validate checks.
+    void MapOwnDatabaseRefs(const cDatabaseRefMap& map);
 };
 
 // The item entry at index of palette 1 (common) or 2 (stage); null for any other palette, an

@@ -2,9 +2,9 @@
 // choice lists.
 #include "model/EdShot.h"
 #include "model/CommandTable.h"
+#include "model/DatabaseRefs.h"
 #include "model/EntryChoices.h"
 #include "model/FlowChoices.h"
-#include "model/ProjectRefs.h"
 
 cEdShot::cEdShot()
 {
@@ -113,7 +113,12 @@ bool cEdShot::Write(cDataStream& stream)
 void cEdShot::Validate()
 {
     if ((int8_t)m_nSize <= 0) m_nSize = 1;
-    if (IsOutsideDatabase(m_nEffect, DB_EFFECT)) m_nEffect = 0;
+    MapDatabaseRefs(cOutsideDatabaseReset(), nullptr);
+}
+
+void cEdShot::MapDatabaseRefs(const cDatabaseRefMap& map, const char* lpCommand)
+{
+    MapDatabaseRef(map, m_nEffect, DB_EFFECT, OUTSIDE_ZERO, "エフェクト", lpCommand);
 }
 
 bool cEdShot::operator==(const cEdShot& other) const

@@ -3,6 +3,8 @@
 #pragma once
 #include "model/EdData.h"
 
+class cDatabaseRefMap;
+
 class cEdShot final : public cEdData {
 public:
     cEdShot();
@@ -12,6 +14,8 @@ public:
     bool Write(cDataStream& stream) override;
     void SetDefault() override;
     void Validate();
+    // Maps its database reference (DatabaseRefs.h), named as the command's of the kind given.
+    void MapDatabaseRefs(const cDatabaseRefMap& map, const char* lpCommand);
 
     bool operator==(const cEdShot& other) const;
     bool operator!=(const cEdShot& other) const { return !(*this == other); }

@@ -2,6 +2,7 @@
 // stage and the stage palette file.
 #include "model/EdStage.h"
 #include "core/ParallelFor.h"
+#include "model/DatabaseRefs.h"
 #include "model/PrjOption.h"
 #include <utility>
 
@@ -55,7 +56,7 @@ void cEdStage::Normalize(bool bCheckCells)
     cOwnStagePalette palettes(PaletteLists());
     ClampLimits();
     SetHitLevel(m_nHitLevel);
-    if (IsOutsideDatabase(m_nBgm, DB_BGM)) m_nBgm = 0;
+    MapDatabaseRefs(cOutsideDatabaseReset());
     PadStagePaletteList(m_vPalBlock, ENTRY_BLOCK);
     PadStagePaletteList(m_vPalChara, ENTRY_CHARA);
     PadStagePaletteList(m_vPalItem, ENTRY_ITEM);

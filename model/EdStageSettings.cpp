@@ -2,6 +2,7 @@
 // level, the settings parts of the stage file and their upgrades.
 #include "model/EdStageSettings.h"
 #include "model/CellGrid.h"
+#include "model/DatabaseRefs.h"
 #include <algorithm>
 
 namespace {
@@ -332,4 +333,9 @@ void cEdStageSettings::UpgradeSettings(int v)
     if (v < VER_STAGE_WHEEL) m_nWheel = 0;
     if (v < VER_STAGE_READY_CAPTION) m_bReadyCaption = 0;
     BoundSettings();
+}
+
+void cEdStageSettings::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    MapDatabaseRef(map, m_nBgm, DB_BGM, OUTSIDE_ZERO, "BGM");
 }

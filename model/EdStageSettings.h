@@ -5,6 +5,8 @@
 #pragma once
 #include "model/EdValInfo.h"
 
+class cDatabaseRefMap;
+
 class cEdVanishArea final : public cEdData {
 public:
     cEdVanishArea() { SetDefault(); }
@@ -65,6 +67,8 @@ public:
     void ClampLimits();
     // Copies the registered settings, name, layers, variable names, vanish areas and ranking items.
     void CopySettingsFrom(const cEdStageSettings& source);
+    // Maps the settings' database reference, the music (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     // The file parts before the palette (base part, ranking items, vanish areas) and after the
     // placed objects (background layers, variable names).

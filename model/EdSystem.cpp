@@ -1,7 +1,7 @@
 // System settings record: fields per data version, the built-in settings, the upgrades of older
 // files and the fixed list lengths both programs rely on.
 #include "model/EdSystem.h"
-#include "model/ProjectRefs.h"
+#include "model/DatabaseRefs.h"
 
 const ChoiceList FontNames = {
     "System", "Terminal", "FixedSys", "Roman", "Script", "Modern", "Small Fonts", "MS Serif", "WST_Czec",
@@ -425,10 +425,16 @@ void cEdSystem::FitListsToFixedLengths()
 
 void cEdSystem::Validate()
 {
-    for (int32_t& music : m_nnBgm)
-        if (IsOutsideDatabase(music, DB_BGM)) music = 0;
+    MapDatabaseRefs(cOutsideDatabaseReset());
     if (!FontNames.IsValid(m_nFont)) m_nFont = SYS_DEFAULT_FONT;
     if (!ColorDepthNames.IsValid(m_nBitmapDepth)) m_nBitmapDepth = 0;
+}
+
+void cEdSystem::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    static const char* const MUSIC[SYS_MUSIC_COUNT] = { "タイトルのBGM", "ストーリーのBGM", "チャレンジのBGM", "オプションのBGM" };
+    for (int i = 0; i < m_nnBgm.Count() && i < SYS_MUSIC_COUNT; ++i)
+        MapDatabaseRef(map, m_nnBgm[i], DB_BGM, OUTSIDE_ZERO, MUSIC[i]);
 }
 
 bool ReadStringList(cVector<std::string>& list, cDataStream& stream)

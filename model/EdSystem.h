@@ -7,6 +7,8 @@
 #include "model/EdData.h"
 #include <string>
 
+class cDatabaseRefMap;
+
 // Fixed lengths of the lists; both programs address them by position.
 const int SYS_STOCK_COUNT        = 25;
 const int SYS_STATUS_ITEM_COUNT  = 5;
@@ -88,6 +90,8 @@ public:
     void SetDefault() override;
     // Music choices outside the registered music database become "none".
     void Validate();
+    // Maps the music choices (DatabaseRefs.h).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string m_strTitle;
     int32_t     m_bClear1UP;                // extra life at stage clear

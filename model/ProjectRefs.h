@@ -18,6 +18,19 @@ const cEdDatabase* GetCheckDatabase();
 // outside too); false when no database is registered.
 bool IsOutsideDatabase(int nIndex, DatabaseList list);
 
+// While it lives no database is registered, so that the records read meanwhile keep their
+// database references as their file stored them: for a check that names those past the end.
+class cDatabaseAside {
+public:
+    cDatabaseAside() : m_lpDatabase(GetCheckDatabase()) { SetCheckDatabase(nullptr); }
+    ~cDatabaseAside()                                   { SetCheckDatabase(m_lpDatabase); }
+    cDatabaseAside(const cDatabaseAside&) = delete;
+    cDatabaseAside& operator=(const cDatabaseAside&) = delete;
+
+private:
+    const cEdDatabase* m_lpDatabase;
+};
+
 // Parent and item palette numbers of the entries.
 enum PaletteNumber { PALETTE_NONE, PALETTE_COMMON, PALETTE_STAGE, PALETTE_NUMBER_COUNT };
 // The three lists of a palette, in stored order (also the order of the project options' per-kind

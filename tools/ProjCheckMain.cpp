@@ -1,6 +1,7 @@
 // projcheck: checks a project folder with the project's own readers.
 //   projcheck <project folder> [--rewrite] [--set-aside]
-// Prints one line per project file (path, data version, status); exit code 0 when every file
+// Prints one line per project file (path, data version, status), each followed by a line for
+// every reference, media file or bitmap cell it names amiss; exit code 0 when every file
 // present is whole, 1 when a file is damaged, could not be written or cannot be written, or a
 // stage is left only as its backup or a common palette save was cut short (with --rewrite, one
 // that cannot be finished) or left a file in another numbering than the palette, 2 on a wrong

@@ -5,6 +5,7 @@
 #include "core/Report.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
+#include "model/ProjectRefs.h"
 #include "model/StageFile.h"
 #include <windows.h>
 #include <algorithm>
@@ -22,12 +23,6 @@ int FileVersion(const char* path)
     return ok ? (int)version : -1;
 }
 
-// The same path with "data\" replaced by the given base folder.
-std::string InFolder(const char* base, const char* dataPath)
-{
-    return std::string(base) + (dataPath + strlen(ProjectPaths[PATH_DATA]));
-}
-
 const char* StatusText(const FileCheck& check)
 {
     switch (check.status) {
@@ -41,20 +36,36 @@ const char* StatusText(const FileCheck& check)
     case CheckStatus::TEMP_FILE:    return "一時ファイル";
     case CheckStatus::UNFINISHED_SAVE: return "保存途中";
     case CheckStatus::NOT_FOLLOWING: return "パレットと不一致";
+    case CheckStatus::BAD_REFERENCE: return "範囲外の番号";
+    case CheckStatus::MISSING_MEDIA: return "素材なし";
+    case CheckStatus::EMPTY_MEDIA:   return "空の素材";
+    case CheckStatus::CELL_OUTSIDE:  return "画像の外のコマ";
     default:                        return check.bRewritten ? "正常 (書き直し)" : "正常";
     }
 }
 
 } // namespace
 
+std::string cProjectCheck::InFolder(const char* base, const std::string& dataPath)
+{
+    size_t data = strlen(ProjectPaths[PATH_DATA]);
+    if (dataPath.compare(0, data, ProjectPaths[PATH_DATA]) != 0) return dataPath;
+    return std::string(base) + dataPath.substr(data);
+}
+
 template<class LoadFn, class SaveFn>
-void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
+void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save, const Inspection& inspect)
 {
     FileCheck check;
     check.strPath = path;
     check.nVersion = FileVersion(path.c_str());
     FileLoad status = FileLoad::MISSING;
-    load(path.c_str(), &status);
+    {
+        // The records keep the database references their file stores, so that those past the end
+        // of their list are named; a rewrite writes them as the programs read them.
+        cDatabaseAside aside;
+        load(path.c_str(), &status);
+    }
     switch (status) {
     case FileLoad::MISSING:    check.status = CheckStatus::MISSING; break;
     case FileLoad::UNREADABLE: check.status = CheckStatus::UNREADABLE; break;
@@ -62,6 +73,7 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
     case FileLoad::DAMAGED:    check.status = CheckStatus::DAMAGED; break;
     case FileLoad::OK:         break;
     }
+    if (status == FileLoad::OK && inspect) inspect();
     if (status == FileLoad::OK && m_bRewrite) {
         check.bRewritten = save(path.c_str());
         if (!check.bRewritten) check.status = CheckStatus::WRITE_FAILED;
@@ -69,6 +81,20 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save)
         check.status = CheckStatus::NOT_WRITABLE;
     }
     m_vResults.push_back(check);
+    FlushFindings(check.nVersion);
+}
+
+void cProjectCheck::FlushFindings(int nVersion)
+{
+    for (const auto& repeat : m_Repeats)
+        if (repeat.second.second > 1)
+            m_vFindings[repeat.second.first].strNote += FormatText("（ほか %d か所）", repeat.second.second - 1);
+    for (FileCheck& finding : m_vFindings) {
+        finding.nVersion = nVersion >= 0 ? nVersion : FileVersion(finding.strPath.c_str());
+        m_vResults.push_back(finding);
+    }
+    m_vFindings.clear();
+    m_Repeats.clear();
 }
 
 bool cProjectCheck::IsProjectFolder()
@@ -86,7 +112,7 @@ void cProjectCheck::Run()
     CheckEditConfig();
 }
 
-// The database first: the system settings check their music choices against it.
+// The database first: the other files' references are checked against it.
 void cProjectCheck::CheckFolder(const char* base)
 {
     if (!FolderExists(base)) return;
@@ -96,18 +122,20 @@ void cProjectCheck::CheckFolder(const char* base)
               [which](const char* p, FileLoad* r) { return g_Database.LoadListFile(which, p, r); },
               [which](const char* p) { return g_Database.SaveListFile(which, p); });
     }
-    auto record = [this, base](cEdData& r, ProjectPathIndex path) {
-        Check(InFolder(base, ProjectPaths[path]), [&r](const char* p, FileLoad* s) { return r.LoadFromFile(p, s); },
-              [&r](const char* p) { return r.SaveToFile(p); });
+    InspectDatabase(base);
+    auto record = [this, base](cEdData& r, ProjectPathIndex path, void (cProjectCheck::*inspect)(const std::string&)) {
+        std::string file = InFolder(base, ProjectPaths[path]);
+        Check(file, [&r](const char* p, FileLoad* s) { return r.LoadFromFile(p, s); },
+              [&r](const char* p) { return r.SaveToFile(p); }, [this, inspect, file] { (this->*inspect)(file); });
     };
-    record(g_System, PATH_SYSTEM);
-    record(g_WorldMap, PATH_WORLD_MAP);
+    record(g_System, PATH_SYSTEM, &cProjectCheck::InspectSystem);
+    record(g_WorldMap, PATH_WORLD_MAP, &cProjectCheck::InspectWorldMap);
     cVector<cEdValInfo> names;
     Check(InFolder(base, ProjectPaths[PATH_VAL_INFO]),
           [&names](const char* p, FileLoad* r) { return LoadValInfoList(names, p, r); },
           [&names](const char* p) { return SaveList(names, p); });
-    record(PrjOption, PATH_PRJ_OPTION);
-    record(CommonPalette, PATH_COMMON_PALETTE);         // before the stages that inherit from it
+    record(PrjOption, PATH_PRJ_OPTION, &cProjectCheck::InspectDefaults);
+    record(CommonPalette, PATH_COMMON_PALETTE, &cProjectCheck::InspectCommonPalette);  // before the stages inheriting
     CheckStagePalettes(std::string(base) + "plt4");
     CheckStages(std::string(base) + "stg4");
     CheckStageBackups(std::string(base) + "stg4");
@@ -144,7 +172,7 @@ void cProjectCheck::CheckStagePalettes(const std::string& folder)
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
         Check(file, [](const char* p, FileLoad* r) { return Stage.LoadPalette(p, false, r) != 0; },
-              [](const char* p) { return Stage.SavePalette(p) != 0; });
+              [](const char* p) { return Stage.SavePalette(p) != 0; }, [this, &file] { InspectStagePalette(file); });
     }
 }
 
@@ -161,6 +189,7 @@ void cProjectCheck::CheckStages(const std::string& folder)
         std::string current = CurrentStagePath(file);
         bool sameVersion = current == file;
         bool newerExists = !sameVersion && FileExists(current.c_str());
+        size_t line = m_vResults.size();        // the stage's own line, its findings after it
         Check(file, [](const char* p, FileLoad* r) { return Stage.LoadFromFile(p, r); },
               [&](const char* p) {
                   if (sameVersion) return SaveStageOverwriting(Stage, p);
@@ -171,8 +200,9 @@ void cProjectCheck::CheckStages(const std::string& folder)
                   GetFileNamePart(name);
                   CreateDirectoryA(oldFolder.c_str(), nullptr);
                   return MoveFileExA(p, (oldFolder + "\\" + name).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-              });
-        FileCheck& check = m_vResults.back();
+              },
+              [this, &file] { InspectStage(file); });
+        FileCheck& check = m_vResults[line];
         if (check.bRewritten && newerExists) {
             check.bRewritten = false;
             check.strNote = "新しい版 " + current + " があります";
@@ -277,8 +307,18 @@ void cProjectCheck::CheckEditConfig()
 bool cProjectCheck::HasDamage() const
 {
     for (const FileCheck& check : m_vResults)
-        if (check.status != CheckStatus::OK && check.status != CheckStatus::MISSING && check.status != CheckStatus::TEMP_FILE)
+        switch (check.status) {
+        case CheckStatus::OK:
+        case CheckStatus::MISSING:
+        case CheckStatus::TEMP_FILE:
+        case CheckStatus::BAD_REFERENCE:
+        case CheckStatus::MISSING_MEDIA:
+        case CheckStatus::EMPTY_MEDIA:
+        case CheckStatus::CELL_OUTSIDE:
+            break;
+        default:
             return true;
+        }
     return false;
 }
 

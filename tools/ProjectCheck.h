@@ -2,19 +2,31 @@
 // default\ and e_data\ is read, its data version reported and a file that is damaged, newer than
 // this program, cannot be read or cannot be written named, and so is a stage whose backup in data\work\ is all that
 // is left of it, and the temporary files interrupted saves left; on request every readable file is
-// written again at the current data version and those temporary files are deleted.
+// written again at the current data version and those temporary files are deleted. What the files
+// name is checked too: database entries past the end of their list, pictures, sounds and music
+// that are missing or empty, and cells of character bitmaps that lie outside their picture.
 #pragma once
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+class cDatabaseRefFinder;
+struct cDatabaseRefUse;
 
 // NOT_WRITABLE: a whole file that the editor could not save over (another program holds it, or
 // it is read-only), found without writing it; BACKUP_ONLY: a stage missing from its folder while
 // its backup is there; TEMP_FILE: what a write killed before its end left; UNFINISHED_SAVE: a
 // common palette save cut short (its journal, and each file still numbered otherwise than the
 // palette, or the reason it cannot be finished); NOT_FOLLOWING: a file left in another numbering
-// than the common palette on disk by a save that was set aside or lost its prepared file.
+// than the common palette on disk by a save that was set aside or lost its prepared file. What a
+// whole file names, each on a line of its own after the file's: BAD_REFERENCE, a database entry
+// past the end of its list (the programs read it as its note says); MISSING_MEDIA and
+// EMPTY_MEDIA, a picture, sound or music file that is not there or holds no byte; CELL_OUTSIDE,
+// cells of a character bitmap that a record shows outside the picture. These four are for the
+// author to mend; the programs read the files all the same.
 enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, NOT_WRITABLE, BACKUP_ONLY, TEMP_FILE,
-                         UNFINISHED_SAVE, NOT_FOLLOWING };
+                         UNFINISHED_SAVE, NOT_FOLLOWING, BAD_REFERENCE, MISSING_MEDIA, EMPTY_MEDIA, CELL_OUTSIDE };
 
 struct FileCheck {
     std::string strPath;
@@ -39,6 +51,10 @@ public:
     std::string FormatReport() const;
 
 private:
+    // What a file read names is looked at before a rewrite writes it (ProjectCheck_refs.cpp),
+    // each finding a line after the file's.
+    using Inspection = std::function<void()>;
+
     void CheckFolder(const char* base);
     void CheckStagePalettes(const std::string& folder);
     void CheckStages(const std::string& folder);
@@ -48,9 +64,42 @@ private:
     void CheckPaletteJournal();
     void SetPaletteSaveAside();
     void Add(const std::string& path, CheckStatus status, const std::string& note, bool rewritten = false);
-    template<class LoadFn, class SaveFn> void Check(const std::string& path, LoadFn load, SaveFn save);
+    template<class LoadFn, class SaveFn>
+    void Check(const std::string& path, LoadFn load, SaveFn save, const Inspection& inspect = nullptr);
+
+    void AddFinding(const std::string& path, CheckStatus status, const std::string& note);
+    // Records of one file naming the same thing amiss (placed copies of an entry) make one
+    // finding, which names the first and counts the others: true when the key's finding is
+    // there already (it counts one more), false when the next finding is to be the key's.
+    bool CountRepeat(const std::string& key);
+    // The references past the end of their list that find hands the finder; with a base folder,
+    // their files are of that folder.
+    void AddBadReferences(const std::function<void(cDatabaseRefFinder&)>& find, const char* base = nullptr);
+    void CheckMedia(const std::string& file, const std::string& holder, const std::string& media);
+    // The database's own: its files' media, the animations' samples and the cells they show.
+    void InspectDatabase(const char* base);
+    void InspectSystem(const std::string& path);
+    void InspectWorldMap(const std::string& path);
+    void InspectDefaults(const std::string& path);
+    void InspectCommonPalette(const std::string& path);
+    void InspectStagePalette(const std::string& path);
+    void InspectStage(const std::string& path);
+    // Cells of the character bitmap entry that lie outside its picture, named with the record
+    // that shows them.
+    void CheckCells(const std::string& file, const std::string& holder, int nBitmap, const std::vector<int>& cells);
+    // A record walker's callback (ForEachStageRecord and its kind) that checks the cells each
+    // record shows.
+    auto CellsChecker(const std::string& file);
+    // The findings after the line of their file (version -1: each finding's file is read for it).
+    void FlushFindings(int nVersion);
+    // The same path with "data\" replaced by the given base folder.
+    static std::string InFolder(const char* base, const std::string& dataPath);
 
     bool                   m_bRewrite;
     bool                   m_bSetAside;
     std::vector<FileCheck> m_vResults;
+    std::vector<FileCheck> m_vFindings;                 // of the file being checked
+    std::map<int, std::pair<int, int>> m_BitmapSizes;   // picture size per character bitmap entry;
+                                                        // 0 x 0 when it cannot be read
+    std::map<std::string, std::pair<size_t, int>> m_Repeats;       // finding and records, per key
 };

@@ -2,6 +2,7 @@
 // or as a new file (with the file of an older version moved aside, kept or deleted), stage palette
 // files, the question before closing, and the test play of the stage or of the whole game.
 #include "editor/app/StageWnd.h"
+#include "core/Cursor.h"
 #include "core/FileDialog.h"
 #include "core/Path.h"
 #include "core/Report.h"

@@ -1,6 +1,7 @@
 // The stage view: the cursor, the five pens, the right-button selection, the placed-object sheets
 // and the drawing of the layers, grid, guides and cursor frame.
 #include "editor/app/StageWnd.h"
+#include "core/Cursor.h"
 #include "core/FrameClock.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/shared/EditorWindows.h"

@@ -75,9 +75,6 @@ void ClearLayer(cVector<T>& grid)
 
 } // namespace
 
-WaitCursor::WaitCursor()  { SetWaitCursor(); }
-WaitCursor::~WaitCursor() { SetArrowCursor(); }
-
 cStageWnd::cStageWnd(cWindow* lpParent)
     : cStageWndLink(IDD_STAGE, lpParent, 1, &g_WindowList)
 {

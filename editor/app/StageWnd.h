@@ -161,9 +161,3 @@ inline cStageWnd* StageWindow()         { return static_cast<cStageWnd*>(g_lpSta
 // when the project's files other than the open stage's name one of them, the author is asked,
 // with those files named. False: the entries are to stay (StageFiles.cpp).
 bool AllowCommonErase(HWND owner, int kind, int first, int count);
-
-// The wait and arrow cursors around a long operation.
-struct WaitCursor {
-    WaitCursor();
-    ~WaitCursor();
-};

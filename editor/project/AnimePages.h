@@ -5,6 +5,7 @@
 #pragma once
 #include "core/ui/RecordDlg.h"
 #include "editor/project/DatabasePage.h"
+#include "model/DatabaseRefs.h"
 #include "model/EdAnime.h"
 
 // The sample player of both pages: the animation of the page's last command, from its first
@@ -83,6 +84,7 @@ public:
         return TRUE;
     }
     const cAnimeSample& Sample() const  { return m_cSample; }
+    void FindDatabaseRefs(cDatabaseRefFinder& finder) override { FindInAnimations(this->m_vWorking, finder); }
 
 protected:
     void RefreshPage() override

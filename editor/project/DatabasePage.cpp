@@ -66,7 +66,7 @@ void cDatabasePage::OnCommand(WPARAM wParam, LPARAM lParam)
         if (list.Clear()) DataToCtrlsExcept(&list);
     } else if (click && wId == IDC_DB_COUNT) {
         int count = list.GetCount() - 1;   // the shown records, without the trailing row
-        if (InputValue(this, &count, 1, MaxCount(), "データ数", &list, 0) && list.SetCount(count))
+        if (InputValue(this, &count, 1, MaxCount(), "データ数", &list, 0) && ConfirmCount(count) && list.SetCount(count))
             DataToCtrlsExcept(&list);
     } else if (click && wId == IDC_DB_BROWSE && m_lpPicker) {
         std::string path;
@@ -77,6 +77,11 @@ void cDatabasePage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (m_bReady) RefreshPage();
     FinishCommand(wParam);
     if (m_bReady) AfterCommand();
+}
+
+bool cDatabasePage::ConfirmDrop(DatabaseList list, int end)
+{
+    return m_lpSheet->ConfirmDrop(list, end, m_hWnd);
 }
 
 bool cDatabasePage::PickPath(WORD wEditId, std::string& path, const PathPicker& picker)

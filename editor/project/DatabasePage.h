@@ -9,8 +9,10 @@
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"
 #include "editor/project/DatabaseIds.h"
+#include "model/EdDatabase.h"
 #include <string>
 
+class cDatabaseRefFinder;
 class cDatabaseWnd;
 
 // The file picker of a path edit: initial folder, title, filter (pairs ended by an empty text)
@@ -35,6 +37,9 @@ public:
     // Once per idle pass while the page is current (the animation samples, the colour swatch).
     virtual void DrawPage(int nStep)    {}
     virtual cCtrlListBase& RecordList() = 0;
+    // The references that the page's working records make to the database (the animations'
+    // samples) into the finder.
+    virtual void FindDatabaseRefs(cDatabaseRefFinder& finder) {}
 
 protected:
     // The page's own commands; false ends the command cycle at once (nothing stored).
@@ -50,7 +55,13 @@ protected:
     virtual void SetBufferName(const std::string& name) = 0;
     // The most records the page's list holds (データ数 offers up to it).
     virtual int  MaxCount() const = 0;
+    // データ数 about to become count: true when no record the project uses is dropped, or the
+    // author agreed to drop them.
+    virtual bool ConfirmCount(int count) = 0;
 
+    // The records end and after of the list are to be dropped: true when nothing the project
+    // uses is among them, or the author agreed (cDatabaseWnd::ConfirmDrop).
+    bool ConfirmDrop(DatabaseList list, int end);
     // The name follows the file name of the path edit while "ファイル名と同じ" is checked.
     void SyncNameFromFile();
     // The file picker of a path edit; false when the chosen file cannot be named relative to the
@@ -101,6 +112,11 @@ public:
 protected:
     void SetBufferName(const std::string& name) override { m_Buffer.m_strName = name; }
     int MaxCount() const override       { return m_cgList.m_Param.cList.nMaxCount; }
+    bool ConfirmCount(int count) override
+    {
+        int end = count + m_cgList.m_Param.cList.nFirstShown;
+        return end >= m_vWorking.Count() || ConfirmDrop(DatabaseListOf<T>::value, end);
+    }
     static void NameRow(std::string& text, int, T* lpRecord) { text = lpRecord->m_strName; }
 
     cVector<T>* m_lpSource;

@@ -3,8 +3,12 @@
 #include "editor/project/DatabasePages.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorWindows.h"
+#include "editor/shared/StageEdit.h"
 #include "editor/shared/StageWndLink.h"
+#include "model/DatabaseRefs.h"
+#include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
+#include "core/Cursor.h"
 #include "core/Report.h"
 #include "core/ui/WindowList.h"
 #include <new>
@@ -12,6 +16,9 @@
 namespace {
 
 cDatabaseWnd* s_lpWnd;
+
+// A question names this many references at most, and counts the others.
+const size_t SHOWN_REFERENCES = 20;
 
 } // namespace
 
@@ -49,6 +56,31 @@ bool cDatabaseWnd::Apply()
     if (g_Database.SaveAll(&failed)) return true;
     for (const std::string& path : failed) ErrorBoxF("%s の書き込みに失敗しました！", path.c_str());
     return false;
+}
+
+bool cDatabaseWnd::ConfirmDrop(DatabaseList list, int end, HWND hOwner)
+{
+    cDatabaseRefFinder finder;
+    finder.SetEnd(list, end);
+    {
+        WaitCursor wait;
+        for (cDatabasePage* lpPage : m_lpPages) lpPage->FindDatabaseRefs(finder);
+        FindInEditorDocuments(StageEdit.m_bStageOpen ? &Stage : nullptr, StageEdit.m_strStagePath, finder);
+    }
+    const std::vector<cDatabaseRefUse>& found = finder.Found();
+    if (found.empty()) return true;
+    std::string text = FormatText("データ数を減らすと、%s %d番から後のデータがなくなります。\n"
+                                  "これらのデータは次の場所で使われています！\n",
+                                  DatabaseListNames[list], end);
+    std::string file;
+    for (size_t i = 0; i < found.size() && i < SHOWN_REFERENCES; ++i) {
+        if (i == 0 || found[i].strFile != file) text += "\n" + found[i].strFile + "\n";
+        file = found[i].strFile;
+        text += "　" + finder.Describe(found[i]) + "\n";
+    }
+    if (found.size() > SHOWN_REFERENCES) text += FormatText("…ほか %d か所\n", (int)(found.size() - SHOWN_REFERENCES));
+    text += "\n減らすと、これらの場所は → の後のとおりになります。\nデータ数を減らしますか？";
+    return MessageBoxOwned(hOwner, text.c_str(), "データ削除の確認", MB_YESNO) == IDYES;
 }
 
 void cDatabaseWnd::OnClosing()

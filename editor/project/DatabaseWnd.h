@@ -5,6 +5,7 @@
 // and writes the ten database files; closing without applying drops the copies.
 #pragma once
 #include "core/ui/PropSheet.h"
+#include "model/EdDatabase.h"
 
 class cDatabasePage;
 class cStageWndLink;
@@ -22,6 +23,10 @@ public:
     // twice, as the character bitmaps are rebuilt from the copied list), then the files are
     // written; a file that cannot be written is named in an error box.
     bool Apply();
+    // The list's records end and after are to be dropped (データ数 lowered): when the pages' working
+    // records, the editor's documents or the project's stage files name one, the author is asked,
+    // with each reference and what it becomes. True to drop them.
+    bool ConfirmDrop(DatabaseList list, int end, HWND hOwner);
     // The sheet is going: the music preview stops and the stage editor window is told, once.
     void OnClosing();
     bool IsLeadPage(const cDatabasePage* lpPage) const { return lpPage == m_lpPages[0]; }

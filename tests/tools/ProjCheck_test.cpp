@@ -4,11 +4,13 @@
 #include "core/TempFiles.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
+#include "model/EntryChoices.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <windows.h>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,7 @@ ProgramRun RunProjCheck(const std::string& args)
     return RunProgram(s_strProjCheck, args);
 }
 
-// path -> "version<TAB>status" of each report line.
+// path -> "version<TAB>status" of each file's own line (the lines of what it names follow it).
 std::map<std::string, std::string> ParseReport(const std::string& output)
 {
     std::map<std::string, std::string> lines;
@@ -35,7 +37,7 @@ std::map<std::string, std::string> ParseReport(const std::string& output)
         std::string line = output.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t tab = line.find('\t');
-        if (tab != std::string::npos) lines[line.substr(0, tab)] = line.substr(tab + 1);
+        if (tab != std::string::npos) lines.emplace(line.substr(0, tab), line.substr(tab + 1));
         start = end + 1;
     }
     return lines;
@@ -188,6 +190,75 @@ TEST_F(ProjCheck, NamesFilesItCannotReadOrThatAreNewerAndStagesOnlyABackupIsLeft
     EXPECT_EQ(ReadFileBytes("project\\data\\GValInfo.dat"), newer);
     EXPECT_EQ(report["data\\stg4\\gone.stg4_616"].find("-\tなし\t"), 0u);
     EXPECT_NE(report["data\\stg4\\gone.stg4_616"].find("data\\work\\gone.stg4_616"), std::string::npos);
+}
+
+// An 8-bit picture of the size given, as the project's bitmaps are stored.
+std::vector<uint8_t> BitmapBytes(int width, int height)
+{
+    int row = (width + 3) / 4 * 4;
+    ByteWriter w;
+    w.U8('B').U8('M').U32(14 + 40 + 1024 + row * height).U32(0).U32(14 + 40 + 1024);
+    w.U32(40).S32(width).S32(height).S16(1).S16(8).U32(0).U32(row * height).S32(0).S32(0).U32(256).U32(0);
+    w.Append(std::vector<uint8_t>(1024 + row * height, 0));
+    return w.Bytes();
+}
+
+// What the files name: database entries past the end of their lists, pictures, sounds and music
+// that are missing or empty, and cells of character bitmaps outside their picture (a sheet is
+// read 16 cells to a row, so a 128-pixel one has four), each named with the record that names it.
+// The programs read these files all the same: the exit code leaves them out.
+TEST_F(ProjCheck, NamesReferencesPastTheEndMissingOrEmptyMediaAndCellsOutsideThePicture)
+{
+    SetCurrentDirectoryA("project");
+    cEdWorldMap map;
+    ASSERT_TRUE(map.SaveToFile("data\\WorldMap.dat"));
+    MakeFolders("bmp\\chara_sp");
+    MakeFolders("bmp\\picture");
+    ASSERT_TRUE(ByteWriter().Append(BitmapBytes(128, 32)).SaveTo("bmp\\chara_sp\\narrow.bmp"));
+    ASSERT_TRUE(ByteWriter().SaveTo("bmp\\picture\\empty.bmp"));
+    cEdDatabase db;                                     // two entries in most lists, one set
+    db.m_vBmpCharaExc[1].m_strName = "細い";
+    db.m_vBmpCharaExc[1].m_strPath = "bmp\\chara_sp\\narrow.bmp";
+    db.m_vBmpCharaExc.resize(3);
+    db.m_vBmpCharaExc[2].m_strName = "消えた";
+    db.m_vBmpCharaExc[2].m_strPath = "bmp\\chara_sp\\gone.bmp";
+    db.m_vPicture[1].m_strName = "空";
+    db.m_vPicture[1].m_strPath = "bmp\\picture\\empty.bmp";
+    cVector<cEdAnimePattern>& stand = db.m_vAnimeSet[0].m_vAnime[ANIME_STAND].m_vPattern;
+    stand.resize(5);
+    for (int i = 0; i < 5; ++i) stand[i].m_nFrame = i;
+    ASSERT_TRUE(db.SaveAll());
+    cEdCommonPalette common;
+    common.m_vChara.resize(3);
+    common.m_vChara[2].m_strName = "細いキャラ";
+    common.m_vChara[2].m_nGraphicKind = GRAPHIC_KIND_BITMAP;
+    common.m_vChara[2].m_nGraphic = 1;
+    common.m_vChara[2].m_nAnimeSet = 0;
+    ASSERT_TRUE(common.SaveToFile("data\\CommonPalette.cplt4"));
+    cEdStage stage;
+    stage.m_vPalItem.resize(2);
+    stage.m_vPalItem[1].m_nGraphic = 1;
+    stage.m_vPalItem[1].m_nSound = 7;
+    for (int x : { 3, 4 }) stage.m_vItem[stage.CellIndex(x, 2)] = stage.m_vPalItem[1];     // placed copies
+    ASSERT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
+    cEdSystem sys;
+    sys.m_nnBgm[1] = 9;
+    ASSERT_TRUE(sys.SaveToFile("data\\System.dat"));
+    SetCurrentDirectoryA("..");
+
+    ProgramRun run = RunProjCheck("project");
+    EXPECT_EQ(run.nExit, 0) << run.strOutput;
+    const char* expected[] = {
+        "data\\database\\Bmp_CharaExc.dat\t616\t素材なし\tキャラの専用bmp 2「消えた」：bmp\\chara_sp\\gone.bmp がありません",
+        "data\\database\\Picture.dat\t616\t空の素材\tピクチャー 1「空」：bmp\\picture\\empty.bmp は空のファイルです",
+        "data\\System.dat\t616\t範囲外の番号\tシステム設定のストーリーのBGM：BGM 9番 → なし",
+        "data\\CommonPalette.cplt4\t616\t画像の外のコマ\tコモンパレットのキャラ 2「細いキャラ」：キャラの専用bmp 1「細い」の画像（128×32）に"
+        "コマ 4 がありません（専用bmpは1行に16コマずつ、32×32ドットで読みます）",
+        "data\\stg4\\a.stg4_616\t616\t範囲外の番号\tステージパレットのアイテム 1の効果音：効果音 7番 → なし（ほか 2 か所）",
+    };
+    std::string output = run.strOutput;
+    output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+    for (const char* line : expected) EXPECT_NE(output.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << output;
 }
 
 // A whole file that cannot be written, as another program holds it without letting it be

@@ -2,10 +2,16 @@
 // database lists through the messages a user's clicks and typing send; the list operations
 // renumber nothing outside their own list; applying writes the database files.
 #include "tests/editor/project/ProjectWindowSession.h"
+#include "editor/project/AnimePages.h"
 #include "editor/project/DatabasePages.h"
 #include "editor/shared/AppState.h"
+#include "model/DatabaseRefs.h"
+#include "model/EditorGlobals.h"
+#include "model/EntryChoices.h"
 #include "model/ProjectGlobals.h"
+#include "core/Report.h"
 #include "core/ui/RecordDlg.h"
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -105,6 +111,100 @@ TEST_F(Database, EachControlWritesItsFieldOfTheRecordShownAndApplyStoresIt)
     EXPECT_EQ(offered, g_Database.m_vSound.Count() - 1);
     Apply();
     EXPECT_EQ(g_Database.m_vSound.Count(), 6);
+}
+
+// データ数 lowered past records that the project uses asks first, naming each use and what it
+// becomes; "no" leaves the list as it was (and 適用 writes it so), "yes" drops the records. A
+// record that nothing uses goes without a question.
+TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
+{
+    struct Case {
+        int                            nPage;
+        int                            nList;
+        DatabaseList                   list;
+        std::function<void(int)>       use;        // makes the project use the record given
+        std::function<std::string(int)> text;      // what the question says of the use
+    };
+    const Case cases[] = {
+        { 2, IDC_DB_LIST_CHARA_BMP, DB_BMP_CHARA_EXC,
+          [](int n) {
+              CommonPalette.m_vChara[1].m_nGraphicKind = GRAPHIC_KIND_BITMAP;
+              CommonPalette.m_vChara[1].m_nGraphic = (int16_t)n;
+          },
+          [](int n) {
+              return FormatText("data\\CommonPalette.cplt4\n　%sのグラフィック：キャラの専用bmp %d番 → 1番",
+                                PaletteEntryName(PALETTE_COMMON, ENTRY_CHARA, 1, CommonPalette.m_vChara[1].m_strName).c_str(), n);
+          } },
+        { 2, IDC_DB_LIST_CHARA_BMP, DB_BMP_CHARA_EXC,
+          [this](int n) {
+              cEdAnime& anime = static_cast<cAnimePage*>(m_lpWnd->Page(1))->Working()[1];
+              anime.m_nSampleKind = GRAPHIC_KIND_BITMAP;
+              anime.m_nSampleNo = (int16_t)n;
+          },
+          [this](int n) {
+              const cEdAnime& anime = static_cast<cAnimePage*>(m_lpWnd->Page(1))->Working()[1];
+              return FormatText("data\\database\\Anime.dat\n　%sのサンプル：キャラの専用bmp %d番 → %d番",
+                                DatabaseEntryName(DB_ANIME, 1, anime.m_strName).c_str(), n, n - 1);
+          } },
+        { 9, IDC_DB_LIST_BGM, DB_BGM, [](int n) { g_System.m_nnBgm[0] = n; },
+          [](int n) { return FormatText("data\\System.dat\n　システム設定のタイトルのBGM：BGM %d番 → なし", n); } },
+        { 8, IDC_DB_LIST_SOUND, DB_SOUND,
+          [](int n) {
+              cEdStage stage;
+              stage.m_vPalItem.resize(2);
+              stage.m_vPalItem[1].m_nSound = (int16_t)n;
+              ASSERT_TRUE(stage.SaveToFile("data\\stg4\\Extra.stg4_616"));
+          },
+          [](int n) { return FormatText("data\\stg4\\Extra.stg4_616\n　ステージパレットのアイテム 1の効果音：効果音 %d番 → なし", n); } },
+        { 0, IDC_DB_LIST_ANIME_SET, DB_ANIME_SET, [](int n) { PrjOption.m_DefaultChara.m_nAnimeSet = (int16_t)n; },
+          [](int n) { return FormatText("data\\PrjOption.dat\n　データのデフォルト設定のキャラのアニメセット：基本アニメセット %d番 → 0番", n); } },
+    };
+    auto lower = [&](HWND page, int nList) {
+        int shown = (int)ListRows(page, nList).size() - 1;
+        RunWithModalAction([&](HWND hDlg) {
+            Type(hDlg, 1003, std::to_string(shown - 1).c_str());
+            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+        }, [&] { ::Click(page, IDC_DB_COUNT); }, "データ数");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(DatabaseListNames[c.list]);
+        HWND page = Page(c.nPage);
+        ASSERT_NE(page, nullptr);
+        ::Click(page, IDC_DB_NEW);
+        Apply();
+        int count = g_Database.GetListCount(c.list), last = count - 1;
+        c.use(last);
+        int rows = (int)ListRows(page, c.nList).size();
+
+        size_t logged = ReadFileText("Report_Editor.txt").size();
+        _putenv_s("VORNELDA_BOX_ANSWER", "no");
+        lower(page, c.nList);
+        std::string report = ReadFileText("Report_Editor.txt").substr(logged);
+        report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
+        std::string question = FormatText("MessageBox [データ削除の確認] データ数を減らすと、%s %d番から後のデータがなくなります。",
+                                          DatabaseListNames[c.list], last);
+        EXPECT_NE(report.find(question), std::string::npos) << report;
+        EXPECT_NE(report.find(c.text(last)), std::string::npos) << report;
+        EXPECT_EQ((int)ListRows(page, c.nList).size(), rows);
+        Apply();
+        EXPECT_EQ(g_Database.GetListCount(c.list), count);
+
+        _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+        lower(page, c.nList);
+        EXPECT_EQ((int)ListRows(page, c.nList).size(), rows - 1);
+        Apply();
+        EXPECT_EQ(g_Database.GetListCount(c.list), last);
+    }
+
+    HWND pictures = Page(7);
+    ::Click(pictures, IDC_DB_NEW);
+    int rows = (int)ListRows(pictures, IDC_DB_LIST_PICTURE).size();
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    size_t logged = ReadFileText("Report_Editor.txt").size();
+    lower(pictures, IDC_DB_LIST_PICTURE);
+    EXPECT_EQ(ReadFileText("Report_Editor.txt").substr(logged).find("データ削除の確認"), std::string::npos);
+    EXPECT_EQ((int)ListRows(pictures, IDC_DB_LIST_PICTURE).size(), rows - 1);
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
 }
 
 TEST_F(Database, ListOperationsRenumberNothingOutsideTheirList)
