@@ -28,18 +28,16 @@ bool DrawWrittenPixels(DDSURFACEDATA* lpDstSD, int x, int y, int w, int h,
         const int ty = y + row;
         if (ty < 0 || ty >= lpDstSD->nHeight) continue;
         const DWORD* lpRow = s_vArea.data() + (size_t)row * w;
-        for (int col = 0; col < w;) {
-            DWORD p = lpRow[col];
-            int end = col + 1;
-            if (p >> 24)
-                while (end < w && lpRow[end] == p) ++end;
-            int left = std::max(x + col, 0), right = std::min(x + end, lpDstSD->nWidth);
-            if ((p >> 24) && left < right) {
-                DDVERTEX v[4];
-                MakeQuad(v, left - 0.5f, ty - 0.5f, right - 0.5f, ty + 0.5f, 0, 0, 0, 0, 0xFF000000 | p);
-                if (DrawQuad(lpDstSD, nullptr, v, COLOUR_STAGE, nullptr, 0) == QUAD_NOT_DRAWN) return true;
-            }
-            col = end;
+        for (int col = 0, end; col < w; col = end) {
+            const DWORD p = lpRow[col];
+            end = col + 1;
+            if (!(p >> 24)) continue;           // not written
+            while (end < w && lpRow[end] == p) ++end;
+            const int left = std::max(x + col, 0), right = std::min(x + end, lpDstSD->nWidth);
+            if (left >= right) continue;
+            DDVERTEX v[4];
+            MakeQuad(v, left - 0.5f, ty - 0.5f, right - 0.5f, ty + 0.5f, 0, 0, 0, 0, 0xFF000000 | p);
+            if (DrawQuad(lpDstSD, nullptr, v, COLOUR_STAGE, nullptr, 0) == QUAD_NOT_DRAWN) return true;
         }
     }
     return true;
