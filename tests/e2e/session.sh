@@ -126,9 +126,9 @@ focus() { timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1; }
 focused() { [ "$(x xdotool getwindowfocus)" = "$1" ] || { focus "$1"; [ "$(x xdotool getwindowfocus)" = "$1" ]; }; }
 
 # The colours of a picture file (0 when it is no picture); a blank one has a few only. The
-# sample's world map, its tiles and its text drawn without smoothing, shows about 50.
+# challenge's course list, a gradient and text drawn without smoothing, shows 11.
 colours() { identify -format '%k' "$1" 2>/dev/null || echo 0; }
-SHOWN_COLOURS=32
+SHOWN_COLOURS=8
 # Fails unless the picture file shows more than a blank picture's few colours.
 expect_picture() {
   local file=$1 count
