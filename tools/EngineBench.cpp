@@ -10,7 +10,9 @@
 // With --effects (or after the busy frame when no option is given) it times the same busy frame
 // with each kind of screen effect running, drawn by the stage's own handler as a stage draws it,
 // against the busy frame without an effect, and beside it the floor of each kind: the same pixels
-// transformed the plainest way on a copy of the screen in memory.
+// transformed the plainest way on a copy of the screen in memory. With --charas (or after the
+// screen effects) it times the busy frame with 16 characters of each kind of character effect
+// drawn over it by the stage's own character drawing, against the busy frame without them.
 #include "game/app/StageScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Draw.h"
@@ -18,7 +20,11 @@
 #include "game/engine/Font.h"
 #include "game/engine/PixelLoops.h"
 #include "game/engine/SurfaceLock.h"
+#include "game/data/GameDatabase.h"
+#include "game/play/CharaDrawing.h"
+#include "game/play/SpriteSource.h"
 #include "game/play/StageObjects.h"
+#include "game/play/StagePlay.h"
 #include "model/EdCharaEffect.h"
 #include "model/ProjectGlobals.h"
 #include <windows.h>
@@ -640,29 +646,165 @@ bool RunEffects(bool bDirect3D, int nFrames)
     return true;
 }
 
+// ---- The character effects ----
+
+const int EFFECT_CHARAS = 16;
+const char* const CHARA_EFFECT_NAMES[CHARA_EFFECT_COUNT] = {
+    "plain", "burst", "split x", "split y", "wave x", "wave y", "blink", "rotate A", "rotate B", "rotate z",
+    "circle", "zoom", "lens", "colour", "translucent", "mosaic", "blur",
+};
+// The character sheets, the work surfaces of the character effects and the screen's work surface.
+const int CHARA_SLOTS[] = { 4, 5, 22, 23, 67, 68, 69, 70 };
+
+class cBenchStage final : public cStagePlay {};
+
+// A screen of 16 computer characters in a 4 x 4 grid, each of them drawn as a stage draws it,
+// through the renderer of its character effect: record k of the database is kind k with its
+// default parameters over one second, looping.
+struct CharaScene {
+    cPlayStage    stage;
+    cBenchStage   play;
+    cKeyHistories keys;
+
+    bool Create()
+    {
+        g_Database.m_vCharaEffect.Reset(CHARA_EFFECT_COUNT);
+        for (int kind = 1; kind < CHARA_EFFECT_COUNT; ++kind) {
+            cEdCharaEffect& record = g_Database.m_vCharaEffect[kind];
+            record.m_nKind = kind;
+            for (int p = 0; p < EFFECT_PARAM_COUNT; ++p)
+                record.m_nParam[p] = CharaEffectTable.GetParam(kind, p).nDefault;
+            record.m_nParam[0] = 10;
+        }
+        PrepareEffectStates();
+        BuildAnimeFrameTables(g_vAnimeFrames, g_Database);
+        stage.SetDefaultSettings();
+        stage.m_nWidth = 20;
+        stage.m_nHeight = 15;
+        for (int i = 0; i <= EFFECT_CHARAS; ++i) {
+            cEdChara chara;
+            // The player stands off in a corner; the others fill the screen.
+            chara.m_nX = (int16_t)(i == EFFECT_CHARAS ? 0 : 2 + (i % 4) * 5);
+            chara.m_nY = (int16_t)(i == EFFECT_CHARAS ? 14 : 2 + (i / 4) * 3);
+            chara.m_nGraphic = 1;
+            chara.m_nControl = i == EFFECT_CHARAS ? 0 : 1;
+            chara.m_bFixDir = 1;
+            stage.m_vPlacedCharas.push_back(chara);
+        }
+        play.m_vKeyHistories.push_back(&keys);
+        g_lpStagePlay = &play;
+        if (!play.SetupRun(stage)) return false;
+        play.FinishSetup();
+        return true;
+    }
+    void Draw(int kind)
+    {
+        g_lpStagePlay = &play;
+        for (cComChara& chara : play.m_lCharas) {
+            if (chara.m_Effect.nNumber != kind) {
+                if (kind) StartCharaEffect(chara.m_Effect, kind, EFFECT_RUN_NORMAL, 1);
+                else chara.m_Effect.Reset();
+            }
+            DrawChara(chara, &BackBuffer);
+            AdvanceCharaEffect(chara);
+        }
+    }
+};
+
+bool RunCharaEffects(bool bDirect3D, int nFrames)
+{
+    const char* lpName = bDirect3D ? "Direct3D" : "DirectDraw";
+    HWND hWnd = CreateBenchWindow();
+    if (!DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, g_SystemSurfaces, g_SystemBitmapTable,
+                SYSTEM_BITMAP_COUNT, 0)) {
+        printf("%s: the display could not be opened\n", lpName);
+        DDUnInit();
+        return false;
+    }
+    for (int i = 0; i < 256; ++i) g_Palette[i] = { (BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), PC_RESERVED };
+    g_Palette[0] = { 255, 0, 255, PC_RESERVED };
+    memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
+    DDSetTransmit(255, 0, 255);
+    if (lpDTCon) lpDTCon->rgbTrueColorKey = { 255, 0, 255 };
+    ChooseWorkSurfaces(0);
+    Scene scene;
+    std::unique_ptr<CharaScene> lpCharas(new CharaScene);
+    if (!scene.Create() || !DDCreateTableSurfaces(g_SystemSurfaces, CHARA_SLOTS, sizeof(CHARA_SLOTS) / sizeof(int)) ||
+        !lpCharas->Create()) {
+        printf("%s: the pictures or the characters could not be made\n", lpName);
+        scene.Release();
+        DDUnInit();
+        return false;
+    }
+    std::vector<FrameKind> kinds;
+    // The busy frame without characters, then with the 16 characters of each kind.
+    kinds.push_back({ [&](int frame) {
+                         scene.Draw(frame);
+                         Present();
+                     },
+                      {} });
+    for (int kind = 0; kind < CHARA_EFFECT_COUNT; ++kind) {
+        kinds.push_back({ [&, kind](int frame) {
+                             scene.Draw(frame);
+                             lpCharas->Draw(kind);
+                             Present();
+                         },
+                          {} });
+    }
+    TimeInTurns(nFrames, kinds);
+    const FrameTimes plain = kinds[0].times;
+    printf("%-10s %d frames each  busy frame without characters: mean %.2f ms median %.2f ms worst %.2f ms\n", lpName,
+           nFrames, plain.dMean, plain.dMedian, plain.dWorst);
+    printf("  16 characters of each kind:\n  %-12s %9s %9s %9s %12s %12s %16s\n", "effect", "mean ms", "median",
+           "worst", "mean ratio", "median ratio", "characters' ms");
+    for (int kind = 0; kind < CHARA_EFFECT_COUNT; ++kind) {
+        const FrameTimes& t = kinds[1 + kind].times;
+        printf("  %-12s %9.2f %9.2f %9.2f %12.2f %12.2f %16.2f\n", CHARA_EFFECT_NAMES[kind], t.dMean, t.dMedian, t.dWorst,
+               plain.dMean > 0 ? t.dMean / plain.dMean : 0.0, plain.dMedian > 0 ? t.dMedian / plain.dMedian : 0.0,
+               t.dMedian - plain.dMedian);
+    }
+    lpCharas.reset();
+    for (int slot : CHARA_SLOTS) DDReleaseSurface(&g_SystemSurfaces[slot]);
+    scene.Release();
+    DDUnInit();
+    DestroyWindow(hWnd);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool bEffectsOnly = argc > 1 && strcmp(argv[1], "--effects") == 0;
-    int nArg = bEffectsOnly ? 2 : 1;
-    int nFrames = argc > nArg ? std::max(20, atoi(argv[nArg])) : (bEffectsOnly ? 120 : 300);
+    bool bCharasOnly = argc > 1 && strcmp(argv[1], "--charas") == 0;
+    int nArg = bEffectsOnly || bCharasOnly ? 2 : 1;
+    int nFrames = argc > nArg ? std::max(20, atoi(argv[nArg])) : (bEffectsOnly || bCharasOnly ? 120 : 300);
     // The pictures are written into the temporary folder, which is then the current folder.
     char szTemp[MAX_PATH];
     if (GetTempPathA(sizeof(szTemp), szTemp)) SetCurrentDirectoryA(szTemp);
-    if (!WriteSheet("bench_blocks.bmp", 3) || !WriteSheet("bench_sprites.bmp", 90)) {
+    CreateDirectoryA("bmp", nullptr);
+    if (!WriteSheet("bench_blocks.bmp", 3) || !WriteSheet("bench_sprites.bmp", 90) ||
+        !WriteSheet("bmp\\Character1.bmp", 40)) {
         printf("the pictures could not be written\n");
         return 1;
     }
     bool ok = true;
-    if (!bEffectsOnly) {
+    if (!bEffectsOnly && !bCharasOnly) {
         ok = Run(true, nFrames) && ok;
         ok = Run(false, nFrames) && ok;
     }
-    int nEffectFrames = bEffectsOnly ? nFrames : 120;
-    ok = RunEffects(true, nEffectFrames) && ok;
-    ok = RunEffects(false, nEffectFrames) && ok;
+    int nEffectFrames = bEffectsOnly || bCharasOnly ? nFrames : 120;
+    if (!bCharasOnly) {
+        ok = RunEffects(true, nEffectFrames) && ok;
+        ok = RunEffects(false, nEffectFrames) && ok;
+    }
+    if (!bEffectsOnly) {
+        ok = RunCharaEffects(true, nEffectFrames) && ok;
+        ok = RunCharaEffects(false, nEffectFrames) && ok;
+    }
     DeleteFileA("bench_blocks.bmp");
     DeleteFileA("bench_sprites.bmp");
+    DeleteFileA("bmp\\Character1.bmp");
+    RemoveDirectoryA("bmp");
     return ok ? 0 : 1;
 }

@@ -25,10 +25,9 @@ namespace {
 DWORD s_dwFrameStamp;
 DWORD s_dwFrameTime;
 
-// LimitFrame3D: the start of the current second and the frames presented in it.
-bool  s_bLimitStarted;
-DWORD s_dwSecondStart;
-int   s_nSecondFrames;
+cFrameLimiter s_Limiter;            // LimitFrame3D's
+// A frame later than this many frames' time starts the limiter's count again.
+const int STALL_FRAMES = 3;
 
 // The stage's own frame rate runs above 60: the frame is copied without waiting.
 bool StageRunsFast() { return g_lpCurrentStage && g_SceneManager.m_nFrameRate > 60; }
@@ -86,29 +85,47 @@ void FlipScreen()
     DDMovePixelsToSystemMemory(&BackBuffer);
 }
 
+void cFrameLimiter::Restart(DWORD dwNow, int nFps)
+{
+    m_bStarted = true;
+    m_dwSecondStart = dwNow;
+    m_nFrames = 0;
+    m_nFps = nFps;
+}
+
+bool cFrameLimiter::IsDue(DWORD dwNow, int nFps, double* lpWait)
+{
+    if (!m_bStarted || nFps != m_nFps) Restart(dwNow, nFps);
+    const double frame = 1000.0 / nFps;
+    // Signed: the second's start lies ahead of now once a second's frames have all run early.
+    double late = (LONG)(dwNow - m_dwSecondStart) - m_nFrames * frame;
+    if (late < 0) {
+        if (lpWait) *lpWait = -late;
+        return false;
+    }
+    if (late > STALL_FRAMES * frame) Restart(dwNow, nFps);
+    // The next second starts where this one's frames end, so that its first frame waits its turn.
+    if (++m_nFrames >= nFps) {
+        m_nFrames = 0;
+        m_dwSecondStart += 1000;
+    }
+    return true;
+}
+
 BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
 {
     if (!lpDTCon || nFps <= 0) return TRUE;
     DWORD now = timeGetTime();
-    if (!s_bLimitStarted) {
-        s_bLimitStarted = true;
-        s_dwSecondStart = now;
-        s_nSecondFrames = 0;
-    }
-    double due = s_dwSecondStart + s_nSecondFrames * 1000.0 / nFps;
-    if (due > (double)now) {
+    double wait = 0;
+    if (!s_Limiter.IsDue(now, nFps, &wait)) {
         // Nothing to do for a while: give the processor away instead of spinning.
-        Sleep(due - now > 2.0 ? 1 : 0);
+        Sleep(wait > 2.0 ? 1 : 0);
         return FALSE;
-    }
-    if (++s_nSecondFrames >= nFps) {
-        s_nSecondFrames = 0;
-        s_dwSecondStart = now;
     }
     if (nInfo && lpInfoSheet)
         DDDrawFontSheetTextF(&BackBuffer, 0, 16, 8, 16, lpInfoSheet, "FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u",
-                             (unsigned)nFps, (unsigned)s_dwFrameTime, (unsigned)(now - s_dwSecondStart),
-                             (unsigned)s_nSecondFrames);
+                             (unsigned)nFps, (unsigned)s_dwFrameTime, (unsigned)(now - s_Limiter.SecondStart()),
+                             (unsigned)s_Limiter.FramesInSecond());
     return TRUE;
 }
 

@@ -23,9 +23,30 @@ private:
     DWORD m_dwWindowStart = 0;
     int   m_nFrames = 0;
 };
+// Direct3D pacing without vertical sync: the frames of a second are due at even steps from the
+// second's start, and one that comes a little late is made up by the frames after it. A frame
+// more than a few frames late (no frame ran: the window was inactive or dragged, the machine
+// stalled) or a change of the rate starts the count again, so that the frames after a stall keep
+// the rate instead of running the missed ones at once.
+class cFrameLimiter final {
+public:
+    // True when a frame is due at dwNow (ms) at nFps frames a second; the frame is then counted.
+    // Else *lpWait (when given) receives the milliseconds until it is due.
+    bool IsDue(DWORD dwNow, int nFps, double* lpWait = nullptr);
+    DWORD SecondStart() const           { return m_dwSecondStart; }
+    int   FramesInSecond() const        { return m_nFrames; }
+
+private:
+    void Restart(DWORD dwNow, int nFps);
+
+    bool  m_bStarted = false;
+    DWORD m_dwSecondStart = 0;          // ms
+    int   m_nFrames = 0;                // counted since the second's start
+    int   m_nFps = 0;
+};
 // Presents the back buffer; a lost Direct3D device asks the window thread to restore it.
 void FlipScreen();
-// Direct3D pacing without vertical sync: true when the next frame of the second is due. With
+// Direct3D pacing without vertical sync (cFrameLimiter): true when the next frame is due. With
 // nInfo and a character sheet it also writes the frame figures onto the back buffer.
 BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
 

@@ -145,7 +145,9 @@ bool CreateGameFonts()
 bool StartDisplayAndPictures(int bDirect3D, const DisplayChoice& choice, int nShowCmd)
 {
     if (!StartDisplay(bDirect3D, choice, nShowCmd)) {
-        ReportError("画面の初期化に失敗しました！");
+        cBootData boot;
+        bool remembered = boot.LoadFromFile(ProjectPaths[PATH_BOOT]) && boot.m_bNoDialog;
+        ReportError("%s", DisplayStartFailureMessage(g_System.m_IniEntries, g_bWindowed, remembered).c_str());
         return false;
     }
     if (lpDTCon) {

@@ -1,5 +1,6 @@
 // System.ini reading, the Boot.dat record and the display decisions of the start-up.
 #include "game/app/SystemIni.h"
+#include "model/ProjectPaths.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,4 +152,15 @@ const char* DisplayModeMessage(DisplayModeError error)
     if (error == DISPLAY_MODE_WINDOW_DEPTH)
         return "画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！";
     return "画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！";
+}
+
+std::string DisplayStartFailureMessage(const cVector<cEdSysIniEntry>& entries, bool bWindowed,
+                                       bool bBootChoiceRemembered)
+{
+    std::string text = "画面の初期化に失敗しました！";
+    if (!bWindowed)
+        text += "\nウインドウで起動するには、System.iniで「" + entries.At(INI_WINDOW_MODE).m_strKey + "=1」にして下さい。";
+    text += "\n描画モードを起動時に選ぶには、System.iniで「" + entries.At(INI_DIRECT3D).m_strKey + "=2」にして";
+    text += bBootChoiceRemembered ? "、「" + std::string(ProjectPaths[PATH_BOOT]) + "」を削除して下さい。" : "下さい。";
+    return text;
 }

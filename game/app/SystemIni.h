@@ -62,3 +62,8 @@ DisplayModeError DecideDisplay(cSystemIni& ini, int projectDepth, int desktopBpp
                                int showCmd, DisplayChoice& choice);
 // The message of a refused mode.
 const char* DisplayModeMessage(DisplayModeError error);
+// The message of a display that did not start, with the way to start the game otherwise: in a
+// window (full screen only), and with the renderer chosen in the start-up dialog, which a choice
+// remembered in Boot.dat skips until that file is deleted. The keys are the project's own.
+std::string DisplayStartFailureMessage(const cVector<cEdSysIniEntry>& entries, bool bWindowed,
+                                       bool bBootChoiceRemembered);

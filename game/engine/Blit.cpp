@@ -52,6 +52,17 @@ long BltDirectDraw(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSUR
     IDirectDrawSurface7* lpSrc = DDSurfaceOf(lpSrcSD);
     if (!lpDst || !lpSrc) return 0;
     if (!DDClipRect(lpDstSD, &dx, &dy, &dw, &dh, lpSrcSD, &sx, &sy, &sw, &sh)) return 0;
+    // A scaled copy through DirectDraw moved the target's pixels onto the device, and the rest of
+    // the frame's copies followed them there (a giant's or a zooming character's frame cost twice
+    // the frame): it is done on the locked pixels, as DirectDraw's blitter does it.
+    if ((sw != dw || sh != dh) && sw > 0 && sh > 0 && lpDstSD != lpSrcSD) {
+        cSurfaceLock dst, src;
+        if (dst.Lock(lpDstSD) && src.Lock(lpSrcSD)) {
+            StretchPixels(CurrentPixelRules(), PixelSurfaceOf(dst), PixelSurfaceOf(src), dx, dy, dw, dh, sx, sy, sw, sh,
+                          nMode);
+            return DD_OK;
+        }
+    }
     RECT rcDst = { dx, dy, dx + dw, dy + dh };
     RECT rcSrc = { sx, sy, sx + sw, sy + sh };
     DWORD dwFlags = nMode == DDBLT_KEYED ? (DDBLT_KEYSRC | DDBLT_WAIT) : DDBLT_WAIT;
@@ -88,7 +99,7 @@ long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFA
     }
     if (!lpSrcDT->lpTexture && !lpSrcDT->lpSurface) return 0;
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return 0;
+    if (!dst.Lock(lpDstSD) || !src.LockToRead(lpSrcSD)) return 0;
     CopyPixels(CurrentPixelRules(), PixelSurfaceOf(dst), PixelSurfaceOf(src), dx, dy, dw, dh, sx, sy, sw, sh, nMode);
     return 1;
 }
@@ -167,6 +178,26 @@ BOOL DDLock(DDSURFACEDATA* lpSD, DDSURFACEDESC2* lpDesc, BYTE** lplpBits, int nB
     if (FAILED(lpSurface->Lock(nullptr, lpDesc, DDLOCK_WAIT, nullptr))) return FALSE;
     if (nBpp == 8 || nBpp == 16 || nBpp == 24 || nBpp == 32) *lplpBits = (BYTE*)lpDesc->lpSurface;
     return TRUE;
+}
+
+void StretchPixels(const PixelRules& r, const PixelSurface& dst, const PixelSurface& src, int dx, int dy, int dw,
+                   int dh, int sx, int sy, int sw, int sh, int nMode)
+{
+    if (dw <= 0 || dh <= 0) return;
+    const int bytes = r.nBpp / 8;
+    if (bytes != 1 && bytes != 2 && bytes != 4) return;
+    const long long xStep = ((long long)sw << 16) / dw, yStep = ((long long)sh << 16) / dh;
+    for (int j = 0; j < dh; ++j) {
+        int srcY = sy + (int)((j * yStep) >> 16);
+        for (int k = 0; k < dw; ++k) {
+            int srcX = sx + (int)((k * xStep) >> 16);
+            if (!dst.Inside(dx + k, dy + j) || !src.Inside(srcX, srcY)) continue;
+            const BYTE* lpFrom = src.pBits + ((ptrdiff_t)srcY * src.nPitch + srcX) * bytes;
+            DWORD p = bytes == 4 ? *(const DWORD*)lpFrom : bytes == 2 ? *(const WORD*)lpFrom : *lpFrom;
+            if (nMode == DDBLT_KEYED && p == r.dwColorKey) continue;
+            memcpy(dst.pBits + ((ptrdiff_t)(dy + j) * dst.nPitch + dx + k) * bytes, &p, bytes);
+        }
+    }
 }
 
 void CopyPixels(const PixelRules& r, const PixelSurface& dst, const PixelSurface& src, int dx, int dy, int dw, int dh,

@@ -61,7 +61,13 @@ bool DDBlur(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int n
 {
     if (nRadiusX == 0 || nRadiusY == 0) return true;
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return false;
+    if (!src.LockToRead(lpSrcSD)) return false;
+    if (DrawWrittenPixels(lpDstSD, x, y, nWidth, nHeight, [&](const PixelRules& r, const PixelSurface& area) {
+            BlurPixels(r, area, 0, 0, nWidth, nHeight, nRadiusX, nRadiusY, PixelSurfaceOf(src), nSrcX, nSrcY,
+                       bTransparent);
+        }))
+        return true;
+    if (!dst.Lock(lpDstSD)) return false;
     if (g_Display.nBpp == 8) {
         WriteECF("8ビットぼかしは不可能！");
         return true;
@@ -76,7 +82,12 @@ bool DDMosaic(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int
 {
     if (nCellSize < 1 || nWidth <= 0 || nHeight <= 0) return true;
     cSurfaceLock dst, src;
-    if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return false;
+    if (!src.LockToRead(lpSrcSD)) return false;
+    if (DrawWrittenPixels(lpDstSD, x, y, nWidth, nHeight, [&](const PixelRules& r, const PixelSurface& area) {
+            MosaicPixels(r, area, 0, 0, nWidth, nHeight, nCellSize, PixelSurfaceOf(src), nSrcX, nSrcY, bTransparent);
+        }))
+        return true;
+    if (!dst.Lock(lpDstSD)) return false;
     MosaicPixels(CurrentPixelRules(), PixelSurfaceOf(dst), x, y, nWidth, nHeight, nCellSize, PixelSurfaceOf(src), nSrcX,
                  nSrcY, bTransparent);
     return true;

@@ -48,6 +48,12 @@ bool DDHalfTranslucent(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHe
                        int nSrcX, int nSrcY, int bTransparent, const BYTE* pBlendTable);
 bool DDLens(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nRadius, int nDepth, DDSURFACEDATA* lpSrcSD,
             int nSrcCenterX, int nSrcCenterY, int bTransparent, int bClearOutside);
+// The lens of one frame of a picture: the source is the frame (nSrcX, nSrcY, nSrcWidth x
+// nSrcHeight) alone, nothing around it, and its centre lies at (nSrcCenterX, nSrcCenterY) of the
+// frame: the picture of DDLens from a copy of the frame into a cleared work surface.
+bool DDLensOfFrame(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nRadius, int nDepth,
+                   DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight, int nSrcCenterX,
+                   int nSrcCenterY, int bTransparent);
 bool DDCircle(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nHalfWidth, int nHalfHeight, int nRadius,
               int nStep, DDSURFACEDATA* lpSrcSD, int nSrcCenterX, int nSrcCenterY, int bTransparent);
 bool DDRotate(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nWidth, int nHeight, int nPivotX, int nPivotY,

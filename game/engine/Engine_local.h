@@ -4,6 +4,7 @@
 #include "game/engine/Display.h"
 #include "game/engine/Draw.h"
 #include <cstring>
+#include <functional>
 
 // Pre-transformed vertex of every quad: position, diffuse colour, one texture coordinate pair.
 struct DDVERTEX {
@@ -106,6 +107,16 @@ void CopyName(char (&field)[N], const char* lpText)
     if (n) memcpy(field, lpText, n);
     field[n] = '\0';
 }
+
+struct PixelRules;
+struct PixelSurface;
+// Direct3D at 32 bits, onto a render target: fnWrite writes a pixel routine's pixels into an area
+// of w x h whose (0, 0) lies at (x, y) of the target, and those it wrote (every pixel with alpha)
+// go onto the target as quads of their colour, a run of one colour in a row as one quad. The
+// target is never read: a lock of it waits for the device to finish everything drawn before, and
+// on a busy machine that took seconds. False (nothing drawn) for any other target.
+bool DrawWrittenPixels(DDSURFACEDATA* lpDstSD, int x, int y, int w, int h,
+                       const std::function<void(const PixelRules& r, const PixelSurface& area)>& fnWrite);
 
 // While the draw batch is open, a Direct3D copy is collected instead of drawn: true when it was.
 bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,

@@ -124,6 +124,13 @@ void Font::Create(const char* lpFaceName, int nWidth, int nHeight, int nCharPitc
 
     // A font set up again gets new font objects; the old ones go.
     ReleaseFontObjects();
+    // The glyphs are written over the colour key and copied keyed: a glyph smoothed by the font
+    // engine leaves pixels mixed of its colour and the key, which show as a fringe of the key's
+    // colour (a small font's digits showed as a few pink dots), so the font is never smoothed.
+    // Direct3D's D3DX font smooths its glyphs whatever it is asked (a small font's digits were grey
+    // marks, a text half translucent): it draws the glyphs of this font too.
+    m_hFont = CreateFontA(nHeight, nWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, m_strFaceName.c_str());
     if (IsDirect3D()) {
         D3DXFONT_DESCA desc = {};
         desc.Height = nHeight;
@@ -135,16 +142,8 @@ void Font::Create(const char* lpFaceName, int nWidth, int nHeight, int nCharPitc
         CopyName(desc.FaceName, m_strFaceName.c_str());
         if (FAILED(D3DXCreateFontIndirectA(g_lpDevice, &desc, &m_lpD3DXFont))) m_lpD3DXFont = nullptr;
         if (FAILED(D3DXCreateSprite(g_lpDevice, &m_lpSprite))) m_lpSprite = nullptr;
-        if (!Work.lpDT)
-            DDCreateSurface(&Work, BackBuffer.nWidth, BackBuffer.nHeight, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE);
         m_nId = lpDTCon->nFontCounter++;
     } else if (IsDirectDraw()) {
-        // The glyphs are written over the colour key and copied keyed: a glyph smoothed by the font
-        // engine leaves pixels mixed of its colour and the key, which show as a fringe of the key's
-        // colour (a small font's digits showed as a few pink dots), so the font is never smoothed.
-        m_hFont = CreateFontA(nHeight, nWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                              m_strFaceName.c_str());
         if (!Work.lpDD &&
             !DDCreateSurface(&Work, BackBuffer.nWidth, BackBuffer.nHeight, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE)) {
             WriteECF("DDCreateSurface Font::Work");
@@ -185,10 +184,11 @@ void Font::Create(const char* lpFaceName, int nWidth, int nHeight, int nCharPitc
 
 void Font::DeleteCaches()
 {
-    delete m_lpFastFont_Half;
-    delete m_lpFastFont_FullAdd;
-    m_lpFastFont_Half = nullptr;
-    m_lpFastFont_FullAdd = nullptr;
+    for (FastFont** lplpCache :
+         { &m_lpFastFont_Half, &m_lpFastFont_FullAdd, &m_lpGlyphStore_Half, &m_lpGlyphStore_Full }) {
+        delete *lplpCache;
+        *lplpCache = nullptr;
+    }
 }
 
 void Font::ReleaseFontObjects()
@@ -216,13 +216,7 @@ void ReleaseFont(Font* lpFont)
 
 void Font::BuildHalfCache(int)
 {
-    if (!m_lpFastFont_Half) return;
-    std::string text = "\n";
-    for (int row = 1; row < HALF_CACHE_SIDE; ++row) {
-        for (int col = 0; col < HALF_CACHE_SIDE; ++col) text += (char)(row * HALF_CACHE_SIDE + col);
-        text += '\n';
-    }
-    DrawWithoutCaches(&m_lpFastFont_Half->m_Surface, text);
+    if (m_lpFastFont_Half) RenderHalfCells(m_lpFastFont_Half);
 }
 
 void Font::BuildFullCache(int bRebuild)
@@ -233,6 +227,21 @@ void Font::BuildFullCache(int bRebuild)
         for (const char* p = FIXED_FULL_WIDTH; *p && lpCache->m_nCount < lpCache->m_nCapacity; p += 2)
             lpCache->AddGlyph(p);
     }
+    RenderFullCells(lpCache);
+}
+
+void Font::RenderHalfCells(FastFont* lpCache)
+{
+    std::string text = "\n";
+    for (int row = 1; row < HALF_CACHE_SIDE; ++row) {
+        for (int col = 0; col < HALF_CACHE_SIDE; ++col) text += (char)(row * HALF_CACHE_SIDE + col);
+        text += '\n';
+    }
+    RenderCacheText(lpCache, text);
+}
+
+void Font::RenderFullCells(FastFont* lpCache)
+{
     std::string text;
     int n = 0;
     for (const FastFont::Glyph& glyph : lpCache->m_vGlyphs) {
@@ -240,13 +249,59 @@ void Font::BuildFullCache(int bRebuild)
         text += glyph.szChar;
         if (++n % lpCache->m_nColumns == 0) text += '\n';
     }
-    DrawWithoutCaches(&lpCache->m_Surface, text);
+    RenderCacheText(lpCache, text);
 }
 
-void Font::DrawWithoutCaches(DDSURFACEDATA* lpSD, const std::string& text)
+void Font::RenderCacheText(FastFont* lpCache, const std::string& text)
 {
+    DDSURFACEDATA* lpSD = &lpCache->m_Surface;
     DDClear(lpSD, 0);
-    WithPlainGlyphs(*this, [&] { DrawText(lpSD, 0, 0, text.c_str()); });
+    if (IsDirect3D()) WriteGdiText(lpSD, 0, 0, text.c_str());
+    else WithPlainGlyphs(*this, [&] { DrawText(lpSD, 0, 0, text.c_str()); });
+}
+
+void Font::DrawStoredGlyph(DDSURFACEDATA* lpSD, int x, int y, const char* lpBytes, int nCount)
+{
+    if (!m_nCharPitch || !m_nLinePitch) return;
+    if (nCount == 1) {
+        if (!m_lpGlyphStore_Half) {
+            m_lpGlyphStore_Half =
+                new (std::nothrow) FastFont(0, m_nCharPitch, m_nLinePitch, HALF_CACHE_SIDE, HALF_CACHE_SIDE);
+            if (!m_lpGlyphStore_Half) return;
+            RenderHalfCells(m_lpGlyphStore_Half);
+        }
+        m_lpGlyphStore_Half->DrawIndex(lpSD, x, y, (BYTE)*lpBytes, DDBLT_KEYED);
+        return;
+    }
+    if (!m_lpGlyphStore_Full) {
+        int nColumns = std::min(MAX_CACHE_COLUMNS, D3D_CACHE_EDGE / m_nCharPitch);
+        int nRows = std::min(MAX_CACHE_ROWS_D3D, D3D_CACHE_EDGE / m_nLinePitch);
+        m_lpGlyphStore_Full = new (std::nothrow) FastFont(1, m_nCharPitch, m_nLinePitch, nColumns, nRows);
+        if (!m_lpGlyphStore_Full) return;
+        DDClear(&m_lpGlyphStore_Full->m_Surface, 0);
+    }
+    FastFont* lpStore = m_lpGlyphStore_Full;
+    if (lpStore->DrawChar(lpSD, x, y, lpBytes, DDBLT_KEYED)) return;
+    if (lpStore->m_nCount >= lpStore->m_nCapacity) {
+        lpStore->m_vGlyphs.clear();
+        lpStore->m_nCount = 0;
+        DDClear(&lpStore->m_Surface, 0);
+    }
+    if (!lpStore->AddGlyph(lpBytes)) return;
+    RenderIntoCell(lpStore, lpStore->m_vGlyphs.back());
+    lpStore->DrawChar(lpSD, x, y, lpBytes, DDBLT_KEYED);
+}
+
+void Font::RestoreGlyphStores()
+{
+    if (m_lpGlyphStore_Half && m_lpGlyphStore_Half->m_Surface.bLost) {
+        RenderHalfCells(m_lpGlyphStore_Half);
+        m_lpGlyphStore_Half->m_Surface.bLost = 0;
+    }
+    if (m_lpGlyphStore_Full && m_lpGlyphStore_Full->m_Surface.bLost) {
+        RenderFullCells(m_lpGlyphStore_Full);
+        m_lpGlyphStore_Full->m_Surface.bLost = 0;
+    }
 }
 
 void Font::Restore()
@@ -263,6 +318,7 @@ void Font::Restore()
             BuildFullCache(1);
             m_lpFastFont_FullAdd->m_Surface.bLost = 0;
         }
+        RestoreGlyphStores();
         return;
     }
     auto restoreIfLost = [](DDSURFACEDATA& sd) {

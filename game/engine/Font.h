@@ -1,7 +1,9 @@
 // Fonts of the game: Shift-JIS text on a fixed character grid (every character takes one
-// character pitch, every line one line pitch), from a D3DX font through a sprite on Direct3D or a
-// GDI font on DirectDraw, with glyph caches that keep rendered glyphs in surfaces, symbols for the
-// letters a to z from a symbol sheet, and framed text windows.
+// character pitch, every line one line pitch), with glyph caches that keep rendered glyphs in
+// surfaces, symbols for the letters a to z from a symbol sheet, and framed text windows. Both
+// renderers draw the glyphs of one GDI font, never smoothed: DirectDraw writes them into its
+// surfaces, Direct3D keeps each in a cell of a texture once (its own glyph stores when the caches
+// are off) and copies it from there. A text without a grid goes through a D3DX font on Direct3D.
 #pragma once
 #include "game/engine/Display.h"
 #include <d3dx9.h>
@@ -72,6 +74,8 @@ public:
         VORNELDA_PRINTF(7, 8);
     void DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDirectY, DDSURFACEDATA* lpTargetSD,
                     int nTargetX, int nTargetY, const char* lpText, int bSymbol);
+    // One glyph at its cell's top-left corner (x, y): on DirectDraw through the device context,
+    // on Direct3D copied from the font's glyph stores.
     void DrawGlyph(DDSURFACEDATA* lpSD, HDC hDC, int x, int y, const char* lpBytes, int nCount);
     void DrawSymbols(DDSURFACEDATA* lpSD, int x, int y, const char* lpText);
     // Size of a text on the grid (or, without a pitch on DirectDraw, as GDI measures it).
@@ -86,7 +90,7 @@ public:
     int          m_nCharPitch = 0, m_nLinePitch = 0;
     int          m_nColor = 0;
     DWORD        m_dwTextColor = 0;           // ARGB on Direct3D, a GDI colour on DirectDraw
-    DDSURFACEDATA Work = {};                  // the size of the BackBuffer, keyed
+    DDSURFACEDATA Work = {};                  // DirectDraw: the size of the BackBuffer, keyed
     DDSURFACEDATA* m_lpWindowImage = nullptr;
     int          m_nFrameThickness = 0;
     int          m_nFrameColor = 0;
@@ -95,13 +99,25 @@ public:
     int          m_bCache = 0;
     FastFont*    m_lpFastFont_Half = nullptr;
     FastFont*    m_lpFastFont_FullAdd = nullptr;
+    // Direct3D without caches: the glyphs drawn so far, in cells as the caches hold them (the
+    // single-byte codes all at once, full-width characters as they come; a full store starts over).
+    FastFont*    m_lpGlyphStore_Half = nullptr;
+    FastFont*    m_lpGlyphStore_Full = nullptr;
 
 private:
     void DeleteCaches();
     void ReleaseFontObjects();
     void RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph);
+    // A cache's whole picture: the half-width codes in their cells, or the full-width glyphs held.
+    void RenderHalfCells(FastFont* lpCache);
+    void RenderFullCells(FastFont* lpCache);
+    void RenderCacheText(FastFont* lpCache, const std::string& text);
+    // Direct3D: a text on the grid written with the GDI font into the surface's pixels at (x, y),
+    // in the font's colour; the pixels between the glyphs stay as they are.
+    void WriteGdiText(DDSURFACEDATA* lpSD, int x, int y, const char* lpText);
+    void DrawStoredGlyph(DDSURFACEDATA* lpSD, int x, int y, const char* lpBytes, int nCount);
+    void RestoreGlyphStores();
     bool SymbolSheetIsLive() const;
-    void DrawWithoutCaches(DDSURFACEDATA* lpSD, const std::string& text);
     HDC  WorkDC();
     void ReleaseWorkDC();
 

@@ -1,9 +1,10 @@
 // Text drawing with a Font: the glyph pass (cached cells, or the font engine), the symbol pass
-// for the letters a to z, the direct route into render targets and the work-surface route for
-// every other target, and framed text windows.
+// for the letters a to z, the GDI text of both renderers (into DirectDraw's work surface, into
+// Direct3D's glyph cells), and framed text windows.
 #include "game/engine/Font.h"
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
+#include "game/engine/PixelLoops.h"
 #include "core/SjisText.h"
 #include <cstdarg>
 #include <cstdio>
@@ -40,6 +41,17 @@ template<size_t N>
 void FormatInto(char (&buffer)[N], const char* lpFormat, va_list args)
 {
     if (vsnprintf(buffer, N, lpFormat, args) < 0) buffer[0] = '\0';
+}
+
+// GDI output of one glyph of a text on the grid whose cell starts at (x, y): a single-byte glyph
+// sits a little right of and above its cell's corner.
+void TextOutGlyph(HDC hDC, int x, int y, const char* lpBytes, int nCount, int nCharPitch, int nLinePitch)
+{
+    if (nCount == 1) {
+        x += nCharPitch / 8;
+        y += nLinePitch / 16 - 1;
+    }
+    TextOutA(hDC, x, y, lpBytes, nCount);
 }
 
 // The GDI font selected into a device context for the time of a scope.
@@ -98,28 +110,21 @@ void Font::DrawText(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
 {
     if (!lpSD || !lpText) return;
     if (IsDirect3D()) {
-        if (!m_lpSprite || !m_lpD3DXFont) return;
         ResolveAndRedirect(&lpSD);
         if (!lpSD->lpDT) return;
-        bool bDirect = lpSD->lpDT->bRenderTarget && lpSD->lpDT->dwMemoryType == DTMEMORYTYPE_VIDEO_RT;
-        SIZE size = { 0, 0 };
-        DDSURFACEDATA* lpDirect = lpSD;
-        int nDirectX = x, nDirectY = y;
-        if (!bDirect) {
-            size = MeasureText(lpText);
-            DDFillRect(&Work, 0, 0, size.cx, size.cy, 0);
-            lpDirect = &Work;
-            nDirectX = nDirectY = 0;
+        if (m_nCharPitch) {
+            // Every glyph is a copy of its cell in a cache or a glyph store.
+            DrawGlyphs(lpSD, nullptr, x, y, lpSD, x, y, lpText, m_bSymbol);
+            DrawSymbols(lpSD, x, y, lpText);
+            return;
         }
-        if (!m_bCache) {
-            if (!DDBeginScene()) return;
-            DDSetRenderTarget(lpDirect);
-            m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
-        }
-        DrawGlyphs(lpDirect, nullptr, nDirectX, nDirectY, lpSD, x, y, lpText, m_bSymbol);
-        if (!m_bCache) m_lpSprite->End();
-        DrawSymbols(lpDirect, nDirectX, nDirectY, lpText);
-        if (!bDirect) DDBltFast(lpSD, x, y, size.cx, size.cy, &Work, 0, 0, DDBLT_KEYED);
+        // A text without a grid: the D3DX font, into a render target only.
+        bool bRenderTarget = lpSD->lpDT->bRenderTarget && lpSD->lpDT->dwMemoryType == DTMEMORYTYPE_VIDEO_RT;
+        if (!bRenderTarget || !m_lpSprite || !m_lpD3DXFont || !DDBeginScene()) return;
+        DDSetRenderTarget(lpSD);
+        m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
+        DrawGlyphs(lpSD, nullptr, x, y, lpSD, x, y, lpText, m_bSymbol);
+        m_lpSprite->End();
         return;
     }
     IDirectDrawSurface7* lpWork = DDSurfaceOf(&Work);
@@ -240,27 +245,54 @@ void Font::DrawGlyphs(DDSURFACEDATA* lpDirectSD, HDC hDC, int nDirectX, int nDir
 
 void Font::DrawGlyph(DDSURFACEDATA* lpSD, HDC hDC, int x, int y, const char* lpBytes, int nCount)
 {
-    if (nCount == 1) {
-        x += m_nCharPitch / 8;
-        y += m_nLinePitch / 16 - 1;
-    }
-    if (!IsDirect3D()) {
-        if (!hDC && lpSD == &Work) hDC = WorkDC();
-        if (hDC) TextOutA(hDC, x, y, lpBytes, nCount);
+    if (IsDirect3D()) {
+        DrawStoredGlyph(lpSD, x, y, lpBytes, nCount);
         return;
     }
-    if (!m_lpD3DXFont || !m_lpSprite) return;
-    RECT rc = { x, y, x, y };
-    if (!m_bCache) {
-        m_lpD3DXFont->DrawTextA(m_lpSprite, lpBytes, nCount, &rc, DT_NOCLIP, m_dwTextColor);
-        return;
+    if (!hDC && lpSD == &Work) hDC = WorkDC();
+    if (hDC) TextOutGlyph(hDC, x, y, lpBytes, nCount, m_nCharPitch, m_nLinePitch);
+}
+
+void Font::WriteGdiText(DDSURFACEDATA* lpSD, int x, int y, const char* lpText)
+{
+    SIZE size = MeasureText(lpText);
+    if (!m_hFont || size.cx <= 0 || size.cy <= 0) return;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* lpBits = nullptr;
+    HDC hDC = CreateCompatibleDC(nullptr);
+    HBITMAP hBitmap = hDC ? CreateDIBSection(hDC, &info, DIB_RGB_COLORS, &lpBits, nullptr, 0) : nullptr;
+    if (hBitmap) {
+        // White glyphs on black: every pixel a glyph covers is one the text colour takes.
+        HGDIOBJ hOld = SelectObject(hDC, hBitmap);
+        {
+            cSelectFont select(hDC, m_hFont);
+            SetBkMode(hDC, TRANSPARENT);
+            SetTextColor(hDC, RGB(255, 255, 255));
+            WalkGrid(lpText, m_nCharPitch, m_nLinePitch, [&](const char* p, int nBytes, int col, int row) {
+                TextOutGlyph(hDC, col, row, p, nBytes, m_nCharPitch, m_nLinePitch);
+            });
+        }
+        GdiFlush();
+        cSurfaceLock lock;
+        if (lock.Lock(lpSD)) {
+            const PixelRules rules = CurrentPixelRules();
+            const PixelSurface surface = PixelSurfaceOf(lock);
+            const DWORD* lpPixels = (const DWORD*)lpBits;
+            for (int row = 0; row < size.cy; ++row)
+                for (int col = 0; col < size.cx; ++col)
+                    if (lpPixels[(size_t)row * size.cx + col] & 0xFFFFFF)
+                        FillPixels(rules, surface, x + col, y + row, 1, 1, m_dwTextColor);
+        }
+        SelectObject(hDC, hOld);
+        DeleteObject(hBitmap);
     }
-    // With caches on no sprite is open around the glyph pass: the glyph brings its own.
-    if (!DDBeginScene()) return;
-    DDSetRenderTarget(lpSD);
-    m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
-    m_lpD3DXFont->DrawTextA(m_lpSprite, lpBytes, nCount, &rc, DT_NOCLIP, m_dwTextColor);
-    m_lpSprite->End();
+    if (hDC) DeleteDC(hDC);
 }
 
 HDC Font::WorkDC()
@@ -289,12 +321,7 @@ void Font::RenderIntoCell(FastFont* lpCache, const FastFont::Glyph& glyph)
 {
     DDSURFACEDATA* lpSD = &lpCache->m_Surface;
     if (IsDirect3D()) {
-        if (!m_lpD3DXFont || !m_lpSprite || !DDBeginScene()) return;
-        DDSetRenderTarget(lpSD);
-        m_lpSprite->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE);
-        RECT rc = { glyph.x, glyph.y, glyph.x, glyph.y };
-        m_lpD3DXFont->DrawTextA(m_lpSprite, glyph.szChar, 2, &rc, DT_NOCLIP, m_dwTextColor);
-        m_lpSprite->End();
+        WriteGdiText(lpSD, glyph.x, glyph.y, glyph.szChar);
         return;
     }
     IDirectDrawSurface7* lpSurface = DDSurfaceOf(lpSD);

@@ -4,6 +4,7 @@
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "game/engine/PixelLoops.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,17 +17,55 @@ int SphereRadius(int nRadius, int nDepth)
     return R <= nDepth ? 0 : R;
 }
 
+// The lens from locked source pixels onto the destination: over a render target its disc's pixels
+// are drawn, and a lens that clears what it does not cover writes into the target itself.
+bool LensOnto(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nRadius, int nDepth, const PixelSurface& src,
+              int nSrcCenterX, int nSrcCenterY, int bTransparent, int bClearOutside)
+{
+    const int side = 2 * nRadius + 1;
+    if (!bClearOutside &&
+        DrawWrittenPixels(lpDstSD, nCenterX - nRadius, nCenterY - nRadius, side, side,
+                          [&](const PixelRules& r, const PixelSurface& area) {
+                              LensPixels(r, area, nRadius, nRadius, nRadius, nDepth, src, nSrcCenterX, nSrcCenterY,
+                                         bTransparent, 0);
+                          }))
+        return true;
+    cSurfaceLock dst;
+    if (!dst.Lock(lpDstSD)) return false;
+    LensPixels(CurrentPixelRules(), PixelSurfaceOf(dst), nCenterX, nCenterY, nRadius, nDepth, src, nSrcCenterX,
+               nSrcCenterY, bTransparent, bClearOutside);
+    return true;
+}
+
 } // namespace
 
 bool DDLens(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nRadius, int nDepth, DDSURFACEDATA* lpSrcSD,
             int nSrcCenterX, int nSrcCenterY, int bTransparent, int bClearOutside)
 {
     if (!SphereRadius(nRadius, nDepth)) return false;
-    cSurfaceLock dst, src;
-    if (!dst.Lock(lpDstSD) || !src.Lock(lpSrcSD)) return false;
-    LensPixels(CurrentPixelRules(), PixelSurfaceOf(dst), nCenterX, nCenterY, nRadius, nDepth, PixelSurfaceOf(src),
-               nSrcCenterX, nSrcCenterY, bTransparent, bClearOutside);
-    return true;
+    cSurfaceLock src;
+    if (!src.LockToRead(lpSrcSD)) return false;
+    return LensOnto(lpDstSD, nCenterX, nCenterY, nRadius, nDepth, PixelSurfaceOf(src), nSrcCenterX, nSrcCenterY,
+                    bTransparent, bClearOutside);
+}
+
+bool DDLensOfFrame(DDSURFACEDATA* lpDstSD, int nCenterX, int nCenterY, int nRadius, int nDepth,
+                   DDSURFACEDATA* lpSrcSD, int nSrcX, int nSrcY, int nSrcWidth, int nSrcHeight, int nSrcCenterX,
+                   int nSrcCenterY, int bTransparent)
+{
+    if (!SphereRadius(nRadius, nDepth)) return false;
+    cSurfaceLock src;
+    if (!src.LockToRead(lpSrcSD)) return false;
+    // The frame's part inside the picture, as a surface of its own: whatever lies outside it reads
+    // as outside the source.
+    const PixelSurface whole = PixelSurfaceOf(src);
+    const int x0 = std::max(nSrcX, 0), y0 = std::max(nSrcY, 0);
+    const int x1 = std::min(nSrcX + nSrcWidth, whole.nWidth), y1 = std::min(nSrcY + nSrcHeight, whole.nHeight);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const PixelSurface frame = { whole.pBits + ((size_t)y0 * whole.nPitch + x0) * src.m_nPixelBytes, whole.nPitch,
+                                 x1 - x0, y1 - y0, false };
+    return LensOnto(lpDstSD, nCenterX, nCenterY, nRadius, nDepth, frame, nSrcCenterX - (x0 - nSrcX),
+                    nSrcCenterY - (y0 - nSrcY), bTransparent, 0);
 }
 
 void LensPixels(const PixelRules& r, const PixelSurface& dst, int nCenterX, int nCenterY, int nRadius, int nDepth,

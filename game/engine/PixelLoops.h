@@ -38,6 +38,10 @@ WORD ToScreen16(const PixelRules& r, DWORD p);
 // Software copy of a blit into a surface that is no render target (Direct3D).
 void CopyPixels(const PixelRules& r, const PixelSurface& dst, const PixelSurface& src, int dx, int dy, int dw,
                 int dh, int sx, int sy, int sw, int sh, int nMode);
+// DirectDraw's scaled copy, stepping through the source in 16.16 fixed point from the rectangle's
+// corner as DirectDraw's own blitter does (keyed: the colour key's pixels are left out).
+void StretchPixels(const PixelRules& r, const PixelSurface& dst, const PixelSurface& src, int dx, int dy, int dw,
+                   int dh, int sx, int sy, int sw, int sh, int nMode);
 // Fill of a surface that is no render target (Direct3D), colour ARGB.
 void FillPixels(const PixelRules& r, const PixelSurface& dst, int x, int y, int nWidth, int nHeight, DWORD dwColor);
 void BlurPixels(const PixelRules& r, const PixelSurface& dst, int x, int y, int nWidth, int nHeight, int nRadiusX,

@@ -9,6 +9,7 @@
 #include <ddraw.h>
 #include <deque>
 #include <list>
+#include <vector>
 
 // Where a Direct3D texture lives.
 enum {
@@ -35,6 +36,9 @@ struct DTDATA {
     DWORD                   bColorKey;        // transparent pixels are holes
     DWORD                   bRenderTarget;
     BYTE*                   lpPalMap;         // palette-index map, may be absent
+    // A picture's pixels (level 0, rows of Desc.Width) as a lock read them, kept until something
+    // writes the picture: reading a texture the device still draws from waits for the device.
+    std::vector<BYTE>       vPixelCopy;
 };
 
 // The DirectDraw part of a surface.

@@ -6,6 +6,7 @@
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
 #include <cstdio>
+#include <cstring>
 
 BYTE g_BlendTable[BLEND_TABLE_SIZE];
 
@@ -35,6 +36,14 @@ bool LockDirect3D(DDSURFACEDATA* lpSD, D3DLOCKED_RECT* lpLocked)
         return false;
     }
     return true;
+}
+
+// A picture that is read through a kept copy: a texture the device only draws from.
+bool ReadsThroughCopy(const DDSURFACEDATA* lpSD)
+{
+    const DTDATA* lpDT = lpSD->lpDT;
+    return lpDT && !lpDT->bRenderTarget && lpDT->dwMemoryType != DTMEMORYTYPE_SYSTEM && lpSD != &BackBuffer &&
+           lpDT->lpSurface;
 }
 
 void UnlockDirect3D(DDSURFACEDATA* lpSD)
@@ -68,6 +77,8 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
         ResolveAndRedirect(&lpSD);
         D3DLOCKED_RECT locked = {};
         if (!LockDirect3D(lpSD, &locked)) return false;
+        // What is written now may change the picture.
+        if (lpSD->lpDT) lpSD->lpDT->vPixelCopy.clear();
         m_pBits = (BYTE*)locked.pBits;
         m_nPitch = locked.Pitch / m_nPixelBytes;
     } else {
@@ -82,10 +93,38 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
     return true;
 }
 
+bool cSurfaceLock::LockToRead(DDSURFACEDATA* lpSD)
+{
+    if (!IsDirect3D() || !lpSD) return Lock(lpSD);
+    ResolveAndRedirect(&lpSD);
+    if (!ReadsThroughCopy(lpSD)) return Lock(lpSD);
+    Unlock();
+    DTDATA* lpDT = lpSD->lpDT;
+    m_nBitCount = g_Display.nBpp;
+    m_nPixelBytes = std::max(1, g_Display.nBpp / 8);
+    const size_t rowBytes = (size_t)lpDT->Desc.Width * m_nPixelBytes;
+    if (lpDT->vPixelCopy.size() != rowBytes * lpDT->Desc.Height) {
+        FlushQuadRun();
+        D3DLOCKED_RECT locked = {};
+        if (FAILED(lpDT->lpSurface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return false;
+        lpDT->vPixelCopy.resize(rowBytes * lpDT->Desc.Height);
+        for (UINT y = 0; y < lpDT->Desc.Height; ++y)
+            memcpy(lpDT->vPixelCopy.data() + rowBytes * y, (const BYTE*)locked.pBits + (size_t)y * locked.Pitch, rowBytes);
+        lpDT->lpSurface->UnlockRect();
+    }
+    m_pBits = lpDT->vPixelCopy.data();
+    m_nPitch = (int)lpDT->Desc.Width;
+    m_lpSD = lpSD;
+    m_bCopy = true;
+    return true;
+}
+
 void cSurfaceLock::Unlock()
 {
     if (!m_lpSD) return;
-    if (IsDirect3D()) {
+    if (m_bCopy) {
+        m_bCopy = false;
+    } else if (IsDirect3D()) {
         UnlockDirect3D(m_lpSD);
     } else if (IDirectDrawSurface7* lpSurface = DDSurfaceOf(m_lpSD)) {
         lpSurface->Unlock(nullptr);

@@ -14,6 +14,9 @@ public:
     // Locks the whole surface (on Direct3D after alias resolution and back-buffer redirection);
     // false when it cannot be locked, and nothing is then locked.
     bool Lock(DDSURFACEDATA* lpSD);
+    // The same for reading only: a Direct3D picture (no render target, not in system memory) is
+    // read through its kept pixel copy, made at the first read, and the device is not waited for.
+    bool LockToRead(DDSURFACEDATA* lpSD);
     void Unlock();
 
     DDSURFACEDATA* m_lpSD = nullptr;      // the locked surface
@@ -21,6 +24,9 @@ public:
     int            m_nBitCount = 32;
     int            m_nPixelBytes = 4;
     int            m_nPitch = 0;          // row pitch in pixels
+
+private:
+    bool           m_bCopy = false;       // the pixels are the surface's kept copy
 };
 
 // DirectDraw: brings the pixels of a video-memory surface into system memory with a lock. Wine

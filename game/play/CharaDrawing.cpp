@@ -201,6 +201,14 @@ void DrawLens(cCharaFrame& f)
 {
     int dx = f.P(3) * f.n, dy = f.P(4) * f.n;
     int g = (int)(SQRT2 * (std::max(std::abs(dx), std::abs(dy)) + f.w / 2));
+    if (!f.enlarged && !ThroughWorkE(f)) {
+        // The frame read from its sheet with nothing around it: the picture of its copy into the
+        // cleared work B, without writing work B every frame (on Direct3D each lock of it waited
+        // for the device).
+        DDLensOfFrame(f.dst, f.x + f.w / 2 + dx, f.y + f.h / 2 + dy, g, f.TV(), f.src.lpImage, f.src.nSourceX,
+                      f.src.nSourceY, f.w, f.h, f.w / 2 + dx, f.h / 2 + dy, DDBLT_KEYED);
+        return;
+    }
     int c = !Direct3D() && g_Display.nBpp != 16 ? 2 * g : 4 * g;
     DDSURFACEDATA* lpB = Sys(g_WorkSurfaces.nWorkB);
     DDFillRect(lpB, 0, 0, c, c, 0);

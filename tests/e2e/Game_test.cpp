@@ -167,6 +167,10 @@ TEST(Game, StartUpFailuresShowTheirMessageAndEndTheProgram)
           "MessageBox [エラー] 画面モードが不正です！\r\nSystem.iniと画面の設定を見直して下さい！", false },
         { "16 bits in a window", [] { WriteFileText("System.ini", "Direct3D=1\r\nWindowMode=1\r\nBpp=16\r\nExit\r\n"); },
           "MessageBox [エラー] 画面モードが不正です！\r\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！", false },
+        // The virtual display has one mode and takes no other: full screen cannot start on it.
+        { "full screen", [] { WriteFileText("System.ini", "Direct3D=0\r\nWindowMode=0\r\nBpp=32\r\nExit\r\n"); },
+          "MessageBox [エラー] 画面の初期化に失敗しました！\r\nウインドウで起動するには、System.iniで「WindowMode=1」にして下さい。\r\n"
+          "描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして下さい。", false },
         { "stage file missing", [] {}, "「data\\stg4\\None.stg4」の読み込みに失敗しました！", true },
         { "damaged palette", [] { SetBitmapHeight("bmp\\plt\\Palette.bmp", 0x10000000); },
           "MessageBox [エラー] bmp\\plt\\Palette.bmp の読み込みに失敗！", false },

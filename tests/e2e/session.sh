@@ -125,13 +125,15 @@ focus() { timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1; }
 # Gives the window the keyboard focus; true once it has it.
 focused() { [ "$(x xdotool getwindowfocus)" = "$1" ] || { focus "$1"; [ "$(x xdotool getwindowfocus)" = "$1" ]; }; }
 
-# The colours of a picture file (0 when it is no picture); a blank one has a few only.
+# The colours of a picture file (0 when it is no picture); a blank one has a few only. The
+# challenge's course list, a gradient and text drawn without smoothing, shows 11.
 colours() { identify -format '%k' "$1" 2>/dev/null || echo 0; }
+SHOWN_COLOURS=8
 # Fails unless the picture file shows more than a blank picture's few colours.
 expect_picture() {
   local file=$1 count
   count=$(colours "$file")
-  [ "$count" -ge 64 ] || fail "$file is blank ($count colours)"
+  [ "$count" -ge $SHOWN_COLOURS ] || fail "$file is blank ($count colours)"
   printf 'screenshot %s: %s colours\n' "$file" "$count"
 }
 
@@ -151,7 +153,7 @@ photograph() {
       focus "$window"
       x import -window "$window" "$file"
     fi
-    [ "$(colours "$file")" -ge 64 ] && break
+    [ "$(colours "$file")" -ge $SHOWN_COLOURS ] && break
     expect_game_running
     sleep 0.5
   done

@@ -1,4 +1,5 @@
-// Frame pacing by the watch on the vertical sync, and the pulsing colours of the palette animation.
+// Frame pacing by the Direct3D frame limiter and by the watch on the vertical sync, and the
+// pulsing colours of the palette animation.
 #include "game/app/FrameTiming.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
@@ -36,6 +37,107 @@ TEST(VSyncWatch, TheCountStartsAgainEveryQuarterOfASecond)
     // 20 presentations at the start of each quarter second: never more than 22.5 in one.
     for (DWORD quarter = 0; quarter < 8; ++quarter)
         for (int i = 0; i < 20; ++i) EXPECT_FALSE(watch.Observe(1000 + quarter * 250 + i, 60));
+}
+
+namespace {
+
+// The frame step's wait on the Direct3D limiter, on a clock of whole milliseconds that the test
+// moves: the limiter is asked once a millisecond while the game runs, and not at all while it
+// stands (an inactive or dragged window, a stall).
+struct PacedRun {
+    cFrameLimiter      limiter;
+    DWORD              dwNow = 100000;
+    std::vector<DWORD> vFrames;         // when each frame was let through
+
+    void Run(DWORD ms, int fps)
+    {
+        for (DWORD end = dwNow + ms; dwNow < end; ++dwNow)
+            if (limiter.IsDue(dwNow, fps)) vFrames.push_back(dwNow);
+    }
+    void Stand(DWORD ms) { dwNow += ms; }
+    int FramesIn(DWORD from, DWORD to) const
+    {
+        return (int)std::count_if(vFrames.begin(), vFrames.end(), [&](DWORD t) { return t >= from && t < to; });
+    }
+    DWORD FirstFrameFrom(DWORD from) const
+    {
+        for (DWORD t : vFrames)
+            if (t >= from) return t;
+        return 0;
+    }
+    // The shortest time between two frames let through from the time given on.
+    DWORD ShortestGapFrom(DWORD from) const
+    {
+        DWORD shortest = ~0u;
+        for (size_t i = 1; i < vFrames.size(); ++i)
+            if (vFrames[i - 1] >= from) shortest = std::min(shortest, vFrames[i] - vFrames[i - 1]);
+        return shortest;
+    }
+};
+
+} // namespace
+
+// Every second holds the rate's frames, evenly spaced; a frame late by two frames' time is made up
+// by the frames after it, so that the seconds still hold the rate.
+TEST(FrameLimiter, FramesKeepTheRateAndASlowFrameIsMadeUp)
+{
+    for (int fps : { 30, 60, 120 }) {
+        SCOPED_TRACE(fps);
+        PacedRun run;
+        const DWORD start = run.dwNow;
+        run.Run(3000, fps);
+        for (DWORD second = 0; second < 3; ++second)
+            EXPECT_EQ(run.FramesIn(start + second * 1000, start + second * 1000 + 1000), fps) << second;
+        EXPECT_GE(run.ShortestGapFrom(start), (DWORD)(1000 / fps));
+
+        PacedRun slow;
+        slow.Run(1500, fps);
+        slow.Stand(2 * 1000 / fps);
+        slow.Run(1500, fps);
+        EXPECT_EQ(slow.FramesIn(start, start + 3000), 3 * fps);
+    }
+}
+
+// A stall, a window dragged or the game's window inactive for a while: no frames ran. The frames
+// after it run at the rate from the first on (the second after it holds the rate's frames, none
+// closer than a frame's time), not the missed frames at once.
+TEST(FrameLimiter, AfterAStallTheFramesRunAtTheRateFromTheFirstOn)
+{
+    struct Case {
+        const char* name;
+        int         fps;
+        DWORD       ms;                 // how long no frame ran
+    } cases[] = {
+        { "a window dragged for half a second", 60, 500 },
+        { "the window inactive for five seconds", 60, 5000 },
+        { "a slow disk at a stage's 30 frames", 30, 700 },
+        { "a stall at a stage's 120 frames", 120, 300 },
+        { "a stall of five frames", 60, 84 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PacedRun run;
+        run.Run(1500, c.fps);
+        run.Stand(c.ms);
+        const DWORD back = run.dwNow;
+        run.Run(2000, c.fps);
+        DWORD first = run.FirstFrameFrom(back);
+        EXPECT_EQ(first, back);
+        EXPECT_EQ(run.FramesIn(first, first + 1000), c.fps);
+        EXPECT_GE(run.ShortestGapFrom(back), (DWORD)(1000 / c.fps));
+    }
+}
+
+// A stage's own rate replaces 60 and 60 comes back when it is left: the new rate's frames follow
+// at once, without waiting out the frames the old rate counted.
+TEST(FrameLimiter, AChangedRateTakesEffectAtOnce)
+{
+    PacedRun run;
+    run.Run(700, 120);
+    const DWORD change = run.dwNow, last = run.vFrames.back();
+    run.Run(1500, 60);
+    EXPECT_LE(run.FirstFrameFrom(change) - last, 17u);
+    EXPECT_EQ(run.FramesIn(run.FirstFrameFrom(change), run.FirstFrameFrom(change) + 1000), 60);
 }
 
 // The pulsing colours of the character drawing under Direct3D, one step a frame by the flash step:

@@ -1,9 +1,12 @@
 // The stage's screen-wide drawing on each renderer, in a display of its own: the screen effects
 // that draw a copy of the screen, every kind run to its end, screen effects started by command
-// frame by frame to their end, and the screen colour over a screen effect.
+// frame by frame to their end, the screen colour over a screen effect, and the texts of the status
+// window and the footer in the game's fonts.
 #include "game/app/StageScene.h"
+#include "game/app/GameApp.h"
 #include "game/data/GameGlobals.h"
 #include "game/engine/Effects.h"
+#include "game/engine/Font.h"
 #include "game/engine/PixelLoops.h"
 #include "game/play/CommandKinds.h"
 #include "game/play/StageObjects.h"
@@ -523,6 +526,64 @@ TEST_P(StageEffects, TheScreenColourLiesOverAScreenEffectAsOverThePlainScreen)
     m_lpScene->ScreenEffect(1);
     m_lpScene->DrawScreenColor(1);
     EXPECT_EQ(Shown(), tinted);
+}
+
+// The status window's number over its gauge (the small font) and the footer's hint (the system
+// font) in the game's own fonts, each renderer with the glyph caches it starts with: every pixel
+// they change takes the font's colour. Direct3D drew the digits as grey marks and the hint half
+// translucent.
+TEST_P(StageEffects, TheStatusWindowsNumberAndTheFootersHintAreSolidInTheFontsColour)
+{
+    FONTPARAM params[GAME_FONT_COUNT];
+    std::copy(g_FontParams, g_FontParams + GAME_FONT_COUNT, params);
+    for (FONTPARAM& p : params)
+        if (p.bCache == 2) p.bCache = GetParam() == Renderer::Direct3D ? 0 : 1;     // System.ini's defaults
+    ASSERT_EQ(CreateFonts(g_Fonts, params, GAME_FONT_COUNT), 1);
+    const cVector<cEdSysStatusItem> savedItems = g_System.m_StatusItems;
+    const std::string savedHint = g_System.m_strTerms.At(25);
+    const int savedWindow = g_PlayingStage.m_bStatusWindow, savedTestPlay = g_bTestPlay, savedSingle = g_bSingleStageTest;
+    for (cEdSysStatusItem& item : g_System.m_StatusItems) item.m_bShow = 0;
+    cEdSysStatusItem& hp = g_System.m_StatusItems[2];
+    hp.m_bShow = 1;
+    hp.m_bSymbol = 0;
+    hp.m_strLabel = "HP";
+    hp.m_bNumber = 1;
+    g_PlayingStage.m_bStatusWindow = 1;
+    g_System.m_strTerms.At(25) = "Spaceキーでポーズ";
+    g_bTestPlay = 1;
+    g_bSingleStageTest = 0;
+    m_lpScene->Draw(1, 0, 0, cStageScene::FOOTER_SHOWN);
+    const std::vector<DWORD> screen = WholeScreen();
+    ASSERT_EQ(screen.size(), (size_t)SCREEN_W * SCREEN_H);
+    const PALETTEENTRY& pe = g_Palette[params[FONT_SMALL].nColor];
+    const DWORD ink = ((DWORD)pe.peRed << 16) | (pe.peGreen << 8) | pe.peBlue;
+    const DWORD background = screen[(size_t)200 * SCREEN_W + 5];
+    struct Text {
+        const char* name;
+        int         x, y, w, h;
+        int         nFewest;            // pixels of ink a readable text has at least
+    } texts[] = {
+        { "the HP number 0 over its gauge", 310, 6, 50, 10, 8 },     // the only item: gauge at (638 - 82) / 2 + 32
+        { "the footer's hint", 0, 456, SCREEN_W, 16, 100 },
+    };
+    for (const Text& t : texts) {
+        SCOPED_TRACE(t.name);
+        int inked = 0, other = 0;
+        for (int y = t.y; y < t.y + t.h; ++y)
+            for (int x = t.x; x < t.x + t.w; ++x) {
+                DWORD p = screen[(size_t)y * SCREEN_W + x];
+                inked += p == ink;
+                other += p != ink && p != background;
+            }
+        EXPECT_GE(inked, t.nFewest);
+        EXPECT_EQ(other, 0) << "pixels neither the font's colour nor the background";
+    }
+    g_System.m_StatusItems = savedItems;
+    g_System.m_strTerms.At(25) = savedHint;
+    g_PlayingStage.m_bStatusWindow = savedWindow;
+    g_bTestPlay = savedTestPlay;
+    g_bSingleStageTest = savedSingle;
+    for (Font& font : g_Fonts) ReleaseFont(&font);
 }
 
 // 画面の色 with 元に戻す: the colour lying over the screen fades away over the time given, and

@@ -138,4 +138,36 @@ TEST(SystemIni, DisplayDecisions)
     EXPECT_STREQ(DisplayModeMessage(DISPLAY_MODE_INVALID), "画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！");
 }
 
+// A display that does not start names the settings that start the game otherwise, under the
+// project's own key names: a window in place of full screen, and the start-up dialog's choice of
+// renderer, which a remembered choice skips until Boot.dat is gone.
+TEST(SystemIni, ADisplayThatDoesNotStartNamesTheWayToStartOtherwise)
+{
+    cVector<cEdSysIniEntry> renamed = Entries();
+    renamed[INI_DIRECT3D].m_strKey = "Renderer";
+    renamed[INI_WINDOW_MODE].m_strKey = "Windowed";
+    struct Case {
+        const char*             name;
+        cVector<cEdSysIniEntry> entries;
+        bool                    windowed, remembered;
+        const char*             message;
+    } cases[] = {
+        { "full screen", Entries(), false, false,
+          "画面の初期化に失敗しました！\nウインドウで起動するには、System.iniで「WindowMode=1」にして下さい。\n"
+          "描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして下さい。" },
+        { "full screen, the renderer remembered", Entries(), false, true,
+          "画面の初期化に失敗しました！\nウインドウで起動するには、System.iniで「WindowMode=1」にして下さい。\n"
+          "描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして、「user_data\\Boot.dat」を削除して下さい。" },
+        { "a window", Entries(), true, false,
+          "画面の初期化に失敗しました！\n描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして下さい。" },
+        { "the project's own keys", renamed, false, false,
+          "画面の初期化に失敗しました！\nウインドウで起動するには、System.iniで「Windowed=1」にして下さい。\n"
+          "描画モードを起動時に選ぶには、System.iniで「Renderer=2」にして下さい。" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DisplayStartFailureMessage(c.entries, c.windowed, c.remembered), c.message);
+    }
+}
+
 } // namespace

@@ -95,21 +95,39 @@ TEST_P(BlitTest, CopiesWithAndWithoutTheColourKey)
 TEST_P(BlitTest, ScaledAndMirroredCopies)
 {
     MakeTarget();
+    LoadSprite();
     if (!IsDirect3D()) {
-        // DirectDraw leaves the stretching to the platform, which may smooth it: only the
-        // extent of a plain picture is exact.
-        DDSURFACEDATA red = {};
-        ASSERT_TRUE(DDCreateSurface(&red, 4, 4, 0, 0, 0, nullptr, FALSE));
-        DDFillRect(&red, 0, 0, 4, 4, 1);
-        DDBlt(&m_Target, 2, 2, 8, 8, &red, 0, 0, 4, 4, DDBLT_OPAQUE);
-        EXPECT_EQ(ReadRGB(&m_Target, 2, 2), RED_RGB);
-        EXPECT_EQ(ReadRGB(&m_Target, 9, 9), RED_RGB);
-        EXPECT_EQ(ReadRGB(&m_Target, 10, 10), GREY_RGB);
-        EXPECT_EQ(ReadRGB(&m_Target, 1, 1), GREY_RGB);
-        DDReleaseSurface(&red);
+        // DirectDraw's blitter steps through the source in 16.16 fixed point from the corner of
+        // the rectangles as clipped, and leaves the key out: enlarged, shrunk, cut at the edges.
+        struct Case {
+            int dx, dy, dw, dh, sx, sy, sw, sh;
+        } cases[] = {
+            { 2, 2, 12, 6, 0, 0, 8, 4 }, { 1, 10, 5, 7, 1, 0, 7, 4 }, { -5, 20, 19, 9, 0, 0, 8, 4 },
+            { 20, -3, 17, 10, 2, 1, 6, 3 }, { 4, 27, 16, 16, 0, 0, 8, 4 },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.dw << " x " << c.dh << " at " << c.dx << ", " << c.dy);
+            DDClearRGB(&m_Target, Opaque(GREY_RGB));
+            DDBlt(&m_Target, c.dx, c.dy, c.dw, c.dh, &m_Sprite, c.sx, c.sy, c.sw, c.sh, DDBLT_KEYED);
+            Case clip = c;
+            ASSERT_TRUE(DDClipRect(&m_Target, &clip.dx, &clip.dy, &clip.dw, &clip.dh, &m_Sprite, &clip.sx, &clip.sy,
+                                   &clip.sw, &clip.sh));
+            int wrong = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    int k = x - clip.dx, j = y - clip.dy;
+                    DWORD expected = GREY_RGB;
+                    if (k >= 0 && j >= 0 && k < clip.dw && j < clip.dh) {
+                        DWORD p = SpriteColour(clip.sx + (int)((k * (((long long)clip.sw << 16) / clip.dw)) >> 16),
+                                               clip.sy + (int)((j * (((long long)clip.sh << 16) / clip.dh)) >> 16));
+                        if (p != KEY_RGB) expected = p;
+                    }
+                    wrong += ReadRGB(&m_Target, x, y) != expected;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
         return;
     }
-    LoadSprite();
     DDBlt(&m_Target, 0, 0, 16, 8, &m_Sprite, 0, 0, 8, 4, DDBLT_KEYED);
     EXPECT_EQ(ReadRGB(&m_Target, 1, 1), GREY_RGB);
     EXPECT_EQ(ReadRGB(&m_Target, 2, 0), SpriteColour(1, 0));

@@ -1,8 +1,12 @@
 // Effects drawn into off-screen surfaces on each renderer, checked pixel by pixel.
 #include "tests/game/engine/EngineTestSupport.h"
 #include "game/engine/Effects.h"
+#include "game/engine/PixelLoops.h"
 #include "game/engine/SurfaceLock.h"
 #include <gtest/gtest.h>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -100,6 +104,63 @@ TEST_P(EffectsTest, BlurAndMosaicWorkOnLockedPixels)
     if (IsDirect3D()) {
         EXPECT_EQ(ReadPixel(&m_Target, 13, 3) >> 24, 0xFFu);
     }
+}
+
+// Blur, mosaic and lens from a picture loaded from a file onto the screen, near its edges too, give
+// the screen their pixel loops give it (on Direct3D they are drawn over the screen without reading
+// it); a picture written after it was read is read anew.
+TEST_P(EffectsTest, PixelEffectsOnTheScreenGiveThePictureOfTheirLoops)
+{
+    auto sheetPixel = [](int x, int y) { return (x + y) % 7 ? (DWORD)(0x20000 * x + 0x400 * y + 0x35) : KEY_RGB; };
+    ASSERT_TRUE(WriteBitmap24("sheet.bmp", 64, 64, sheetPixel));
+    DDSURFACEDATA sheet = {};
+    ASSERT_EQ(DDCreateSurfaceFromFile(&sheet, "sheet.bmp", 1, 32, 0, 0, nullptr, 0, 0, 0, FALSE), 0);
+    typedef const PixelSurface& Pixels;
+    struct Case {
+        const char*                                           name;
+        std::function<void(const PixelRules&, Pixels, Pixels)> loop;
+        std::function<bool()>                                 call;
+    } cases[] = {
+        { "mosaic", [](const PixelRules& r, Pixels d, Pixels s) { MosaicPixels(r, d, 5, 5, 24, 24, 3, s, 8, 4, 1); },
+          [&] { return DDMosaic(&BackBuffer, 5, 5, 24, 24, 3, &sheet, 8, 4, 1); } },
+        { "mosaic past the top right corner",
+          [](const PixelRules& r, Pixels d, Pixels s) { MosaicPixels(r, d, 620, -5, 32, 32, 5, s, 0, 0, 1); },
+          [&] { return DDMosaic(&BackBuffer, 620, -5, 32, 32, 5, &sheet, 0, 0, 1); } },
+        { "blur past the bottom left corner",
+          [](const PixelRules& r, Pixels d, Pixels s) { BlurPixels(r, d, -6, 466, 24, 24, 2, 2, s, 16, 16, 1); },
+          [&] { return DDBlur(&BackBuffer, -6, 466, 24, 24, 2, 2, &sheet, 16, 16, 1); } },
+        { "lens past the right edge",
+          [](const PixelRules& r, Pixels d, Pixels s) { LensPixels(r, d, 630, 30, 20, 8, s, 32, 32, 1, 0); },
+          [&] { return DDLens(&BackBuffer, 630, 30, 20, 8, &sheet, 32, 32, 1, 0); } },
+    };
+    auto read = [](DDSURFACEDATA* lpSD, std::vector<DWORD>& pixels) {
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(lpSD));
+        PixelSurface ps = PixelSurfaceOf(lock);
+        pixels.resize((size_t)ps.nWidth * ps.nHeight);
+        for (int y = 0; y < ps.nHeight; ++y) memcpy(&pixels[(size_t)y * ps.nWidth], ps.P32(0, y), ps.nWidth * 4);
+    };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)   // written after it was read: every effect takes the new pixels
+            PaintSurface(&sheet, [&](int x, int y) { return sheetPixel(x, y) == KEY_RGB ? 0u : Opaque(0x808000 + x); });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (round ? ", the picture written" : ""));
+            PaintSurface(&BackBuffer, [](int x, int y) { return Opaque((DWORD)(x * 0x101 + y * 0x10000)); });
+            std::vector<DWORD> expected, source, shown;
+            read(&BackBuffer, expected);
+            read(&sheet, source);
+            const PixelRules rules = CurrentPixelRules();
+            c.loop(rules, PixelSurface{ (BYTE*)expected.data(), 640, 640, 480, false },
+                   PixelSurface{ (BYTE*)source.data(), sheet.nWidth, sheet.nWidth, sheet.nHeight, false });
+            ASSERT_TRUE(c.call());
+            read(&BackBuffer, shown);
+            ASSERT_EQ(shown.size(), expected.size());
+            int wrong = 0;
+            for (size_t i = 0; i < shown.size(); ++i) wrong += (shown[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    DDReleaseSurface(&sheet);
 }
 
 TEST_P(EffectsTest, LensAndCircleDrawDiscs)
@@ -301,3 +362,4 @@ TEST_P(EffectsTest, CopiesDrawnTogetherGiveThePictureOfCopiesDrawnOneByOne)
 
 INSTANTIATE_TEST_SUITE_P(Renderers, EffectsTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });
+

@@ -1,7 +1,10 @@
 #include "tests/game/engine/EngineTestSupport.h"
 #include "game/engine/Font.h"
+#include "game/engine/PixelLoops.h"
 #include "core/Report.h"
 #include <gtest/gtest.h>
+#include <cstring>
+#include <map>
 
 namespace {
 
@@ -278,4 +281,61 @@ TEST(Font, TextOntoASystemTextureKeepsItsBackground)
         EXPECT_EQ(ReadPixel(&sys, 20, 5), 0xFF808080u);
     }
     DDReleaseSurface(&sys);
+}
+
+
+// The game's small font (the status window's numbers over their gauges) and its system font (the
+// footer's hint, the menus) on both renderers, with the caches on and off, on the screen and on a
+// texture: every pixel a text changes takes the font's colour, and both renderers change the same
+// pixels. Direct3D's D3DX font smoothed its glyphs: the small digits were grey smudges and every
+// text was half translucent where DirectDraw's were solid.
+TEST(Font, BothRenderersDrawTheGamesTextsInTheSameSolidGlyphs)
+{
+    struct Text {
+        const char* name;
+        int         height, pitch;
+        const char* text;
+    } texts[] = {
+        { "the small font", 9, 10, "HP 1234567890" },
+        { "the system font", 16, 16, "Spaceキーでポーズ" },
+    };
+    const int w = 240, h = 20;
+    // The text's pixels per renderer, text, cache setting and target: 1 where the font's colour is.
+    std::map<std::string, std::vector<char>> drawn[2];
+    for (Renderer renderer : { Renderer::Direct3D, Renderer::DirectDraw }) {
+        TestDisplay display(renderer);
+        ASSERT_TRUE(display.Opened());
+        DDSURFACEDATA texture = {};
+        ASSERT_TRUE(DDCreateSurface(&texture, 256, 64, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+        for (const Text& t : texts)
+            for (int bCache : { 0, 1 })
+                for (DDSURFACEDATA* lpTarget : { &BackBuffer, &texture }) {
+                    std::string name = std::string(t.name) + (bCache ? ", cached, " : ", ") +
+                                       (lpTarget == &BackBuffer ? "the screen" : "a texture");
+                    SCOPED_TRACE(RendererName(renderer) + ": " + name);
+                    Font font;
+                    font.Create(FACE, 0, t.height, t.pitch, t.pitch, TEXT_COLOUR, nullptr, 0, 0, nullptr, bCache);
+                    DDClearRGB(lpTarget, Opaque(GREY_RGB));
+                    font.DrawText(lpTarget, 4, 4, t.text);
+                    std::vector<char>& ink = drawn[renderer == Renderer::Direct3D][name];
+                    int inked = 0, blended = 0;
+                    {
+                        cSurfaceLock lock;
+                        ASSERT_TRUE(lock.Lock(lpTarget));
+                        PixelSurface pixels = PixelSurfaceOf(lock);
+                        for (int y = 0; y < h; ++y)
+                            for (int x = 0; x < w; ++x) {
+                                DWORD p = *pixels.P32(x, y) & 0xFFFFFF;
+                                ink.push_back(p == WHITE_RGB);
+                                inked += p == WHITE_RGB;
+                                blended += p != WHITE_RGB && p != GREY_RGB;
+                            }
+                    }
+                    EXPECT_EQ(blended, 0);
+                    EXPECT_GE(inked, 8 * (int)strlen(t.text) / 2);
+                    font.Release();
+                }
+        DDReleaseSurface(&texture);
+    }
+    for (const auto& [name, ink] : drawn[1]) EXPECT_TRUE(ink == drawn[0][name]) << name;
 }

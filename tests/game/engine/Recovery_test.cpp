@@ -30,9 +30,11 @@ TEST(Recovery, Direct3DResetRebuildsEveryListedSurface)
     ASSERT_TRUE(DDCreateSurface(&blank, 16, 16, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
     DDClearRGB(&blank, 0xFF00FF00);
     ASSERT_EQ(DDCreateSurfaceFromFile(&sys, "picture.bmp", 1, 32, 1, DTMEMORYTYPE_SYSTEM, nullptr, 0, 0, 0, FALSE), 0);
-    Font font;
+    Font font, uncached;
     font.Create("ＭＳ ゴシック", 0, 16, 16, 16, 4, nullptr, 0, 0, nullptr, 1);
     font.DrawText(&BackBuffer, 0, 0, "漢");
+    uncached.Create("ＭＳ ゴシック", 0, 16, 16, 16, 4, nullptr, 0, 0, nullptr, 0);
+    uncached.DrawText(&BackBuffer, 0, 0, "A漢");
     PaintSurface(&file, [](int, int) { return 0xFF000000u; });
     int number = file.lpDT->nNumber;
     IDirect3DTexture9* lpSystemTexture = sys.lpDT->lpTexture;
@@ -61,12 +63,21 @@ TEST(Recovery, Direct3DResetRebuildsEveryListedSurface)
     EXPECT_EQ(lpFull->m_nCount, 257);
     EXPECT_GT(GlyphPixels(lpFull, 0, 8, true), 0);
     EXPECT_GT(GlyphPixels(font.m_lpFastFont_Half, 1, 4, true), 0);
+    // So do the glyphs a font without caches has drawn so far.
+    for (FastFont* lpStore : { uncached.m_lpGlyphStore_Half, uncached.m_lpGlyphStore_Full }) {
+        ASSERT_NE(lpStore, nullptr);
+        EXPECT_EQ(lpStore->m_Surface.bLost, 0u);
+    }
+    EXPECT_GT(GlyphPixels(uncached.m_lpGlyphStore_Half, 1, 4, true), 0);
+    EXPECT_EQ(uncached.m_lpGlyphStore_Full->m_nCount, 1);
+    EXPECT_GT(GlyphPixels(uncached.m_lpGlyphStore_Full, 0, 0, true), 0);
 
     // Drawing goes on as before.
     DDBltFast(&BackBuffer, 0, 0, 8, 4, &file, 0, 0, DDBLT_KEYED);
     EXPECT_EQ(ReadRGB(&BackBuffer, 3, 2), Picture(3, 2));
     EXPECT_EQ(DDPresent(60, 0, nullptr), 1);
     font.Release();
+    uncached.Release();
     for (auto* sd : { &file, &blank, &sys }) DDReleaseSurface(sd);
 }
 
