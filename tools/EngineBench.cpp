@@ -88,6 +88,27 @@ HWND CreateBenchWindow()
     return hWnd;
 }
 
+// The bench's window and display, with a palette of distinct colours and magenta for the
+// transparent colour; null (the reason printed) when the display cannot be opened. With the
+// system surfaces, the game's own pictures are loaded too.
+HWND OpenBenchDisplay(bool bDirect3D, const char* lpName, bool bSystemSurfaces)
+{
+    HWND hWnd = CreateBenchWindow();
+    bool opened = bSystemSurfaces ? DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, g_SystemSurfaces,
+                                           g_SystemBitmapTable, SYSTEM_BITMAP_COUNT, 0)
+                                  : DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, nullptr, nullptr, 0, 0);
+    if (!opened) {
+        printf("%s: the display could not be opened\n", lpName);
+        DDUnInit();
+        return nullptr;
+    }
+    for (int i = 0; i < 256; ++i) g_Palette[i] = { (BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), PC_RESERVED };
+    g_Palette[0] = { 255, 0, 255, PC_RESERVED };
+    memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
+    DDSetTransmit(255, 0, 255);
+    return hWnd;
+}
+
 void PumpMessages()
 {
     MSG msg;
@@ -381,15 +402,8 @@ void TimeInTurns(int nFrames, std::vector<FrameKind>& kinds)
 bool Run(bool bDirect3D, int nFrames)
 {
     const char* lpName = bDirect3D ? "Direct3D" : "DirectDraw";
-    HWND hWnd = CreateBenchWindow();
-    if (!DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, nullptr, nullptr, 0, 0)) {
-        printf("%s: the display could not be opened\n", lpName);
-        DDUnInit();
-        return false;
-    }
-    for (int i = 0; i < 256; ++i) g_Palette[i] = { (BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), PC_RESERVED };
-    g_Palette[0] = { 255, 0, 255, PC_RESERVED };
-    DDSetTransmit(255, 0, 255);
+    HWND hWnd = OpenBenchDisplay(bDirect3D, lpName, false);
+    if (!hWnd) return false;
     Scene scene;
     if (!scene.Create()) {
         printf("%s: the pictures could not be loaded\n", lpName);
@@ -578,17 +592,8 @@ void StartEffect(cStageScene& stage, int kind)
 bool RunEffects(bool bDirect3D, int nFrames)
 {
     const char* lpName = bDirect3D ? "Direct3D" : "DirectDraw";
-    HWND hWnd = CreateBenchWindow();
-    if (!DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, g_SystemSurfaces, g_SystemBitmapTable,
-                SYSTEM_BITMAP_COUNT, 0)) {
-        printf("%s: the display could not be opened\n", lpName);
-        DDUnInit();
-        return false;
-    }
-    for (int i = 0; i < 256; ++i) g_Palette[i] = { (BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), PC_RESERVED };
-    g_Palette[0] = { 255, 0, 255, PC_RESERVED };
-    memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
-    DDSetTransmit(255, 0, 255);
+    HWND hWnd = OpenBenchDisplay(bDirect3D, lpName, true);
+    if (!hWnd) return false;
     Scene scene;
     const int slots[] = { SCREEN_WORK_SLOT };
     if (!scene.Create() || !DDCreateTableSurfaces(g_SystemSurfaces, slots, 1)) {
@@ -714,17 +719,8 @@ struct CharaScene {
 bool RunCharaEffects(bool bDirect3D, int nFrames)
 {
     const char* lpName = bDirect3D ? "Direct3D" : "DirectDraw";
-    HWND hWnd = CreateBenchWindow();
-    if (!DDInit(bDirect3D, hWnd, SCREEN_W, SCREEN_H, 32, FALSE, 1, 1, 60, FALSE, g_SystemSurfaces, g_SystemBitmapTable,
-                SYSTEM_BITMAP_COUNT, 0)) {
-        printf("%s: the display could not be opened\n", lpName);
-        DDUnInit();
-        return false;
-    }
-    for (int i = 0; i < 256; ++i) g_Palette[i] = { (BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), PC_RESERVED };
-    g_Palette[0] = { 255, 0, 255, PC_RESERVED };
-    memcpy(g_BasePalette, g_Palette, sizeof(g_BasePalette));
-    DDSetTransmit(255, 0, 255);
+    HWND hWnd = OpenBenchDisplay(bDirect3D, lpName, true);
+    if (!hWnd) return false;
     if (lpDTCon) lpDTCon->rgbTrueColorKey = { 255, 0, 255 };
     ChooseWorkSurfaces(0);
     Scene scene;
