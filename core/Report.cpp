@@ -22,6 +22,7 @@ char                  s_szECPath[MAX_PATH];
 bool                  s_bECWritten;          // the first write of a run empties the file
 
 const FullScreenBoxRoute* s_lpBoxRoute;
+volatile LONG             s_nOpenBoxes;
 
 // Formats into a fixed buffer; a longer text is cut at the buffer's end.
 void FormatV(char* buffer, size_t size, const char* fmt, va_list args)
@@ -229,10 +230,14 @@ int MessageBoxOwned(HWND owner, const char* text, const char* caption, UINT type
 {
     int result;
     if (AnswerBoxForTest(text, caption, type, &result)) return result;
-    if (s_lpBoxRoute && s_lpBoxRoute->lpIsFullScreen())
-        return s_lpBoxRoute->lpShowBox(text, caption, type);
-    return MessageBoxA(owner, text, caption, type);
+    InterlockedIncrement(&s_nOpenBoxes);
+    if (s_lpBoxRoute && s_lpBoxRoute->lpIsFullScreen()) result = s_lpBoxRoute->lpShowBox(text, caption, type);
+    else result = MessageBoxA(owner, text, caption, type);
+    InterlockedDecrement(&s_nOpenBoxes);
+    return result;
 }
+
+int CountOpenMessageBoxes() { return (int)s_nOpenBoxes; }
 
 int ShowMessageBox(const char* text, const char* caption, UINT type)
 {
@@ -275,16 +280,37 @@ int ErrorBoxECF(const char* fmt, ...)
     return ErrorBox(buffer);
 }
 
-int ReportError(const char* fmt, ...)
+namespace {
+
+// The line to the report log and the debug log, then in a box; 0 when the report log cannot be
+// opened (then nothing is shown).
+int ReportInBox(const char* caption, UINT type, const char* fmt, va_list args)
 {
     char buffer[MESSAGE_BUFFER_SIZE];
-    va_list args;
-    va_start(args, fmt);
     FormatV(buffer, sizeof(buffer), fmt, args);
-    va_end(args);
     if (!AppendLine(s_szReportPath, buffer)) return 0;
     WriteEC(buffer);
-    return ErrorBox(buffer);
+    return ShowMessageBox(buffer, caption, type);
+}
+
+} // namespace
+
+int ReportError(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    int result = ReportInBox("エラー", MB_OK, fmt, args);
+    va_end(args);
+    return result;
+}
+
+int ReportNotice(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    int result = ReportInBox("お知らせ", MB_OK | MB_ICONINFORMATION, fmt, args);
+    va_end(args);
+    return result;
 }
 
 void OutOfMemory()

@@ -35,6 +35,9 @@ struct FullScreenBoxRoute {
 void SetFullScreenBoxRoute(const FullScreenBoxRoute* route);
 
 int MessageBoxOwned(HWND owner, const char* text, const char* caption, UINT type);
+// How many message boxes are open now, on any thread: while one is, the thread that shows it
+// draws nothing, and a window of another thread may repaint for it.
+int CountOpenMessageBoxes();
 int ShowMessageBox(const char* text, const char* caption, UINT type);
 int ErrorBox(const char* text);
 int ErrorBoxF(const char* fmt, ...) VORNELDA_PRINTF(1, 2);
@@ -43,6 +46,9 @@ int ErrorBoxECF(const char* fmt, ...) VORNELDA_PRINTF(1, 2);
 // A failure the user must see: the line goes to the report log and the debug log and is shown in
 // an error box. 0 when the report log cannot be opened (then nothing is shown).
 int ReportError(const char* fmt, ...) VORNELDA_PRINTF(1, 2);
+// Something done that the user should know of (a damaged file kept under another name): the line
+// goes to the report log and is shown in a box titled "お知らせ" with the information icon.
+int ReportNotice(const char* fmt, ...) VORNELDA_PRINTF(1, 2);
 void OutOfMemory();
 void ResourceShortage();
 BOOL ConfirmExit(HWND owner);

@@ -141,13 +141,13 @@ bool CreateGameFonts()
 }
 
 // The display and what is drawn with it from the start: palette and colour key, the palette
-// bitmap, the fonts and their digit surfaces. False after the failure's message.
-bool StartDisplayAndPictures(int bDirect3D, const DisplayChoice& choice, int nShowCmd)
+// bitmap, the fonts and their digit surfaces. False after the failure's message. bDirect3DTried:
+// Direct3D was tried already, if not here.
+bool StartDisplayAndPictures(int bDirect3D, bool bDirect3DTried, const DisplayChoice& choice, int nShowCmd)
 {
     if (!StartDisplay(bDirect3D, choice, nShowCmd)) {
-        cBootData boot;
-        bool remembered = boot.LoadFromFile(ProjectPaths[PATH_BOOT]) && boot.m_bNoDialog;
-        ReportError("%s", DisplayStartFailureMessage(g_System.m_IniEntries, g_bWindowed, remembered).c_str());
+        ReportError("%s", DisplayStartFailureMessage(g_System.m_IniEntries, g_bWindowed, g_nDisplayBpp,
+                                                     bDirect3D || bDirect3DTried).c_str());
         return false;
     }
     if (lpDTCon) {
@@ -310,7 +310,7 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
         SendMessageA(hWnd, WM_SETICON, ICON_BIG, (LPARAM)s_hIcon);
     }
 
-    if (!StartDisplayAndPictures(choice.bDirect3D, choice, nShowCmd)) return false;
+    if (!StartDisplayAndPictures(choice.bDirect3D, false, choice, nShowCmd)) return false;
     if (lpDTCon) DDBeginDiagnostics();          // read while the rest of the start goes on
 
     for (cInput& input : g_vInput) input.SetButtonMasks();
@@ -341,7 +341,7 @@ bool InitGame(const char* lpCommandLine, int nShowCmd)
     if (lpDTCon && !DDConfirmDirectXLevel()) {
         ReleaseDisplayAndPictures();
         PrepareDirectDrawFallback(nShowCmd);
-        if (!StartDisplayAndPictures(0, choice, nShowCmd)) return false;
+        if (!StartDisplayAndPictures(0, true, choice, nShowCmd)) return false;
     }
     WriteDisplayReport(1);
     WriteEC("4");

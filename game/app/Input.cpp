@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 cKeyConfig      g_KeyConfig;
 cVector<cInput> g_vInput(1);
@@ -20,13 +21,18 @@ const InputSources* s_lpSources = &s_PlatformSources;
 const int FIXED_BUTTON_KEYS[BUTTON_COUNT] = { 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
 // The configuration's twelve commands with their default keys, as the report log names them.
 const int KEY_COMMAND_COUNT = 12;
-const struct { const char* lpCommand; uint16_t wKey; const char* lpKey; } KEY_COMMANDS[KEY_COMMAND_COUNT] = {
-    { "left", VK_LEFT, "Left" },   { "right", VK_RIGHT, "Right" }, { "up", VK_UP, "Up" },   { "down", VK_DOWN, "Down" },
-    { "button 1", 'Z', "Z" },      { "button 2", 'X', "X" },       { "button 3", 'C', "C" }, { "button 4", 'V', "V" },
-    { "button 5", 'A', "A" },      { "button 6", 'S', "S" },       { "button 7", 'D', "D" }, { "button 8", 'F', "F" },
+const struct { const char* lpCommand; uint16_t wKey; } KEY_COMMANDS[KEY_COMMAND_COUNT] = {
+    { "left", VK_LEFT },      { "right", VK_RIGHT },    { "up", VK_UP },          { "down", VK_DOWN },
+    { "button 1", 'Z' },      { "button 2", 'X' },      { "button 3", 'C' },      { "button 4", 'V' },
+    { "button 5", 'A' },      { "button 6", 'S' },      { "button 7", 'D' },      { "button 8", 'F' },
 };
 static_assert(sizeof(KEY_COMMANDS) / sizeof(KEY_COMMANDS[0]) == sizeof(cKeyConfig::Entries) / sizeof(KeyConfigEntry),
               "one row per entry of the file");
+
+// The joysticks of the configuration last read whose entries were checked against their buttons:
+// those that answered then, and each one once it first answers later.
+bool        s_bJoystickChecked[MAX_JOYSTICKS];
+std::string s_strKeyConfigPath;
 
 const int JOY_LOW  = 10000;     // an axis at or below this is pressed towards its low end
 const int JOY_HIGH = 55535;     // at or above this towards its high end
@@ -55,25 +61,43 @@ int KeypadOf(bool left, bool right, bool up, bool down)
     return KEYPAD_NONE - (left ? 1 : 0) + (right ? 1 : 0) - (up ? 3 : 0) + (down ? 3 : 0);
 }
 
-// How many buttons each joystick the configuration reads has: -1 when it does not answer.
-void CountJoystickButtons(const cKeyConfig& config, int (&buttons)[MAX_JOYSTICKS])
+// A key as the report log names it.
+std::string KeyName(uint32_t device, uint16_t code)
 {
-    for (int j = 0; j < MAX_JOYSTICKS; ++j) {
-        buttons[j] = -1;
-        if ((uint32_t)j >= config.dwJoystickCount) continue;
-        JOYINFOEX state = {};
-        state.dwSize = sizeof(state);
-        state.dwFlags = JOY_RETURNBUTTONS;
-        if (s_lpSources->lpJoystick((UINT)j, &state) != JOYERR_NOERROR) continue;
-        JOYCAPSA caps = {};
-        // A joystick that answers but tells no count may have any button.
-        bool counted = s_lpSources->lpJoystickCaps((UINT_PTR)j, &caps, sizeof(caps)) == JOYERR_NOERROR;
-        buttons[j] = counted ? (int)caps.wNumButtons : 32;
+    if (device == KEY_DEVICE_KEYBOARD) {
+        static const struct { uint16_t wKey; const char* lpName; } Names[] = {
+            { VK_LEFT, "Left" },   { VK_RIGHT, "Right" },     { VK_UP, "Up" },          { VK_DOWN, "Down" },
+            { VK_SPACE, "Space" }, { VK_RETURN, "Return" },   { VK_SHIFT, "Shift" },    { VK_CONTROL, "Ctrl" },
+            { VK_MENU, "Alt" },    { VK_ESCAPE, "Escape" },   { VK_TAB, "Tab" },        { VK_BACK, "Backspace" },
+        };
+        for (const auto& name : Names)
+            if (name.wKey == code) return name.lpName;
+        if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, (char)code);
+        if (code >= VK_F1 && code <= VK_F24) return FormatText("F%u", (unsigned)(code - VK_F1 + 1));
+        return FormatText("virtual-key code %u", (unsigned)code);
     }
+    static const char* const Sides[4] = { "left", "right", "up", "down" };
+    for (int i = 0; i < 4; ++i)
+        if (code == (AXIS_LEFT << i)) return FormatText("joystick %u stick %s", (unsigned)device, Sides[i]);
+    return FormatText("joystick %u code %u", (unsigned)device, (unsigned)code);
 }
 
-// Why no key presses the command of entry k, or "" when one does.
-std::string WhyCommandHasNoKey(const cKeyConfig& config, int k, const int (&buttons)[MAX_JOYSTICKS])
+// How many buttons joystick j has: -1 when it does not answer.
+int CountJoystickButtons(int j)
+{
+    JOYINFOEX state = {};
+    state.dwSize = sizeof(state);
+    state.dwFlags = JOY_RETURNBUTTONS;
+    if (s_lpSources->lpJoystick((UINT)j, &state) != JOYERR_NOERROR) return -1;
+    JOYCAPSA caps = {};
+    // A joystick that answers but tells no count may have any button.
+    bool counted = s_lpSources->lpJoystickCaps((UINT_PTR)j, &caps, sizeof(caps)) == JOYERR_NOERROR;
+    return counted ? (int)caps.wNumButtons : 32;
+}
+
+// Why no key presses the command of entry k, or "" when one does. An entry on a joystick that
+// does not answer yet (buttons -1) waits for it.
+std::string WhyCommandHasNoKey(const cKeyConfig& config, int k, int buttons)
 {
     const KeyConfigEntry& entry = config.Entries[k];
     if (k >= 4 && (uint32_t)k >= config.dwEntryCount)
@@ -81,32 +105,116 @@ std::string WhyCommandHasNoKey(const cKeyConfig& config, int k, const int (&butt
     if (entry.dwDevice == KEY_DEVICE_KEYBOARD)
         return entry.wCode >= 1 && entry.wCode <= 254 ? "" : FormatText("keyboard code %u", (unsigned)entry.wCode);
     if (entry.dwDevice >= (uint32_t)MAX_JOYSTICKS) return FormatText("device %u", (unsigned)entry.dwDevice);
-    int j = (int)entry.dwDevice, count = buttons[j];
+    int j = (int)entry.dwDevice;
     if ((uint32_t)j >= config.dwJoystickCount)
         return FormatText("joystick %d, beyond the %u joysticks read", j, (unsigned)config.dwJoystickCount);
-    if (count < 0) return FormatText("joystick %d, which does not answer", j);
+    if (entry.wCode == 0) return FormatText("joystick %d code 0", j);
+    if (buttons < 0) return "";
     bool axis = k < 4 && (entry.wCode == AXIS_LEFT || entry.wCode == AXIS_RIGHT || entry.wCode == AXIS_UP ||
                           entry.wCode == AXIS_DOWN);
-    uint32_t present = count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1;
+    uint32_t present = buttons >= 32 ? 0xFFFFFFFFu : (1u << buttons) - 1;
     if (axis || (entry.wCode & present)) return "";
-    return FormatText("joystick %d code %u, not one of its %d buttons", j, (unsigned)entry.wCode, count);
+    return FormatText("joystick %d code %u, not one of its %d buttons", j, (unsigned)entry.wCode, buttons);
+}
+
+// Entry k, which no key can press, on its default key from now on.
+void TakeDefaultKey(cKeyConfig& config, int k, const std::string& why)
+{
+    config.Entries[k] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey, 0 };
+    WriteReport("%s : %s (%s) cannot be pressed; it takes its default key %s", s_strKeyConfigPath.c_str(),
+                KEY_COMMANDS[k].lpCommand, why.c_str(), KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey).c_str());
+}
+
+// Joystick j answers for the first time since the configuration was read: its entries that name
+// none of its buttons take their default keys.
+void CheckJoystickEntries(cKeyConfig& config, int j)
+{
+    s_bJoystickChecked[j] = true;
+    int buttons = CountJoystickButtons(j);
+    if (buttons < 0) return;
+    for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
+        if (config.Entries[k].dwDevice != (uint32_t)j) continue;
+        std::string why = WhyCommandHasNoKey(config, k, buttons);
+        if (!why.empty()) TakeDefaultKey(config, k, why);
+    }
+}
+
+// A key a command answers to; a joystick's command that is waiting for it answers to its default
+// key meanwhile (nWhileAbsent: that joystick, else -1).
+struct CommandKey {
+    uint32_t dwDevice;
+    uint16_t wCode;
+    int      nWhileAbsent;
+};
+
+void CommandKeys(const cKeyConfig& config, int k, std::vector<CommandKey>& keys)
+{
+    const KeyConfigEntry& entry = config.Entries[k];
+    keys = { CommandKey{ entry.dwDevice, entry.wCode, -1 } };
+    if (entry.dwDevice < (uint32_t)MAX_JOYSTICKS && !s_bJoystickChecked[entry.dwDevice])
+        keys.push_back(CommandKey{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey, (int)entry.dwDevice });
+}
+
+// A key that two commands answer to presses both (of left and right, or up and down, only the
+// first is read): the report log names each such key, as the file is still read as it stands.
+void ReportSharedKeys(const cKeyConfig& config)
+{
+    std::vector<CommandKey> keysA, keysB;
+    for (int a = 0; a < KEY_COMMAND_COUNT; ++a) {
+        CommandKeys(config, a, keysA);
+        for (int b = a + 1; b < KEY_COMMAND_COUNT; ++b) {
+            CommandKeys(config, b, keysB);
+            for (const CommandKey& x : keysA)
+                for (const CommandKey& y : keysB) {
+                    if (x.dwDevice != y.dwDevice) continue;
+                    bool shared = x.dwDevice == KEY_DEVICE_KEYBOARD ? x.wCode == y.wCode : (x.wCode & y.wCode) != 0;
+                    if (!shared) continue;
+                    int absent = x.nWhileAbsent >= 0 ? x.nWhileAbsent : y.nWhileAbsent;
+                    bool oneAxis = a < 4 && b == a + 1 && a % 2 == 0;
+                    WriteReport("%s : %s and %s share the key %s%s; %s", s_strKeyConfigPath.c_str(),
+                                KEY_COMMANDS[a].lpCommand, KEY_COMMANDS[b].lpCommand,
+                                KeyName(x.dwDevice, x.wCode & y.wCode).c_str(),
+                                absent >= 0 ? FormatText(" while joystick %d does not answer", absent).c_str() : "",
+                                oneAxis ? FormatText("only %s answers to it", KEY_COMMANDS[a].lpCommand).c_str()
+                                        : "it presses both");
+                }
+        }
+    }
 }
 
 void ValidateKeyConfig(cKeyConfig& config, const char* path)
 {
     if (config.dwJoystickCount > (uint32_t)MAX_JOYSTICKS) config.dwJoystickCount = MAX_JOYSTICKS;
     if (config.dwEntryCount > (uint32_t)KEY_COMMAND_COUNT) config.dwEntryCount = KEY_COMMAND_COUNT;
+    s_strKeyConfigPath = path;
+    for (bool& checked : s_bJoystickChecked) checked = true;
     if (!config.bUseConfig) return;
     int buttons[MAX_JOYSTICKS];
-    CountJoystickButtons(config, buttons);
+    for (int j = 0; j < MAX_JOYSTICKS; ++j) {
+        bool read = (uint32_t)j < config.dwJoystickCount;
+        buttons[j] = read ? CountJoystickButtons(j) : -1;
+        s_bJoystickChecked[j] = !read || buttons[j] >= 0;
+    }
     for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
-        std::string why = WhyCommandHasNoKey(config, k, buttons);
-        if (why.empty()) continue;
-        config.Entries[k] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey, 0 };
-        WriteReport("%s : %s (%s) cannot be pressed; it takes its default key %s", path, KEY_COMMANDS[k].lpCommand,
-                    why.c_str(), KEY_COMMANDS[k].lpKey);
+        uint32_t device = config.Entries[k].dwDevice;
+        std::string why = WhyCommandHasNoKey(config, k, device < (uint32_t)MAX_JOYSTICKS ? buttons[device] : -1);
+        if (!why.empty()) TakeDefaultKey(config, k, why);
     }
     config.dwEntryCount = KEY_COMMAND_COUNT;
+    // A joystick that does not answer yet is asked for again while the game runs.
+    for (int j = 0; j < MAX_JOYSTICKS; ++j) {
+        if (s_bJoystickChecked[j]) continue;
+        std::string commands, keys;
+        for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
+            if (config.Entries[k].dwDevice != (uint32_t)j) continue;
+            commands += (commands.empty() ? "" : ", ") + std::string(KEY_COMMANDS[k].lpCommand);
+            keys += (keys.empty() ? "" : ", ") + KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey);
+        }
+        if (!commands.empty())
+            WriteReport("%s : joystick %d does not answer; until it does, %s answer to their default keys %s", path, j,
+                        commands.c_str(), keys.c_str());
+    }
+    ReportSharedKeys(config);
 }
 
 } // namespace
@@ -144,26 +252,30 @@ cInput::cInput()
     m_nRepeatX = m_nRepeatY = m_nRepeatDelay = m_nRepeatInterval = 0;
     m_nEdgeLatch = 0;
     memset(m_wButtonMasks, 0, sizeof(m_wButtonMasks));
-    m_bJoystick = m_nRetry = 0;
+    memset(m_bJoystick, 0, sizeof(m_bJoystick));
+    memset(m_nRetry, 0, sizeof(m_nRetry));
 }
 
 // The presence rule shared by both pollings: an absent joystick is tried again only after its
 // countdown, which keeps a machine without one from asking the driver every frame.
+// Each joystick keeps its own presence and countdown, so that one that is absent never holds up
+// another that answers.
 bool cInput::ReadJoystick(UINT id, int retry, JOYINFOEX& state)
 {
-    if (!m_bJoystick && m_nRetry > 0) {
-        --m_nRetry;
+    if (id >= (UINT)MAX_JOYSTICKS) return false;
+    if (!m_bJoystick[id] && m_nRetry[id] > 0) {
+        --m_nRetry[id];
         return false;
     }
     memset(&state, 0, sizeof(state));
     state.dwSize = sizeof(state);
     state.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
     if (s_lpSources->lpJoystick(id, &state) != JOYERR_NOERROR) {
-        m_bJoystick = 0;
-        m_nRetry = 2 * retry;
+        m_bJoystick[id] = 0;
+        m_nRetry[id] = 2 * retry;
         return false;
     }
-    m_bJoystick = 1;
+    m_bJoystick[id] = 1;
     return true;
 }
 
@@ -204,13 +316,18 @@ int cInput::PollConfig(int devices, int retry)
     JOYINFOEX states[MAX_JOYSTICKS];
     bool read[MAX_JOYSTICKS] = {};
     int joysticks = (int)g_KeyConfig.dwJoystickCount;
-    for (int j = 0; j < joysticks && j < MAX_JOYSTICKS; ++j) read[j] = ReadJoystick((UINT)j, retry, states[j]);
+    for (int j = 0; j < joysticks && j < MAX_JOYSTICKS; ++j) {
+        read[j] = ReadJoystick((UINT)j, retry, states[j]);
+        if (read[j] && !s_bJoystickChecked[j]) CheckJoystickEntries(g_KeyConfig, j);
+    }
 
     auto isDown = [&](int k) {
         const KeyConfigEntry& entry = g_KeyConfig.Entries[k];
         if (entry.dwDevice == KEY_DEVICE_KEYBOARD) return IsKeyDown(entry.wCode);
         if (entry.dwDevice >= (uint32_t)joysticks || entry.dwDevice >= (uint32_t)MAX_JOYSTICKS) return false;
-        if (!read[entry.dwDevice]) return false;
+        // While its joystick is absent, a command answers to its default key: unplugged, the
+        // player still has the game's keys.
+        if (!read[entry.dwDevice]) return IsKeyDown(KEY_COMMANDS[k].wKey);
         const JOYINFOEX& state = states[entry.dwDevice];
         return (k < 4 && AxisPressed(state, entry.wCode)) || (state.dwButtons & entry.wCode) != 0;
     };

@@ -44,9 +44,11 @@ enum { AXIS_LEFT = 256, AXIS_RIGHT = 512, AXIS_UP = 1024, AXIS_DOWN = 2048 };
 // False when the file cannot be opened; a short file leaves the rest as it was. The counts are
 // kept within the twelve entries and eight joysticks. When the configuration is in use, a command
 // that no key can press (an unknown device, a key code outside 1..254, a joystick beyond the
-// number read or that does not answer, a code that names no button of the joystick, a button
-// beyond the entry count) takes its default key instead, and the report log names each one: a
-// file must not leave the player with Escape alone.
+// number read, a joystick code 0 or one that names no button of the joystick, a button beyond the
+// entry count) takes its default key instead, and the report log names each one: a file must not
+// leave the player with Escape alone. A joystick that does not answer keeps its entries: it is
+// asked for again while the game runs (its codes checked once it answers), and meanwhile its
+// commands answer to their default keys. The report log names each key that two commands share.
 bool ReadKeyConfig(const char* path, cKeyConfig& config);
 void DefaultKeyConfig(cKeyConfig& config);
 
@@ -91,8 +93,8 @@ struct cInput {
     int      m_nRepeatDelay, m_nRepeatInterval;
     int      m_nEdgeLatch;                  // 1 while a reported button group is held
     uint16_t m_wButtonMasks[BUTTON_COUNT];  // joystick button of each button
-    int      m_bJoystick;                   // the last joystick read succeeded
-    int      m_nRetry;                      // frames before an absent joystick is read again
+    int      m_bJoystick[MAX_JOYSTICKS];    // the joystick's last read succeeded
+    int      m_nRetry[MAX_JOYSTICKS];       // frames before an absent joystick is read again
 
 private:
     bool ReadJoystick(UINT id, int retry, JOYINFOEX& state);

@@ -57,6 +57,14 @@ const int   CLIENT_HEIGHT = 480;
 const DWORD WINDOW_STYLE  = WS_POPUPWINDOW | WS_DLGFRAME | WS_MINIMIZEBOX;
 const int   THREAD_END_POLLS = 30000;       // about half a minute before a closing thread is cut off
 
+// The dialogs of the game's requests open now: the game's threads wait for them.
+int s_nDialogsOpen;
+
+struct cGameDialogOpen {
+    cGameDialogOpen() { ++s_nDialogsOpen; }
+    ~cGameDialogOpen() { --s_nDialogsOpen; }
+};
+
 // An open-file dialog of the window thread over the display; true with the chosen path.
 bool ChooseFile(char (&path)[MAX_PATH], const char* folder, const char* title, const char* filterName,
                 const char* pattern)
@@ -64,6 +72,7 @@ bool ChooseFile(char (&path)[MAX_PATH], const char* folder, const char* title, c
     std::string filter = std::string(filterName) + '\0' + pattern + '\0' + '\0';
     path[0] = '\0';
     cNewKeysOnly keys;
+    cGameDialogOpen open;
     DDMesBoxMode(1);
     BOOL chosen = OpenFileDialog(GetMainWindow(), path, MAX_PATH, folder, title, filter.c_str(), nullptr, FALSE, nullptr);
     DDMesBoxMode(0);
@@ -204,6 +213,11 @@ void cMainWnd::OnPaintWindow(HWND hWnd)
     if (lpDDCon && g_bStarted && g_PrimarySD.lpDD && g_PrimarySD.lpDD->lpSurface && BackBuffer.lpDD &&
         BackBuffer.lpDD->lpSurface)
         g_PrimarySD.lpDD->lpSurface->Blt(&g_rcClient, BackBuffer.lpDD->lpSurface, nullptr, DDBLT_WAIT, nullptr);
+    // On Direct3D the game shows its last frame again where a box or a dialog uncovered it (else
+    // the window's grey stays until the box is answered), but only while the game waits for it:
+    // its threads draw nothing then.
+    else if (lpDTCon && g_bStarted && g_bWindowed && (CountOpenMessageBoxes() > 0 || s_nDialogsOpen > 0))
+        DDPresentAgain();
     EndPaint(hWnd, &ps);
 }
 
@@ -241,6 +255,7 @@ void cMainWnd::RequestNameDialog()
         DDMesBoxMode(1);
         SuspendGameThreads();
         cNewKeysOnly keys;
+        cGameDialogOpen open;
         cNameDialog* lpDialog = new (std::nothrow) cNameDialog(this, lpName, g_bWindowed);
         if (!lpDialog) OutOfMemory();
         else lpDialog->DoModal(0);
@@ -280,6 +295,7 @@ void cMainWnd::RequestOpenReplay()
 void cMainWnd::RequestSaveReplay(int nWhich)
 {
     std::string path;
+    cGameDialogOpen open;
     if (g_bClosing || !ChooseReplaySavePath(path, g_PlayData.m_strStageName.c_str())) {
         Answer(false);
         return;

@@ -136,8 +136,12 @@ bool FindRanksReached(const cRankingSet& set, const cVector<int>& values, cVecto
         reached |= ranks[kind] != -1;
     }
     // A file that cannot be saved over (written by a newer program, or not to be opened) takes no
-    // result: no place is promised. A damaged one is kept aside at the registration.
-    if (!CanSaveOver(set.m_eFile)) ranks.assign(RANKING_GENRE_COUNT, -1);
+    // result: no place is promised and no registration offered (the file's message came as the
+    // stage was entered). A damaged one is kept aside at the registration.
+    if (!CanSaveOver(set.m_eFile)) {
+        ranks.assign(RANKING_GENRE_COUNT, -1);
+        return false;
+    }
     return reached;
 }
 
@@ -160,13 +164,6 @@ void RegisterStageRanking(cStageScene& stage)
     if (!g_SceneManager.m_bRankings || !stage.m_bRankReached || stage.m_bRankingRegistered) return;
     std::string path;
     MakeRankingPath(path, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
-    if (!CanSaveOver(g_Rankings.m_eFile)) {
-        // The result is not registered, and the player learns why before any name is asked.
-        stage.m_bRankingRegistered = 1;
-        PlaySE(3);
-        ReportError("%s\n%s", FileLoadText(path, g_Rankings.m_eFile).c_str(), UNREGISTERED_TEXT);
-        return;
-    }
     int mode = g_Option.m_nRankingReg;
     std::string name;
     if (mode == RANKING_REG_HAND_ASK || mode == RANKING_REG_AUTO_ASK) {
@@ -182,17 +179,16 @@ void RegisterStageRanking(cStageScene& stage)
     stage.m_bRankingRegistered = 1;
     PlayerFileSave save;
     if (!SaveRanking(g_Rankings, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str(), &save)) {
-        if (save.eRefused == FileLoad::OK) {
-            ReportError("%s", SaveFailedText(path).c_str());
-        } else {
-            // The file there stays as it was: no view shows the result in it.
-            ReportError("%s\n%s", LoadFailureText(path, save.eRefused, DamagedFileText(path)).c_str(),
-                        UNREGISTERED_TEXT);
-            return;
-        }
-    } else if (!save.strKeptAs.empty()) {
-        ReportError("%s\n新しいランキングに登録しました。", KeptAsideText(path, save.strKeptAs).c_str());
+        std::string why = save.eRefused == FileLoad::OK ? SaveFailedText(path)
+                                                         : LoadFailureText(path, save.eRefused, DamagedFileText(path));
+        ReportError("%s\n%s", why.c_str(), UNREGISTERED_TEXT);
+        // The file there stays as it was, and so does every ranking shown from now on: no view
+        // shows a result that was never stored.
+        LoadRanking(g_Rankings, g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
+        return;
     }
+    if (!save.strKeptAs.empty())
+        ReportNotice("%s\n新しいランキングに登録しました。", KeptAsideText(path, save.strKeptAs).c_str());
     if (!g_thRanking.Start(RankingLoop, &stage)) return;
     while (!PostThreadMessageA(g_thRanking.GetId(), WM_APP, 0, 0) && g_thRanking.IsRunning()) Sleep(0);
     g_thRanking.Join();

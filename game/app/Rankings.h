@@ -30,8 +30,8 @@ void DrawStageResults(int x, int y);
 void RunResults(cVector<int>& values);
 // The place each result reaches in its ranking (-1: none) for the kinds the game type and the
 // stage keep; true when any result reaches a place. A test play the editor started ranks nowhere.
-// A set whose file could not be read promises no place (every rank -1), though a result that
-// would rank still asks for its registration, which then says why it cannot be made.
+// A set whose file cannot be saved over (newer, or not to be opened) promises no place and offers
+// no registration: every rank -1, false.
 bool FindRanksReached(const cRankingSet& set, const cVector<int>& values, cVector<int>& ranks);
 // Each result that reached a place enters its ranking under the name.
 void EnterRanks(cRankingSet& set, const char* name, const cVector<int>& values, const cVector<int>& ranks);
@@ -39,8 +39,9 @@ void EnterRanks(cRankingSet& set, const char* name, const cVector<int>& values, 
 // (or the options' name while the options run).
 void AskRankingName();
 // The registration at a stage end, once per clear: the name (asked or the options' fixed one),
-// the results entered, the ranking file saved and the ranking view shown until button 1. With a
-// ranking file that could not be read, its message instead, before any name is asked.
+// the results entered, the ranking file saved and the ranking view shown until button 1. A save
+// that fails or is refused says why, and the rankings are read again from the file, which holds
+// no result of this run.
 void RegisterStageRanking(cStageScene& stage);
 // Thread procedure of the ranking thread: the stage with the ranking of the shown kind over it.
 unsigned __stdcall RankingLoop(void* lpStage);

@@ -154,13 +154,23 @@ const char* DisplayModeMessage(DisplayModeError error)
     return "画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！";
 }
 
-std::string DisplayStartFailureMessage(const cVector<cEdSysIniEntry>& entries, bool bWindowed,
-                                       bool bBootChoiceRemembered)
+std::string DisplayStartFailureMessage(const cVector<cEdSysIniEntry>& entries, bool bWindowed, int nBpp,
+                                       bool bDirect3DTried)
 {
+    auto setting = [&](int index, const char* value) { return "「" + entries.At(index).m_strKey + "=" + value + "」"; };
     std::string text = "画面の初期化に失敗しました！";
-    if (!bWindowed)
-        text += "\nウインドウで起動するには、System.iniで「" + entries.At(INI_WINDOW_MODE).m_strKey + "=1」にして下さい。";
-    text += "\n描画モードを起動時に選ぶには、System.iniで「" + entries.At(INI_DIRECT3D).m_strKey + "=2」にして";
-    text += bBootChoiceRemembered ? "、「" + std::string(ProjectPaths[PATH_BOOT]) + "」を削除して下さい。" : "下さい。";
+    if (!bWindowed) {
+        text += "\nウインドウで起動するには、System.iniで" + setting(INI_WINDOW_MODE, "1") + "にして下さい。";
+        std::string depths = nBpp == 32 ? setting(INI_BPP, "16")
+                           : nBpp == 16 ? setting(INI_BPP, "32")
+                                        : setting(INI_BPP, "16") + "か" + setting(INI_BPP, "32");
+        text += "\n別の色数で起動するには、System.iniで" + depths + "にして下さい。";
+    } else {
+        text += "\n全画面で起動するには、System.iniで" + setting(INI_WINDOW_MODE, "0") + "にして下さい。";
+    }
+    // Direct3D that does not start falls back to DirectDraw by itself: the other renderer helps
+    // only where DirectDraw alone was tried.
+    if (!bDirect3DTried)
+        text += "\nDirect3Dで起動するには、System.iniで" + setting(INI_DIRECT3D, "1") + "にして下さい。";
     return text;
 }

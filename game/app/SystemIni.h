@@ -62,8 +62,10 @@ DisplayModeError DecideDisplay(cSystemIni& ini, int projectDepth, int desktopBpp
                                int showCmd, DisplayChoice& choice);
 // The message of a refused mode.
 const char* DisplayModeMessage(DisplayModeError error);
-// The message of a display that did not start, with the way to start the game otherwise: in a
-// window (full screen only), and with the renderer chosen in the start-up dialog, which a choice
-// remembered in Boot.dat skips until that file is deleted. The keys are the project's own.
-std::string DisplayStartFailureMessage(const cVector<cEdSysIniEntry>& entries, bool bWindowed,
-                                       bool bBootChoiceRemembered);
+// The message of a display that did not start, with the settings that start the game otherwise:
+// a window or another colour depth (nBpp, the depth tried) in place of full screen, full screen in
+// place of a window, and Direct3D where only DirectDraw was tried (a Direct3D that fails is
+// followed by DirectDraw already; the start-up dialog chooses no more than that). The keys are the
+// project's own.
+std::string DisplayStartFailureMessage(const cVector<cEdSysIniEntry>& entries, bool bWindowed, int nBpp,
+                                       bool bDirect3DTried);

@@ -64,7 +64,7 @@ bool SaveStoryInto(int slot)
     MakeStorySlotPath(path, slot);
     if (saved) {
         if (!save.strKeptAs.empty())
-            ReportError("%s\nこのスロットにセーブしました。", KeptAsideText(path, save.strKeptAs).c_str());
+            ReportNotice("%s\nこのスロットにセーブしました。", KeptAsideText(path, save.strKeptAs).c_str());
         return true;
     }
     if (save.eRefused == FileLoad::OK) {

@@ -1,6 +1,5 @@
 // Reading and saving over the player's story slots and ranking files.
 #include "game/data/PlayerFiles.h"
-#include "core/Path.h"
 #include "core/Report.h"
 #include <windows.h>
 
@@ -16,15 +15,18 @@ bool IsEmptyFile(const char* path)
 }
 
 // A copy of the file under the first free kept name; false when none is free or the copy fails.
+// A name is taken by whatever holds it (a file, a folder): the next one is tried.
 bool KeepCopy(const char* path, std::string& keptAs)
 {
     for (int n = 1; n <= MAX_KEPT_COPIES; ++n) {
         std::string name = std::string(path) + ".damaged" + (n > 1 ? std::to_string(n) : "");
-        if (FileExists(name.c_str())) continue;
+        if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
         // Never over another file: one made meanwhile under the name is left alone.
-        if (!CopyFileA(path, name.c_str(), TRUE)) return false;
-        keptAs = name;
-        return true;
+        if (CopyFileA(path, name.c_str(), TRUE)) {
+            keptAs = name;
+            return true;
+        }
+        if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     }
     return false;
 }

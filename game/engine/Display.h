@@ -107,6 +107,9 @@ void DDUpdateClientRect();                     // the window moved: refresh g_rc
 typedef BOOL (*DDFRAMELIMITER)(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
 void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter);   // the game's frame code provides it
 int  DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
+// The last frame shown again (the back buffer keeps it), for a window uncovered while nothing
+// draws: only while the threads that draw wait, as for a box or a dialog.
+void DDPresentAgain();
 void DDSetVirBackBuffer(BOOL bOn);
 int  DDRedirectBackBuffer(DDSURFACEDATA** lplpSD);
 void DDCopyVirBackBuffer(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD);

@@ -274,6 +274,13 @@ void DDCopyVirBackBuffer(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD)
     lpDTCon->bCopyingVir = FALSE;
 }
 
+void DDPresentAgain()
+{
+    if (!lpDTCon || !g_lpDevice) return;
+    DDEndScene();
+    g_lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
 int DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
 {
     if (!lpDTCon) return 1;

@@ -170,7 +170,8 @@ TEST(Game, StartUpFailuresShowTheirMessageAndEndTheProgram)
         // The virtual display has one mode and takes no other: full screen cannot start on it.
         { "full screen", [] { WriteFileText("System.ini", "Direct3D=0\r\nWindowMode=0\r\nBpp=32\r\nExit\r\n"); },
           "MessageBox [エラー] 画面の初期化に失敗しました！\r\nウインドウで起動するには、System.iniで「WindowMode=1」にして下さい。\r\n"
-          "描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして下さい。", false },
+          "別の色数で起動するには、System.iniで「Bpp=16」にして下さい。\r\n"
+          "Direct3Dで起動するには、System.iniで「Direct3D=1」にして下さい。", false },
         { "stage file missing", [] {}, "「data\\stg4\\None.stg4」の読み込みに失敗しました！", true },
         { "damaged palette", [] { SetBitmapHeight("bmp\\plt\\Palette.bmp", 0x10000000); },
           "MessageBox [エラー] bmp\\plt\\Palette.bmp の読み込みに失敗！", false },

@@ -559,7 +559,7 @@ TEST_F(GameRun, AStorySlotThatDoesNotReadIsNotLoadedAndASaveKeepsItAside)
     mark = ReportLength();
     g_PlayData.m_nSaveSlot = -1;
     EXPECT_TRUE(SaveStoryInto(0));
-    EXPECT_EQ(CountText(ReportAfter(mark), "MessageBox [エラー] " + KeptAsideText(path, kept)), 1);
+    EXPECT_EQ(CountText(ReportAfter(mark), "MessageBox [お知らせ] " + KeptAsideText(path, kept)), 1);
     EXPECT_EQ(ReadFileBytes(kept.c_str()), bytes);
     EXPECT_EQ(CheckStorySlot(0), FileLoad::OK);
     EXPECT_EQ(g_PlayData.m_nSaveSlot, 0);

@@ -227,10 +227,10 @@ TEST_F(GameRun, ADamagedRankingFileIsReportedOnceAndAnEmptyOneNotAtAll)
 }
 
 // A result that would rank where the ranking file does not read: a damaged file is kept under a
-// name of its own at the registration (the box names it) and the result enters a new ranking in
+// name of its own at the registration (a notice names it) and the result enters a new ranking in
 // its place, so that the stage ranks again; a file written by a newer program is never written
-// over, and the registration says so before any name is asked.
-TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndRefusesANewerOneBeforeTheName)
+// over, and the results invite no registration (F3 then does nothing).
+TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndANewerOneInvitesNone)
 {
     ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
     cStageScene& stage = *Stage();
@@ -248,11 +248,10 @@ TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndRefusesANewerOneBef
         std::string box;
     } cases[] = {
         { "damaged, asked", damaged, RANKING_REG_HAND_ASK, true, true,
-          "MessageBox [エラー] " + KeptAsideText(path, kept) },
+          "MessageBox [お知らせ] " + KeptAsideText(path, kept) },
         { "damaged, fixed", damaged, RANKING_REG_AUTO_FIXED, false, true,
-          "MessageBox [エラー] " + KeptAsideText(path, kept) },
-        { "newer", std::string("\x69\x02\0\0", 4), RANKING_REG_HAND_ASK, false, false,
-          "MessageBox [エラー] " + path + " はこのプログラムより新しいバージョンで作られたファイルのため読み込めません！" },
+          "MessageBox [お知らせ] " + KeptAsideText(path, kept) },
+        { "newer", std::string("\x69\x02\0\0", 4), RANKING_REG_HAND_ASK, false, false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,13 +263,16 @@ TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndRefusesANewerOneBef
         g_PlayData.m_nTotalScore = 4321;
         RunResults(stage.m_vRankingValues);
         stage.m_bRankReached = FindRanksReached(g_Rankings, stage.m_vRankingValues, stage.m_vRanksReached);
-        EXPECT_TRUE(stage.m_bRankReached);
+        EXPECT_EQ(stage.m_bRankReached, c.registered);      // what the results invite
         EXPECT_EQ(stage.m_vRanksReached[RANKING_SCORE], c.registered ? 0 : -1);
         stage.m_bRankingRegistered = 0;
         size_t mark = ReportLength();
         EXPECT_EQ(RegisterAsTheGameThread("ＸＹ"), c.asked);
-        EXPECT_EQ(CountText(ReportAfter(mark), c.box), 1);
-        EXPECT_EQ(stage.m_bRankingRegistered, 1);
+        EXPECT_EQ(CountText(ReportAfter(mark), "MessageBox ["), c.box.empty() ? 0 : 1);
+        if (!c.box.empty()) {
+            EXPECT_EQ(CountText(ReportAfter(mark), c.box), 1);
+        }
+        EXPECT_EQ(stage.m_bRankingRegistered, c.registered ? 1 : 0);
         cRankingSet reread;
         EXPECT_EQ(LoadRanking(reread, GAME_FREE, g_PlayData.m_strStageName.c_str()), c.registered);
         if (c.registered) {
@@ -289,7 +291,48 @@ TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndRefusesANewerOneBef
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
-
+// A registration whose file cannot be written at the last moment (another program holds it) says
+// so, and the rankings shown afterwards are the file's: the result that was never stored is in
+// none, and no ranking view shows it.
+TEST_F(GameRun, ARegistrationThatCannotBeWrittenLeavesTheRankingsAsTheFileHoldsThem)
+{
+    ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
+    cStageScene& stage = *Stage();
+    std::string path;
+    ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    cRankingSet stored;
+    stored.m_vRankings[RANKING_SCORE].Insert("old", 100);
+    ASSERT_TRUE(stored.SaveToFile(path.c_str()));
+    ASSERT_TRUE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    int rankings = g_SceneManager.m_bRankings;
+    g_SceneManager.m_bRankings = 1;
+    g_Option.m_nRankingReg = RANKING_REG_HAND_FIXED;
+    g_Option.m_strName = "new";
+    g_PlayData.m_nTotalScore = 4321;
+    RunResults(stage.m_vRankingValues);
+    stage.m_bRankReached = FindRanksReached(g_Rankings, stage.m_vRankingValues, stage.m_vRanksReached);
+    ASSERT_TRUE(stage.m_bRankReached);
+    stage.m_bRankingRegistered = 0;
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    size_t mark = ReportLength();
+    RegisterAsTheGameThread("unused");
+    CloseHandle(held);
+    std::string report = ReportAfter(mark);
+    EXPECT_EQ(CountText(report, "MessageBox [エラー] " + SaveFailedText(path)), 1);
+    EXPECT_EQ(CountText(report, "MessageBox ["), 1);
+    EXPECT_NE(report.find("この結果はランキングに登録できません。"), std::string::npos);
+    EXPECT_EQ(report.find("Stage : rankings"), std::string::npos);
+    EXPECT_EQ(g_Rankings.m_vRankings[RANKING_SCORE].m_vEntries[0].m_strName, "old");
+    EXPECT_EQ(g_Rankings.m_vRankings[RANKING_SCORE].m_vEntries[1].m_bUsed, 0);
+    cRankingSet reread;
+    ASSERT_TRUE(LoadRanking(reread, GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    EXPECT_EQ(reread.m_vRankings[RANKING_SCORE].m_vEntries[0].m_strName, "old");
+    g_Option.SetDefault();
+    g_SceneManager.m_bRankings = rankings;
+    DeleteFileA(path.c_str());
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
 
 // The name entry takes the keys as a dialog does that opens before any key: Z typed ahead of it
 // (the game's decision key) and Return and Right held as it opens (Return would confirm the old

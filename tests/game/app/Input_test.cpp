@@ -1,5 +1,6 @@
 #include "game/app/Input.h"
 #include "core/Report.h"
+#include "tests/game/app/GameRun.h"
 #include "tests/support/ByteWriter.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
@@ -11,21 +12,22 @@ namespace {
 // Keys and joystick states the test holds down.
 std::set<int> s_Keys;
 bool          s_bJoystick;
+UINT          s_nJoysticks;         // while plugged in, joysticks 0 to s_nJoysticks - 1 answer, alike
 JOYINFOEX     s_Joystick;
 int           s_nJoystickReads;
 
 SHORT WINAPI FakeKeyState(int key) { return s_Keys.count(key) ? (SHORT)0x8000 : 0; }
-MMRESULT WINAPI FakeJoystick(UINT, LPJOYINFOEX info)
+MMRESULT WINAPI FakeJoystick(UINT id, LPJOYINFOEX info)
 {
     ++s_nJoystickReads;
-    if (!s_bJoystick) return JOYERR_UNPLUGGED;
+    if (!s_bJoystick || id >= s_nJoysticks) return JOYERR_UNPLUGGED;
     *info = s_Joystick;
     return JOYERR_NOERROR;
 }
 // The joystick has four buttons.
-MMRESULT WINAPI FakeJoystickCaps(UINT_PTR, LPJOYCAPSA caps, UINT)
+MMRESULT WINAPI FakeJoystickCaps(UINT_PTR id, LPJOYCAPSA caps, UINT)
 {
-    if (!s_bJoystick) return JOYERR_UNPLUGGED;
+    if (!s_bJoystick || id >= s_nJoysticks) return JOYERR_UNPLUGGED;
     *caps = {};
     caps->wNumButtons = 4;
     return JOYERR_NOERROR;
@@ -49,6 +51,7 @@ protected:
         SetInputSources(&sources);
         s_Keys.clear();
         s_bJoystick = false;
+        s_nJoysticks = MAX_JOYSTICKS;
         s_Joystick = {};
         s_Joystick.dwXpos = s_Joystick.dwYpos = 32767;
         s_nJoystickReads = 0;
@@ -128,8 +131,8 @@ TEST_F(InputTest, TheKeyConfigurationReadsLeftBeforeRightAndItsOwnKeys)
 
 // Directions on joystick 1's stick and buttons 1 and 2 on its buttons 2 and 1, the other buttons
 // on keys: the stick pushed to a side presses that direction (left before right, up before down),
-// the middle none. Unplugged, its entries are never down while the keys still work, and it is
-// asked for again only after its countdown.
+// the middle none. Unplugged, its entries are never down, its commands answer to their default
+// keys, the other keys still work, and it is asked for again only after its countdown.
 TEST_F(InputTest, TheKeyConfigurationReadsAJoysticksStickAndButtons)
 {
     TestFolder folder;
@@ -163,7 +166,7 @@ TEST_F(InputTest, TheKeyConfigurationReadsAJoysticksStickAndButtons)
     int reads = s_nJoystickReads;
     for (int i = 0; i < 121; ++i) {
         Poll();
-        EXPECT_EQ(input.m_wDirection, 0);
+        EXPECT_EQ(input.m_wDirection, DIR_LEFT);
         EXPECT_EQ(input.m_wButton, 4);
     }
     EXPECT_EQ(s_nJoystickReads, reads + 1);
@@ -172,9 +175,10 @@ TEST_F(InputTest, TheKeyConfigurationReadsAJoysticksStickAndButtons)
 }
 
 // A command that no key of the file can press takes its default key, and the report log names it:
-// an unknown device, a keyboard code outside 1 to 254, a joystick code that names none of its
-// buttons, a joystick beyond the number read or one that does not answer, a button beyond the
-// entry count. Those that can be pressed keep theirs. The counts are kept within the file's layout.
+// an unknown device, a keyboard code outside 1 to 254, a joystick code 0 or one that names none of
+// its buttons, a joystick beyond the number read, a button beyond the entry count. Those that can
+// be pressed keep theirs, and so do those of a joystick that does not answer yet (named in one
+// line). The counts are kept within the file's layout.
 TEST_F(InputTest, ACommandThatNoKeyCanPressTakesItsDefaultKeyAndIsReported)
 {
     TestFolder folder;
@@ -185,10 +189,11 @@ TEST_F(InputTest, ACommandThatNoKeyCanPressTakesItsDefaultKeyAndIsReported)
         bool     joystick;           // the joystick answers when the file is read
         uint32_t entries, joysticks;
         std::vector<int> replaced;   // the entries that take their default key
+        int waiting;                 // lines that name a joystick that does not answer
     } cases[] = {
-        { true, 10, 1, { 0, 1, 2, 5, 6, 7, 10, 11 } },
-        { false, 10, 1, { 0, 1, 2, 3, 4, 5, 6, 7, 10, 11 } },
-        { true, 1000, 0xFFFFFFFF, { 0, 1, 2, 5, 6 } },    // counts beyond the layout: all entries, 8 joysticks
+        { true, 10, 1, { 0, 1, 2, 5, 6, 7, 10, 11 }, 0 },
+        { false, 10, 1, { 0, 1, 2, 6, 7, 10, 11 }, 1 },
+        { true, 1000, 0xFFFFFFFF, { 0, 1, 2, 5, 6 }, 0 },    // counts beyond the layout: all entries, 8 joysticks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "joystick " << c.joystick << ", entries " << c.entries);
@@ -212,7 +217,10 @@ TEST_F(InputTest, ACommandThatNoKeyCanPressTakesItsDefaultKeyAndIsReported)
             std::string line = std::string("it takes its default key ") + defaults[k] + "\n";
             EXPECT_EQ(report.find(line) != std::string::npos, taken) << report;
         }
-        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), (long)c.replaced.size());
+        EXPECT_EQ(report.find("KeyConfig.dat : joystick 0 does not answer; until it does, down, button 1, button 2 "
+                              "answer to their default keys Down, Z, X\n") != std::string::npos,
+                  c.waiting == 1) << report;
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), (long)c.replaced.size() + c.waiting);
     }
     // The player's keys work: left and button 2 on their default keys, button 5 on its own (button
     // 1 stays on the joystick, and Z is no key of this file).
@@ -220,6 +228,83 @@ TEST_F(InputTest, ACommandThatNoKeyCanPressTakesItsDefaultKeyAndIsReported)
     Poll();
     EXPECT_EQ(input.m_wDirection, DIR_LEFT);
     EXPECT_EQ(input.m_wButton, 2 | 16);
+}
+
+// A joystick that does not answer as the game starts keeps its entries: meanwhile its commands
+// answer to their default keys, it is asked for again every 120 frames, and once plugged in it is
+// read; a code that names none of its buttons then takes its default key, as at the start.
+TEST_F(InputTest, AJoystickPluggedInAfterTheStartIsRead)
+{
+    TestFolder folder;
+    CreateReport("Report_Game.txt");
+    const uint32_t devices[12] = { 0, 0, 0, 0, 0, 0, 0, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { AXIS_LEFT, AXIS_RIGHT, AXIS_UP, AXIS_DOWN, 1, 2, 16, 'V', 'A', 'S', 'D', 'F' };
+    ASSERT_TRUE(SaveKeyConfig(devices, codes, 12, 1));
+    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(g_KeyConfig.Entries[k].dwDevice, 0u) << k;
+    s_Keys = { VK_RIGHT, 'Z', 'C' };
+    Poll();
+    EXPECT_EQ(input.m_wDirection, DIR_RIGHT);
+    EXPECT_EQ(input.m_wButton, 1 | 4);
+    s_bJoystick = true;                             // plugged in, the stick left, its second button down
+    s_Joystick.dwXpos = 0;
+    s_Joystick.dwButtons = 2;
+    int frames = 0;
+    for (; frames < 130 && input.m_wDirection != DIR_LEFT; ++frames) Poll();
+    EXPECT_EQ(frames, 121);                         // asked for again 120 frames after it did not answer
+    EXPECT_EQ(input.m_wDirection, DIR_LEFT);        // the joystick's, no more the default keys'
+    EXPECT_EQ(input.m_wButton, 2 | 4);              // button 3 (code 16, none of its 4 buttons) on C
+    EXPECT_EQ(g_KeyConfig.Entries[6].dwDevice, KEY_DEVICE_KEYBOARD);
+    std::string report = ReadFileText("Report_Game.txt");
+    EXPECT_NE(report.find("KeyConfig.dat : joystick 0 does not answer; until it does, left, right, up, down, "
+                          "button 1, button 2, button 3 answer to their default keys Left, Right, Up, Down, Z, X, C"),
+              std::string::npos) << report;
+    EXPECT_NE(report.find("KeyConfig.dat : button 3 (joystick 0 code 16, not one of its 4 buttons) cannot be "
+                          "pressed; it takes its default key C"),
+              std::string::npos) << report;
+}
+
+// Each joystick answers or not by itself: one that is absent never keeps another from being read.
+TEST_F(InputTest, AnAbsentJoystickDoesNotHoldUpAnotherOne)
+{
+    TestFolder folder;
+    const uint32_t devices[12] = { 0, 8, 8, 8, 1, 8, 8, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { AXIS_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 1, 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+    ASSERT_TRUE(SaveKeyConfig(devices, codes, 12, 2));
+    s_bJoystick = true;
+    s_nJoysticks = 1;                               // joystick 0 answers, joystick 1 does not
+    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+    s_Joystick.dwXpos = 0;
+    for (int i = 0; i < 5; ++i) {
+        Poll();
+        EXPECT_EQ(input.m_wDirection, DIR_LEFT) << i;
+    }
+}
+
+// Two commands on one key: the file is read as it stands, and the report log names each key they
+// share, also a default key that a command takes (its entry cannot be pressed) or answers to (its
+// joystick does not answer) where another command's key is.
+TEST_F(InputTest, AKeyThatTwoCommandsShareIsReported)
+{
+    TestFolder folder;
+    CreateReport("Report_Game.txt");
+    const uint32_t devices[12] = { 8, 8, 8, 0, 8, 8, 8, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { VK_LEFT, VK_LEFT, VK_DOWN, AXIS_DOWN, 'Z', 0, 'C', 'X', 'A', 'S', 'D', 'F' };
+    ASSERT_TRUE(SaveKeyConfig(devices, codes, 12, 1));
+    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+    std::string report = ReadFileText("Report_Game.txt");
+    report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
+    for (const char* line : {
+             "KeyConfig.dat : left and right share the key Left; only left answers to it\n",
+             "KeyConfig.dat : up and down share the key Down while joystick 0 does not answer; only up answers to it\n",
+             "KeyConfig.dat : button 2 and button 4 share the key X; it presses both\n",
+         })
+        EXPECT_EQ(CountText(report, line), 1) << line << report;
+    EXPECT_EQ(CountText(report, "share the key"), 3) << report;
+    s_Keys = { VK_LEFT, 'X' };
+    Poll();
+    EXPECT_EQ(input.m_wDirection, DIR_LEFT);
+    EXPECT_EQ(input.m_wButton, 2 | 8);
 }
 
 TEST_F(InputTest, AMissingKeyConfigurationIsReportedAndTheDefaultsUseTheFixedMapping)

@@ -139,34 +139,42 @@ TEST(SystemIni, DisplayDecisions)
 }
 
 // A display that does not start names the settings that start the game otherwise, under the
-// project's own key names: a window in place of full screen, and the start-up dialog's choice of
-// renderer, which a remembered choice skips until Boot.dat is gone.
+// project's own key names: a window or the other colour depth in place of full screen, full screen
+// in place of a window, and Direct3D only where DirectDraw alone was tried (a Direct3D that fails
+// is followed by DirectDraw already, and the start-up dialog chooses no more than that).
 TEST(SystemIni, ADisplayThatDoesNotStartNamesTheWayToStartOtherwise)
 {
     cVector<cEdSysIniEntry> renamed = Entries();
     renamed[INI_DIRECT3D].m_strKey = "Renderer";
     renamed[INI_WINDOW_MODE].m_strKey = "Windowed";
+    renamed[INI_BPP].m_strKey = "Depth";
     struct Case {
         const char*             name;
         cVector<cEdSysIniEntry> entries;
-        bool                    windowed, remembered;
+        bool                    windowed;
+        int                     bpp;
+        bool                    direct3DTried;
         const char*             message;
     } cases[] = {
-        { "full screen", Entries(), false, false,
+        { "full screen, both renderers tried", Entries(), false, 32, true,
           "画面の初期化に失敗しました！\nウインドウで起動するには、System.iniで「WindowMode=1」にして下さい。\n"
-          "描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして下さい。" },
-        { "full screen, the renderer remembered", Entries(), false, true,
+          "別の色数で起動するには、System.iniで「Bpp=16」にして下さい。" },
+        { "full screen at 8 bits, DirectDraw alone", Entries(), false, 8, false,
           "画面の初期化に失敗しました！\nウインドウで起動するには、System.iniで「WindowMode=1」にして下さい。\n"
-          "描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして、「user_data\\Boot.dat」を削除して下さい。" },
-        { "a window", Entries(), true, false,
-          "画面の初期化に失敗しました！\n描画モードを起動時に選ぶには、System.iniで「Direct3D=2」にして下さい。" },
-        { "the project's own keys", renamed, false, false,
+          "別の色数で起動するには、System.iniで「Bpp=16」か「Bpp=32」にして下さい。\n"
+          "Direct3Dで起動するには、System.iniで「Direct3D=1」にして下さい。" },
+        { "a window, both renderers tried", Entries(), true, 32, true,
+          "画面の初期化に失敗しました！\n全画面で起動するには、System.iniで「WindowMode=0」にして下さい。" },
+        { "the project's own keys", renamed, false, 16, false,
           "画面の初期化に失敗しました！\nウインドウで起動するには、System.iniで「Windowed=1」にして下さい。\n"
-          "描画モードを起動時に選ぶには、System.iniで「Renderer=2」にして下さい。" },
+          "別の色数で起動するには、System.iniで「Depth=32」にして下さい。\n"
+          "Direct3Dで起動するには、System.iniで「Renderer=1」にして下さい。" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DisplayStartFailureMessage(c.entries, c.windowed, c.remembered), c.message);
+        std::string message = DisplayStartFailureMessage(c.entries, c.windowed, c.bpp, c.direct3DTried);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(message.find("=2」"), std::string::npos);
     }
 }
 

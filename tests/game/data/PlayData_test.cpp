@@ -205,7 +205,7 @@ TEST_F(PlayDataTest, StorySlotsAreNumberedFromOneAndAFailedSaveLeavesTheList)
 // A slot whose file is there but does not read (damaged, or written by a newer program) is the
 // player's game all the same: it is listed as used without a made-up save time and it is not
 // loaded. A save into a damaged one keeps the file under a name of its own first (the next free
-// one when that is taken), so that the slot can be used again; one of a newer program is left as it
+// one when a file or a folder holds it), so that the slot can be used again; one of a newer program is left as it
 // was. An empty file holds nothing: the slot is free and a save simply fills it.
 TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedAndADamagedOneIsKeptAsideWhenSavedOver)
 {
@@ -220,6 +220,7 @@ TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedAndADamagedOneIsKeptAsideW
     std::vector<uint8_t> newer = whole;
     newer[0] = 0xFF;                                   // data version 0x2FF, above this program's
     WriteFileText("user_data\\story\\Story05.dat.damaged", "kept before");
+    MakeFolders("user_data\\story\\Story05.dat.damaged2");     // a folder holds a name as a file does
     struct Case {
         int slot;
         std::vector<uint8_t> bytes;
@@ -227,7 +228,7 @@ TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedAndADamagedOneIsKeptAsideW
         bool saved;
         const char* keptAs;
     } cases[] = {
-        { 4, cut, FileLoad::DAMAGED, true, "user_data\\story\\Story05.dat.damaged2" },
+        { 4, cut, FileLoad::DAMAGED, true, "user_data\\story\\Story05.dat.damaged3" },
         { 6, newer, FileLoad::NEWER, false, "" },
         { 8, {}, FileLoad::MISSING, true, "" },
     };

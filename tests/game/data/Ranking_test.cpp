@@ -113,10 +113,11 @@ TEST(Ranking, ASaveKeepsADamagedFileAsideAndNeverWritesOverANewerOne)
         bool saved;
         const char* keptAs;
     } cases[] = {
-        { "cut.", cut.Bytes(), FileLoad::DAMAGED, true, "user_data\\free\\cut.rkg.damaged" },
+        { "cut.", cut.Bytes(), FileLoad::DAMAGED, true, "user_data\\free\\cut.rkg.damaged2" },
         { "newer.", newer.Bytes(), FileLoad::NEWER, false, "" },
         { "empty.", {}, FileLoad::MISSING, true, "" },
     };
+    MakeFolders("user_data\\free\\cut.rkg.damaged");        // a folder under the first kept name
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path;
@@ -153,7 +154,7 @@ TEST(Ranking, ASaveKeepsADamagedFileAsideAndNeverWritesOverANewerOne)
     ByteWriter().Append(whole).SaveTo("user_data\\free\\cut.rkg");
     PlayerFileSave save;
     EXPECT_TRUE(SaveRanking(stand, 2, "cut.", &save));
-    EXPECT_EQ(save.strKeptAs, "user_data\\free\\cut.rkg.damaged2");
+    EXPECT_EQ(save.strKeptAs, "user_data\\free\\cut.rkg.damaged3");
     EXPECT_EQ(ReadFileBytes(save.strKeptAs.c_str()), whole);
 }
 
