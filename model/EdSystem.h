@@ -18,6 +18,7 @@ const int SYS_TERM_COUNT         = 28;
 const int SYS_SOUND_COUNT        = 17;
 const int SYS_MUSIC_COUNT        = 4;      // title, story, challenge, option
 const int SYS_TITLE_MENU_COUNT   = 7;
+const int SYS_TITLE_CHALLENGE    = 2;      // the title menu's items are the play modes in order
 const int SYS_MAP_MENU_COUNT     = 4;
 const int SYS_OPTION_MENU_COUNT  = 6;
 const int SYS_INI_ENTRY_COUNT    = 9;

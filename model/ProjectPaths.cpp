@@ -41,6 +41,11 @@ const char* const ProjectPaths[PROJECT_PATH_COUNT] = {
 
 const char* const FileExtensions[FILE_EXTENSION_COUNT] = { "cplt4", "stg4", "plt4", "rkg" };
 
+std::string CourseStageName(int course)
+{
+    return FormatText("%s%02d-1.%s", ProjectPaths[PATH_CHALLENGE_STAGE_STEM], course, FileExtensions[EXT_STAGE]);
+}
+
 const ChoiceList ColourNames = { "なし", "白", "黒", "赤", "緑", "青", "黄", "赤紫", "青紫", "4色" };
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 #include "model/ChoiceList.h"
 #include <windows.h>
+#include <string>
 
 enum ProjectPathIndex {
     PATH_DATA,                  // "data\"
@@ -50,6 +51,10 @@ enum FileExtensionIndex {
 extern const char* const ProjectPaths[PROJECT_PATH_COUNT];
 extern const char* const FileExtensions[FILE_EXTENSION_COUNT];
 extern const ChoiceList ColourNames;
+
+// The stage of a challenge course's first area: "data\stg4\c07-1.stg4" for course 7 (the loader
+// takes its newest numbered file, c07-1.stg4_616).
+std::string CourseStageName(int course);
 
 // Makes data\ from default\ on first start, after asking; true when data\ exists afterwards.
 bool CreateDefaultData(HWND owner);

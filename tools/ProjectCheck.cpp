@@ -40,6 +40,7 @@ const char* StatusText(const FileCheck& check)
     case CheckStatus::MISSING_MEDIA: return "素材なし";
     case CheckStatus::EMPTY_MEDIA:   return "空の素材";
     case CheckStatus::CELL_OUTSIDE:  return "画像の外のコマ";
+    case CheckStatus::MISSING_COURSE: return "コースなし";
     default:                        return check.bRewritten ? "正常 (書き直し)" : "正常";
     }
 }
@@ -315,6 +316,7 @@ bool cProjectCheck::HasDamage() const
         case CheckStatus::MISSING_MEDIA:
         case CheckStatus::EMPTY_MEDIA:
         case CheckStatus::CELL_OUTSIDE:
+        case CheckStatus::MISSING_COURSE:
             break;
         default:
             return true;

@@ -4,7 +4,8 @@
 // is left of it, and the temporary files interrupted saves left; on request every readable file is
 // written again at the current data version and those temporary files are deleted. What the files
 // name is checked too: database entries past the end of their list, pictures, sounds and music
-// that are missing or empty, and cells of character bitmaps that lie outside their picture.
+// that are missing or empty, cells of character bitmaps that lie outside their picture, and the
+// challenge's courses that have no stage file.
 #pragma once
 #include <functional>
 #include <map>
@@ -23,10 +24,12 @@ struct cDatabaseRefUse;
 // whole file names, each on a line of its own after the file's: BAD_REFERENCE, a database entry
 // past the end of its list (the programs read it as its note says); MISSING_MEDIA and
 // EMPTY_MEDIA, a picture, sound or music file that is not there or holds no byte; CELL_OUTSIDE,
-// cells of a character bitmap that a record shows outside the picture. These four are for the
+// cells of a character bitmap that a record shows outside the picture; MISSING_COURSE, challenge
+// courses up to the system's world count whose stage file is not there. These five are for the
 // author to mend; the programs read the files all the same.
 enum class CheckStatus { OK, MISSING, UNREADABLE, NEWER, DAMAGED, WRITE_FAILED, NOT_WRITABLE, BACKUP_ONLY, TEMP_FILE,
-                         UNFINISHED_SAVE, NOT_FOLLOWING, BAD_REFERENCE, MISSING_MEDIA, EMPTY_MEDIA, CELL_OUTSIDE };
+                         UNFINISHED_SAVE, NOT_FOLLOWING, BAD_REFERENCE, MISSING_MEDIA, EMPTY_MEDIA, CELL_OUTSIDE,
+                         MISSING_COURSE };
 
 struct FileCheck {
     std::string strPath;
@@ -79,6 +82,7 @@ private:
     // The database's own: its files' media, the animations' samples and the cells they show.
     void InspectDatabase(const char* base);
     void InspectSystem(const std::string& path);
+    void CheckCourses(const std::string& path);
     void InspectWorldMap(const std::string& path);
     void InspectDefaults(const std::string& path);
     void InspectCommonPalette(const std::string& path);

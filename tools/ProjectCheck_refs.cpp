@@ -3,6 +3,7 @@
 // character bitmaps that records show outside the picture.
 #include "tools/ProjectCheck.h"
 #include "core/DibSurface.h"
+#include "core/Path.h"
 #include "core/Report.h"
 #include "model/DatabaseRefs.h"
 #include "model/EdSystem.h"
@@ -10,6 +11,7 @@
 #include "model/EditorGlobals.h"
 #include "model/EntryChoices.h"
 #include <windows.h>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -225,6 +227,40 @@ void cProjectCheck::InspectSystem(const std::string& path)
     AddBadReferences([&](cDatabaseRefFinder& finder) { FindInSystem(g_System, path, finder); });
     for (int i = 0; i < g_System.m_strSoundFiles.Count(); ++i)
         CheckMedia(path, FormatText("システム設定の効果音 %d", i + 1), g_System.m_strSoundFiles[i]);
+    if (path == ProjectPaths[PATH_SYSTEM]) CheckCourses(path);
+}
+
+// The challenge lists ワールド数 courses (the game lists at least one), each the chain of stage files
+// from data\stg4\cNN-1; the game names one that is missing only when the player chooses it. A
+// title without チャレンジ plays no course.
+void cProjectCheck::CheckCourses(const std::string& path)
+{
+    if (!g_System.m_TitleMenu.At(SYS_TITLE_CHALLENGE).m_bEnabled) return;
+    const int LISTED_MAX = 999;         // a count beyond the editor's 99 is a file made by hand
+    int count = std::clamp((int)g_System.m_nWorldCount, 1, LISTED_MAX);
+    std::vector<bool> present(count + 2, true);
+    int missing = 0, firstMissing = 0;
+    for (int course = 1; course <= count; ++course) {
+        std::string found;
+        present[course] = FindNewestVersionFile(found, CourseStageName(course).c_str(), FileExtensions[EXT_STAGE]) != FALSE;
+        if (present[course]) continue;
+        ++missing;
+        if (!firstMissing) firstMissing = course;
+    }
+    if (!missing) return;
+    // Runs of missing courses are told as "5〜40".
+    std::string courses;
+    for (int course = 1; course <= count; ++course) {
+        if (present[course]) continue;
+        int last = course;
+        while (!present[last + 1] && last < count) ++last;
+        courses += (courses.empty() ? "" : ", ") + (last == course ? std::to_string(course) : FormatText("%d〜%d", course, last));
+        course = last;
+    }
+    AddFinding(path, CheckStatus::MISSING_COURSE,
+               FormatText("システム設定のチャレンジモードのワールド数 %d：コース %s のステージファイル（%s%s）がありません",
+                          (int)g_System.m_nWorldCount, courses.c_str(), CourseStageName(firstMissing).c_str(),
+                          missing > 1 ? " ほか" : ""));
 }
 
 void cProjectCheck::InspectWorldMap(const std::string& path)

@@ -21,18 +21,12 @@ namespace {
 
 const int CHALLENGE_SLOTS[] = { SYSBMP_ACCESSORY, SYSBMP_WINDOW };
 const int VISIBLE_MAX = 10;
-const int TITLE_CHALLENGE_ITEM = 2;     // the heading is the title menu's challenge item
 const int WORLD_TERM = 0, HIGH_SCORE_TERM = 3, TOTAL_SCORE_TERM = 4;
 const int RANKING_X = 292, RANKING_Y = 108;
 
 bool ChallengeRankingsOn() { return g_System.m_Rankings.At(GAME_CHALLENGE).m_bOn != 0; }
 
 } // namespace
-
-std::string CourseStageName(int course)
-{
-    return FormatText("%s%02d-1.%s", ProjectPaths[PATH_CHALLENGE_STAGE_STEM], course, FileExtensions[EXT_STAGE]);
-}
 
 void SelectCourse(int course)
 {
@@ -125,7 +119,7 @@ void cChallengeScene::DrawCourseList(DDSURFACEDATA* lpSurface)
     Font& font = g_Fonts[FONT_SYSTEM];
     Font& large = g_Fonts[FONT_LARGE];
     font.DrawWindow(lpSurface, 1, 1, 638, 478);
-    const std::string& heading = g_System.m_TitleMenu.At(TITLE_CHALLENGE_ITEM).m_strText;
+    const std::string& heading = g_System.m_TitleMenu.At(SYS_TITLE_CHALLENGE).m_strText;
     font.DrawText(lpSurface, 320 - 16 * (int)heading.size(), 32, heading.c_str());
     if (g_System.m_bChallengeTotalScore && g_PlayData.m_nWorldScore > 0) {
         const std::string& term = g_System.m_strTerms.At(TOTAL_SCORE_TERM);

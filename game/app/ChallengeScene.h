@@ -38,8 +38,6 @@ private:
     cSurfaceVector m_vSurfaces;         // the course list
 };
 
-// "data\stg4\c07-1.stg4" for course 7 (the loader takes its newest numbered file).
-std::string CourseStageName(int course);
 // Makes a course the current stage (its name) and loads its rankings when the game type keeps them.
 void SelectCourse(int course);
 // The play data of a course started from the list: the lives of the challenge, the course number,

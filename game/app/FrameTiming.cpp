@@ -36,28 +36,11 @@ IDirectDrawSurface7* SurfaceOf(DDSURFACEDATA& sd) { return sd.lpDD ? sd.lpDD->lp
 
 } // namespace
 
-bool cVSyncWatch::Observe(DWORD dwNow, int nFps)
-{
-    if (m_bFailed) return true;
-    if (!m_bStarted || dwNow - m_dwWindowStart >= 250) {
-        m_bStarted = true;
-        m_dwWindowStart = dwNow;
-        m_nFrames = 0;
-    }
-    // A quarter of a second holds a quarter of the frame rate: half again as many is too many.
-    if (++m_nFrames * 8 > nFps * 3) {
-        m_bFailed = true;
-        WriteReport("VSync : the presentation does not wait for the display; the frame limiter paces the frames");
-    }
-    return m_bFailed;
-}
-
 void WaitFrame()
 {
     int fps = g_SceneManager.m_nFrameRate;
     if (lpDTCon) {
-        static cVSyncWatch s_Watch;
-        if (g_Display.bVSync && s_Watch.Observe(timeGetTime(), fps))
+        if (g_Display.bVSync)
             while (!LimitFrame3D(fps, 0, nullptr)) {}
         return;
     }

@@ -4,30 +4,17 @@
 #pragma once
 #include "game/engine/Display.h"
 
-// DirectDraw: waits until the frame is due at the scene machine's frame rate. Direct3D with
-// vertical sync: where the presentation turns out not to wait for the display (a virtual display,
-// a driver that ignores the setting), the frame limiter paces the frames instead.
+// Waits until the frame is due at the scene machine's frame rate. DirectDraw: its whole-millisecond
+// pacing. Direct3D with vertical sync: the frame limiter, before the present waits for the
+// display's next blank as well; the display's refresh (60, 75, 144 Hz, a virtual display's 65)
+// never sets the pace alone. Direct3D without it: nothing here, the present spins on the limiter.
 void WaitFrame();
 
-// Watches the presentation times of a display with vertical sync: it paces the frames when no
-// more than half again the frame rate is presented in any quarter of a second; once more are, it
-// does not, for good.
-class cVSyncWatch {
-public:
-    // One presentation at the time given (ms); true once the vertical sync has shown it does not pace.
-    bool Observe(DWORD dwNow, int nFps);
-    bool Failed() const                 { return m_bFailed; }
-
-private:
-    bool  m_bStarted = false, m_bFailed = false;
-    DWORD m_dwWindowStart = 0;
-    int   m_nFrames = 0;
-};
-// Direct3D pacing without vertical sync: the frames of a second are due at even steps from the
-// second's start, and one that comes a little late is made up by the frames after it. A frame
-// more than a few frames late (no frame ran: the window was inactive or dragged, the machine
-// stalled) or a change of the rate starts the count again, so that the frames after a stall keep
-// the rate instead of running the missed ones at once.
+// Direct3D pacing: the frames of a second are due at even steps from the second's start, and one
+// that comes a little late is made up by the frames after it. A frame more than a few frames late
+// (no frame ran: the window was inactive or dragged, the machine stalled) or a change of the rate
+// starts the count again, so that the frames after a stall keep the rate instead of running the
+// missed ones at once.
 class cFrameLimiter final {
 public:
     // True when a frame is due at dwNow (ms) at nFps frames a second; the frame is then counted.
@@ -46,8 +33,8 @@ private:
 };
 // Presents the back buffer; a lost Direct3D device asks the window thread to restore it.
 void FlipScreen();
-// Direct3D pacing without vertical sync (cFrameLimiter): true when the next frame is due. With
-// nInfo and a character sheet it also writes the frame figures onto the back buffer.
+// Direct3D pacing (cFrameLimiter): true when the next frame is due. With nInfo and a character
+// sheet it also writes the frame figures onto the back buffer.
 BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
 
 void  StampFrameTime();

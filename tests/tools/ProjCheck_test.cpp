@@ -261,6 +261,50 @@ TEST_F(ProjCheck, NamesReferencesPastTheEndMissingOrEmptyMediaAndCellsOutsideThe
     for (const char* line : expected) EXPECT_NE(output.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << output;
 }
 
+// The challenge lists ワールド数 courses, course n starting at the stage file data\stg4\cNN-1 of any
+// version; those missing are named on the system's line (the game names one only when it is
+// chosen). A title without チャレンジ plays no course.
+TEST_F(ProjCheck, NamesTheChallengeCoursesWhoseStageFileIsMissing)
+{
+    struct Case {
+        const char* name;
+        int         nWorlds;
+        bool        bChallengeOnTitle;
+        const char* expected;           // the system's finding, "" for none
+    } cases[] = {
+        { "two courses past the files and one between", 6, true,
+          "data\\System.dat\t616\tコースなし\tシステム設定のチャレンジモードのワールド数 6：コース 3, 5〜6 のステージファイル"
+          "（data\\stg4\\c03-1.stg4 ほか）がありません\n" },
+        { "one course past the files", 3, true,
+          "data\\System.dat\t616\tコースなし\tシステム設定のチャレンジモードのワールド数 3：コース 3 のステージファイル"
+          "（data\\stg4\\c03-1.stg4）がありません\n" },
+        { "as many courses as files", 2, true, "" },
+        { "no challenge on the title", 6, false, "" },
+    };
+    SetCurrentDirectoryA("project");
+    // Courses 1, 2 and 4; course 4 of an older version.
+    CopyFileA("data\\stg4\\a.stg4_616", "data\\stg4\\c01-1.stg4_616", FALSE);
+    CopyFileA("data\\stg4\\a.stg4_616", "data\\stg4\\c02-1.stg4_616", FALSE);
+    CopyFileA("data\\stg4\\b.stg4_300", "data\\stg4\\c04-1.stg4_300", FALSE);
+    SetCurrentDirectoryA("..");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdSystem sys;
+        sys.m_nWorldCount = c.nWorlds;
+        sys.m_TitleMenu[SYS_TITLE_CHALLENGE].m_bEnabled = c.bChallengeOnTitle;
+        ASSERT_TRUE(sys.SaveToFile("project\\data\\System.dat"));
+        ProgramRun run = RunProjCheck("project");
+        EXPECT_EQ(run.nExit, 1) << run.strOutput;       // the fixture's damaged world map
+        std::string output = run.strOutput;
+        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+        // The expected line, and no other of its kind.
+        size_t line = c.expected[0] ? output.find(c.expected) : std::string::npos;
+        EXPECT_EQ(line != std::string::npos, c.expected[0] != '\0') << output;
+        EXPECT_EQ(output.find("コースなし"), output.rfind("コースなし")) << output;
+        EXPECT_EQ(output.find("コースなし") != std::string::npos, c.expected[0] != '\0') << output;
+    }
+}
+
 // A whole file that cannot be written, as another program holds it without letting it be
 // written, is named without --rewrite too, and nothing is written.
 TEST_F(ProjCheck, AFileThatCannotBeWrittenIsNamedWithoutARewrite)

@@ -1,5 +1,5 @@
-// Frame pacing by the Direct3D frame limiter and by the watch on the vertical sync, and the
-// pulsing colours of the palette animation.
+// Frame pacing by the Direct3D frame limiter, with and without a display that presents on its
+// vertical blank, and the pulsing colours of the palette animation.
 #include "game/app/FrameTiming.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
@@ -8,51 +8,38 @@
 #include <algorithm>
 #include <vector>
 
-TEST(VSyncWatch, PresentationsAtTheDisplaysPaceLeaveThePacingToIt)
-{
-    cVSyncWatch watch;
-    for (DWORD t = 1000; t < 4000; t += 16) EXPECT_FALSE(watch.Observe(t, 60)) << t;
-    // A refresh rate a little above the frame rate is the display's own pace as well.
-    cVSyncWatch faster;
-    for (DWORD t = 1000; t < 4000; t += 13) EXPECT_FALSE(faster.Observe(t, 60)) << t;
-}
-
-TEST(VSyncWatch, PresentationsThatDoNotWaitHandThePacingToTheLimiterForGood)
-{
-    cVSyncWatch watch;
-    DWORD t = 1000;
-    int presented = 0;
-    while (!watch.Observe(t, 60)) {
-        t += 2;
-        ++presented;
-    }
-    EXPECT_LE(presented, 23);                   // found within the first quarter of a second
-    EXPECT_TRUE(watch.Failed());
-    EXPECT_TRUE(watch.Observe(t + 1000, 60));   // slow presentations later do not undo it
-}
-
-TEST(VSyncWatch, TheCountStartsAgainEveryQuarterOfASecond)
-{
-    cVSyncWatch watch;
-    // 20 presentations at the start of each quarter second: never more than 22.5 in one.
-    for (DWORD quarter = 0; quarter < 8; ++quarter)
-        for (int i = 0; i < 20; ++i) EXPECT_FALSE(watch.Observe(1000 + quarter * 250 + i, 60));
-}
-
 namespace {
 
 // The frame step's wait on the Direct3D limiter, on a clock of whole milliseconds that the test
 // moves: the limiter is asked once a millisecond while the game runs, and not at all while it
-// stands (an inactive or dragged window, a stall).
+// stands (an inactive or dragged window, a stall). With a refresh rate the display has vertical
+// sync: a frame let through takes a few milliseconds to draw, and its present then waits for the
+// display's next blank.
 struct PacedRun {
     cFrameLimiter      limiter;
     DWORD              dwNow = 100000;
-    std::vector<DWORD> vFrames;         // when each frame was let through
+    int                nRefreshHz = 0;  // 0: the frame is shown at once
+    int                nDrawn = 0;      // frames drawn, which take 1 to 5 ms in turn
+    std::vector<DWORD> vFrames;         // when each frame was let through, or with vertical sync shown
 
     void Run(DWORD ms, int fps)
     {
-        for (DWORD end = dwNow + ms; dwNow < end; ++dwNow)
-            if (limiter.IsDue(dwNow, fps)) vFrames.push_back(dwNow);
+        for (DWORD end = dwNow + ms; dwNow < end;) {
+            if (!limiter.IsDue(dwNow, fps)) {
+                ++dwNow;
+                continue;
+            }
+            if (!nRefreshHz) {
+                vFrames.push_back(dwNow++);
+                continue;
+            }
+            static const DWORD drawing[] = { 1, 3, 2, 5, 4 };
+            DWORD drawn = dwNow + drawing[nDrawn++ % 5];
+            // The blanks fall every 1000 / nRefreshHz ms from time 0; the present returns on the
+            // first whole millisecond from the next one.
+            dwNow = (DWORD)(((unsigned long long)drawn * nRefreshHz + 999) / 1000 * 1000 + nRefreshHz - 1) / nRefreshHz;
+            vFrames.push_back(dwNow);
+        }
     }
     void Stand(DWORD ms) { dwNow += ms; }
     int FramesIn(DWORD from, DWORD to) const
@@ -138,6 +125,35 @@ TEST(FrameLimiter, AChangedRateTakesEffectAtOnce)
     run.Run(1500, 60);
     EXPECT_LE(run.FirstFrameFrom(change) - last, 17u);
     EXPECT_EQ(run.FramesIn(run.FirstFrameFrom(change), run.FirstFrameFrom(change) + 1000), 60);
+}
+
+// With vertical sync the present waits for the display's next blank, whatever the display's
+// refresh. Play still runs at the stage's rate: no second holds more frames than the rate, also
+// after a stall or a drag, and a display at least as fast shows the rate's frames a second (a
+// slower one shows a frame on each of its blanks).
+TEST(FrameLimiter, WithVerticalSyncTheDisplaysRefreshNeverSetsThePace)
+{
+    for (int hz : { 60, 65, 75, 120, 144 }) {
+        for (int fps : { 30, 60, 120 }) {
+            SCOPED_TRACE(testing::Message() << hz << " Hz, " << fps << " frames a second");
+            PacedRun run;
+            run.nRefreshHz = hz;
+            std::vector<DWORD> resumed = { run.dwNow };
+            // A stall, a window dragged for half a second, the window inactive for five seconds.
+            for (DWORD standing : { 200u, 500u, 5000u }) {
+                run.Run(3000, fps);
+                run.Stand(standing);
+                resumed.push_back(run.dwNow);
+            }
+            run.Run(3000, fps);
+            for (DWORD from : resumed) {
+                const DWORD first = run.FirstFrameFrom(from), end = from + 3000;
+                for (DWORD second = first; second + 1000 <= end; second += 1000)
+                    EXPECT_LE(run.FramesIn(second, second + 1000), fps) << second - 100000;
+                EXPECT_NEAR(run.FramesIn(first, end), std::min(fps, hz) * (end - first) / 1000.0, 2.0) << from - 100000;
+            }
+        }
+    }
 }
 
 // The pulsing colours of the character drawing under Direct3D, one step a frame by the flash step:
