@@ -36,9 +36,7 @@ const char* const DefaultTerms[SYS_TERM_COUNT] = {
     "タイトルへ戻る", "やっぱりやめる",
     "しゅうりょう", "つづける", "リトライ",
     "リトライ", "マップへ戻る",
-    // Space pauses a test play; its pause menu's first entry ends it (or returns to the title).
-    "Vキーでジャンルの切り替え", "スペースキーでポーズ・タイトルへ戻る", "スペースキーでポーズ・終了",
-    "F3キーでランキングへ登録",
+    "Vキーでジャンルの切り替え", "スペースキーでタイトルへ戻る", "スペースキーで終了", "F3キーでランキングへ登録",
 };
 
 const char* const DefaultTitleMenu[SYS_TITLE_MENU_COUNT] = {

@@ -74,7 +74,8 @@ public:
             return;
         }
         m_nMin = nMin;
-        if (m_lpValue && *m_lpValue < (T)nMin) *m_lpValue = (T)nMin;
+        // The field's value is compared as a number: a byte field's 200 is not below -1.
+        if (m_lpValue && (int)*m_lpValue < nMin) *m_lpValue = (T)nMin;
         Refill();
     }
     // A value without a position clears the selection. Windows does so for a position outside

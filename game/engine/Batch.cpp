@@ -1,6 +1,7 @@
 // Draw batches (Direct3D): the rectangle batch collects flat fills, the draw batch collects
 // textured copies and, when sorted, orders them by the key of their source surface. A flush draws
-// each run of like entries in one draw call from the quad stream.
+// each run of like entries in one draw call from the quad stream; a run that cannot be set up loses
+// only its first entry, and the flush goes on from the next one.
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
@@ -63,18 +64,60 @@ int KeyOf(DDSURFACEDATA* lpSrcSD)
     return 0;
 }
 
-// Draws the group of entries [first, first + n); false when nothing could be set up.
+// Draws the entries in runs of like ones (at most a stream's worth). drawGroup (first entry,
+// count) answers false when the run could not be set up: that run loses only its first entry and
+// the runs start again from the next one. The entries found alike stay so, so a run that keeps
+// failing is not compared again.
+template<class Entry, class Alike, class DrawGroup>
+void DrawInGroups(const std::vector<Entry>& vEntries, Alike alike, DrawGroup drawGroup)
+{
+    size_t i = 0, end = 0;                  // [i, end) are alike as far as found
+    while (i < vEntries.size()) {
+        end = std::max(end, i + 1);
+        while (end < vEntries.size() && end - i < MAX_STREAM_QUADS && alike(vEntries[end], vEntries[i])) ++end;
+        i = drawGroup(&vEntries[i], end - i) ? end : i + 1;
+    }
+}
+
+// The quads of the run written to the stream: false when the stream could not be made; a failed
+// lock skips the run (nFirst < 0 and true).
+bool AppendGroupQuads(size_t n, int& nFirst)
+{
+    HRESULT hr = S_OK;
+    nFirst = AppendQuads(s_vVertices.data(), n, &hr);
+    return nFirst >= 0 || FAILED(hr);
+}
+
+bool DrawRectGroup(const RectEntry* lpFirst, size_t n)
+{
+    if (!DDBeginScene() || !DDSetRenderTarget(lpFirst->lpTarget)) return false;
+    s_vVertices.resize(n * 4);
+    for (size_t j = 0; j < n; ++j) {
+        const RectEntry& e = lpFirst[j];
+        MakeQuad(&s_vVertices[j * 4], (float)e.x, (float)e.y, (float)(e.x + e.nWidth), (float)(e.y + e.nHeight), 0, 0,
+                 0, 0, e.dwColor);
+    }
+    int nFirst;
+    if (!AppendGroupQuads(n, nFirst)) return false;
+    if (nFirst < 0) return true;
+    const QuadStage stage = { D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE,
+                              D3DTA_DIFFUSE, false, 0 };
+    DrawStreamQuads(nFirst, s_vVertices.data(), n, stage, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
+    return true;
+}
+
 bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
 {
     const DDBATCHENTRY& head = *lpFirst;
-    if (!DDBeginScene()) return false;
+    if (!DDBeginScene() || !DDSetRenderTarget(head.lpDstSD)) return false;
     s_vVertices.resize(n * 4);
     for (size_t j = 0; j < n; ++j) {
         const DDBATCHENTRY& e = lpFirst[j];
         MakeCopyQuad(&s_vVertices[j * 4], e.dx, e.dy, e.dw, e.dh, e.lpSrcSD, e.sx, e.sy, e.sw, e.sh, e.dwDrawColor);
     }
-    int nFirst = AppendQuads(s_vVertices.data(), n);
-    if (nFirst < 0 || !DDSetRenderTarget(head.lpDstSD)) return false;
+    int nFirst;
+    if (!AppendGroupQuads(n, nFirst)) return false;
+    if (nFirst < 0) return true;
     if (OpaqueCopyClearsFirst(head.nMode, head.lpSrcSD, head.dwAlphaOp, head.dwDrawColor)) {
         s_vClearRects.resize(n);
         for (size_t j = 0; j < n; ++j) {
@@ -120,24 +163,8 @@ void DDFlushRectBatch()
     std::vector<RectEntry> vEntries;
     vEntries.swap(s_RectBatch.vEntries);
     s_RectBatch.bOpen = FALSE;
-    size_t i = 0;
-    while (i < vEntries.size()) {
-        size_t n = 1;
-        while (i + n < vEntries.size() && n < MAX_STREAM_QUADS && vEntries[i + n].lpTarget == vEntries[i].lpTarget) ++n;
-        s_vVertices.resize(n * 4);
-        for (size_t j = 0; j < n; ++j) {
-            const RectEntry& e = vEntries[i + j];
-            MakeQuad(&s_vVertices[j * 4], (float)e.x, (float)e.y, (float)(e.x + e.nWidth), (float)(e.y + e.nHeight), 0,
-                     0, 0, 0, e.dwColor);
-        }
-        int nFirst = DDBeginScene() ? AppendQuads(s_vVertices.data(), n) : -1;
-        if (nFirst >= 0 && DDSetRenderTarget(vEntries[i].lpTarget)) {
-            const QuadStage stage = { D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE,
-                                      D3DTA_DIFFUSE, false, 0 };
-            DrawStreamQuads(nFirst, s_vVertices.data(), n, stage, WorkSD.lpDT ? WorkSD.lpDT->lpTexture : nullptr);
-        }
-        i += n;
-    }
+    DrawInGroups(vEntries, [](const RectEntry& a, const RectEntry& b) { return a.lpTarget == b.lpTarget; },
+                 DrawRectGroup);
     // The list goes back empty with its room, for the next batch.
     vEntries.clear();
     s_RectBatch.vEntries.swap(vEntries);
@@ -173,13 +200,7 @@ void DDFlushBatch()
         std::sort(vEntries.begin(), vEntries.end(),
                   [](const DDBATCHENTRY& a, const DDBATCHENTRY& b) { return a.nKey < b.nKey; });
     }
-    size_t i = 0;
-    while (i < vEntries.size()) {
-        size_t n = 1;
-        while (i + n < vEntries.size() && n < MAX_STREAM_QUADS && SameGroup(vEntries[i + n], vEntries[i])) ++n;
-        DrawEntryGroup(&vEntries[i], n);
-        i += n;
-    }
+    DrawInGroups(vEntries, SameGroup, DrawEntryGroup);
     vEntries.clear();
     s_DrawBatch.vEntries.swap(vEntries);
 }

@@ -26,6 +26,9 @@ long DDBltFastBlend(DDSURFACEDATA* lpDstSD, int dx, int dy, int w, int h, DDSURF
 int  DDBeginScene();
 void DDEndScene();
 int  DDSetRenderTarget(DDSURFACEDATA* lpSD);
+// The device refuses a render target only when it is in trouble, which Wine's never is on its
+// own: tests make it refuse the next switch.
+void DDRefuseNextRenderTargetForTest();
 BOOL DDLock(DDSURFACEDATA* lpSD, DDSURFACEDESC2* lpDesc, BYTE** lplpBits, int nBpp);
 
 // Rectangle fills: by palette number or by colour value (ARGB on Direct3D, a pixel on DirectDraw).

@@ -27,6 +27,7 @@ void MakeCopyQuad(DDVERTEX v[4], int dx, int dy, int dw, int dh, const DDSURFACE
 namespace {
 
 IDirect3DSurface9* s_lpDeviceTarget;   // the surface the device draws into
+bool               s_bRefuseNextTarget; // a test's refusal of the next switch
 
 // Every quad comes from one dynamic vertex buffer: a draw appends its vertices behind those the
 // device may still be reading, so it never waits for an earlier draw, and a pass that reaches the
@@ -284,7 +285,8 @@ int DDSetRenderTarget(DDSURFACEDATA* lpSD)
 {
     if (!g_lpDevice || !lpSD || !IsRenderTargetTexture(lpSD) || !lpSD->lpDT->lpSurface) return 0;
     FlushQuadRun();
-    HRESULT hr = g_lpDevice->SetRenderTarget(0, lpSD->lpDT->lpSurface);
+    HRESULT hr = s_bRefuseNextTarget ? D3DERR_INVALIDCALL : g_lpDevice->SetRenderTarget(0, lpSD->lpDT->lpSurface);
+    s_bRefuseNextTarget = false;
     if (FAILED(hr)) {
         WriteReportAndEC("SetRenderTarget Err %lx (%s)", (unsigned long)hr, lpSD->szFileName);
         return 0;
@@ -292,6 +294,8 @@ int DDSetRenderTarget(DDSURFACEDATA* lpSD)
     s_lpDeviceTarget = lpSD->lpDT->lpSurface;
     return 1;
 }
+
+void DDRefuseNextRenderTargetForTest() { s_bRefuseNextTarget = true; }
 
 void DDForgetRenderTarget() { s_lpDeviceTarget = nullptr; }
 

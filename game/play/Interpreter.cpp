@@ -27,7 +27,7 @@ const cCommandKindRow CommandKindTable[] = {
     { nullptr,               nullptr,           nullptr,           TIMED,   0,     0,     0,   1 },  // (none)
     { nullptr,               nullptr,           nullptr,           TIMED,   0,     0,     0,   1 },  // ウエイト
     { CmdStraightMove,       SetupStraightMove, nullptr,           TIMED,   0,     0,     0,   1 },  // 直線移動
-    { CmdGroundTurnMove,     nullptr,           nullptr,           TIMED,   0,     0,     0,   1 },  // 地上折り返し移動
+    { CmdGroundTurnMove,     SetupTimedMove,    nullptr,           TIMED,   0,     0,     0,   1 },  // 地上折り返し移動
     { CmdCircleMove,         SetupCircleMove,   nullptr,           TIMED,   0,     0,     0,   1 },  // 円移動
     { CmdChargeMove,         SetupStraightMove, nullptr,           TIMED,   0,     0,     0,   1 },  // 突撃移動
     { CmdHomingMove,         SetupHomingMove,   nullptr,           TIMED,   0,     0,     0,   1 },  // 誘導移動

@@ -20,6 +20,7 @@
 #define IDC_COMBO_ARRAY     9210
 #define IDC_COMBO_LIST      9211
 #define IDC_COMBO_TABLE     9212
+#define IDC_COMBO_BYTE      9213
 #define IDC_CHECK_CHAR      9220
 #define IDC_CHECK_UCHAR     9221
 #define IDC_CHECK_INT       9222

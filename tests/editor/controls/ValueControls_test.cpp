@@ -22,6 +22,7 @@ struct Values {
     int32_t  choice = 0;        // fixed choices from 0
     int16_t  listChoice = 1;    // run-time choices from 1
     int32_t  tableChoice = 10;  // the values 10, 20, 40
+    uint8_t  byteChoice = 0;    // fixed choices from 0
     int8_t   checkChar = 0;
     uint8_t  checkByte = 0;
     int32_t  checkInt = 0;
@@ -44,6 +45,7 @@ public:
         Bind(m_vShortCombo, IDC_COMBO_LIST, &lpValues->listChoice, &m_vNames, 1);
         m_vTable = { 10, 20, 40 };
         Bind(m_vCombo, IDC_COMBO_TABLE, &lpValues->tableChoice, &THREE_CHOICES, &m_vTable);
+        Bind(m_vByteCombo, IDC_COMBO_BYTE, &lpValues->byteChoice, &THREE_CHOICES, 0);
         Bind(m_vCheckChar, IDC_CHECK_CHAR, &lpValues->checkChar);
         Bind(m_vCheckByte, IDC_CHECK_UCHAR, &lpValues->checkByte);
         Bind(m_vCheckInt, IDC_CHECK_INT, &lpValues->checkInt);
@@ -51,6 +53,7 @@ public:
     }
 
     cCtrlCombo<int16_t>& ShortCombo()   { return m_vShortCombo[0].m_Ctrl; }
+    cCtrlCombo<uint8_t>& ByteCombo()    { return m_vByteCombo[0].m_Ctrl; }
     cCtrlEditVal<int32_t>& IntEdit()    { return m_vInt[0].m_Ctrl; }
     cVector<std::string>    m_vNames;
 
@@ -62,6 +65,7 @@ private:
     cVector<cgEditVal<double>>  m_vDouble;
     cVector<cgCombo<int32_t>>   m_vCombo;
     cVector<cgCombo<int16_t>>   m_vShortCombo;
+    cVector<cgCombo<uint8_t>>   m_vByteCombo;
     cVector<int32_t>            m_vTable;
     cVector<cgCheck<int8_t>>    m_vCheckChar;
     cVector<cgCheck<uint8_t>>   m_vCheckByte;
@@ -365,6 +369,22 @@ TEST_F(ValueControls, NewChoicesKeepTheChosenValueAndANewMinimumRaisesTheField)
     EXPECT_EQ(m_Values.listChoice, 5);
     EXPECT_EQ(Row(IDC_COMBO_LIST), 2);       // the same row now stands for 7
     EXPECT_EQ(m_lpDialog->ShortCombo().GetCurData(), 7);
+}
+
+// A new minimum is compared with the field's value as a number, whatever the field's type: a byte
+// holding 200 is not below -1 (which, taken as a byte, would be 255 and raise the field to it).
+TEST_F(ValueControls, ANewMinimumIsComparedWithTheFieldAsANumberNotInTheFieldsType)
+{
+    const struct { int value, min, after; } cases[] = { { 200, -1, 200 }, { 2, 3, 3 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_Values = Values();
+        m_Values.byteChoice = (uint8_t)c.value;
+        Open();
+        m_lpDialog->ByteCombo().SetMin(c.min);
+        EXPECT_EQ(m_Values.byteChoice, c.after);
+        SafeDelete(m_lpDialog);
+    }
 }
 
 struct CheckCase {

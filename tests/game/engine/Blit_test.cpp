@@ -328,6 +328,32 @@ TEST_P(BlitTest, RectangleBatchDrawsAtTheFlush)
     EXPECT_EQ(ReadPixel(&m_Target, 1, 1), 0xFFFF0000u);
 }
 
+// A group that cannot be drawn (here its render target refused once) loses only its first entry:
+// the rest of the group is drawn from the next entry on, in both batches.
+TEST_P(BlitTest, ABatchGroupThatFailsToDrawLosesOnlyItsFirstEntry)
+{
+    if (!IsDirect3D()) return;
+    MakeTarget();
+    DDSURFACEDATA red = {};
+    ASSERT_TRUE(DDCreateSurface(&red, 2, 2, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    DDClearRGB(&red, Opaque(RED_RGB));
+    DDBeginBatch(FALSE);
+    for (int x = 0; x < 6; x += 2) DDBltFast(&m_Target, x, 0, 1, 1, &red, 0, 0, DDBLT_OPAQUE);
+    DDRefuseNextRenderTargetForTest();
+    DDFlushBatch();
+    DDBeginRectBatch();
+    for (int x = 0; x < 6; x += 2) DDFillRect(&m_Target, x, 2, 1, 1, 3);
+    DDRefuseNextRenderTargetForTest();
+    DDFlushRectBatch();
+    for (int x = 0; x < 6; x += 2) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(ReadRGB(&m_Target, x, 0), x == 0 ? GREY_RGB : RED_RGB);
+        EXPECT_EQ(ReadRGB(&m_Target, x, 2), x == 0 ? GREY_RGB : BLUE_RGB);
+    }
+    EXPECT_NE(m_lpDisplay->Report().find("SetRenderTarget Err"), std::string::npos);
+    DDReleaseSurface(&red);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, BlitTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });
 

@@ -3,6 +3,7 @@
 #include "tests/game/play/PlayWorld.h"
 #include "model/CommandTable.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -306,17 +307,44 @@ TEST(MoveCommandsTest, ZeroTimesAndSpeedsFromAFileNeverDivideByZero)
     }
 }
 
-TEST(MoveCommandsTest, SpeedAndDistanceGiveTheTime)
+// Every kind that stores a movement record, with what its setting type makes of the time and the
+// speed when the flows are built: the speed set-up's three settings, the circle's two, or nothing.
+// A kind that stores a movement record and is missing here fails.
+TEST(MoveCommandsTest, EveryMoveKindTakesItsTimeAndSpeedFromItsSettingType)
 {
     PlayWorld world;
     world.AddPlayer(MakeChara(1, 1, 0));
-    cEdCommand move = MakeMove(CMD_MOVE_STRAIGHT, 3, 3, 0);     // 0.3 px per sub-step
-    move.m_spMove->m_nSetType = 2;
-    move.m_spMove->m_nDistance = 5;                              // half blocks: 80 px
-    EXPECT_EQ(FirstCommand(Mover(world, move)).m_nTime, 266);
-    move.m_spMove->m_nSetType = 1;
-    move.m_nTime = 2;                                            // 12 sub-steps
-    EXPECT_NEAR(FirstCommand(Mover(world, move)).m_dSpeed, 80.0 / 12, 1e-12);
+    // A time of 2 (12 sub-steps), a speed of 5 (0.5 px, or degrees, per sub-step) and a distance
+    // of 5 half blocks (80 px), for the circle an end angle of 90 from 0.
+    struct Outcome { int time; double speed; };
+    const Outcome AsStored = { 12, 0.5 }, TimeAndDistance = { 12, 80.0 / 12 }, SpeedAndDistance = { 160, 0.5 };
+    const struct { int kind; int types; Outcome byType[3]; } cases[] = {
+        { CMD_MOVE_STRAIGHT, 3, { AsStored, TimeAndDistance, SpeedAndDistance } },
+        { CMD_MOVE_GROUND,   3, { AsStored, TimeAndDistance, SpeedAndDistance } },
+        { CMD_MOVE_CIRCLE,   2, { { 12, 90.0 / 12 }, { 180, 0.5 } } },     // 時間を指定, 速度を指定
+        { CMD_MOVE_CHARGE,   3, { AsStored, TimeAndDistance, SpeedAndDistance } },
+        { CMD_MOVE_HOMING,   3, { AsStored, TimeAndDistance, SpeedAndDistance } },
+        { CMD_MOVE_AVOID,    3, { AsStored, TimeAndDistance, SpeedAndDistance } },
+        { CMD_MOVE_STOP,     3, { AsStored, AsStored, AsStored } },
+        { CMD_WARP,          3, { AsStored, AsStored, AsStored } },
+    };
+    std::vector<int> listed;
+    for (const auto& k : cases) {
+        listed.push_back(k.kind);
+        for (int type = 0; type < k.types; ++type) {
+            SCOPED_TRACE(k.kind * 10 + type);
+            cEdCommand move = MakeMove(k.kind, 3, 5, 2);
+            move.m_spMove->m_nSetType = (uint8_t)type;
+            move.m_spMove->m_nDistance = k.kind == CMD_MOVE_CIRCLE ? 90 : 5;
+            const cCommand& command = FirstCommand(Mover(world, move, k.kind == CMD_MOVE_GROUND ? 0 : 1));
+            EXPECT_EQ(command.m_nTime, k.byType[type].time);
+            EXPECT_NEAR(command.m_dSpeed, k.byType[type].speed, 1e-12);
+        }
+    }
+    for (int kind = 0; kind < COMMAND_KIND_COUNT; ++kind) {
+        if (GetCommandRow(COMMAND_SET_CHARA, kind).nRecord != CMD_RECORD_MOVE) continue;
+        EXPECT_NE(std::find(listed.begin(), listed.end(), kind), listed.end()) << "kind " << kind;
+    }
 }
 
 TEST(MoveCommandsTest, AvoidOffScreenComesBackFromTheEdgeItWatches)
