@@ -78,7 +78,14 @@ bool cDatabaseWnd::ConfirmDrop(DatabaseList list, int end, HWND hOwner)
         file = found[i].strFile;
         text += "　" + finder.Describe(found[i]) + "\n";
     }
-    if (found.size() > SHOWN_REFERENCES) text += FormatText("…ほか %d か所\n", (int)(found.size() - SHOWN_REFERENCES));
+    if (found.size() > SHOWN_REFERENCES) {
+        // The box cannot hold them all: the whole list goes to the report log, which the box names.
+        WriteReport("Database : lowering the count of %s drops entries %d and after, used in %d places:", DatabaseListNames[list], end,
+                    (int)found.size());
+        for (const cDatabaseRefUse& use : found) WriteReport("  %s / %s", use.strFile.c_str(), finder.Describe(use).c_str());
+        text += FormatText("…ほか %d か所（すべての場所を、報告ログ %s に書きました）\n", (int)(found.size() - SHOWN_REFERENCES),
+                           GetReportPath());
+    }
     text += "\n減らすと、これらの場所は → の後のとおりになります。\nデータ数を減らしますか？";
     return MessageBoxOwned(hOwner, text.c_str(), "データ削除の確認", MB_YESNO) == IDYES;
 }

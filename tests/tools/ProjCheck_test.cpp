@@ -437,6 +437,36 @@ TEST_F(ProjCheck, ACommonPaletteSaveThatCannotBeFinishedIsNamedAndCanBeSetAside)
     EXPECT_TRUE(ReadFileBytes("project\\data\\stg4\\a.stg4_616") == stage);
 }
 
+// A save set aside while another program holds a stage leaves that stage in the numbering before
+// it: projcheck names it as not following the palette until --rewrite renumbers it from its own
+// content, after which it names what the complete save made it name.
+TEST_F(ProjCheck, AStageASaveSetAsideLeftBehindIsNamedUntilTheRewriteBringsItIn)
+{
+    CutPaletteSaveShort(3);                         // the palette and the options in place
+    HANDLE h = CreateFileA("project\\data\\stg4\\a.stg4_616", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const char* left = "data\\stg4\\a.stg4_616\t-\tパレットと不一致\t別の名前で残したコモンパレットの保存の前のデータの並びのままです"
+                       "（--rewrite で今の並びに書き換えます）";
+    ProgramRun aside = RunProjCheck("project --set-aside");
+    EXPECT_NE(aside.strOutput.find(left), std::string::npos) << aside.strOutput;
+    CloseHandle(h);
+    ProgramRun check = RunProjCheck("project");
+    EXPECT_EQ(check.nExit, 1);
+    EXPECT_NE(check.strOutput.find(left), std::string::npos) << check.strOutput;
+    cEdStage before;
+    ASSERT_TRUE(before.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
+    EXPECT_EQ(before.m_vChara[before.CellIndex(3, 3)].m_nParentNo, 2);                    // c3 in the palette on disk
+
+    ProgramRun rewrite = RunProjCheck("project --rewrite");
+    EXPECT_NE(rewrite.strOutput.find("data\\stg4\\a.stg4_616\t-\t正常 (書き直し)\t別の名前で残したコモンパレットの保存の前のデータの並びから、"
+                                     "今の並びに書き換えました"), std::string::npos) << rewrite.strOutput;
+    cEdStage after;
+    ASSERT_TRUE(after.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
+    EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 1);                      // c2, now entry 1
+    EXPECT_EQ(RunProjCheck("project").strOutput.find("パレットと不一致"), std::string::npos);
+}
+
 // What a save cut short before its journal prepared is named as left by a save that did not take
 // place, and the rewrite removes it.
 TEST_F(ProjCheck, FilesOfAPaletteSaveThatNeverReachedItsJournalAreNamedAndRemoved)

@@ -747,12 +747,27 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_FALSE(OpenStage(STAGE2));
     EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、開けません！"),
               std::string::npos) << Boxes();
-    // Saving the stage saves the common palette first, which asks about the save again.
+    // Ctrl+S of a stage the waiting save holds is refused with one box that names why; a stage it
+    // does not hold is saved (名前を付けて保存 to a new file), with no box.
     _putenv_s("VORNELDA_BOX_ANSWER", "cancel");
     StageEdit.m_bStageChanged = 1;
+    size_t before = Boxes().size();
     Save();
+    std::string told = Boxes().substr(before);
+    EXPECT_EQ(told.find("MessageBox [コモンパレットの保存] data\\stg4\\Stage1.stg4_616 は、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！"), 0u)
+        << told;
+    EXPECT_EQ(told.find("MessageBox [", 1), std::string::npos) << told;
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);
     EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    before = Boxes().size();
+    RunWithModalAction(ChoosingFile(FullPath("data\\stg4\\Copy.stg4_616")), [this] { Command(CMD_SAVE_STAGE_AS); },
+                       "保存先のファイルの選択");
+    Pump();
+    EXPECT_EQ(Boxes().substr(before), "");
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    cEdStage copy;
+    EXPECT_TRUE(copy.LoadFromFile("data\\stg4\\Copy.stg4_616"));
+    ASSERT_TRUE(OpenStage(STAGE1));
     // The close writes the project options, which the save has put in place already.
     _putenv_s("VORNELDA_BOX_ANSWER", "no");
     StageEdit.m_bStageChanged = 0;
@@ -771,6 +786,42 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
     EXPECT_TRUE(ReadFileBytes(STAGE2) == saved[STAGE2]);
     EXPECT_TRUE(OpenStage(STAGE2));
+}
+
+// A save set aside while another program holds a stage leaves the stage in the numbering before it:
+// the start names it, a palette save is not made over it, and once the stage is let go, opening it
+// renumbers it from its own content, after which every stage means what the complete save made it
+// mean.
+TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpened)
+{
+    int unnamed = *TwoCharasToDelete().begin();
+    Quit();
+    SaveChangedSample(unnamed, -1);
+    Meanings complete = MeaningsOfStages();
+    SaveChangedSample(unnamed, 1);
+    ASSERT_TRUE(m_bStopped);
+    HANDLE h = CreateFileA(STAGE2, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+
+    ASSERT_TRUE(Start("no"));                       // set the save aside
+    std::string report = ReportText();
+    for (const char* said : { "MessageBox [コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
+                              "次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！",
+                              "data\\stg4\\Stage2.stg4_616 : still in the numbering before a common palette save that was set aside",
+                              "開くときやプロジェクトのチェック（projcheck --rewrite）で、新しいデータの並びに書き換えます。" })
+        EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
+    EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::OLD);
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    EXPECT_FALSE(OpenStage(STAGE2));
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、別の名前で残したコモンパレットの保存の前のデータの並びのままで、"
+                           "今のコモンパレットと違うデータを指しているので、開けません！"), std::string::npos) << Boxes();
+
+    CloseHandle(h);
+    EXPECT_TRUE(OpenStage(STAGE2));
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、別の名前で残したコモンパレットの保存の前のデータの並びのままだったので、"
+                           "今のコモンパレットのデータの並びに書き換えました。"), std::string::npos) << Boxes();
+    EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::FOLLOWS);
+    EXPECT_EQ(FirstDifference(complete, MeaningsAtNextStart()), "");
 }
 
 // An erase of a common entry that the project's defaults name, declined with the palette at the
