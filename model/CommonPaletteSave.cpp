@@ -6,6 +6,8 @@
 #include "core/Report.h"
 #include "core/TempFiles.h"
 #include "model/DatabaseRefs.h"
+#include "model/EdSystem.h"
+#include "model/ProjectRefs.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include "model/StageFile.h"
@@ -27,6 +29,7 @@ const char JOURNAL_HEADER_2[] = "Vornelda common palette save 2";
 const char JOURNAL_HEADER[] = "Vornelda common palette save 3";
 const char JOURNAL_END[] = "end";
 const char RENUMBER[] = "renumber";
+const char DATABASE_DROP[] = "database";
 // The files a save set aside or a journal that could not tell left outside the palette's numbering.
 const char NUMBERING[] = "data\\work\\CommonPalette.numbering";
 const char NUMBERING_HEADER[] = "Vornelda files in another numbering 1";
@@ -65,19 +68,30 @@ bool FingerprintOfFile(const std::string& path, Fingerprint& print)
 }
 
 // The files a palette save writes, each read back by the reader of its own kind.
-enum class TargetKind { NONE, COMMON_PALETTE, PROJECT_OPTIONS, STAGE, STAGE_PALETTE };
+// The files a change of the project writes, each read back by the reader of its own kind.
+enum class TargetKind { NONE, COMMON_PALETTE, PROJECT_OPTIONS, STAGE, STAGE_PALETTE, SYSTEM, DATABASE };
+
+// The database list whose file the path names; -1 for none.
+int DatabaseListOfPath(const std::string& path)
+{
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        if (IsSamePath(path, ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)])) return list;
+    return -1;
+}
 
 TargetKind KindOfTarget(const std::string& target)
 {
     if (!IsProjectRelativePath(target.c_str())) return TargetKind::NONE;
     if (IsSamePath(target, ProjectPaths[PATH_COMMON_PALETTE])) return TargetKind::COMMON_PALETTE;
     if (IsSamePath(target, ProjectPaths[PATH_PRJ_OPTION])) return TargetKind::PROJECT_OPTIONS;
+    if (IsSamePath(target, ProjectPaths[PATH_SYSTEM])) return TargetKind::SYSTEM;
+    if (DatabaseListOfPath(target) >= 0) return TargetKind::DATABASE;
     if (!IsProjectStageFile(target)) return TargetKind::NONE;
     return IsStagePaletteFile(target) ? TargetKind::STAGE_PALETTE : TargetKind::STAGE;
 }
 
-// True when the file reads whole, at this program's version, as a file of the kind.
-bool ReadsAs(TargetKind kind, const std::string& path)
+// True when the file reads whole, at this program's version, as a file of the target's kind.
+bool ReadsAs(TargetKind kind, const std::string& target, const std::string& path)
 {
     FileLoad status = FileLoad::MISSING;
     bool read = false;
@@ -98,6 +112,16 @@ bool ReadsAs(TargetKind kind, const std::string& path)
         cCommonPaletteAside aside;      // written in the numbering of the saved palette
         read = kind == TargetKind::STAGE_PALETTE ? stage.LoadPalette(path.c_str(), false, &status) != 0
                                                  : stage.LoadFromFile(path.c_str(), &status);
+        break;
+    }
+    case TargetKind::SYSTEM: {
+        cEdSystem system;
+        read = system.LoadFromFile(path.c_str(), &status);
+        break;
+    }
+    case TargetKind::DATABASE: {
+        cEdDatabase database;
+        read = database.LoadListFile((DatabaseList)DatabaseListOfPath(target), path.c_str(), &status);
         break;
     }
     case TargetKind::NONE:
@@ -122,6 +146,7 @@ struct Journal {
     std::vector<JournalEntry> vEntries;
     bool                      bRenumbering = false;
     cCommonPaletteChanges     renumbering;
+    cDatabaseDrop             drop;         // a lowered データ数
 };
 
 bool StartsWith(const std::string& text, const char* lpStart)
@@ -186,9 +211,22 @@ bool ParseRenumbering(const std::vector<std::string>& fields, cCommonPaletteChan
     return true;
 }
 
-std::string RenumberingLines(const cCommonPaletteChanges& renumbering)
+// "database <list> <end>": the list's entries end and after dropped, each list once.
+bool ParseDrop(const std::vector<std::string>& fields, cDatabaseDrop& drop)
+{
+    uint64_t list = 0, end = 0;
+    if (fields.size() != 3 || fields[0] != DATABASE_DROP || !ParseNumber(fields[1], list, 10) || list >= DATABASE_LIST_COUNT ||
+        !ParseNumber(fields[2], end, 10) || end > 0x7FFF || drop.End((DatabaseList)list) >= 0)
+        return false;
+    drop.SetEnd((DatabaseList)list, (int)end);
+    return true;
+}
+
+std::string RenumberingLines(const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
 {
     std::string text;
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        if (drop.End((DatabaseList)list) >= 0) text += FormatText("%s\t%d\t%d\n", DATABASE_DROP, list, drop.End((DatabaseList)list));
     for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind) {
         const IndexMap& map = renumbering.KindMap(kind);
         if (map.empty()) continue;
@@ -213,6 +251,10 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, Journal& journal)
             if (!ParseRenumbering(fields, journal.renumbering)) return false;
             continue;
         }
+        if (form >= 3 && fields[0] == DATABASE_DROP) {
+            if (!ParseDrop(fields, journal.drop)) return false;
+            continue;
+        }
         bool printed = form >= 2;
         if (fields.size() != (printed ? 4u : 2u) || fields[0].empty() || fields[1].empty()) return false;
         JournalEntry entry;
@@ -226,13 +268,14 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, Journal& journal)
     return true;
 }
 
-// The longest journal a save of this project could write: an entry for the palette, the options
-// and each stage file (and some stage files removed since), and a renumbering of every kind's whole
-// list. A longer one is refused before its entries are looked at.
+// The longest journal a change of this project could write: an entry for the palette, the options,
+// the system settings, each database file and each stage file (and some stage files removed since),
+// a renumbering of every kind's whole list and each list's drop. A longer one is refused before its
+// entries are looked at.
 uint64_t LongestJournal(size_t& entries)
 {
-    entries = 2 + ProjectStageFiles().size() + 64;
-    return (uint64_t)entries * (2 * MAX_PATH + 64) + ENTRY_KIND_COUNT * (MAX_PALETTE_ENTRIES * 7 + 32) + 256;
+    entries = 3 + DATABASE_LIST_COUNT + ProjectStageFiles().size() + 64;
+    return (uint64_t)entries * (2 * MAX_PATH + 64) + ENTRY_KIND_COUNT * (MAX_PALETTE_ENTRIES * 7 + 32) + DATABASE_LIST_COUNT * 32 + 256;
 }
 
 enum class JournalRead { NONE, DAMAGED, READ };
@@ -259,13 +302,13 @@ JournalRead ReadJournal(Journal& journal)
     return JournalRead::DAMAGED;
 }
 
-bool WriteJournal(const std::vector<JournalEntry>& entries, const cCommonPaletteChanges& renumbering)
+bool WriteJournal(const std::vector<JournalEntry>& entries, const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
 {
     std::string text = std::string(JOURNAL_HEADER) + "\n";
     for (const JournalEntry& entry : entries)
         text += FormatText("%s\t%s\t%llu\t%016llx\n", entry.strPrepared.c_str(), entry.strTarget.c_str(),
                            (unsigned long long)entry.print.nSize, (unsigned long long)entry.print.nSum);
-    text += RenumberingLines(renumbering);
+    text += RenumberingLines(renumbering, drop);
     text += std::string(JOURNAL_END) + "\n";
     return WriteFileReplacing(JOURNAL, text.data(), text.size());
 }
@@ -329,7 +372,7 @@ void CheckEntries(std::vector<JournalEntry>& entries, std::vector<std::string>& 
             Fingerprint print;
             if (!FingerprintOfFile(prepared, print)) why = "読み込めません";
             else if (entry.bPrint && print != entry.print) why = "記録と中身が違います（途中で切れたか、書き換えられています）";
-            else if (!ReadsAs(entry.kind, prepared)) why = "読み込めません（破損しています）";
+            else if (!ReadsAs(entry.kind, target, prepared)) why = "読み込めません（破損しています）";
             if (!why.empty()) refused.push_back(preparedName + " : " + why);
             continue;
         }
@@ -410,12 +453,14 @@ void CloseJournal()
 struct NumberingRecord {
     OtherNumbering        files;
     cCommonPaletteChanges renumbering;
+    cDatabaseDrop         drop;
 };
 
 bool IsRecordedFile(const std::string& path)
 {
     TargetKind kind = KindOfTarget(path);
-    return kind == TargetKind::STAGE || kind == TargetKind::STAGE_PALETTE || kind == TargetKind::PROJECT_OPTIONS;
+    return kind == TargetKind::STAGE || kind == TargetKind::STAGE_PALETTE || kind == TargetKind::PROJECT_OPTIONS ||
+           kind == TargetKind::SYSTEM || kind == TargetKind::COMMON_PALETTE;
 }
 
 // False when there is none; a record that cannot be read says so (bDamaged).
@@ -440,6 +485,8 @@ bool ReadNumberingRecord(NumberingRecord& record)
         std::vector<std::string> fields = SplitAt(lines[i], '\t');
         if (fields[0] == RENUMBER) {
             read = ParseRenumbering(fields, record.renumbering);
+        } else if (fields[0] == DATABASE_DROP) {
+            read = ParseDrop(fields, record.drop);
         } else if (fields.size() == 2 && fields[0] == UNKNOWN_FILE && fields[1] == ANY_STAGE) {
             record.files.bAnyStage = true;
         } else if (fields.size() == 2 && (fields[0] == OLD_FILE || fields[0] == UNKNOWN_FILE) && IsRecordedFile(fields[1]) &&
@@ -464,7 +511,7 @@ bool WriteNumberingRecord(const NumberingRecord& record)
     if (!files.bAnyStage && files.vOld.empty() && files.vUnknown.empty())
         return DeleteFileA(NUMBERING) || GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
     std::string text = std::string(NUMBERING_HEADER) + "\n";
-    if (!files.vOld.empty()) text += RenumberingLines(record.renumbering);
+    if (!files.vOld.empty()) text += RenumberingLines(record.renumbering, record.drop);
     for (const std::string& file : files.vOld) text += std::string(OLD_FILE) + "\t" + file + "\n";
     if (files.bAnyStage) text += std::string(UNKNOWN_FILE) + "\t" + ANY_STAGE + "\n";
     for (const std::string& file : files.vUnknown) text += std::string(UNKNOWN_FILE) + "\t" + file + "\n";
@@ -478,7 +525,7 @@ bool WriteNumberingRecord(const NumberingRecord& record)
 
 // Writes a file left in the numbering before a save in the palette's, from its own content; the
 // reason when it cannot be. A file no longer there names nothing.
-bool RenumberFile(const std::string& path, const cCommonPaletteChanges& renumbering, std::string& why)
+bool RenumberFile(const std::string& path, const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop, std::string& why)
 {
     TargetKind kind = KindOfTarget(path);
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
@@ -486,20 +533,37 @@ bool RenumberFile(const std::string& path, const cCommonPaletteChanges& renumber
         why = "書き込めません（ほかのプログラムが開いているか、読み取り専用です）";
         return false;
     }
-    cCommonPaletteAside aside;      // the references stay as the file has them, and are mapped alone
+    // The references stay as the file has them, and are mapped alone.
+    cCommonPaletteAside aside;
+    cDatabaseAside databaseAside;
     FileLoad status = FileLoad::MISSING;
     bool written = false;
     if (kind == TargetKind::PROJECT_OPTIONS) {
         cPrjOption options;
         if (options.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
             ForEachDefaultRecord(options, [&](const std::string&, auto& record) { record.MapPaletteRefs(renumbering); });
+            MapDefaultDatabaseRefs(options, drop);
             written = options.SaveToFile(path.c_str());
+        }
+    } else if (kind == TargetKind::SYSTEM) {
+        cEdSystem system;
+        if (system.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
+            system.MapDatabaseRefs(drop);
+            written = system.SaveToFile(path.c_str());
+        }
+    } else if (kind == TargetKind::COMMON_PALETTE) {
+        // Its own references to its entries are in its own numbering: a drop alone renumbers it.
+        cEdCommonPalette palette;
+        if (palette.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
+            MapPaletteDatabaseRefs(palette.Lists(), drop);
+            written = palette.SaveToFile(path.c_str());
         }
     } else {
         cEdStage stage;
         bool palette = kind == TargetKind::STAGE_PALETTE;
         if (ReadStoredStageFile(stage, path, status) && status == FileLoad::OK) {
             MapStageRefs(stage, renumbering);
+            MapStageDatabaseRefs(stage, drop);
             written = palette ? stage.SavePalette(path.c_str()) != 0 : stage.SaveToFile(path.c_str());
         }
     }
@@ -516,7 +580,7 @@ void BringIn(NumberingRecord& record, const std::vector<std::string>* lpOnly, Nu
     for (const std::string& file : record.files.vOld) {
         bool chosen = !lpOnly || std::any_of(lpOnly->begin(), lpOnly->end(), [&](const std::string& only) { return IsSamePath(only, file); });
         std::string why;
-        if (chosen && RenumberFile(file, record.renumbering, why)) {
+        if (chosen && RenumberFile(file, record.renumbering, record.drop, why)) {
             WriteReport("%s : renumbered from the numbering before a common palette save that was set aside", file.c_str());
             result.vDone.push_back(file);
         } else {
@@ -566,9 +630,11 @@ bool LeaveBehind(const Journal& journal, const std::vector<std::string>& old, co
     if (!newOld.empty()) {
         NumberingRecord fresh;
         fresh.renumbering = journal.renumbering;
+        fresh.drop = journal.drop;
         fresh.files.vOld = newOld;
         BringIn(fresh, nullptr, brought);
         record.renumbering = journal.renumbering;
+        record.drop = journal.drop;
         record.files.vOld = fresh.files.vOld;
     }
     return WriteNumberingRecord(record);
@@ -592,7 +658,9 @@ void LeftOutside(const std::vector<JournalEntry>& entries, std::vector<std::stri
     for (const JournalEntry& entry : entries)
         if (entry.kind == TargetKind::COMMON_PALETTE) palette = entry.state;
     for (const JournalEntry& entry : entries) {
-        if (entry.kind == TargetKind::COMMON_PALETTE || entry.state == EntryState::UNCHECKED) continue;
+        // A database file left with its entries names nothing of another numbering.
+        if (entry.kind == TargetKind::COMMON_PALETTE || entry.kind == TargetKind::DATABASE || entry.state == EntryState::UNCHECKED)
+            continue;
         bool moved = entry.state == EntryState::IN_PLACE;
         if (palette == EntryState::UNKNOWN || entry.state == EntryState::UNKNOWN) unknown.push_back(entry.strTarget);
         else if (palette == EntryState::IN_PLACE && !moved) old.push_back(entry.strTarget);
@@ -913,83 +981,180 @@ bool SaveProjectOptions(const cCommonPaletteChanges& changes)
     return saved.SaveToFile(path);
 }
 
+namespace {
+
+// The files of one change of the project, each written whole into its prepared file before
+// anything of the project is; a file that cannot be read or written is refused.
+class cPreparedChange {
+public:
+    cPreparedChange(CommonPaletteSave& result, const char* lpNotSaved) : m_Result(result), m_lpNotSaved(lpNotSaved) {}
+
+    void Add(const std::string& target, TargetKind kind, const std::function<bool(const std::string& prepared)>& write)
+    {
+        JournalEntry entry;
+        entry.strPrepared = PreparedPath(m_vEntries.size());
+        entry.strTarget = target;
+        entry.kind = kind;
+        entry.state = EntryState::PREPARED;
+        if (!CanWriteOver(target)) {
+            WriteReport("%s : cannot be written over; %s", target.c_str(), m_lpNotSaved);
+            m_Result.vRefused.push_back(target);
+        } else if (!CreateFoldersOf(entry.strPrepared.c_str()) || !write(entry.strPrepared) ||
+                   !FingerprintOfFile(entry.strPrepared, entry.print)) {
+            WriteReport("%s : what it becomes could not be written to %s; %s", target.c_str(), entry.strPrepared.c_str(), m_lpNotSaved);
+            m_Result.vRefused.push_back(target);
+        } else {
+            m_vEntries.push_back(entry);
+        }
+    }
+    void AddStream(const std::string& target, TargetKind kind, const std::function<bool(cDataStream&)>& write)
+    {
+        Add(target, kind, [&](const std::string& prepared) { return Prepare(prepared, write); });
+    }
+    void Unreadable(const std::string& path, FileLoad status)
+    {
+        WriteReport("%s : cannot be read whole (%s); %s", path.c_str(), FileLoadText(path, status).c_str(), m_lpNotSaved);
+        m_Result.vRefused.push_back(path);
+    }
+    // The journal, then each file in place, the common palette first; a save whose palette could not
+    // be put in place did not happen.
+    void Commit(const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
+    {
+        if (!m_Result.vRefused.empty()) {
+            RemovePreparedFiles();
+            return;
+        }
+        if (StopsAt(0)) return;
+        if (!WriteJournal(m_vEntries, renumbering, drop)) {
+            WriteReport("%s : could not be written; %s", JOURNAL, m_lpNotSaved);
+            RemovePreparedFiles();
+            m_Result.vRefused.push_back(JOURNAL);
+            return;
+        }
+        if (StopsAt(1)) return;
+        std::vector<std::string> done;
+        if (!PutEntriesInPlace(m_vEntries, done, m_Result.vLeft, 2)) return;
+        if (m_Result.vLeft.empty()) CloseJournal();
+        if (done.empty() && !m_Result.vLeft.empty() && DeleteFileA(JOURNAL)) {
+            RemovePreparedFiles();
+            m_Result.vLeft.clear();
+            m_Result.vRefused.push_back(ProjectPaths[PATH_COMMON_PALETTE]);
+            return;
+        }
+        // From here on the change is made: what is not in place yet, the next start puts there.
+        m_Result.bSaved = true;
+        for (const std::string& file : done)
+            if (IsProjectStageFile(file)) m_Result.vRenumbered.push_back(file);
+    }
+
+private:
+    CommonPaletteSave&        m_Result;
+    const char*               m_lpNotSaved;
+    std::vector<JournalEntry> m_vEntries;
+};
+
+// An earlier change cut short is finished first, and the files a change set aside left behind are
+// brought in; true when the project is free for a new change.
+bool ReadyForChange(CommonPaletteSave& result)
+{
+    result.earlier = FinishCommonPaletteSave();
+    if (result.earlier.Unfinished()) return false;
+    // A file left behind by a save set aside follows that save's renumbering, not this one's.
+    result.stillOld = BringInOldNumbering();
+    return result.stillOld.vLeft.empty();
+}
+
+// Reports whether a rule changed a reference.
+class cChangeSeen final : public cDatabaseRefMap {
+public:
+    explicit cChangeSeen(const cDatabaseRefMap& map) : m_Map(map) {}
+    int MapRef(const cDatabaseRef& ref) const override
+    {
+        int mapped = m_Map.MapRef(ref);
+        m_bChanged |= mapped != ref.nIndex;
+        return mapped;
+    }
+    bool Changed() const { return m_bChanged; }
+
+private:
+    const cDatabaseRefMap& m_Map;
+    mutable bool           m_bChanged = false;
+};
+
+} // namespace
+
 CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes)
 {
     CommonPaletteSave result;
-    result.earlier = FinishCommonPaletteSave();
-    if (result.earlier.Unfinished()) return result;
-    // A file left behind by a save set aside follows that save's renumbering, not this one's: it is
-    // brought in first, and while one cannot be, nothing is saved.
-    result.stillOld = BringInOldNumbering();
-    if (!result.stillOld.vLeft.empty()) return result;
+    if (!ReadyForChange(result)) return result;
     const char* palettePath = ProjectPaths[PATH_COMMON_PALETTE];
     if (changes.IsEmpty()) {
         result.bSaved = !IsReadOnlyFile(palettePath) && CommonPalette.SaveToFile(palettePath);
         if (!result.bSaved) result.vRefused.push_back(palettePath);
         return result;
     }
-
-    // Every file is read and what it becomes written aside before anything of the project is.
-    std::vector<JournalEntry> entries;
-    auto prepare = [&](const std::string& target, TargetKind kind, const std::function<bool(cDataStream&)>& write) {
-        JournalEntry entry;
-        entry.strPrepared = PreparedPath(entries.size());
-        entry.strTarget = target;
-        entry.kind = kind;
-        entry.state = EntryState::PREPARED;
-        if (!CanWriteOver(target)) {
-            WriteReport("%s : cannot be written over; the common palette was not saved", target.c_str());
-            result.vRefused.push_back(target);
-        } else if (!CreateFoldersOf(entry.strPrepared.c_str()) || !Prepare(entry.strPrepared, write) ||
-                   !FingerprintOfFile(entry.strPrepared, entry.print)) {
-            WriteReport("%s : what it becomes could not be written to %s; the common palette was not saved", target.c_str(),
-                        entry.strPrepared.c_str());
-            result.vRefused.push_back(target);
-        } else {
-            entries.push_back(entry);
-        }
-    };
-    prepare(palettePath, TargetKind::COMMON_PALETTE, [](cDataStream& stream) { return CommonPalette.Write(stream); });
-    prepare(ProjectPaths[PATH_PRJ_OPTION], TargetKind::PROJECT_OPTIONS, [](cDataStream& stream) { return PrjOption.Write(stream); });
+    cPreparedChange change(result, "the common palette was not saved");
+    change.AddStream(palettePath, TargetKind::COMMON_PALETTE, [](cDataStream& stream) { return CommonPalette.Write(stream); });
+    change.AddStream(ProjectPaths[PATH_PRJ_OPTION], TargetKind::PROJECT_OPTIONS, [](cDataStream& stream) { return PrjOption.Write(stream); });
     for (const std::string& path : ProjectStageFiles()) {
         cEdStage stage;
         FileLoad status = FileLoad::MISSING;
         if (!ReadStoredStageFile(stage, path, status)) {
-            WriteReport("%s : cannot be read whole (%s); the common palette was not saved", path.c_str(),
-                        FileLoadText(path, status).c_str());
-            result.vRefused.push_back(path);
+            change.Unreadable(path, status);
             continue;
         }
         if (!FollowChanges(stage, changes)) continue;
         bool palette = IsStagePaletteFile(path);
-        prepare(path, palette ? TargetKind::STAGE_PALETTE : TargetKind::STAGE,
-                [&](cDataStream& stream) { return palette ? stage.WritePalette(stream) : stage.Write(stream); });
+        change.AddStream(path, palette ? TargetKind::STAGE_PALETTE : TargetKind::STAGE,
+                         [&](cDataStream& stream) { return palette ? stage.WritePalette(stream) : stage.Write(stream); });
     }
-    if (!result.vRefused.empty()) {
-        RemovePreparedFiles();
-        return result;
+    change.Commit(changes, cDatabaseDrop());
+    return result;
+}
+
+CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop)
+{
+    CommonPaletteSave result;
+    if (!ReadyForChange(result)) return result;
+    cPreparedChange change(result, "the database was not saved");
+    // The files as stored (in the numbering of the palette on disk), each with the dropped
+    // references as the question said.
+    cCommonPaletteAside paletteAside;
+    cDatabaseAside databaseAside;
+    FileLoad status = FileLoad::MISSING;
+    const char* palettePath = ProjectPaths[PATH_COMMON_PALETTE];
+    cEdCommonPalette palette;
+    if (!palette.LoadFromFile(palettePath, &status) || status != FileLoad::OK) change.Unreadable(palettePath, status);
+    MapPaletteDatabaseRefs(palette.Lists(), drop);
+    change.Add(palettePath, TargetKind::COMMON_PALETTE, [&](const std::string& prepared) { return palette.SaveToFile(prepared.c_str()); });
+    const char* optionsPath = ProjectPaths[PATH_PRJ_OPTION];
+    cPrjOption options;
+    if (!options.LoadFromFile(optionsPath, &status) || status != FileLoad::OK) change.Unreadable(optionsPath, status);
+    MapDefaultDatabaseRefs(options, drop);
+    change.Add(optionsPath, TargetKind::PROJECT_OPTIONS, [&](const std::string& prepared) { return options.SaveToFile(prepared.c_str()); });
+    const char* systemPath = ProjectPaths[PATH_SYSTEM];
+    cEdSystem system;
+    if (!system.LoadFromFile(systemPath, &status) || status != FileLoad::OK) change.Unreadable(systemPath, status);
+    system.MapDatabaseRefs(drop);
+    change.Add(systemPath, TargetKind::SYSTEM, [&](const std::string& prepared) { return system.SaveToFile(prepared.c_str()); });
+    MapAnimationDatabaseRefs(g_Database, drop);
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        change.Add(ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)], TargetKind::DATABASE,
+                   [&](const std::string& prepared) { return g_Database.SaveListFile((DatabaseList)list, prepared.c_str()); });
+    for (const std::string& path : ProjectStageFiles()) {
+        cEdStage stage;
+        if (!ReadStoredStageFile(stage, path, status)) {
+            change.Unreadable(path, status);
+            continue;
+        }
+        cChangeSeen seen(drop);
+        MapStageDatabaseRefs(stage, seen);
+        if (!seen.Changed()) continue;
+        bool isPalette = IsStagePaletteFile(path);
+        change.Add(path, isPalette ? TargetKind::STAGE_PALETTE : TargetKind::STAGE, [&](const std::string& prepared) {
+            return isPalette ? stage.SavePalette(prepared.c_str()) != 0 : stage.SaveToFile(prepared.c_str());
+        });
     }
-    if (StopsAt(0)) return result;
-    if (!WriteJournal(entries, changes)) {
-        WriteReport("%s : could not be written; the common palette was not saved", JOURNAL);
-        RemovePreparedFiles();
-        result.vRefused.push_back(JOURNAL);
-        return result;
-    }
-    if (StopsAt(1)) return result;
-    std::vector<std::string> done;
-    if (!PutEntriesInPlace(entries, done, result.vLeft, 2)) return result;
-    if (result.vLeft.empty()) CloseJournal();
-    if (done.empty() && !result.vLeft.empty() && DeleteFileA(JOURNAL)) {
-        // The palette itself could not be put in place, and so nothing was: the save did not happen.
-        RemovePreparedFiles();
-        result.vLeft.clear();
-        result.vRefused.push_back(palettePath);
-        return result;
-    }
-    // From here on the save is made: what is not in place yet, the next start puts there.
-    result.bSaved = true;
-    for (const std::string& file : done)
-        if (file != palettePath && file != ProjectPaths[PATH_PRJ_OPTION]) result.vRenumbered.push_back(file);
+    change.Commit(cCommonPaletteChanges(), drop);
     return result;
 }

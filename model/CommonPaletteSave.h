@@ -31,6 +31,7 @@
 // grows with its length, and one longer than a save of the project writes is refused.
 #pragma once
 #include "model/CommonPaletteChanges.h"
+#include "model/DatabaseRefs.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +79,13 @@ struct CommonPaletteSave {
 // was cut short is finished first, and when it cannot be, nothing is saved. With no change recorded
 // only the palette is written.
 CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes);
+
+// A lowered データ数 (the database in memory holds the lists as lowered) saved as one change with
+// every file that names the dropped entries: the ten database files, the system settings, the common
+// palette, PrjOption.dat and each stage and stage palette file that names one, each as stored with
+// those references as the question said, through the same journal as the palette's save (so a kill
+// at any step leaves all or nothing, and the same finish and way out). An unfinished save stops it.
+CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop);
 
 // Finishes a save cut short after its journal was written (the next start of the editor and
 // projcheck --rewrite call it before they read the project); prepared files that a save cut

@@ -467,6 +467,31 @@ TEST_F(ProjCheck, AStageASaveSetAsideLeftBehindIsNamedUntilTheRewriteBringsItIn)
     EXPECT_EQ(RunProjCheck("project").strOutput.find("パレットと不一致"), std::string::npos);
 }
 
+// A journal whose target holds a NUL byte is a damaged journal: every line of the report is printed,
+// and once it is set aside every stage file is named as one that may name other entries, at each
+// check, until the author has looked at them.
+TEST_F(ProjCheck, ADamagedJournalSetAsideKeepsTheStagesNamed)
+{
+    CutPaletteSaveShort(1);
+    std::string journal = ReadFileText("project\\data\\work\\CommonPalette.journal");
+    journal.insert(journal.find("a.stg4_616") + 1, std::string(1, '\0'));
+    ASSERT_TRUE(WriteFileText("project\\data\\work\\CommonPalette.journal", journal));
+    ProgramRun check = RunProjCheck("project");
+    EXPECT_EQ(check.nExit, 1);
+    std::map<std::string, std::string> report = ParseReport(check.strOutput);
+    EXPECT_NE(report["data\\work\\CommonPalette.journal"].find("中断されたコモンパレットの保存の記録が読めません"), std::string::npos)
+        << check.strOutput;
+    EXPECT_NE(report["data\\stg4\\a.stg4_616"], "") << check.strOutput;
+    const char* named = "data\\work\\CommonPalette.numbering\t-\tパレットと不一致\t読めなかったコモンパレットの保存の記録を別の名前で残したので、"
+                        "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります";
+    for (const char* args : { "project --set-aside", "project", "project --rewrite" }) {
+        SCOPED_TRACE(args);
+        ProgramRun run = RunProjCheck(args);
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_NE(run.strOutput.find(named), std::string::npos) << run.strOutput;
+    }
+}
+
 // What a save cut short before its journal prepared is named as left by a save that did not take
 // place, and the rewrite removes it.
 TEST_F(ProjCheck, FilesOfAPaletteSaveThatNeverReachedItsJournalAreNamedAndRemoved)
