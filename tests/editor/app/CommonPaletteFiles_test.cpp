@@ -824,6 +824,33 @@ TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpen
     EXPECT_EQ(FirstDifference(complete, MeaningsAtNextStart()), "");
 }
 
+// A damaged journal set aside tells nothing of which stage follows the palette: every stage is named
+// as one that may name other entries, at the start and at each open, until the author answers that
+// they were looked at.
+TEST_F(CommonPaletteFiles, AfterADamagedJournalIsSetAsideEveryStageIsNamedUntilTheAuthorSettlesIt)
+{
+    Quit();
+    ASSERT_TRUE(WriteFileText(CommonPaletteJournalPath(), "not a journal"));
+    ASSERT_TRUE(Start("yes"));                      // set it aside
+    std::string boxes = Boxes();
+    for (const char* said : { "[コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
+                              "[コモンパレットの保存] どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります" })
+        EXPECT_NE(boxes.find(said), std::string::npos) << said << "\n" << boxes;
+    const char* named = "[コモンパレットの保存] 読めなかったコモンパレットの保存の記録を別の名前で残したので、"
+                        "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります！";
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");         // opened, and named again next time
+    size_t before = Boxes().size();
+    EXPECT_TRUE(OpenStage(STAGE2));
+    EXPECT_NE(Boxes().substr(before).find(named), std::string::npos) << Boxes().substr(before);
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");        // looked at
+    before = Boxes().size();
+    EXPECT_TRUE(OpenStage(STAGE3));
+    EXPECT_NE(Boxes().substr(before).find(named), std::string::npos) << Boxes().substr(before);
+    before = Boxes().size();
+    EXPECT_TRUE(OpenStage(STAGE2));
+    EXPECT_EQ(Boxes().substr(before), "");
+}
+
 // An erase of a common entry that the project's defaults name, declined with the palette at the
 // close, never reaches data\PrjOption.dat: the palette on disk still has the entry.
 TEST_F(CommonPaletteFiles, AnEraseTheAuthorDeclinesNeverReachesTheDefaultsOnDisk)

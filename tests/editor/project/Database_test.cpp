@@ -224,6 +224,31 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
     _putenv_s("VORNELDA_BOX_ANSWER", "yes");
 }
 
+// A question with more uses than it shows names the report log, which holds every one of them.
+TEST_F(Database, TheUsesTheQuestionCannotShowAreAllInTheReportLog)
+{
+    HWND page = Page(8);
+    ASSERT_NE(page, nullptr);
+    int last = g_Database.GetListCount(DB_SOUND) - 1;
+    cEdStage stage;
+    stage.m_vPalItem.resize(26);
+    for (int i = 1; i <= 25; ++i) stage.m_vPalItem[i].m_nSound = (int16_t)last;
+    ASSERT_TRUE(stage.SaveToFile("data\\stg4\\Many.stg4_616"));
+    size_t logged = ReadFileText("Report_Editor.txt").size();
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    int shown = (int)ListRows(page, IDC_DB_LIST_SOUND).size() - 1;
+    RunWithModalAction([&](HWND hDlg) {
+        Type(hDlg, 1003, std::to_string(shown - 1).c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { ::Click(page, IDC_DB_COUNT); }, "データ数");
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    std::string report = ReadFileText("Report_Editor.txt").substr(logged);
+    EXPECT_NE(report.find(FormatText(" か所（すべての場所を、報告ログ %s に書きました）", GetReportPath())), std::string::npos) << report;
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_NE(report.find(FormatText("  data\\stg4\\Many.stg4_616 / ステージパレットのアイテム %dの効果音：効果音 %d番 → なし", i, last)),
+                  std::string::npos) << i;
+}
+
 TEST_F(Database, ListOperationsRenumberNothingOutsideTheirList)
 {
     cEdDatabase before = g_Database;
