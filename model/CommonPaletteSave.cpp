@@ -726,6 +726,14 @@ CommonPaletteFinish ExamineJournal(bool move)
     return finish;
 }
 
+// The files of "file : why" lines.
+std::vector<std::string> FilesNamed(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> files;
+    for (const std::string& line : lines) files.push_back(line.substr(0, line.rfind(" : ")));
+    return files;
+}
+
 void AppendList(std::string& text, const char* lpHeading, const std::vector<std::string>& files)
 {
     if (files.empty()) return;
@@ -804,8 +812,7 @@ std::string CommonPaletteFinishText(const CommonPaletteFinish& finish)
     AppendList(text, "\n次のファイルを保存しました：\n", finish.vDone);
     AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていたので、ファイルの中身から新しいデータの並びに書き換えました：\n",
                finish.vRenumbered);
-    std::vector<std::string> stillOld;
-    for (const std::string& file : finish.vStillOld) stillOld.push_back(file.substr(0, file.rfind(" : ")));
+    std::vector<std::string> stillOld = FilesNamed(finish.vStillOld);
     AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！\n", stillOld);
     std::vector<std::string> unknown = finish.vUnknown;
     if (!finish.vLost.empty() && finish.vRenumbered.empty() && finish.vStillOld.empty())
@@ -881,14 +888,14 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside)
         return text + "\nその記録が読めないので、どのファイルが新しいデータの並びで保存されたかは分かりません。\n"
                       "どのステージも、今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。"
                       "確かめ終えるまで、ステージを開くたびにお知らせします。";
-    std::vector<std::string> renumbered = aside.vRenumbered, stillOld, unknown = aside.vUnknown;
-    for (const std::string& file : aside.vStillOld) stillOld.push_back(file.substr(0, file.rfind(" : ")));
-    std::vector<std::string> asSaved;
-    for (const std::string& file : aside.vNew) asSaved.push_back(file);
-    AppendList(text, "\n次のファイルは、保存した新しいデータの並びになっています：\n", asSaved);
+    std::vector<std::string> stillOld = FilesNamed(aside.vStillOld);
+    AppendList(text, "\n次のファイルは、保存した新しいデータの並びになっています：\n", aside.vNew);
+    if (!aside.bPaletteNew && !aside.vNew.empty())
+        text += "コモンパレットは保存する前のままなので、これらのファイルは今のコモンパレットと違うデータを指している可能性があります。"
+                "確かめ終えるまで、開くたびにお知らせします。\n";
     if (aside.bPaletteNew) {
         AppendList(text, "\n次のファイルは、保存する前のデータの並びだったので、ファイルの中身から新しいデータの並びに書き換えました：\n",
-                   renumbered);
+                   aside.vRenumbered);
         AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！\n", stillOld);
         if (!stillOld.empty())
             text += "開くときやプロジェクトのチェック（projcheck --rewrite）で、新しいデータの並びに書き換えます。それまで、"
@@ -896,8 +903,8 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside)
     } else {
         AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、今のコモンパレットと同じデータを指しています：\n", aside.vOld);
     }
-    AppendList(text, "\n次のファイルは、その記録からは、どのデータの並びか分かりません！\n", unknown);
-    if (!unknown.empty())
+    AppendList(text, "\n次のファイルは、その記録からは、どのデータの並びか分かりません！\n", aside.vUnknown);
+    if (!aside.vUnknown.empty())
         text += "これらのファイルは、今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。"
                 "確かめ終えるまで、開くたびにお知らせします。\n";
     return text;
