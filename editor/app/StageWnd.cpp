@@ -467,6 +467,8 @@ void cStageWnd::SaveStageCommand(int bOverwrite)
         UpdateTitle();
         return;
     }
+    // The stage is numbered as the palette in memory: it is saved with the palette or not at all.
+    if (waits && !SetAsideBeforeStageSave(m_hWnd)) return;
     if (!SaveCommonPalette()) return;
     if (SaveStage(bOverwrite)) StageEdit.m_bStageChanged = 0;
     UpdateTitle();

@@ -143,6 +143,17 @@ bool FinishStillUnfinished(HWND owner)
     return finish.Unfinished();
 }
 
+bool SetAsideBeforeStageSave(HWND owner)
+{
+    std::string text = "コモンパレットのデータの並びが変更されているので、ステージはコモンパレットと一緒に保存します。\n"
+                       "途中で終わったコモンパレットの保存が残っているので、ステージもコモンパレットも保存できません！\n"
+                       "\n「はい」：途中の保存を別の名前で残してから、ステージとコモンパレットを保存します。\n"
+                       "「いいえ」：保存しません。";
+    if (MessageBoxOwned(owner, text.c_str(), CAPTION, MB_YESNO | MB_ICONWARNING) == IDYES) return SetAside(owner);
+    WriteReport("The stage and the common palette are not saved: an unfinished common palette save waits");
+    return false;
+}
+
 void TellCommonPaletteWaits(HWND owner)
 {
     MessageBoxOwned(owner,

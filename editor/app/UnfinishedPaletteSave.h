@@ -12,6 +12,9 @@ bool SettleUnfinishedPaletteSave(HWND owner, CommonPaletteFinish finish);
 
 // Tries an unfinished save once more (telling what finishing did); true when it still waits.
 bool FinishStillUnfinished(HWND owner);
+// A stage numbered as the palette in memory while a save waits: true once the author has set the
+// save aside, so that both can be saved.
+bool SetAsideBeforeStageSave(HWND owner);
 // A stage was saved while a save waits: the common palette's changes were not.
 void TellCommonPaletteWaits(HWND owner);
 

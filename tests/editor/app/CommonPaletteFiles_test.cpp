@@ -768,6 +768,19 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     cEdStage copy;
     EXPECT_TRUE(copy.LoadFromFile("data\\stg4\\Copy.stg4_616"));
     ASSERT_TRUE(OpenStage(STAGE1));
+    // With the palette's order changed the stage is saved with the palette or not at all: one box
+    // says so and offers to set the waiting save aside.
+    EntryCommand(1, CMD_ENTRY_INSERT_NEW);
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    StageEdit.m_bStageChanged = 1;
+    before = Boxes().size();
+    Save();
+    told = Boxes().substr(before);
+    EXPECT_EQ(told.find("MessageBox [コモンパレットの保存] コモンパレットのデータの並びが変更されているので、ステージはコモンパレットと一緒に保存します。"), 0u)
+        << told;
+    EXPECT_EQ(told.find("MessageBox [", 1), std::string::npos) << told;
+    EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    EXPECT_TRUE(ReadFileBytes(PALETTE_FILE) == saved[PALETTE_FILE]);
     // The close writes the project options, which the save has put in place already.
     _putenv_s("VORNELDA_BOX_ANSWER", "no");
     StageEdit.m_bStageChanged = 0;
