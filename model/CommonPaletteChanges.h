@@ -26,6 +26,8 @@ public:
     // From the numbering in memory back to the saved one: -1 for an entry the saved palette does
     // not have (one inserted since).
     int SavedRef(int nKind, int nPalette, int nIndex) const;
+    // Where each entry of the saved list of a kind stands now (-1: erased); empty when unchanged.
+    const IndexMap& KindMap(int nKind) const { return m_vMap[nKind]; }
 
 private:
     IndexMap m_vMap[ENTRY_KIND_COUNT];    // per kind; empty: unchanged

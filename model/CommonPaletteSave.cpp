@@ -5,11 +5,15 @@
 #include "core/Path.h"
 #include "core/Report.h"
 #include "core/TempFiles.h"
+#include "model/DatabaseRefs.h"
+#include "model/EdSystem.h"
+#include "model/ProjectRefs.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include "model/StageFile.h"
 #include <windows.h>
 #include <algorithm>
+#include <unordered_set>
 #include <cstdlib>
 #include <ctime>
 
@@ -20,8 +24,18 @@ const char PREPARED_FOLDER[] = "data\\work\\palette";
 // The first form named the prepared files and their targets alone; the second adds each prepared
 // file's size and checksum, by which a file already put in place is known.
 const char JOURNAL_HEADER_1[] = "Vornelda common palette save 1";
-const char JOURNAL_HEADER[] = "Vornelda common palette save 2";
+const char JOURNAL_HEADER_2[] = "Vornelda common palette save 2";
+// The third adds the renumbering itself, by which a file left behind follows from its own content.
+const char JOURNAL_HEADER[] = "Vornelda common palette save 3";
 const char JOURNAL_END[] = "end";
+const char RENUMBER[] = "renumber";
+const char DATABASE_DROP[] = "database";
+// The files a save set aside or a journal that could not tell left outside the palette's numbering.
+const char NUMBERING[] = "data\\work\\CommonPalette.numbering";
+const char NUMBERING_HEADER[] = "Vornelda files in another numbering 1";
+const char OLD_FILE[] = "old";
+const char UNKNOWN_FILE[] = "unknown";
+const char ANY_STAGE[] = "*";
 
 std::function<bool(int)> s_Stop;
 
@@ -54,19 +68,30 @@ bool FingerprintOfFile(const std::string& path, Fingerprint& print)
 }
 
 // The files a palette save writes, each read back by the reader of its own kind.
-enum class TargetKind { NONE, COMMON_PALETTE, PROJECT_OPTIONS, STAGE, STAGE_PALETTE };
+// The files a change of the project writes, each read back by the reader of its own kind.
+enum class TargetKind { NONE, COMMON_PALETTE, PROJECT_OPTIONS, STAGE, STAGE_PALETTE, SYSTEM, DATABASE };
+
+// The database list whose file the path names; -1 for none.
+int DatabaseListOfPath(const std::string& path)
+{
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        if (IsSamePath(path, ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)])) return list;
+    return -1;
+}
 
 TargetKind KindOfTarget(const std::string& target)
 {
     if (!IsProjectRelativePath(target.c_str())) return TargetKind::NONE;
     if (IsSamePath(target, ProjectPaths[PATH_COMMON_PALETTE])) return TargetKind::COMMON_PALETTE;
     if (IsSamePath(target, ProjectPaths[PATH_PRJ_OPTION])) return TargetKind::PROJECT_OPTIONS;
+    if (IsSamePath(target, ProjectPaths[PATH_SYSTEM])) return TargetKind::SYSTEM;
+    if (DatabaseListOfPath(target) >= 0) return TargetKind::DATABASE;
     if (!IsProjectStageFile(target)) return TargetKind::NONE;
     return IsStagePaletteFile(target) ? TargetKind::STAGE_PALETTE : TargetKind::STAGE;
 }
 
-// True when the file reads whole, at this program's version, as a file of the kind.
-bool ReadsAs(TargetKind kind, const std::string& path)
+// True when the file reads whole, at this program's version, as a file of the target's kind.
+bool ReadsAs(TargetKind kind, const std::string& target, const std::string& path)
 {
     FileLoad status = FileLoad::MISSING;
     bool read = false;
@@ -89,13 +114,23 @@ bool ReadsAs(TargetKind kind, const std::string& path)
                                                  : stage.LoadFromFile(path.c_str(), &status);
         break;
     }
+    case TargetKind::SYSTEM: {
+        cEdSystem system;
+        read = system.LoadFromFile(path.c_str(), &status);
+        break;
+    }
+    case TargetKind::DATABASE: {
+        cEdDatabase database;
+        read = database.LoadListFile((DatabaseList)DatabaseListOfPath(target), path.c_str(), &status);
+        break;
+    }
     case TargetKind::NONE:
         break;
     }
     return read && status == FileLoad::OK;
 }
 
-enum class EntryState { UNCHECKED, PREPARED, IN_PLACE, LOST };
+enum class EntryState { UNCHECKED, PREPARED, IN_PLACE, LOST, UNKNOWN };
 
 struct JournalEntry {
     std::string strPrepared;
@@ -104,6 +139,14 @@ struct JournalEntry {
     Fingerprint print;
     TargetKind  kind = TargetKind::NONE;
     EntryState  state = EntryState::UNCHECKED;
+};
+
+// A journal as read: its entries and, from the third form on, the renumbering the save made.
+struct Journal {
+    std::vector<JournalEntry> vEntries;
+    bool                      bRenumbering = false;
+    cCommonPaletteChanges     renumbering;
+    cDatabaseDrop             drop;         // a lowered データ数
 };
 
 bool StartsWith(const std::string& text, const char* lpStart)
@@ -119,32 +162,100 @@ bool ParseNumber(const std::string& text, uint64_t& value, int base)
     return end && *end == '\0';
 }
 
-std::vector<std::string> SplitTabs(const std::string& line)
+std::vector<std::string> SplitAt(const std::string& line, char separator)
 {
     std::vector<std::string> fields;
     size_t start = 0;
-    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) fields.push_back(line.substr(start, tab - start));
+    for (size_t at; (at = line.find(separator, start)) != std::string::npos; start = at + 1) fields.push_back(line.substr(start, at - start));
     fields.push_back(line.substr(start));
     return fields;
 }
 
-// The journal's own form; what its entries name is checked before anything is moved.
-bool ParseJournal(const std::vector<uint8_t>& bytes, std::vector<JournalEntry>& entries)
+// The lines of a text whose last line ends; false otherwise, or when a line holds a NUL byte
+// (no path has one, and a reader of C strings would stop there).
+bool SplitLines(const std::vector<uint8_t>& bytes, std::vector<std::string>& lines)
 {
     std::string text(bytes.begin(), bytes.end());
-    std::vector<std::string> lines;
+    if (text.find('\0') != std::string::npos) return false;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        if (end == std::string::npos) return false;         // the last line always ends
+        if (end == std::string::npos) return false;
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    if (lines.size() < 2 || lines.back() != JOURNAL_END) return false;
-    bool printed = lines.front() == JOURNAL_HEADER;
-    if (!printed && lines.front() != JOURNAL_HEADER_1) return false;
+    return true;
+}
+
+// Entries of a palette list, as the records' 16-bit references can name them.
+const size_t MAX_PALETTE_ENTRIES = 32768;
+
+// "renumber <kind> <where entry 0 stands now>,<entry 1>,...": a kind's renumbering, each kind once.
+bool ParseRenumbering(const std::vector<std::string>& fields, cCommonPaletteChanges& renumbering)
+{
+    uint64_t kind = 0;
+    if (fields.size() != 3 || fields[0] != RENUMBER || !ParseNumber(fields[1], kind, 10) || kind >= ENTRY_KIND_COUNT ||
+        !renumbering.KindMap((int)kind).empty())
+        return false;
+    std::vector<std::string> places = SplitAt(fields[2], ',');
+    if (places.size() > MAX_PALETTE_ENTRIES) return false;
+    IndexMap map;
+    map.reserve(places.size());
+    for (const std::string& place : places) {
+        uint64_t index = 0;
+        bool erased = place == "-1";
+        if (!erased && (!ParseNumber(place, index, 10) || index >= MAX_PALETTE_ENTRIES)) return false;
+        map.push_back(erased ? -1 : (int)index);
+    }
+    renumbering.Record(cPaletteRenumbering((int)kind, PALETTE_COMMON, std::move(map)));
+    return true;
+}
+
+// "database <list> <end>": the list's entries end and after dropped, each list once.
+bool ParseDrop(const std::vector<std::string>& fields, cDatabaseDrop& drop)
+{
+    uint64_t list = 0, end = 0;
+    if (fields.size() != 3 || fields[0] != DATABASE_DROP || !ParseNumber(fields[1], list, 10) || list >= DATABASE_LIST_COUNT ||
+        !ParseNumber(fields[2], end, 10) || end > 0x7FFF || drop.End((DatabaseList)list) >= 0)
+        return false;
+    drop.SetEnd((DatabaseList)list, (int)end);
+    return true;
+}
+
+std::string RenumberingLines(const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
+{
+    std::string text;
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        if (drop.End((DatabaseList)list) >= 0) text += FormatText("%s\t%d\t%d\n", DATABASE_DROP, list, drop.End((DatabaseList)list));
+    for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind) {
+        const IndexMap& map = renumbering.KindMap(kind);
+        if (map.empty()) continue;
+        text += FormatText("%s\t%d\t", RENUMBER, kind);
+        for (size_t i = 0; i < map.size(); ++i) text += (i ? "," : "") + std::to_string(map[i]);
+        text += "\n";
+    }
+    return text;
+}
+
+// The journal's own form; what its entries name is checked before anything is moved.
+bool ParseJournal(const std::vector<uint8_t>& bytes, Journal& journal)
+{
+    std::vector<std::string> lines;
+    if (!SplitLines(bytes, lines) || lines.size() < 2 || lines.back() != JOURNAL_END) return false;
+    int form = lines.front() == JOURNAL_HEADER ? 3 : lines.front() == JOURNAL_HEADER_2 ? 2 : lines.front() == JOURNAL_HEADER_1 ? 1 : 0;
+    if (form == 0) return false;
+    journal.bRenumbering = form >= 3;
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        std::vector<std::string> fields = SplitTabs(lines[i]);
+        std::vector<std::string> fields = SplitAt(lines[i], '\t');
+        if (form >= 3 && fields[0] == RENUMBER) {
+            if (!ParseRenumbering(fields, journal.renumbering)) return false;
+            continue;
+        }
+        if (form >= 3 && fields[0] == DATABASE_DROP) {
+            if (!ParseDrop(fields, journal.drop)) return false;
+            continue;
+        }
+        bool printed = form >= 2;
         if (fields.size() != (printed ? 4u : 2u) || fields[0].empty() || fields[1].empty()) return false;
         JournalEntry entry;
         entry.strPrepared = fields[0];
@@ -152,51 +263,82 @@ bool ParseJournal(const std::vector<uint8_t>& bytes, std::vector<JournalEntry>& 
         entry.bPrint = printed;
         if (printed && (!ParseNumber(fields[2], entry.print.nSize, 10) || !ParseNumber(fields[3], entry.print.nSum, 16)))
             return false;
-        entries.push_back(entry);
+        journal.vEntries.push_back(entry);
     }
     return true;
 }
 
+// The longest journal a change of this project could write: an entry for the palette, the options,
+// the system settings, each database file and each stage file (and some stage files removed since),
+// a renumbering of every kind's whole list and each list's drop. A longer one is refused before its
+// entries are looked at.
+uint64_t LongestJournal(size_t& entries)
+{
+    entries = 3 + DATABASE_LIST_COUNT + ProjectStageFiles().size() + 64;
+    return (uint64_t)entries * (2 * MAX_PATH + 64) + ENTRY_KIND_COUNT * (MAX_PALETTE_ENTRIES * 7 + 32) + DATABASE_LIST_COUNT * 32 + 256;
+}
+
 enum class JournalRead { NONE, DAMAGED, READ };
 
-JournalRead ReadJournal(std::vector<JournalEntry>& entries)
+JournalRead ReadJournal(Journal& journal)
 {
-    entries.clear();
+    journal = Journal();
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(JOURNAL, GetFileExInfoStandard, &data))
+        return GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND ? JournalRead::NONE : JournalRead::DAMAGED;
+    size_t most = 0;
+    uint64_t longest = LongestJournal(most);
+    if (((uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow) > longest) {
+        WriteReport("%s : longer than any common palette save of this project writes", JOURNAL);
+        return JournalRead::DAMAGED;
+    }
     std::vector<uint8_t> bytes;
     FileLoad status = FileLoad::MISSING;
     if (!ReadWholeFile(JOURNAL, bytes, &status)) return status == FileLoad::MISSING ? JournalRead::NONE : JournalRead::DAMAGED;
-    if (ParseJournal(bytes, entries)) return JournalRead::READ;
-    entries.clear();
+    if (ParseJournal(bytes, journal) && journal.vEntries.size() <= most) return JournalRead::READ;
+    if (journal.vEntries.size() > most)
+        WriteReport("%s : names more files than a common palette save of this project writes", JOURNAL);
+    journal = Journal();
     return JournalRead::DAMAGED;
 }
 
-bool WriteJournal(const std::vector<JournalEntry>& entries)
+bool WriteJournal(const std::vector<JournalEntry>& entries, const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
 {
     std::string text = std::string(JOURNAL_HEADER) + "\n";
     for (const JournalEntry& entry : entries)
         text += FormatText("%s\t%s\t%llu\t%016llx\n", entry.strPrepared.c_str(), entry.strTarget.c_str(),
                            (unsigned long long)entry.print.nSize, (unsigned long long)entry.print.nSum);
+    text += RenumberingLines(renumbering, drop);
     text += std::string(JOURNAL_END) + "\n";
     return WriteFileReplacing(JOURNAL, text.data(), text.size());
 }
 
+// A path as a key that names the same file whatever its case or its way there.
+std::string PathKey(const std::string& path)
+{
+    char full[MAX_PATH * 2];
+    DWORD length = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
+    std::string key = length > 0 && length < sizeof(full) ? std::string(full, length) : path;
+    CharUpperBuffA(&key[0], (DWORD)key.size());
+    return key;
+}
+
 // Decides what each entry is before anything is moved: a prepared file that reads whole as a file
 // of its target's kind and is the one the journal recorded, a file already put in place (its
-// target holds what was recorded), or a lost one. Each reason not to trust the journal goes to
-// refused as "file : why"; an entry whose target is sound gets its state all the same.
+// target holds what was recorded), a lost one, or one the journal cannot tell (the first form
+// recorded nothing to know a file in place by). Each reason not to trust the journal goes to
+// refused as "file : why"; an entry whose target is sound gets its state all the same. The time
+// grows with the journal's length: a journal passed around may name any number of files.
 void CheckEntries(std::vector<JournalEntry>& entries, std::vector<std::string>& refused)
 {
     std::string preparedFolder = std::string(PREPARED_FOLDER) + "\\";
-    for (size_t i = 0; i < entries.size(); ++i) {
-        JournalEntry& entry = entries[i];
+    std::unordered_set<std::string> targets, prepareds;
+    for (JournalEntry& entry : entries) {
         const std::string& target = entry.strTarget;
         const std::string& prepared = entry.strPrepared;
+        bool targetTwice = !targets.insert(PathKey(target)).second;
+        bool preparedTwice = !prepareds.insert(PathKey(prepared)).second;
         std::string why;
-        auto namedBefore = [&](std::string JournalEntry::*field) {
-            for (size_t j = 0; j < i; ++j)
-                if (IsSamePath(entries[j].*field, entry.*field)) return true;
-            return false;
-        };
         std::string folder = target;
         GetDirectoryPart(folder);
         entry.kind = KindOfTarget(target);
@@ -204,7 +346,7 @@ void CheckEntries(std::vector<JournalEntry>& entries, std::vector<std::string>& 
             refused.push_back(target + " : コモンパレットの保存が書き換えるファイルではありません");
             continue;
         }
-        if (namedBefore(&JournalEntry::strTarget)) {
+        if (targetTwice) {
             refused.push_back(target + " : 2度指定されています");
             continue;
         }
@@ -217,8 +359,7 @@ void CheckEntries(std::vector<JournalEntry>& entries, std::vector<std::string>& 
             continue;
         }
         std::string preparedName = prepared + "（" + target + " の新しいデータ）";
-        if (!IsProjectRelativePath(prepared.c_str()) || !StartsWith(prepared, preparedFolder.c_str()) ||
-            namedBefore(&JournalEntry::strPrepared)) {
+        if (!IsProjectRelativePath(prepared.c_str()) || !StartsWith(prepared, preparedFolder.c_str()) || preparedTwice) {
             refused.push_back(preparedName + " : 保存途中のデータの置き場所ではありません");
             continue;
         }
@@ -231,14 +372,14 @@ void CheckEntries(std::vector<JournalEntry>& entries, std::vector<std::string>& 
             Fingerprint print;
             if (!FingerprintOfFile(prepared, print)) why = "読み込めません";
             else if (entry.bPrint && print != entry.print) why = "記録と中身が違います（途中で切れたか、書き換えられています）";
-            else if (!ReadsAs(entry.kind, prepared)) why = "読み込めません（破損しています）";
+            else if (!ReadsAs(entry.kind, target, prepared)) why = "読み込めません（破損しています）";
             if (!why.empty()) refused.push_back(preparedName + " : " + why);
             continue;
         }
         // A prepared file is gone only once it is in place, unless something else removed it.
         Fingerprint print;
-        bool inPlace = !entry.bPrint || (FingerprintOfFile(target, print) && print == entry.print);
-        entry.state = inPlace ? EntryState::IN_PLACE : EntryState::LOST;
+        if (!entry.bPrint) entry.state = EntryState::UNKNOWN;
+        else entry.state = FingerprintOfFile(target, print) && print == entry.print ? EntryState::IN_PLACE : EntryState::LOST;
     }
 }
 
@@ -271,22 +412,23 @@ bool PutInPlace(const JournalEntry& entry)
 }
 
 // Puts the prepared files in place, the common palette first: when it cannot be, no file that
-// follows its numbering is. The journal goes once every one is. A save in progress passes the
-// stop number of its first file (-1: none).
-void PutEntriesInPlace(std::vector<JournalEntry>& entries, std::vector<std::string>& done, std::vector<std::string>& left,
+// follows its numbering is. A save in progress passes the stop number of its first file (-1:
+// none); false when it stopped there.
+bool PutEntriesInPlace(std::vector<JournalEntry>& entries, std::vector<std::string>& done, std::vector<std::string>& left,
                        int firstStep)
 {
     std::stable_partition(entries.begin(), entries.end(),
                           [](const JournalEntry& entry) { return entry.kind == TargetKind::COMMON_PALETTE; });
     bool paletteLeft = false;
     int step = firstStep;
-    for (const JournalEntry& entry : entries) {
+    for (JournalEntry& entry : entries) {
         if (entry.state != EntryState::PREPARED) continue;
         if (paletteLeft) {
             left.push_back(entry.strTarget);
             continue;
         }
         if (PutInPlace(entry)) {
+            entry.state = EntryState::IN_PLACE;
             done.push_back(entry.strTarget);
         } else {
             WriteReport("%s : could not be put in place from %s (error %lu); the journal keeps it", entry.strTarget.c_str(),
@@ -294,11 +436,208 @@ void PutEntriesInPlace(std::vector<JournalEntry>& entries, std::vector<std::stri
             left.push_back(entry.strTarget);
             paletteLeft = entry.kind == TargetKind::COMMON_PALETTE;
         }
-        if (firstStep >= 0 && StopsAt(step++)) return;
+        if (firstStep >= 0 && StopsAt(step++)) return false;
     }
-    if (!left.empty()) return;
+    return true;
+}
+
+// The journal and its folder go once every file is in place or recorded.
+void CloseJournal()
+{
     if (!DeleteFileA(JOURNAL)) WriteReport("%s : could not be deleted", JOURNAL);
     RemovePreparedFiles();
+}
+
+// The files that the palette on disk does not reach (see OtherNumbering), with the renumbering that
+// brings the old ones in.
+struct NumberingRecord {
+    OtherNumbering        files;
+    cCommonPaletteChanges renumbering;
+    cDatabaseDrop         drop;
+};
+
+bool IsRecordedFile(const std::string& path)
+{
+    TargetKind kind = KindOfTarget(path);
+    return kind == TargetKind::STAGE || kind == TargetKind::STAGE_PALETTE || kind == TargetKind::PROJECT_OPTIONS ||
+           kind == TargetKind::SYSTEM || kind == TargetKind::COMMON_PALETTE;
+}
+
+// False when there is none; a record that cannot be read says so (bDamaged).
+bool ReadNumberingRecord(NumberingRecord& record)
+{
+    record = NumberingRecord();
+    std::vector<uint8_t> bytes;
+    FileLoad status = FileLoad::MISSING;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(NUMBERING, GetFileExInfoStandard, &data)) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND) return false;
+        record.files.bDamaged = true;
+        return true;
+    }
+    size_t most = 0;
+    std::vector<std::string> lines;
+    bool read = ((uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow) <= 2 * LongestJournal(most) &&
+                ReadWholeFile(NUMBERING, bytes, &status) && SplitLines(bytes, lines) && lines.size() >= 2 &&
+                lines.front() == NUMBERING_HEADER && lines.back() == JOURNAL_END;
+    std::unordered_set<std::string> named;
+    for (size_t i = 1; read && i + 1 < lines.size(); ++i) {
+        std::vector<std::string> fields = SplitAt(lines[i], '\t');
+        if (fields[0] == RENUMBER) {
+            read = ParseRenumbering(fields, record.renumbering);
+        } else if (fields[0] == DATABASE_DROP) {
+            read = ParseDrop(fields, record.drop);
+        } else if (fields.size() == 2 && fields[0] == UNKNOWN_FILE && fields[1] == ANY_STAGE) {
+            record.files.bAnyStage = true;
+        } else if (fields.size() == 2 && (fields[0] == OLD_FILE || fields[0] == UNKNOWN_FILE) && IsRecordedFile(fields[1]) &&
+                   named.insert(PathKey(fields[1])).second) {
+            (fields[0] == OLD_FILE ? record.files.vOld : record.files.vUnknown).push_back(fields[1]);
+        } else {
+            read = false;
+        }
+    }
+    if (!read) {
+        WriteReport("%s : cannot be read; any stage file may name other entries than the common palette on disk", NUMBERING);
+        record = NumberingRecord();
+        record.files.bDamaged = true;
+    }
+    return true;
+}
+
+// Written whole in one step; gone once it names nothing.
+bool WriteNumberingRecord(const NumberingRecord& record)
+{
+    const OtherNumbering& files = record.files;
+    if (!files.bAnyStage && files.vOld.empty() && files.vUnknown.empty())
+        return DeleteFileA(NUMBERING) || GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+    std::string text = std::string(NUMBERING_HEADER) + "\n";
+    if (!files.vOld.empty()) text += RenumberingLines(record.renumbering, record.drop);
+    for (const std::string& file : files.vOld) text += std::string(OLD_FILE) + "\t" + file + "\n";
+    if (files.bAnyStage) text += std::string(UNKNOWN_FILE) + "\t" + ANY_STAGE + "\n";
+    for (const std::string& file : files.vUnknown) text += std::string(UNKNOWN_FILE) + "\t" + file + "\n";
+    text += std::string(JOURNAL_END) + "\n";
+    if (!CreateFoldersOf(NUMBERING) || !WriteFileReplacing(NUMBERING, text.data(), text.size())) {
+        WriteReport("%s : could not be written", NUMBERING);
+        return false;
+    }
+    return true;
+}
+
+// Writes a file left in the numbering before a save in the palette's, from its own content; the
+// reason when it cannot be. A file no longer there names nothing.
+bool RenumberFile(const std::string& path, const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop, std::string& why)
+{
+    TargetKind kind = KindOfTarget(path);
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    if (!CanWriteOver(path)) {
+        why = "書き込めません（ほかのプログラムが開いているか、読み取り専用です）";
+        return false;
+    }
+    // The references stay as the file has them, and are mapped alone.
+    cCommonPaletteAside aside;
+    cDatabaseAside databaseAside;
+    FileLoad status = FileLoad::MISSING;
+    bool written = false;
+    if (kind == TargetKind::PROJECT_OPTIONS) {
+        cPrjOption options;
+        if (options.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
+            ForEachDefaultRecord(options, [&](const std::string&, auto& record) { record.MapPaletteRefs(renumbering); });
+            MapDefaultDatabaseRefs(options, drop);
+            written = options.SaveToFile(path.c_str());
+        }
+    } else if (kind == TargetKind::SYSTEM) {
+        cEdSystem system;
+        if (system.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
+            system.MapDatabaseRefs(drop);
+            written = system.SaveToFile(path.c_str());
+        }
+    } else if (kind == TargetKind::COMMON_PALETTE) {
+        // Its own references to its entries are in its own numbering: a drop alone renumbers it.
+        cEdCommonPalette palette;
+        if (palette.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
+            MapPaletteDatabaseRefs(palette.Lists(), drop);
+            written = palette.SaveToFile(path.c_str());
+        }
+    } else {
+        cEdStage stage;
+        bool palette = kind == TargetKind::STAGE_PALETTE;
+        if (ReadStoredStageFile(stage, path, status) && status == FileLoad::OK) {
+            MapStageRefs(stage, renumbering);
+            MapStageDatabaseRefs(stage, drop);
+            written = palette ? stage.SavePalette(path.c_str()) != 0 : stage.SaveToFile(path.c_str());
+        }
+    }
+    if (status != FileLoad::OK) why = FileLoadText(path, status);
+    else if (!written) why = "書き込めません";
+    return written;
+}
+
+// Renumbers the old files of the record (those named in only, or all) that can be; the record
+// keeps the others.
+void BringIn(NumberingRecord& record, const std::vector<std::string>* lpOnly, NumberingBroughtIn& result)
+{
+    std::vector<std::string> kept;
+    for (const std::string& file : record.files.vOld) {
+        bool chosen = !lpOnly || std::any_of(lpOnly->begin(), lpOnly->end(), [&](const std::string& only) { return IsSamePath(only, file); });
+        std::string why;
+        if (chosen && RenumberFile(file, record.renumbering, record.drop, why)) {
+            WriteReport("%s : renumbered from the numbering before a common palette save that was set aside", file.c_str());
+            result.vDone.push_back(file);
+        } else {
+            if (chosen) {
+                WriteReport("%s : still in the numbering before a common palette save that was set aside: %s", file.c_str(), why.c_str());
+                result.vLeft.push_back(file + " : " + why);
+            }
+            kept.push_back(file);
+        }
+    }
+    record.files.vOld = kept;
+}
+
+// Records the files a journal leaves behind: the old ones are renumbered now where they can be
+// (with the journal's renumbering), the others kept with it; those whose numbering cannot be told
+// are named. Written before the journal goes, so that a kill in between loses nothing.
+bool LeaveBehind(const Journal& journal, const std::vector<std::string>& old, const std::vector<std::string>& unknown,
+                 bool anyStage, NumberingBroughtIn& brought, std::vector<std::string>& unknownNamed)
+{
+    if (old.empty() && unknown.empty() && !anyStage) return true;
+    NumberingRecord record;
+    ReadNumberingRecord(record);
+    if (record.files.bDamaged) {
+        record = NumberingRecord();
+        record.files.bAnyStage = true;
+    }
+    record.files.bAnyStage |= anyStage;
+    auto named = [&](const std::string& file) {
+        for (const auto* list : { &record.files.vOld, &record.files.vUnknown })
+            for (const std::string& listed : *list)
+                if (IsSamePath(listed, file)) return true;
+        return false;
+    };
+    std::vector<std::string> newOld;
+    for (const std::string& file : old) {
+        // Files left by an earlier save are renumbered by its renumbering alone: a second one is not
+        // composed with it, and such a file is named as one whose numbering cannot be told.
+        if (!journal.bRenumbering || (!record.files.vOld.empty() && !named(file))) {
+            if (!named(file)) record.files.vUnknown.push_back(file);
+            unknownNamed.push_back(file);
+        } else if (!named(file)) {
+            newOld.push_back(file);
+        }
+    }
+    for (const std::string& file : unknown)
+        if (!named(file)) record.files.vUnknown.push_back(file);
+    if (!newOld.empty()) {
+        NumberingRecord fresh;
+        fresh.renumbering = journal.renumbering;
+        fresh.drop = journal.drop;
+        fresh.files.vOld = newOld;
+        BringIn(fresh, nullptr, brought);
+        record.renumbering = journal.renumbering;
+        record.drop = journal.drop;
+        record.files.vOld = fresh.files.vOld;
+    }
+    return WriteNumberingRecord(record);
 }
 
 // Writes what a file becomes into its prepared file.
@@ -310,12 +649,31 @@ bool Prepare(const std::string& prepared, const std::function<bool(cDataStream&)
     return CloseDataFile(stream) && ok;
 }
 
+// What the entries leave outside the palette's numbering once the journal is done: with the
+// palette in place, each file not put in place is in the numbering before the save (old); with
+// it not, one put in place is in the new one; where the journal cannot tell, nothing is known.
+void LeftOutside(const std::vector<JournalEntry>& entries, std::vector<std::string>& old, std::vector<std::string>& unknown)
+{
+    EntryState palette = EntryState::IN_PLACE;
+    for (const JournalEntry& entry : entries)
+        if (entry.kind == TargetKind::COMMON_PALETTE) palette = entry.state;
+    for (const JournalEntry& entry : entries) {
+        // A database file left with its entries names nothing of another numbering.
+        if (entry.kind == TargetKind::COMMON_PALETTE || entry.kind == TargetKind::DATABASE || entry.state == EntryState::UNCHECKED)
+            continue;
+        bool moved = entry.state == EntryState::IN_PLACE;
+        if (palette == EntryState::UNKNOWN || entry.state == EntryState::UNKNOWN) unknown.push_back(entry.strTarget);
+        else if (palette == EntryState::IN_PLACE && !moved) old.push_back(entry.strTarget);
+        else if (palette != EntryState::IN_PLACE && moved) unknown.push_back(entry.strTarget);
+    }
+}
+
 // The journal read and checked; with move, what can be put in place is.
 CommonPaletteFinish ExamineJournal(bool move)
 {
     CommonPaletteFinish finish;
-    std::vector<JournalEntry> entries;
-    switch (ReadJournal(entries)) {
+    Journal journal;
+    switch (ReadJournal(journal)) {
     case JournalRead::NONE:
         if (!move) {
             finish.vOrphans = OrphanFiles();
@@ -331,11 +689,13 @@ CommonPaletteFinish ExamineJournal(bool move)
     case JournalRead::READ:
         break;
     }
+    std::vector<JournalEntry>& entries = journal.vEntries;
     finish.bFound = true;
     CheckEntries(entries, finish.vRefused);
     for (const JournalEntry& entry : entries) {
         if (entry.state == EntryState::IN_PLACE) finish.vInPlace.push_back(entry.strTarget);
         if (entry.state == EntryState::LOST) finish.vLost.push_back(entry.strTarget);
+        if (entry.state == EntryState::UNKNOWN) finish.vUnknown.push_back(entry.strTarget);
         if (entry.state == EntryState::PREPARED && !move) finish.vPending.push_back(entry.strTarget);
     }
     if (!move) return finish;
@@ -346,10 +706,32 @@ CommonPaletteFinish ExamineJournal(bool move)
     }
     for (const std::string& lost : finish.vLost)
         WriteReport("%s : neither its prepared file nor the file a common palette save put in place is there", lost.c_str());
+    for (const std::string& unknown : finish.vUnknown)
+        WriteReport("%s : its prepared file is not there, and the journal cannot tell whether it was put in place", unknown.c_str());
     PutEntriesInPlace(entries, finish.vDone, finish.vLeft, -1);
     for (const std::string& done : finish.vDone)
         WriteReport("%s : put in place, finishing a common palette save cut short", done.c_str());
+    if (!finish.vLeft.empty()) return finish;
+    std::vector<std::string> old, unknown;
+    LeftOutside(entries, old, unknown);
+    NumberingBroughtIn brought;
+    std::vector<std::string> unknownOld;
+    if (!LeaveBehind(journal, old, unknown, false, brought, unknownOld)) {
+        finish.vLeft = old;     // the journal stays: the next try records them
+        return finish;
+    }
+    finish.vRenumbered = brought.vDone;
+    finish.vStillOld = brought.vLeft;
+    CloseJournal();
     return finish;
+}
+
+// The files of "file : why" lines.
+std::vector<std::string> FilesNamed(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> files;
+    for (const std::string& line : lines) files.push_back(line.substr(0, line.rfind(" : ")));
+    return files;
 }
 
 void AppendList(std::string& text, const char* lpHeading, const std::vector<std::string>& files)
@@ -393,16 +775,25 @@ bool CanWriteOver(const std::string& path)
 
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path)
 {
-    std::vector<JournalEntry> entries;
-    if (ReadJournal(entries) != JournalRead::READ) return PaletteSaveHold::NONE;
+    Journal journal;
+    if (ReadJournal(journal) != JournalRead::READ) return PaletteSaveHold::NONE;
     PaletteSaveHold hold = PaletteSaveHold::NONE;
-    for (const JournalEntry& entry : entries) {
+    for (const JournalEntry& entry : journal.vEntries) {
         bool pending = FileExists(entry.strPrepared.c_str()) != 0;
         if (IsSamePath(entry.strTarget, path)) hold = std::max(hold, pending ? PaletteSaveHold::PENDING : PaletteSaveHold::IN_SAVE);
         else if (pending && KindOfTarget(entry.strTarget) == TargetKind::COMMON_PALETTE && IsProjectStageFile(path))
             hold = PaletteSaveHold::PENDING;
     }
     return hold;
+}
+
+bool CommonPaletteHeld()
+{
+    Journal journal;
+    if (ReadJournal(journal) != JournalRead::READ) return false;
+    for (const JournalEntry& entry : journal.vEntries)
+        if (KindOfTarget(entry.strTarget) == TargetKind::COMMON_PALETTE && FileExists(entry.strPrepared.c_str())) return true;
+    return false;
 }
 
 CommonPaletteFinish FinishCommonPaletteSave() { return ExamineJournal(true); }
@@ -415,34 +806,56 @@ std::string CommonPaletteFinishText(const CommonPaletteFinish& finish)
         return "前回のコモンパレットの保存は、ファイルを書き換える前に中断されたので、行われませんでした。\n"
                "プロジェクトは、その保存をする前のままです。";
     if (!finish.bFound || finish.Unfinished()) return "";
-    std::string text = "前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。\n";
+    bool nothingDone = finish.vDone.empty() && finish.vInPlace.empty() && finish.vRenumbered.empty();
+    std::string text = nothingDone ? "前回のコモンパレットの保存が途中で終わっていましたが、その記録からは、何が済んだか分かりません。\n"
+                                   : "前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。\n";
     AppendList(text, "\n次のファイルを保存しました：\n", finish.vDone);
-    if (finish.vLost.empty()) {
-        text += "\nどのステージもコモンパレットと同じデータを指しています。";
-    } else {
-        AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていたので、新しいデータの並びになっていません！\n", finish.vLost);
-        text += "\nこれらのファイルは、今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。";
-    }
+    AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていたので、ファイルの中身から新しいデータの並びに書き換えました：\n",
+               finish.vRenumbered);
+    std::vector<std::string> stillOld = FilesNamed(finish.vStillOld);
+    AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！\n", stillOld);
+    std::vector<std::string> unknown = finish.vUnknown;
+    if (!finish.vLost.empty() && finish.vRenumbered.empty() && finish.vStillOld.empty())
+        unknown.insert(unknown.end(), finish.vLost.begin(), finish.vLost.end());
+    AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていて、その記録からは、新しいデータの並びになったかどうか分かりません！\n",
+               unknown);
+    if (!stillOld.empty())
+        text += "\nまだ書き換えられないファイルは、開くときやプロジェクトのチェック（projcheck --rewrite）で書き換えます。";
+    if (!unknown.empty())
+        text += "\n分からないファイルは、今のコモンパレットと違うデータを指している可能性があります。開くたびにお知らせします。中身を確かめてください。";
+    if (stillOld.empty() && unknown.empty()) text += "\nどのステージもコモンパレットと同じデータを指しています。";
     return text;
 }
 
 CommonPaletteSetAside SetAsideCommonPaletteSave()
 {
     CommonPaletteSetAside aside;
-    std::vector<JournalEntry> entries;
-    JournalRead read = ReadJournal(entries);
+    Journal journal;
+    JournalRead read = ReadJournal(journal);
     if (read == JournalRead::NONE) return aside;
+    std::vector<std::string> old, unknown;
     if (read == JournalRead::READ) {
         std::vector<std::string> refused;
-        CheckEntries(entries, refused);
+        CheckEntries(journal.vEntries, refused);
         aside.bKnown = true;
-        for (const JournalEntry& entry : entries) {
+        for (const JournalEntry& entry : journal.vEntries) {
             if (entry.state == EntryState::UNCHECKED) continue;
             bool moved = entry.state == EntryState::IN_PLACE;
-            (moved ? aside.vNew : aside.vOld).push_back(entry.strTarget);
+            if (entry.state == EntryState::UNKNOWN) aside.vUnknown.push_back(entry.strTarget);
+            else (moved ? aside.vNew : aside.vOld).push_back(entry.strTarget);
             if (entry.kind == TargetKind::COMMON_PALETTE) aside.bPaletteNew = moved;
         }
+        LeftOutside(journal.vEntries, old, unknown);
     }
+    // What the save leaves behind is recorded before its journal is moved: a kill in between
+    // leaves the journal, which the next setting aside records again.
+    NumberingBroughtIn brought;
+    if (!LeaveBehind(journal, old, unknown, read == JournalRead::DAMAGED, brought, aside.vUnknown)) {
+        WriteReport("%s : the unfinished common palette save was not set aside", JOURNAL);
+        return aside;
+    }
+    aside.vRenumbered = brought.vDone;
+    aside.vStillOld = brought.vLeft;
     std::string suffix = SetAsideSuffix();
     aside.strJournal = "data\\work\\CommonPalette-" + suffix + ".journal";
     if (FolderExists(PREPARED_FOLDER)) aside.strFolder = std::string(PREPARED_FOLDER) + "-" + suffix;
@@ -472,15 +885,84 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside)
                        aside.strJournal + "\n";
     if (!aside.strFolder.empty()) text += aside.strFolder + "\n";
     if (!aside.bKnown)
-        return text + "\nその記録が読めないので、どのファイルが新しいデータの並びで保存されたかは分かりません。";
+        return text + "\nその記録が読めないので、どのファイルが新しいデータの並びで保存されたかは分かりません。\n"
+                      "どのステージも、今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。"
+                      "確かめ終えるまで、ステージを開くたびにお知らせします。";
+    std::vector<std::string> stillOld = FilesNamed(aside.vStillOld);
     AppendList(text, "\n次のファイルは、保存した新しいデータの並びになっています：\n", aside.vNew);
-    AppendList(text, "\n次のファイルは、保存する前のデータの並びのままです：\n", aside.vOld);
-    const std::vector<std::string>& other = aside.bPaletteNew ? aside.vOld : aside.vNew;
-    if (!other.empty())
-        text += aside.bPaletteNew ? "\n保存する前のデータの並びのファイルは、今のコモンパレットと違うデータを指しています。"
-                                  : "\n新しいデータの並びのファイルは、今のコモンパレットと違うデータを指しています。";
+    if (!aside.bPaletteNew && !aside.vNew.empty())
+        text += "コモンパレットは保存する前のままなので、これらのファイルは今のコモンパレットと違うデータを指している可能性があります。"
+                "確かめ終えるまで、開くたびにお知らせします。\n";
+    if (aside.bPaletteNew) {
+        AppendList(text, "\n次のファイルは、保存する前のデータの並びだったので、ファイルの中身から新しいデータの並びに書き換えました：\n",
+                   aside.vRenumbered);
+        AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！\n", stillOld);
+        if (!stillOld.empty())
+            text += "開くときやプロジェクトのチェック（projcheck --rewrite）で、新しいデータの並びに書き換えます。それまで、"
+                    "これらのファイルは今のコモンパレットと違うデータを指しています。\n";
+    } else {
+        AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、今のコモンパレットと同じデータを指しています：\n", aside.vOld);
+    }
+    AppendList(text, "\n次のファイルは、その記録からは、どのデータの並びか分かりません！\n", aside.vUnknown);
+    if (!aside.vUnknown.empty())
+        text += "これらのファイルは、今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。"
+                "確かめ終えるまで、開くたびにお知らせします。\n";
     return text;
 }
+
+OtherNumbering ReadOtherNumbering()
+{
+    NumberingRecord record;
+    ReadNumberingRecord(record);
+    return record.files;
+}
+
+FileNumbering NumberingOf(const std::string& path)
+{
+    NumberingRecord record;
+    if (!ReadNumberingRecord(record)) return FileNumbering::FOLLOWS;
+    for (const std::string& file : record.files.vOld)
+        if (IsSamePath(file, path)) return FileNumbering::OLD;
+    for (const std::string& file : record.files.vUnknown)
+        if (IsSamePath(file, path)) return FileNumbering::UNKNOWN;
+    bool stage = IsProjectStageFile(path);
+    return (record.files.bAnyStage || record.files.bDamaged) && stage ? FileNumbering::UNKNOWN : FileNumbering::FOLLOWS;
+}
+
+NumberingBroughtIn BringInOldNumbering(const std::string& only)
+{
+    NumberingBroughtIn result;
+    NumberingRecord record;
+    if (!ReadNumberingRecord(record) || record.files.vOld.empty()) return result;
+    std::vector<std::string> chosen = { only };
+    BringIn(record, only.empty() ? nullptr : &chosen, result);
+    if (!result.vDone.empty() && !WriteNumberingRecord(record)) {
+        // The files are in the palette's numbering now, the record still names them: renumbering them
+        // again would map them twice. They are named as files whose numbering cannot be told.
+        result.vLeft.push_back(std::string(NUMBERING) + " : 書き込めません");
+    }
+    return result;
+}
+
+void ForgetOtherNumbering(const std::string& path, bool bAnyStage)
+{
+    NumberingRecord record;
+    if (!ReadNumberingRecord(record)) return;
+    auto drop = [&](std::vector<std::string>& files) {
+        files.erase(std::remove_if(files.begin(), files.end(), [&](const std::string& file) { return IsSamePath(file, path); }),
+                    files.end());
+    };
+    drop(record.files.vOld);
+    drop(record.files.vUnknown);
+    if (bAnyStage) record.files.bAnyStage = false;
+    if (record.files.bDamaged) {
+        if (!bAnyStage) return;
+        record = NumberingRecord();
+    }
+    if (WriteNumberingRecord(record)) WriteReport("%s : no longer named as in another numbering than the common palette", path.c_str());
+}
+
+const char* OtherNumberingPath() { return NUMBERING; }
 
 bool SaveProjectOptions(const cCommonPaletteChanges& changes)
 {
@@ -506,78 +988,180 @@ bool SaveProjectOptions(const cCommonPaletteChanges& changes)
     return saved.SaveToFile(path);
 }
 
+namespace {
+
+// The files of one change of the project, each written whole into its prepared file before
+// anything of the project is; a file that cannot be read or written is refused.
+class cPreparedChange {
+public:
+    cPreparedChange(CommonPaletteSave& result, const char* lpNotSaved) : m_Result(result), m_lpNotSaved(lpNotSaved) {}
+
+    void Add(const std::string& target, TargetKind kind, const std::function<bool(const std::string& prepared)>& write)
+    {
+        JournalEntry entry;
+        entry.strPrepared = PreparedPath(m_vEntries.size());
+        entry.strTarget = target;
+        entry.kind = kind;
+        entry.state = EntryState::PREPARED;
+        if (!CanWriteOver(target)) {
+            WriteReport("%s : cannot be written over; %s", target.c_str(), m_lpNotSaved);
+            m_Result.vRefused.push_back(target);
+        } else if (!CreateFoldersOf(entry.strPrepared.c_str()) || !write(entry.strPrepared) ||
+                   !FingerprintOfFile(entry.strPrepared, entry.print)) {
+            WriteReport("%s : what it becomes could not be written to %s; %s", target.c_str(), entry.strPrepared.c_str(), m_lpNotSaved);
+            m_Result.vRefused.push_back(target);
+        } else {
+            m_vEntries.push_back(entry);
+        }
+    }
+    void AddStream(const std::string& target, TargetKind kind, const std::function<bool(cDataStream&)>& write)
+    {
+        Add(target, kind, [&](const std::string& prepared) { return Prepare(prepared, write); });
+    }
+    void Unreadable(const std::string& path, FileLoad status)
+    {
+        WriteReport("%s : cannot be read whole (%s); %s", path.c_str(), FileLoadText(path, status).c_str(), m_lpNotSaved);
+        m_Result.vRefused.push_back(path);
+    }
+    // The journal, then each file in place, the common palette first; a save whose palette could not
+    // be put in place did not happen.
+    void Commit(const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
+    {
+        if (!m_Result.vRefused.empty()) {
+            RemovePreparedFiles();
+            return;
+        }
+        if (StopsAt(0)) return;
+        if (!WriteJournal(m_vEntries, renumbering, drop)) {
+            WriteReport("%s : could not be written; %s", JOURNAL, m_lpNotSaved);
+            RemovePreparedFiles();
+            m_Result.vRefused.push_back(JOURNAL);
+            return;
+        }
+        if (StopsAt(1)) return;
+        std::vector<std::string> done;
+        if (!PutEntriesInPlace(m_vEntries, done, m_Result.vLeft, 2)) return;
+        if (m_Result.vLeft.empty()) CloseJournal();
+        if (done.empty() && !m_Result.vLeft.empty() && DeleteFileA(JOURNAL)) {
+            RemovePreparedFiles();
+            m_Result.vLeft.clear();
+            m_Result.vRefused.push_back(ProjectPaths[PATH_COMMON_PALETTE]);
+            return;
+        }
+        // From here on the change is made: what is not in place yet, the next start puts there.
+        m_Result.bSaved = true;
+        for (const std::string& file : done)
+            if (IsProjectStageFile(file)) m_Result.vRenumbered.push_back(file);
+    }
+
+private:
+    CommonPaletteSave&        m_Result;
+    const char*               m_lpNotSaved;
+    std::vector<JournalEntry> m_vEntries;
+};
+
+// An earlier change cut short is finished first, and the files a change set aside left behind are
+// brought in; true when the project is free for a new change.
+bool ReadyForChange(CommonPaletteSave& result)
+{
+    result.earlier = FinishCommonPaletteSave();
+    if (result.earlier.Unfinished()) return false;
+    // A file left behind by a save set aside follows that save's renumbering, not this one's.
+    result.stillOld = BringInOldNumbering();
+    return result.stillOld.vLeft.empty();
+}
+
+// Reports whether a rule changed a reference.
+class cChangeSeen final : public cDatabaseRefMap {
+public:
+    explicit cChangeSeen(const cDatabaseRefMap& map) : m_Map(map) {}
+    int MapRef(const cDatabaseRef& ref) const override
+    {
+        int mapped = m_Map.MapRef(ref);
+        m_bChanged |= mapped != ref.nIndex;
+        return mapped;
+    }
+    bool Changed() const { return m_bChanged; }
+
+private:
+    const cDatabaseRefMap& m_Map;
+    mutable bool           m_bChanged = false;
+};
+
+} // namespace
+
 CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes)
 {
     CommonPaletteSave result;
-    result.earlier = FinishCommonPaletteSave();
-    if (result.earlier.Unfinished()) return result;
+    if (!ReadyForChange(result)) return result;
     const char* palettePath = ProjectPaths[PATH_COMMON_PALETTE];
     if (changes.IsEmpty()) {
         result.bSaved = !IsReadOnlyFile(palettePath) && CommonPalette.SaveToFile(palettePath);
         if (!result.bSaved) result.vRefused.push_back(palettePath);
         return result;
     }
-
-    // Every file is read and what it becomes written aside before anything of the project is.
-    std::vector<JournalEntry> entries;
-    auto prepare = [&](const std::string& target, TargetKind kind, const std::function<bool(cDataStream&)>& write) {
-        JournalEntry entry;
-        entry.strPrepared = PreparedPath(entries.size());
-        entry.strTarget = target;
-        entry.kind = kind;
-        entry.state = EntryState::PREPARED;
-        if (!CanWriteOver(target)) {
-            WriteReport("%s : cannot be written over; the common palette was not saved", target.c_str());
-            result.vRefused.push_back(target);
-        } else if (!CreateFoldersOf(entry.strPrepared.c_str()) || !Prepare(entry.strPrepared, write) ||
-                   !FingerprintOfFile(entry.strPrepared, entry.print)) {
-            WriteReport("%s : what it becomes could not be written to %s; the common palette was not saved", target.c_str(),
-                        entry.strPrepared.c_str());
-            result.vRefused.push_back(target);
-        } else {
-            entries.push_back(entry);
-        }
-    };
-    prepare(palettePath, TargetKind::COMMON_PALETTE, [](cDataStream& stream) { return CommonPalette.Write(stream); });
-    prepare(ProjectPaths[PATH_PRJ_OPTION], TargetKind::PROJECT_OPTIONS, [](cDataStream& stream) { return PrjOption.Write(stream); });
+    cPreparedChange change(result, "the common palette was not saved");
+    change.AddStream(palettePath, TargetKind::COMMON_PALETTE, [](cDataStream& stream) { return CommonPalette.Write(stream); });
+    change.AddStream(ProjectPaths[PATH_PRJ_OPTION], TargetKind::PROJECT_OPTIONS, [](cDataStream& stream) { return PrjOption.Write(stream); });
     for (const std::string& path : ProjectStageFiles()) {
         cEdStage stage;
         FileLoad status = FileLoad::MISSING;
         if (!ReadStoredStageFile(stage, path, status)) {
-            WriteReport("%s : cannot be read whole (%s); the common palette was not saved", path.c_str(),
-                        FileLoadText(path, status).c_str());
-            result.vRefused.push_back(path);
+            change.Unreadable(path, status);
             continue;
         }
         if (!FollowChanges(stage, changes)) continue;
         bool palette = IsStagePaletteFile(path);
-        prepare(path, palette ? TargetKind::STAGE_PALETTE : TargetKind::STAGE,
-                [&](cDataStream& stream) { return palette ? stage.WritePalette(stream) : stage.Write(stream); });
+        change.AddStream(path, palette ? TargetKind::STAGE_PALETTE : TargetKind::STAGE,
+                         [&](cDataStream& stream) { return palette ? stage.WritePalette(stream) : stage.Write(stream); });
     }
-    if (!result.vRefused.empty()) {
-        RemovePreparedFiles();
-        return result;
+    change.Commit(changes, cDatabaseDrop());
+    return result;
+}
+
+CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop)
+{
+    CommonPaletteSave result;
+    if (!ReadyForChange(result)) return result;
+    cPreparedChange change(result, "the database was not saved");
+    // The files as stored (in the numbering of the palette on disk), each with the dropped
+    // references as the question said.
+    cCommonPaletteAside paletteAside;
+    cDatabaseAside databaseAside;
+    FileLoad status = FileLoad::MISSING;
+    const char* palettePath = ProjectPaths[PATH_COMMON_PALETTE];
+    cEdCommonPalette palette;
+    if (!palette.LoadFromFile(palettePath, &status) || status != FileLoad::OK) change.Unreadable(palettePath, status);
+    MapPaletteDatabaseRefs(palette.Lists(), drop);
+    change.Add(palettePath, TargetKind::COMMON_PALETTE, [&](const std::string& prepared) { return palette.SaveToFile(prepared.c_str()); });
+    const char* optionsPath = ProjectPaths[PATH_PRJ_OPTION];
+    cPrjOption options;
+    if (!options.LoadFromFile(optionsPath, &status) || status != FileLoad::OK) change.Unreadable(optionsPath, status);
+    MapDefaultDatabaseRefs(options, drop);
+    change.Add(optionsPath, TargetKind::PROJECT_OPTIONS, [&](const std::string& prepared) { return options.SaveToFile(prepared.c_str()); });
+    const char* systemPath = ProjectPaths[PATH_SYSTEM];
+    cEdSystem system;
+    if (!system.LoadFromFile(systemPath, &status) || status != FileLoad::OK) change.Unreadable(systemPath, status);
+    system.MapDatabaseRefs(drop);
+    change.Add(systemPath, TargetKind::SYSTEM, [&](const std::string& prepared) { return system.SaveToFile(prepared.c_str()); });
+    MapAnimationDatabaseRefs(g_Database, drop);
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        change.Add(ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)], TargetKind::DATABASE,
+                   [&](const std::string& prepared) { return g_Database.SaveListFile((DatabaseList)list, prepared.c_str()); });
+    for (const std::string& path : ProjectStageFiles()) {
+        cEdStage stage;
+        if (!ReadStoredStageFile(stage, path, status)) {
+            change.Unreadable(path, status);
+            continue;
+        }
+        cChangeSeen seen(drop);
+        MapStageDatabaseRefs(stage, seen);
+        if (!seen.Changed()) continue;
+        bool isPalette = IsStagePaletteFile(path);
+        change.Add(path, isPalette ? TargetKind::STAGE_PALETTE : TargetKind::STAGE, [&](const std::string& prepared) {
+            return isPalette ? stage.SavePalette(prepared.c_str()) != 0 : stage.SaveToFile(prepared.c_str());
+        });
     }
-    if (StopsAt(0)) return result;
-    if (!WriteJournal(entries)) {
-        WriteReport("%s : could not be written; the common palette was not saved", JOURNAL);
-        RemovePreparedFiles();
-        result.vRefused.push_back(JOURNAL);
-        return result;
-    }
-    if (StopsAt(1)) return result;
-    std::vector<std::string> done;
-    PutEntriesInPlace(entries, done, result.vLeft, 2);
-    if (done.empty() && !result.vLeft.empty() && DeleteFileA(JOURNAL)) {
-        // The palette itself could not be put in place, and so nothing was: the save did not happen.
-        RemovePreparedFiles();
-        result.vLeft.clear();
-        result.vRefused.push_back(palettePath);
-        return result;
-    }
-    // From here on the save is made: what is not in place yet, the next start puts there.
-    result.bSaved = true;
-    for (const std::string& file : done)
-        if (file != palettePath && file != ProjectPaths[PATH_PRJ_OPTION]) result.vRenumbered.push_back(file);
+    change.Commit(cCommonPaletteChanges(), drop);
     return result;
 }

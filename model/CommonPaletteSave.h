@@ -7,7 +7,8 @@
 // into data\work\palette\; a file that cannot be read whole or written stops the save there, with
 // nothing of the project written. Then the journal (data\work\CommonPalette.journal, written
 // whole under a temporary name and put in place in one step) names each prepared file, the file
-// it replaces and the prepared file's size and checksum; the palette and then the files are put in
+// it replaces and the prepared file's size and checksum, and the renumbering itself (where each entry
+// of the palette on disk stands in the saved one, per kind); the palette and then the files are put in
 // place one by one, each in one step, and the journal goes last. A save cut short after its journal
 // is finished by putting the prepared files that are left in place (FinishCommonPaletteSave); one
 // cut short before it left the project as it was.
@@ -20,8 +21,17 @@
 // target holds what the journal recorded, and is lost otherwise. When the common palette cannot be
 // put in place nothing after it is. A save that cannot be finished can be set aside: its journal and
 // prepared files are kept under names of their own and the project is used as it is.
+//
+// No file is left in another numbering that nothing remembers: a file a finished or set-aside save
+// leaves in the numbering before it is renumbered from its own content by the renumbering the journal
+// recorded, and one that cannot be yet is kept in data\work\CommonPalette.numbering, which the
+// editor (as it opens the file) and projcheck (--rewrite) bring in as soon as they can; a file whose
+// numbering nothing can tell (a damaged journal set aside, an earlier journal's prepared file
+// missing) is named there until the author has looked at it. A journal is checked in time that
+// grows with its length, and one longer than a save of the project writes is refused.
 #pragma once
 #include "model/CommonPaletteChanges.h"
+#include "model/DatabaseRefs.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,12 +46,22 @@ struct CommonPaletteFinish {
     std::vector<std::string> vInPlace;          // put in place by the save before it was cut short
     std::vector<std::string> vDone;             // put in place now
     std::vector<std::string> vLeft;             // could not be put in place; the journal keeps them
-    std::vector<std::string> vLost;             // neither prepared nor in place: they do not follow the palette
+    std::vector<std::string> vLost;             // neither prepared nor in place
+    std::vector<std::string> vUnknown;          // the prepared file is gone, and the journal (of the first
+                                                // form) cannot tell whether it was put in place
+    std::vector<std::string> vRenumbered;       // lost ones renumbered now from their own content
+    std::vector<std::string> vStillOld;         // "file : why": lost ones that could not be yet (recorded)
     std::vector<std::string> vPending;          // a check: files still to be put in place
     std::vector<std::string> vOrphans;          // a check: prepared files of a save that never reached its journal
 
     // The journal is still there and waits for the author.
     bool Unfinished() const { return bDamaged || !vRefused.empty() || !vLeft.empty(); }
+};
+
+// Files left in the numbering before a save set aside, brought in.
+struct NumberingBroughtIn {
+    std::vector<std::string> vDone;             // renumbered now
+    std::vector<std::string> vLeft;             // "file : why": not yet; the record keeps them
 };
 
 struct CommonPaletteSave {
@@ -51,12 +71,21 @@ struct CommonPaletteSave {
     std::vector<std::string> vLeft;             // prepared files not in place yet: the journal keeps them
     CommonPaletteFinish      earlier;           // a save cut short before; when it is still unfinished,
                                                 // nothing was saved
+    NumberingBroughtIn       stillOld;          // files a save set aside left behind; when one could not
+                                                // be brought in (vLeft), nothing was saved
 };
 
 // Saves the common palette with the files that follow the changes; a save of an earlier run that
 // was cut short is finished first, and when it cannot be, nothing is saved. With no change recorded
 // only the palette is written.
 CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes);
+
+// A lowered データ数 (the database in memory holds the lists as lowered) saved as one change with
+// every file that names the dropped entries: the ten database files, the system settings, the common
+// palette, PrjOption.dat and each stage and stage palette file that names one, each as stored with
+// those references as the question said, through the same journal as the palette's save (so a kill
+// at any step leaves all or nothing, and the same finish and way out). An unfinished save stops it.
+CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop);
 
 // Finishes a save cut short after its journal was written (the next start of the editor and
 // projcheck --rewrite call it before they read the project); prepared files that a save cut
@@ -78,6 +107,9 @@ struct CommonPaletteSetAside {
     bool                     bPaletteNew = false;   // the common palette on disk is the saved one
     std::vector<std::string> vNew;              // files in the numbering of the saved palette
     std::vector<std::string> vOld;              // files still in the numbering before the save
+    std::vector<std::string> vUnknown;          // files whose numbering the journal cannot tell
+    std::vector<std::string> vRenumbered;       // old ones renumbered from their own content (palette new)
+    std::vector<std::string> vStillOld;         // "file : why": old ones that could not be yet (recorded)
 };
 CommonPaletteSetAside SetAsideCommonPaletteSave();
 std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside);
@@ -89,7 +121,27 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside);
 // for a lost one, or be written over by the finish.
 enum class PaletteSaveHold { NONE, IN_SAVE, PENDING };
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path);
+// True while an unfinished save has still to put the common palette itself in place: every stage
+// file is held then.
+bool CommonPaletteHeld();
 const char* CommonPaletteJournalPath();
+
+// The files outside the palette's numbering, as data\work\CommonPalette.numbering records them.
+struct OtherNumbering {
+    bool                     bDamaged = false;  // the record cannot be read: any stage file may name other entries
+    bool                     bAnyStage = false; // a damaged journal was set aside: any stage file may
+    std::vector<std::string> vOld;              // in the numbering before a save set aside
+    std::vector<std::string> vUnknown;          // which numbering they are in cannot be told
+};
+OtherNumbering ReadOtherNumbering();
+enum class FileNumbering { FOLLOWS, OLD, UNKNOWN };
+FileNumbering NumberingOf(const std::string& path);
+// Renumbers the old files (all, or the one named) that can be read and written now.
+NumberingBroughtIn BringInOldNumbering(const std::string& only = std::string());
+// A file written whole in the palette's numbering, or one the author has looked at (with bAnyStage,
+// every stage file): no longer named.
+void ForgetOtherNumbering(const std::string& path, bool bAnyStage = false);
+const char* OtherNumberingPath();
 
 // Writes data\PrjOption.dat. While changes of the common palette are not saved, the default
 // records (which follow the changes in memory) are written in the numbering of the palette on

@@ -123,6 +123,47 @@ std::string cDatabaseRefFinder::Describe(const cDatabaseRefUse& use) const
     return text + FormatText("%s：%s %d番 → %s", ref.lpField, DatabaseListNames[ref.nList], ref.nIndex, after.c_str());
 }
 
+cDatabaseDrop::cDatabaseDrop()
+{
+    for (int& end : m_nEnd) end = NO_END;
+}
+
+bool cDatabaseDrop::IsEmpty() const
+{
+    for (int end : m_nEnd)
+        if (end != NO_END) return false;
+    return true;
+}
+
+// A negative index lies past the end too, as the checks read it.
+int cDatabaseDrop::MapRef(const cDatabaseRef& ref) const
+{
+    int end = m_nEnd[ref.nList];
+    return end != NO_END && (uint32_t)ref.nIndex >= (uint32_t)end ? OutsideIndex(ref, end) : ref.nIndex;
+}
+
+void MapStageDatabaseRefs(cEdStage& stage, const cDatabaseRefMap& map)
+{
+    stage.MapDatabaseRefs(map);
+    ForEachStageRecord(stage, [&](const std::string&, auto& record) { record.MapDatabaseRefs(map); });
+}
+
+void MapPaletteDatabaseRefs(cPaletteLists lists, const cDatabaseRefMap& map)
+{
+    ForEachPaletteRecord(lists, PALETTE_COMMON, [&](const std::string&, auto& record) { record.MapDatabaseRefs(map); });
+}
+
+void MapDefaultDatabaseRefs(cPrjOption& options, const cDatabaseRefMap& map)
+{
+    ForEachDefaultRecord(options, [&](const std::string&, auto& record) { record.MapDatabaseRefs(map); });
+}
+
+void MapAnimationDatabaseRefs(cEdDatabase& database, const cDatabaseRefMap& map)
+{
+    for (cEdAnimeSet& set : database.m_vAnimeSet) set.MapDatabaseRefs(map);
+    for (cEdAnime& anime : database.m_vAnime) anime.MapDatabaseRefs(map);
+}
+
 void FindInStage(cEdStage& stage, const std::string& file, cDatabaseRefFinder& finder)
 {
     finder.SetPlace(file, "ステージの設定");

@@ -60,6 +60,21 @@ public:
     int MapRef(const cDatabaseRef& ref) const override;
 };
 
+// A lowered データ数 as the author agreed to it: a reference to entry end or after of a list given
+// an end takes what the question said it becomes (OutsideIndex under the new end); others keep theirs.
+class cDatabaseDrop final : public cDatabaseRefMap {
+public:
+    cDatabaseDrop();
+    void SetEnd(DatabaseList list, int end) { m_nEnd[list] = end; }
+    // The list's new end; -1 when it was not lowered.
+    int  End(DatabaseList list) const       { return m_nEnd[list]; }
+    bool IsEmpty() const;
+    int MapRef(const cDatabaseRef& ref) const override;
+
+private:
+    int m_nEnd[DATABASE_LIST_COUNT];
+};
+
 // One reference found: the project file that holds it, the record in it as the editor names it,
 // and the reference.
 struct cDatabaseRefUse {
@@ -145,6 +160,13 @@ void FindInSystem(cEdSystem& system, const std::string& file, cDatabaseRefFinder
 // The references of the database's own records (the animations' samples), each list in its file.
 void FindInAnimations(cVector<cEdAnimeSet>& sets, cDatabaseRefFinder& finder);
 void FindInAnimations(cVector<cEdAnime>& animes, cDatabaseRefFinder& finder);
+// Every database reference of a stage (its palette, placed records and settings) or of a stage
+// palette, of palette lists, of the project options' default records and of the database's own
+// records, under a rule.
+void MapStageDatabaseRefs(cEdStage& stage, const cDatabaseRefMap& map);
+void MapPaletteDatabaseRefs(cPaletteLists lists, const cDatabaseRefMap& map);
+void MapDefaultDatabaseRefs(cPrjOption& options, const cDatabaseRefMap& map);
+void MapAnimationDatabaseRefs(cEdDatabase& database, const cDatabaseRefMap& map);
 // The editor's documents as they will be saved (the common palette, the project options, the
 // system settings and the open stage, when one is given, under its path) and every other stage
 // file and stage palette file of data\ as stored. A file that cannot be read is left out.

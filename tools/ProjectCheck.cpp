@@ -234,6 +234,7 @@ void cProjectCheck::CheckPaletteJournal()
     for (const std::string& file : check.vOrphans)
         Add(file, CheckStatus::TEMP_FILE, FileExists(file.c_str()) ? "行われなかったコモンパレットの保存が残したファイル（削除してかまいません）"
                                                                      : "行われなかったコモンパレットの保存が残したファイル（削除しました）");
+    CheckOtherNumbering();
     if (!finish.bFound) return;
     const char* journal = CommonPaletteJournalPath();
     const char* setAside = "（--set-aside で、この保存を別の名前で残せます）";
@@ -243,8 +244,15 @@ void cProjectCheck::CheckPaletteJournal()
     }
     for (const std::string& file : finish.vDone) Add(file, CheckStatus::OK, "中断されたコモンパレットの保存を完了しました", true);
     for (const std::string& file : finish.vInPlace) Add(file, CheckStatus::OK, "中断されたコモンパレットの保存で、書き換え済みです");
-    for (const std::string& file : finish.vLost)
-        Add(file, CheckStatus::NOT_FOLLOWING, "保存途中のデータがなくなっていて、コモンパレットの新しいデータの並びになっていません");
+    for (const std::string& file : finish.vRenumbered)
+        Add(file, CheckStatus::OK, "保存途中のデータがなくなっていたので、ファイルの中身から新しいデータの並びに書き換えました", true);
+    // Once finished, what it left behind is named by the other numbering's lines.
+    if (!m_bRewrite) {
+        for (const std::string& file : finish.vUnknown)
+            Add(file, CheckStatus::NOT_FOLLOWING, "保存途中のデータがなくなっていて、その記録からは新しいデータの並びになったかどうか分かりません");
+        for (const std::string& file : finish.vLost)
+            Add(file, CheckStatus::NOT_FOLLOWING, "保存途中のデータがなくなっていて、コモンパレットの新しいデータの並びになっていません");
+    }
     if (!finish.Unfinished() && finish.vPending.empty()) return;
     if (!finish.vRefused.empty()) {
         Add(journal, CheckStatus::UNFINISHED_SAVE, std::string("中断されたコモンパレットの保存を続けられません") + setAside);
@@ -275,13 +283,37 @@ void cProjectCheck::SetPaletteSaveAside()
                                                       "どのファイルが新しいデータの並びかは分かりません）");
     if (!aside.strFolder.empty()) Add(aside.strFolder, CheckStatus::OK, "その保存途中のデータ");
     if (!aside.bKnown) return;
-    // The files in the other numbering than the palette on disk's name other entries than they meant.
-    auto list = [this](const std::vector<std::string>& files, bool following, const char* numbering) {
-        for (const std::string& file : files)
-            Add(file, following ? CheckStatus::OK : CheckStatus::NOT_FOLLOWING, numbering);
-    };
-    list(aside.vNew, aside.bPaletteNew, "保存した新しいデータの並びです");
-    list(aside.vOld, !aside.bPaletteNew, "保存する前のデータの並びのままです");
+    // What follows the palette on disk; what does not is named with the other numbering's lines.
+    for (const std::string& file : aside.bPaletteNew ? aside.vNew : aside.vOld)
+        Add(file, CheckStatus::OK, aside.bPaletteNew ? "保存した新しいデータの並びです" : "保存する前のデータの並びのままです");
+    for (const std::string& file : aside.vRenumbered)
+        Add(file, CheckStatus::OK, "保存する前のデータの並びだったので、ファイルの中身から新しいデータの並びに書き換えました", true);
+}
+
+// The files a save set aside left in the numbering before it (--rewrite brings them in) and those
+// whose numbering nothing can tell, until the author has looked at them.
+void cProjectCheck::CheckOtherNumbering()
+{
+    NumberingBroughtIn brought;
+    if (m_bRewrite) brought = BringInOldNumbering();
+    for (const std::string& file : brought.vDone)
+        Add(file, CheckStatus::OK, "別の名前で残したコモンパレットの保存の前のデータの並びから、今の並びに書き換えました", true);
+    OtherNumbering other = ReadOtherNumbering();
+    for (const std::string& file : other.vOld) {
+        std::string why;
+        for (const std::string& left : brought.vLeft)
+            if (left.compare(0, file.size() + 3, file + " : ") == 0) why = left.substr(file.size() + 3);
+        Add(file, CheckStatus::NOT_FOLLOWING,
+            m_bRewrite ? "別の名前で残したコモンパレットの保存の前のデータの並びのままで、書き換えられませんでした（" + why + "）"
+                       : std::string("別の名前で残したコモンパレットの保存の前のデータの並びのままです（--rewrite で今の並びに書き換えます）"));
+    }
+    const char* settle = "（中身を確かめてから、エディタで開いたときのお知らせに「はい」と答えると、この警告は出なくなります）";
+    if (other.bAnyStage || other.bDamaged)
+        Add(OtherNumberingPath(), CheckStatus::NOT_FOLLOWING,
+            std::string(other.bDamaged ? "記録が読めないので、" : "読めなかったコモンパレットの保存の記録を別の名前で残したので、") +
+                "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります" + settle);
+    for (const std::string& file : other.vUnknown)
+        Add(file, CheckStatus::NOT_FOLLOWING, std::string("今のコモンパレットと違うデータを指している可能性があります") + settle);
 }
 
 void cProjectCheck::CheckTempFiles()

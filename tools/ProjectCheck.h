@@ -66,6 +66,7 @@ private:
     void CheckTempFiles();
     void CheckPaletteJournal();
     void SetPaletteSaveAside();
+    void CheckOtherNumbering();
     void Add(const std::string& path, CheckStatus status, const std::string& note, bool rewritten = false);
     template<class LoadFn, class SaveFn>
     void Check(const std::string& path, LoadFn load, SaveFn save, const Inspection& inspect = nullptr);

@@ -63,6 +63,7 @@ bool LoadProject()
     // A common palette save cut short is finished before its files are read; the author is told,
     // and chooses what becomes of one that cannot be finished.
     SettleUnfinishedPaletteSave(GetActiveWindow(), FinishCommonPaletteSave());
+    TellOtherNumbering(GetActiveWindow());
     if (!Loaded(LoadCommonValInfo(GValInfo))) return false;
     if (!g_Database.LoadAll()) {
         for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
@@ -104,6 +105,11 @@ bool LoadLastStage(const std::string& path)
     // than the palette; the author was told at the start.
     bool held = !path.empty() && PaletteSaveHoldOn(path) == PaletteSaveHold::PENDING;
     if (held) WriteReport("%s : the last stage is held by an unfinished common palette save; not opened", path.c_str());
+    // One left in the numbering before a save set aside could not be renumbered at the start.
+    if (!held && !path.empty() && NumberingOf(path) == FileNumbering::OLD) {
+        WriteReport("%s : the last stage is in the numbering before a common palette save that was set aside; not opened", path.c_str());
+        held = true;
+    }
     if (!held && !path.empty() && RecoverStageFile(path.c_str())) {
         FileLoad status = FileLoad::MISSING;
         loaded = Stage.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK;

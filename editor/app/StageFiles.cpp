@@ -113,6 +113,7 @@ bool cStageWnd::SaveStage(int bOverwrite)
             TellSaveFailed(m_hWnd, former);
             return false;
         }
+        ForgetOtherNumbering(former);     // written whole in the palette's numbering
         StageEdit.m_bStageChanged = 0;
         return true;
     }
@@ -137,6 +138,7 @@ bool cStageWnd::SaveStage(int bOverwrite)
         TellSaveFailed(m_hWnd, path);
         return false;
     }
+    ForgetOtherNumbering(path);
     if (!MakeRelativePath(path)) ErrorBoxF("%s", DRIVE_WARNING);
     StageEdit.m_strStagePath = path;
     if (!former.empty() && bOverwrite && lstrcmpiA(former.c_str(), path) != 0 &&
@@ -189,6 +191,7 @@ bool cStageWnd::SaveStagePalette()
         TellSaveFailed(m_hWnd, path);
         return false;
     }
+    ForgetOtherNumbering(path);
     return true;
 }
 
@@ -238,6 +241,19 @@ bool cStageWnd::SaveCommonPalette()
         bool stoppedBy = result.earlier.Unfinished();
         if (!SettleUnfinishedPaletteSave(m_hWnd, result.earlier)) return false;
         if (stoppedBy) result = save();
+    }
+    if (!result.stillOld.vLeft.empty()) {
+        std::string text = "次のファイルは、別の名前で残したコモンパレットの保存の前のデータの並びのままで、"
+                           "今のデータの並びに書き換えられないので、コモンパレットを保存しませんでした！\n\n";
+        for (const std::string& file : result.stillOld.vLeft) text += file + "\n";
+        if (!result.stillOld.vDone.empty()) {
+            text += "\n次のファイルは、今のデータの並びに書き換えました：\n";
+            for (const std::string& file : result.stillOld.vDone) text += file + "\n";
+        }
+        text += "\nほかのプログラムがまだ書き換えられないファイルを開いていないか、"
+                "読み取り専用でないか確かめてから、もう一度保存してください。";
+        MessageBoxOwned(m_hWnd, text.c_str(), "エラー", MB_OK | MB_ICONWARNING);
+        return false;
     }
     if (!result.bSaved) {
         const char* palette = ProjectPaths[PATH_COMMON_PALETTE];

@@ -2,6 +2,7 @@
 // windows it owns, the undo commands and the callbacks of the windows it opened.
 #include "editor/app/StageWnd.h"
 #include "core/Cursor.h"
+#include "core/Path.h"
 #include "core/Report.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorIds.h"
@@ -452,8 +453,22 @@ void cStageWnd::CloseStageCommand(int)
 
 // The stage waits for its palette: a stage written beside a palette that failed would name other
 // entries.
+// While an unfinished palette save waits, the palette cannot be saved; a stage numbered as the
+// palette on disk is saved all the same (unless the save holds its file, which its box says), and
+// the author is told that the palette was not.
 void cStageWnd::SaveStageCommand(int bOverwrite)
 {
+    bool waits = FileExists(CommonPaletteJournalPath()) && FinishStillUnfinished(m_hWnd);
+    if (waits && StageEdit.m_CommonChanges.IsEmpty()) {
+        if (SaveStage(bOverwrite)) {
+            StageEdit.m_bStageChanged = 0;
+            if (StageEdit.m_bCommonChanged) TellCommonPaletteWaits(m_hWnd);
+        }
+        UpdateTitle();
+        return;
+    }
+    // The stage is numbered as the palette in memory: it is saved with the palette or not at all.
+    if (waits && !SetAsideBeforeStageSave(m_hWnd)) return;
     if (!SaveCommonPalette()) return;
     if (SaveStage(bOverwrite)) StageEdit.m_bStageChanged = 0;
     UpdateTitle();

@@ -10,6 +10,22 @@
 // any more.
 bool SettleUnfinishedPaletteSave(HWND owner, CommonPaletteFinish finish);
 
+// Tries an unfinished save once more (telling what finishing did); true when it still waits.
+bool FinishStillUnfinished(HWND owner);
+// A stage numbered as the palette in memory while a save waits: true once the author has set the
+// save aside, so that both can be saved.
+bool SetAsideBeforeStageSave(HWND owner);
+// A stage was saved while a save waits: the common palette's changes were not.
+void TellCommonPaletteWaits(HWND owner);
+
+// At the start: the files a save set aside left in the numbering before it are renumbered where
+// they can be, and the author is told of those that cannot be yet and of those whose numbering
+// cannot be told.
+void TellOtherNumbering(HWND owner);
+
 // Before a file is opened (bWrite false) or written: true when no unfinished save holds it, after
 // the save has been tried once more; otherwise the author is told why and may set the save aside.
+// A file left in the numbering before a save set aside is renumbered as it is opened (refused when
+// it cannot be); one whose numbering cannot be told is opened after the author is told, who may
+// settle it.
 bool FreeOfUnfinishedPaletteSave(HWND owner, const std::string& path, bool bWrite);

@@ -5,7 +5,9 @@
 #include "editor/shared/EditorWindows.h"
 #include "editor/shared/StageEdit.h"
 #include "editor/shared/StageWndLink.h"
+#include "model/CommonPaletteSave.h"
 #include "model/DatabaseRefs.h"
+#include "model/EdSystem.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
@@ -47,14 +49,63 @@ bool cDatabaseWnd::Open()
     return true;
 }
 
+// A list whose データ数 was lowered (which the author agreed to where its entries were used) is saved
+// with every file that names the dropped entries, as one change of the project.
 bool cDatabaseWnd::Apply()
 {
+    int before[DATABASE_LIST_COUNT];
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list) before[list] = g_Database.GetListCount((DatabaseList)list);
     for (int pass = 0; pass < 2; ++pass)
         for (cDatabasePage* lpPage : m_lpPages) lpPage->ApplyToDatabase();
     g_Database.FixNoneEntries();
+    cDatabaseDrop drop;
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        if (g_Database.GetListCount((DatabaseList)list) < before[list]) drop.SetEnd((DatabaseList)list, g_Database.GetListCount((DatabaseList)list));
+    if (!drop.IsEmpty()) return SaveDrop(drop);
     std::vector<std::string> failed;
     if (g_Database.SaveAll(&failed)) return true;
     for (const std::string& path : failed) ErrorBoxF("%s の書き込みに失敗しました！", path.c_str());
+    return false;
+}
+
+bool cDatabaseWnd::SaveDrop(const cDatabaseDrop& drop)
+{
+    CommonPaletteSave result;
+    {
+        WaitCursor wait;
+        result = SaveDatabaseWithFiles(drop);
+    }
+    auto list = [](const std::vector<std::string>& files) {
+        std::string text;
+        for (const std::string& file : files) text += file + "\n";
+        return text;
+    };
+    if (result.bSaved) {
+        // The documents in memory hold what their files now hold.
+        MapPaletteDatabaseRefs(CommonPalette.Lists(), drop);
+        MapDefaultDatabaseRefs(PrjOption, drop);
+        g_System.MapDatabaseRefs(drop);
+        if (StageEdit.m_bStageOpen) MapStageDatabaseRefs(Stage, drop);
+        if (!result.vLeft.empty())
+            MessageBoxOwned(m_hWnd, ("データベースを保存しましたが、次のファイルはまだ書き換えられません！\n" + list(result.vLeft) +
+                                     "\nほかのプログラムがこれらのファイルを開いている可能性があります。"
+                                     "書き換えが済むまで、これらのファイルは開くことも保存することもできません。"
+                                     "エディタを次に起動したときに、もう一度書き換えます。").c_str(),
+                            "データベースの保存", MB_OK | MB_ICONWARNING);
+        return true;
+    }
+    std::string text;
+    if (result.earlier.Unfinished())
+        text = "途中で終わったコモンパレットの保存が残っているので、データベースを保存できません！\n"
+               "「コモンパレットの上書き保存」で途中の保存を終えるか別の名前で残してから、もう一度適用してください。";
+    else if (!result.stillOld.vLeft.empty())
+        text = "次のファイルは、別の名前で残したコモンパレットの保存の前のデータの並びのままで、今のデータの並びに書き換えられないので、"
+               "データベースを保存できません！\n\n" + list(result.stillOld.vLeft) +
+               "\nほかのプログラムがこれらのファイルを開いていないか、読み取り専用でないか確かめてから、もう一度適用してください。";
+    else
+        text = "次のファイルを読み込めないか書き込めないので、データベースを保存しませんでした！\n\n" + list(result.vRefused) +
+               "\nどのファイルも変更していません。これらのファイルを直してから、もう一度適用してください。";
+    MessageBoxOwned(m_hWnd, text.c_str(), "データベースの保存", MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -78,7 +129,14 @@ bool cDatabaseWnd::ConfirmDrop(DatabaseList list, int end, HWND hOwner)
         file = found[i].strFile;
         text += "　" + finder.Describe(found[i]) + "\n";
     }
-    if (found.size() > SHOWN_REFERENCES) text += FormatText("…ほか %d か所\n", (int)(found.size() - SHOWN_REFERENCES));
+    if (found.size() > SHOWN_REFERENCES) {
+        // The box cannot hold them all: the whole list goes to the report log, which the box names.
+        WriteReport("Database : lowering the count of %s drops entries %d and after, used in %d places:", DatabaseListNames[list], end,
+                    (int)found.size());
+        for (const cDatabaseRefUse& use : found) WriteReport("  %s / %s", use.strFile.c_str(), finder.Describe(use).c_str());
+        text += FormatText("…ほか %d か所（すべての場所を、報告ログ %s に書きました）\n", (int)(found.size() - SHOWN_REFERENCES),
+                           GetReportPath());
+    }
     text += "\n減らすと、これらの場所は → の後のとおりになります。\nデータ数を減らしますか？";
     return MessageBoxOwned(hOwner, text.c_str(), "データ削除の確認", MB_YESNO) == IDYES;
 }

@@ -7,6 +7,8 @@
 #include "core/ui/PropSheet.h"
 #include "model/EdDatabase.h"
 
+class cDatabaseDrop;
+
 class cDatabasePage;
 class cStageWndLink;
 class cWindow;
@@ -36,6 +38,8 @@ public:
     cDatabasePage* Page(int nIndex)     { return m_lpPages[nIndex]; }
 
 private:
+    bool SaveDrop(const cDatabaseDrop& drop);
+
     cStageWndLink* m_lpStageWnd;
     cDatabasePage* m_lpPages[DATABASE_PAGE_COUNT] = {};
     bool           m_bClosed = false;

@@ -104,11 +104,11 @@ protected:
         for (size_t start = journal.find('\n') + 1, end; (end = journal.find('\n', start)) != std::string::npos; start = end + 1) {
             std::string line = journal.substr(start, end - start);
             size_t tab = line.find('\t');
-            if (tab == std::string::npos) continue;
+            if (tab == std::string::npos || line.compare(0, tab, "renumber") == 0) continue;
             std::string target = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
             m_Prepared[target] = line.substr(0, tab);
         }
-        ASSERT_EQ(m_Prepared.size(), 4u);
+        ASSERT_EQ(m_Prepared.size(), 4u) << journal;
         for (const auto& entry : m_Prepared) m_New[entry.first] = ReadFileBytes(entry.second.c_str());
     }
     void TearDown() override
@@ -151,6 +151,14 @@ protected:
                 << file.first << (isSaved ? " not saved" : " changed");
         }
         EXPECT_TRUE(ReadFileBytes(OUTSIDE_FILE) == m_Outside) << "a file outside the project changed";
+    }
+    // The common character the placed character of stage A, or the entry of the stage palette file,
+    // names as the programs read the file: c3 is entry 2 and c4 entry 3 once the save is made.
+    static int NamedEntry(const char* path)
+    {
+        cEdStage stage;
+        if (path == std::string(STAGE_P)) return stage.LoadPalette(path, false) ? stage.m_vPalChara[1].m_nParentNo : -1;
+        return stage.LoadFromFile(path) ? stage.m_vChara[stage.CellIndex(2, 2)].m_nParentNo : -1;
     }
     static std::string Joined(const std::vector<std::string>& lines)
     {
@@ -202,7 +210,8 @@ TEST_F(CommonPaletteJournal, AJournalThatCannotBeTrustedIsRefusedWithNothingMove
         { "a picture prepared for a stage palette", [&] { Replace(STAGE_P, bitmap, true); }, "P.plt4 の新しいデータ） : 読み込めません" },
         { "a stage prepared for the options", [&] { Replace(OPTIONS, m_New[STAGE_A], true); }, "PrjOption.dat の新しいデータ） : 読み込めません" },
         { "a target twice", [&] { withTarget(STAGE_A); }, "data\\stg4\\A.stg4_616 : 2度指定されています" },
-        { "the system settings", [&] { withTarget("data\\System.dat"); }, "data\\System.dat : コモンパレットの保存が書き換えるファイルではありません" },
+        { "the world map", [&] { withTarget("data\\WorldMap.dat"); }, "data\\WorldMap.dat : コモンパレットの保存が書き換えるファイルではありません" },
+        { "a stage prepared for the system settings", [&] { withTarget("data\\System.dat"); }, "System.dat の新しいデータ） : 読み込めません" },
         { "a picture", [&] { withTarget("bmp\\chara.bmp"); }, "bmp\\chara.bmp : コモンパレットの保存が書き換えるファイルではありません" },
         { "a stage of another folder", [&] { withTarget("data\\stg4\\old_ver\\B.stg4_616"); }, "B.stg4_616 : コモンパレットの保存が書き換える" },
         { "a path out of the project", [&] { withTarget("data\\..\\..\\outside\\plt4\\P.plt4"); }, "P.plt4 : コモンパレットの保存が書き換える" },
@@ -259,16 +268,72 @@ TEST_F(CommonPaletteJournal, AMissingPreparedFileIsKnownAsMovedOrNamedAsLost)
     ASSERT_TRUE(MoveFileExA(m_Prepared[STAGE_A].c_str(), STAGE_A, MOVEFILE_REPLACE_EXISTING));
     // The stage palette file's prepared copy removed by something else.
     ASSERT_TRUE(DeleteFileA(m_Prepared[STAGE_P].c_str()));
+    EXPECT_EQ(NamedEntry(STAGE_P), 4);
     CommonPaletteFinish finish = FinishCommonPaletteSave();
     EXPECT_FALSE(finish.Unfinished());
     EXPECT_EQ(finish.vInPlace, std::vector<std::string>{ STAGE_A });
     EXPECT_EQ(finish.vLost, std::vector<std::string>{ STAGE_P });
-    ExpectFiles({ PALETTE, OPTIONS, STAGE_A });
+    EXPECT_EQ(finish.vRenumbered, std::vector<std::string>{ STAGE_P });
+    EXPECT_EQ(NamedEntry(STAGE_P), 3);              // c4, renumbered from the file's own content
+    EXPECT_EQ(NumberingOf(STAGE_P), FileNumbering::FOLLOWS);
     std::string text = CommonPaletteFinishText(finish);
-    EXPECT_NE(text.find("次のファイルは、保存途中のデータがなくなっていたので、新しいデータの並びになっていません！\ndata\\plt4\\P.plt4\n"),
-              std::string::npos) << text;
-    EXPECT_EQ(text.find("どのステージもコモンパレットと同じデータを指しています"), std::string::npos) << text;
+    EXPECT_NE(text.find("次のファイルは、保存途中のデータがなくなっていたので、ファイルの中身から新しいデータの並びに書き換えました：\n"
+                        "data\\plt4\\P.plt4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("どのステージもコモンパレットと同じデータを指しています"), std::string::npos) << text;
     EXPECT_FALSE(FileExists(JOURNAL));
+}
+
+// A journal of the first form recorded nothing by which a file already put in place is known: a
+// file whose prepared file is gone (or a folder) is named as one whose numbering the journal cannot
+// tell, never as done, and stays named; with every prepared file gone the box says nothing is known.
+TEST_F(CommonPaletteJournal, AJournalOfTheFirstFormCannotTellAFileWhosePreparedFileIsGone)
+{
+    std::string text = "Vornelda common palette save 1\n";
+    for (const auto& entry : Entries()) text += entry.first + "\t" + entry.second + "\n";
+    ASSERT_TRUE(WriteFileText(JOURNAL, text + "end\n"));
+    ASSERT_TRUE(DeleteFileA(m_Prepared[STAGE_A].c_str()));
+    ASSERT_TRUE(CreateDirectoryA(m_Prepared[STAGE_A].c_str(), nullptr));
+    ASSERT_TRUE(DeleteFileA(m_Prepared[STAGE_P].c_str()));
+    EXPECT_EQ(CheckCommonPaletteSave().vInPlace, std::vector<std::string>{});
+    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    EXPECT_EQ(finish.vUnknown, (std::vector<std::string>{ STAGE_A, STAGE_P }));
+    std::string told = CommonPaletteFinishText(finish);
+    EXPECT_NE(told.find("その記録からは、新しいデータの並びになったかどうか分かりません！\ndata\\stg4\\A.stg4_616\ndata\\plt4\\P.plt4\n"),
+              std::string::npos) << told;
+    EXPECT_EQ(told.find("どのステージもコモンパレットと同じデータを指しています"), std::string::npos) << told;
+    EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::UNKNOWN);
+    EXPECT_EQ(NumberingOf(".\\" + std::string(STAGE_P)), FileNumbering::UNKNOWN);
+    EXPECT_EQ(NumberingOf("data\\stg4\\Other.stg4_616"), FileNumbering::FOLLOWS);
+    ForgetOtherNumbering(STAGE_A);                  // the author looked at it
+    EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::FOLLOWS);
+    EXPECT_EQ(NumberingOf(STAGE_P), FileNumbering::UNKNOWN);
+
+    // Every prepared file gone: nothing is known to be done.
+    ASSERT_TRUE(WriteFileText(JOURNAL, text + "end\n"));
+    FinishCommonPaletteSave();
+    EXPECT_EQ(CommonPaletteFinishText(FinishCommonPaletteSave()), "");
+    ASSERT_TRUE(WriteFileText(JOURNAL, text + "end\n"));
+    finish = FinishCommonPaletteSave();
+    EXPECT_EQ(CommonPaletteFinishText(finish).find("前回のコモンパレットの保存が途中で終わっていましたが、その記録からは、何が済んだか分かりません。"), 0u)
+        << CommonPaletteFinishText(finish);
+}
+
+// A journal passed around is read in time that grows with its length: one naming more files than a
+// save of this project writes, or a path with a NUL byte, is a damaged journal and moves nothing.
+TEST_F(CommonPaletteJournal, AJournalLongerThanASaveOfTheProjectWritesOrWithANulIsDamaged)
+{
+    std::string journal = ReadFileText(JOURNAL);
+    std::string entry = journal.substr(journal.find('\n') + 1);
+    entry = entry.substr(0, entry.find('\n') + 1);
+    std::string longer = journal, withNul = journal;
+    for (int i = 0; i < 100; ++i) longer.insert(journal.find('\n') + 1, entry);
+    withNul.insert(withNul.find("A.stg4_616") + 1, std::string(1, '\0'));
+    for (const std::string& made : { longer, withNul }) {
+        ASSERT_TRUE(WriteFileText(JOURNAL, made));
+        CommonPaletteFinish finish = FinishCommonPaletteSave();
+        EXPECT_TRUE(finish.bDamaged);
+        ExpectFiles({});
+    }
 }
 
 // A journal of the first form, which recorded no sizes, is finished as it was.
@@ -329,7 +394,6 @@ TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFoll
 {
     HANDLE h = CreateFileA(STAGE_A, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
-    CloseHandle(h);
     std::vector<uint8_t> preparedA = ReadFileBytes(m_Prepared[STAGE_A].c_str());
     std::string journal = ReadFileText(JOURNAL);
     CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
@@ -341,21 +405,58 @@ TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFoll
     std::string name = m_Prepared[STAGE_A].substr(m_Prepared[STAGE_A].rfind('\\'));
     EXPECT_TRUE(ReadFileBytes((aside.strFolder + name).c_str()) == preparedA);
     std::string text = CommonPaletteSetAsideText(aside);
-    for (const std::string& named : { aside.strJournal, aside.strFolder, std::string("次のファイルは、保存する前のデータの並びのままです：\ndata\\stg4\\A.stg4_616\n"),
-                                       std::string("保存する前のデータの並びのファイルは、今のコモンパレットと違うデータを指しています。") })
+    for (const std::string& named : { aside.strJournal, aside.strFolder,
+                                       std::string("次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！\ndata\\stg4\\A.stg4_616\n"),
+                                       std::string("開くときやプロジェクトのチェック（projcheck --rewrite）で、新しいデータの並びに書き換えます。") })
         EXPECT_NE(text.find(named), std::string::npos) << named << "\n" << text;
     EXPECT_FALSE(FileExists(JOURNAL));
     EXPECT_FALSE(FinishCommonPaletteSave().bFound);
-    EXPECT_TRUE(ReadFileBytes((aside.strFolder + name).c_str()) == preparedA);
     EXPECT_EQ(PaletteSaveHoldOn(STAGE_A), PaletteSaveHold::NONE);
     ExpectFiles({ PALETTE, OPTIONS, STAGE_P });
 
-    // A damaged journal: which file is in which numbering is not known, and the box says so.
+    // The stage is remembered in its numbering: no palette save is made over it while it cannot be
+    // renumbered, and it is renumbered from its own content once it can be.
+    EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::OLD);
+    EXPECT_EQ(NamedEntry(STAGE_A), 3);
+    CommonPaletteSave refused = SaveCommonPaletteWithFiles(cCommonPaletteChanges());
+    EXPECT_FALSE(refused.bSaved);
+    EXPECT_EQ(refused.stillOld.vLeft.size(), 1u);
+    CloseHandle(h);
+    NumberingBroughtIn brought = BringInOldNumbering(STAGE_A);
+    EXPECT_EQ(brought.vDone, std::vector<std::string>{ STAGE_A });
+    EXPECT_EQ(NamedEntry(STAGE_A), 2);              // c3, as the complete save made it
+    EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::FOLLOWS);
+    EXPECT_FALSE(FileExists(OtherNumberingPath()));
+    EXPECT_TRUE(ReadFileBytes((aside.strFolder + name).c_str()) == preparedA);
+
+    // A damaged journal: which file is in which numbering is not known, and every stage file is
+    // named as one that may name other entries until the author has looked at them.
     ASSERT_TRUE(WriteFileText(JOURNAL, "not a journal"));
     CommonPaletteSetAside damaged = SetAsideCommonPaletteSave();
     ASSERT_TRUE(damaged.bDone);
     EXPECT_NE(damaged.strJournal, aside.strJournal);
     EXPECT_NE(CommonPaletteSetAsideText(damaged).find("どのファイルが新しいデータの並びで保存されたかは分かりません"), std::string::npos);
+    FinishCommonPaletteSave();
+    EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::UNKNOWN);
+    EXPECT_EQ(NumberingOf(STAGE_P), FileNumbering::UNKNOWN);
+    EXPECT_TRUE(ReadOtherNumbering().bAnyStage);
+    ForgetOtherNumbering("", true);
+    EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::FOLLOWS);
+}
+
+// A save set aside once the stage is let go renumbers it at once.
+TEST_F(CommonPaletteJournal, AFileASaveSetAsideCanWriteIsRenumberedAsItIsSetAside)
+{
+    HANDLE h = CreateFileA(STAGE_A, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
+    CloseHandle(h);
+    CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
+    ASSERT_TRUE(aside.bDone);
+    EXPECT_EQ(aside.vRenumbered, std::vector<std::string>{ STAGE_A });
+    EXPECT_EQ(NamedEntry(STAGE_A), 2);
+    EXPECT_FALSE(FileExists(OtherNumberingPath()));
+    EXPECT_NE(CommonPaletteSetAsideText(aside).find("ファイルの中身から新しいデータの並びに書き換えました：\ndata\\stg4\\A.stg4_616\n"),
+              std::string::npos) << CommonPaletteSetAsideText(aside);
 }
 
 // A save cut short before its journal did not take place: its files are removed and the author is

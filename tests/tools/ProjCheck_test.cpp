@@ -481,6 +481,61 @@ TEST_F(ProjCheck, ACommonPaletteSaveThatCannotBeFinishedIsNamedAndCanBeSetAside)
     EXPECT_TRUE(ReadFileBytes("project\\data\\stg4\\a.stg4_616") == stage);
 }
 
+// A save set aside while another program holds a stage leaves that stage in the numbering before
+// it: projcheck names it as not following the palette until --rewrite renumbers it from its own
+// content, after which it names what the complete save made it name.
+TEST_F(ProjCheck, AStageASaveSetAsideLeftBehindIsNamedUntilTheRewriteBringsItIn)
+{
+    CutPaletteSaveShort(3);                         // the palette and the options in place
+    HANDLE h = CreateFileA("project\\data\\stg4\\a.stg4_616", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const char* left = "data\\stg4\\a.stg4_616\t-\tパレットと不一致\t別の名前で残したコモンパレットの保存の前のデータの並びのままです"
+                       "（--rewrite で今の並びに書き換えます）";
+    ProgramRun aside = RunProjCheck("project --set-aside");
+    EXPECT_NE(aside.strOutput.find(left), std::string::npos) << aside.strOutput;
+    CloseHandle(h);
+    ProgramRun check = RunProjCheck("project");
+    EXPECT_EQ(check.nExit, 1);
+    EXPECT_NE(check.strOutput.find(left), std::string::npos) << check.strOutput;
+    cEdStage before;
+    ASSERT_TRUE(before.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
+    EXPECT_EQ(before.m_vChara[before.CellIndex(3, 3)].m_nParentNo, 2);                    // c3 in the palette on disk
+
+    ProgramRun rewrite = RunProjCheck("project --rewrite");
+    EXPECT_NE(rewrite.strOutput.find("data\\stg4\\a.stg4_616\t-\t正常 (書き直し)\t別の名前で残したコモンパレットの保存の前のデータの並びから、"
+                                     "今の並びに書き換えました"), std::string::npos) << rewrite.strOutput;
+    cEdStage after;
+    ASSERT_TRUE(after.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
+    EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 1);                      // c2, now entry 1
+    EXPECT_EQ(RunProjCheck("project").strOutput.find("パレットと不一致"), std::string::npos);
+}
+
+// A journal whose target holds a NUL byte is a damaged journal: every line of the report is printed,
+// and once it is set aside every stage file is named as one that may name other entries, at each
+// check, until the author has looked at them.
+TEST_F(ProjCheck, ADamagedJournalSetAsideKeepsTheStagesNamed)
+{
+    CutPaletteSaveShort(1);
+    std::string journal = ReadFileText("project\\data\\work\\CommonPalette.journal");
+    journal.insert(journal.find("a.stg4_616") + 1, std::string(1, '\0'));
+    ASSERT_TRUE(WriteFileText("project\\data\\work\\CommonPalette.journal", journal));
+    ProgramRun check = RunProjCheck("project");
+    EXPECT_EQ(check.nExit, 1);
+    std::map<std::string, std::string> report = ParseReport(check.strOutput);
+    EXPECT_NE(report["data\\work\\CommonPalette.journal"].find("中断されたコモンパレットの保存の記録が読めません"), std::string::npos)
+        << check.strOutput;
+    EXPECT_NE(report["data\\stg4\\a.stg4_616"], "") << check.strOutput;
+    const char* named = "data\\work\\CommonPalette.numbering\t-\tパレットと不一致\t読めなかったコモンパレットの保存の記録を別の名前で残したので、"
+                        "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります";
+    for (const char* args : { "project --set-aside", "project", "project --rewrite" }) {
+        SCOPED_TRACE(args);
+        ProgramRun run = RunProjCheck(args);
+        EXPECT_EQ(run.nExit, 1);
+        EXPECT_NE(run.strOutput.find(named), std::string::npos) << run.strOutput;
+    }
+}
+
 // What a save cut short before its journal prepared is named as left by a save that did not take
 // place, and the rewrite removes it.
 TEST_F(ProjCheck, FilesOfAPaletteSaveThatNeverReachedItsJournalAreNamedAndRemoved)

@@ -747,12 +747,40 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_FALSE(OpenStage(STAGE2));
     EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、開けません！"),
               std::string::npos) << Boxes();
-    // Saving the stage saves the common palette first, which asks about the save again.
+    // Ctrl+S of a stage the waiting save holds is refused with one box that names why; a stage it
+    // does not hold is saved (名前を付けて保存 to a new file), with no box.
     _putenv_s("VORNELDA_BOX_ANSWER", "cancel");
     StageEdit.m_bStageChanged = 1;
+    size_t before = Boxes().size();
     Save();
+    std::string told = Boxes().substr(before);
+    EXPECT_EQ(told.find("MessageBox [コモンパレットの保存] data\\stg4\\Stage1.stg4_616 は、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！"), 0u)
+        << told;
+    EXPECT_EQ(told.find("MessageBox [", 1), std::string::npos) << told;
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);
     EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    before = Boxes().size();
+    RunWithModalAction(ChoosingFile(FullPath("data\\stg4\\Copy.stg4_616")), [this] { Command(CMD_SAVE_STAGE_AS); },
+                       "保存先のファイルの選択");
+    Pump();
+    EXPECT_EQ(Boxes().substr(before), "");
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    cEdStage copy;
+    EXPECT_TRUE(copy.LoadFromFile("data\\stg4\\Copy.stg4_616"));
+    ASSERT_TRUE(OpenStage(STAGE1));
+    // With the palette's order changed the stage is saved with the palette or not at all: one box
+    // says so and offers to set the waiting save aside.
+    EntryCommand(1, CMD_ENTRY_INSERT_NEW);
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    StageEdit.m_bStageChanged = 1;
+    before = Boxes().size();
+    Save();
+    told = Boxes().substr(before);
+    EXPECT_EQ(told.find("MessageBox [コモンパレットの保存] コモンパレットのデータの並びが変更されているので、ステージはコモンパレットと一緒に保存します。"), 0u)
+        << told;
+    EXPECT_EQ(told.find("MessageBox [", 1), std::string::npos) << told;
+    EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    EXPECT_TRUE(ReadFileBytes(PALETTE_FILE) == saved[PALETTE_FILE]);
     // The close writes the project options, which the save has put in place already.
     _putenv_s("VORNELDA_BOX_ANSWER", "no");
     StageEdit.m_bStageChanged = 0;
@@ -771,6 +799,69 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
     EXPECT_TRUE(ReadFileBytes(STAGE2) == saved[STAGE2]);
     EXPECT_TRUE(OpenStage(STAGE2));
+}
+
+// A save set aside while another program holds a stage leaves the stage in the numbering before it:
+// the start names it, a palette save is not made over it, and once the stage is let go, opening it
+// renumbers it from its own content, after which every stage means what the complete save made it
+// mean.
+TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpened)
+{
+    int unnamed = *TwoCharasToDelete().begin();
+    Quit();
+    SaveChangedSample(unnamed, -1);
+    Meanings complete = MeaningsOfStages();
+    SaveChangedSample(unnamed, 1);
+    ASSERT_TRUE(m_bStopped);
+    HANDLE h = CreateFileA(STAGE2, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+
+    ASSERT_TRUE(Start("no"));                       // set the save aside
+    std::string report = ReportText();
+    for (const char* said : { "MessageBox [コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
+                              "次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！",
+                              "data\\stg4\\Stage2.stg4_616 : still in the numbering before a common palette save that was set aside",
+                              "開くときやプロジェクトのチェック（projcheck --rewrite）で、新しいデータの並びに書き換えます。" })
+        EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
+    EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::OLD);
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    EXPECT_FALSE(OpenStage(STAGE2));
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、別の名前で残したコモンパレットの保存の前のデータの並びのままで、"
+                           "今のコモンパレットと違うデータを指しているので、開けません！"), std::string::npos) << Boxes();
+
+    CloseHandle(h);
+    EXPECT_TRUE(OpenStage(STAGE2));
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、別の名前で残したコモンパレットの保存の前のデータの並びのままだったので、"
+                           "今のコモンパレットのデータの並びに書き換えました。"), std::string::npos) << Boxes();
+    EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::FOLLOWS);
+    EXPECT_EQ(FirstDifference(complete, MeaningsAtNextStart()), "");
+}
+
+// A damaged journal set aside tells nothing of which stage follows the palette: every stage is named
+// as one that may name other entries, at the start and at each open, until the author answers that
+// they were looked at.
+TEST_F(CommonPaletteFiles, AfterADamagedJournalIsSetAsideEveryStageIsNamedUntilTheAuthorSettlesIt)
+{
+    Quit();
+    ASSERT_TRUE(WriteFileText(CommonPaletteJournalPath(), "not a journal"));
+    ASSERT_TRUE(Start("yes"));                      // set it aside
+    std::string boxes = Boxes();
+    for (const char* said : { "[コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
+                              "[コモンパレットの保存] どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります" })
+        EXPECT_NE(boxes.find(said), std::string::npos) << said << "\n" << boxes;
+    const char* named = "[コモンパレットの保存] 読めなかったコモンパレットの保存の記録を別の名前で残したので、"
+                        "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります！";
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");         // opened, and named again next time
+    size_t before = Boxes().size();
+    EXPECT_TRUE(OpenStage(STAGE2));
+    EXPECT_NE(Boxes().substr(before).find(named), std::string::npos) << Boxes().substr(before);
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");        // looked at
+    before = Boxes().size();
+    EXPECT_TRUE(OpenStage(STAGE3));
+    EXPECT_NE(Boxes().substr(before).find(named), std::string::npos) << Boxes().substr(before);
+    before = Boxes().size();
+    EXPECT_TRUE(OpenStage(STAGE2));
+    EXPECT_EQ(Boxes().substr(before), "");
 }
 
 // An erase of a common entry that the project's defaults name, declined with the palette at the

@@ -124,6 +124,8 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
         DatabaseList                   list;
         std::function<void(int)>       use;        // makes the project use the record given
         std::function<std::string(int)> text;      // what the question says of the use
+        std::function<int()>           held;       // what the document or file holds of it once dropped
+        int                            becomes;    // what the question said it becomes (-1: the last left)
     };
     const Case cases[] = {
         { 2, IDC_DB_LIST_CHARA_BMP, DB_BMP_CHARA_EXC,
@@ -134,7 +136,8 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
           [](int n) {
               return FormatText("data\\CommonPalette.cplt4\n　%sのグラフィック：キャラの専用bmp %d番 → 1番",
                                 PaletteEntryName(PALETTE_COMMON, ENTRY_CHARA, 1, CommonPalette.m_vChara[1].m_strName).c_str(), n);
-          } },
+          },
+          [] { return (int)CommonPalette.m_vChara[1].m_nGraphic; }, 1 },
         { 2, IDC_DB_LIST_CHARA_BMP, DB_BMP_CHARA_EXC,
           [this](int n) {
               cEdAnime& anime = static_cast<cAnimePage*>(m_lpWnd->Page(1))->Working()[1];
@@ -145,9 +148,15 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
               const cEdAnime& anime = static_cast<cAnimePage*>(m_lpWnd->Page(1))->Working()[1];
               return FormatText("data\\database\\Anime.dat\n　%sのサンプル：キャラの専用bmp %d番 → %d番",
                                 DatabaseEntryName(DB_ANIME, 1, anime.m_strName).c_str(), n, n - 1);
-          } },
+          },
+          [] {
+              cDatabaseAside aside;
+              cEdDatabase stored;
+              return stored.LoadListFile(DB_ANIME, "data\\database\\Anime.dat") ? (int)stored.m_vAnime[1].m_nSampleNo : -2;
+          }, -1 },
         { 9, IDC_DB_LIST_BGM, DB_BGM, [](int n) { g_System.m_nnBgm[0] = n; },
-          [](int n) { return FormatText("data\\System.dat\n　システム設定のタイトルのBGM：BGM %d番 → なし", n); } },
+          [](int n) { return FormatText("data\\System.dat\n　システム設定のタイトルのBGM：BGM %d番 → なし", n); },
+          [] { return (int)g_System.m_nnBgm[0]; }, 0 },
         { 8, IDC_DB_LIST_SOUND, DB_SOUND,
           [](int n) {
               cEdStage stage;
@@ -155,9 +164,15 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
               stage.m_vPalItem[1].m_nSound = (int16_t)n;
               ASSERT_TRUE(stage.SaveToFile("data\\stg4\\Extra.stg4_616"));
           },
-          [](int n) { return FormatText("data\\stg4\\Extra.stg4_616\n　ステージパレットのアイテム 1の効果音：効果音 %d番 → なし", n); } },
+          [](int n) { return FormatText("data\\stg4\\Extra.stg4_616\n　ステージパレットのアイテム 1の効果音：効果音 %d番 → なし", n); },
+          [] {
+              cDatabaseAside aside;
+              cEdStage stored;
+              return stored.LoadFromFile("data\\stg4\\Extra.stg4_616") ? (int)stored.m_vPalItem[1].m_nSound : -2;
+          }, 0 },
         { 0, IDC_DB_LIST_ANIME_SET, DB_ANIME_SET, [](int n) { PrjOption.m_DefaultChara.m_nAnimeSet = (int16_t)n; },
-          [](int n) { return FormatText("data\\PrjOption.dat\n　データのデフォルト設定のキャラのアニメセット：基本アニメセット %d番 → 0番", n); } },
+          [](int n) { return FormatText("data\\PrjOption.dat\n　データのデフォルト設定のキャラのアニメセット：基本アニメセット %d番 → 0番", n); },
+          [] { return (int)PrjOption.m_DefaultChara.m_nAnimeSet; }, 0 },
     };
     auto lower = [&](HWND page, int nList) {
         int shown = (int)ListRows(page, nList).size() - 1;
@@ -194,6 +209,8 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
         EXPECT_EQ((int)ListRows(page, c.nList).size(), rows - 1);
         Apply();
         EXPECT_EQ(g_Database.GetListCount(c.list), last);
+        // Once applied, what names the dropped record holds what the question said.
+        EXPECT_EQ(c.held(), c.becomes >= 0 ? c.becomes : last - 1);
     }
 
     HWND pictures = Page(7);
@@ -205,6 +222,31 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
     EXPECT_EQ(ReadFileText("Report_Editor.txt").substr(logged).find("データ削除の確認"), std::string::npos);
     EXPECT_EQ((int)ListRows(pictures, IDC_DB_LIST_PICTURE).size(), rows - 1);
     _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+}
+
+// A question with more uses than it shows names the report log, which holds every one of them.
+TEST_F(Database, TheUsesTheQuestionCannotShowAreAllInTheReportLog)
+{
+    HWND page = Page(8);
+    ASSERT_NE(page, nullptr);
+    int last = g_Database.GetListCount(DB_SOUND) - 1;
+    cEdStage stage;
+    stage.m_vPalItem.resize(26);
+    for (int i = 1; i <= 25; ++i) stage.m_vPalItem[i].m_nSound = (int16_t)last;
+    ASSERT_TRUE(stage.SaveToFile("data\\stg4\\Many.stg4_616"));
+    size_t logged = ReadFileText("Report_Editor.txt").size();
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    int shown = (int)ListRows(page, IDC_DB_LIST_SOUND).size() - 1;
+    RunWithModalAction([&](HWND hDlg) {
+        Type(hDlg, 1003, std::to_string(shown - 1).c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { ::Click(page, IDC_DB_COUNT); }, "データ数");
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    std::string report = ReadFileText("Report_Editor.txt").substr(logged);
+    EXPECT_NE(report.find(FormatText(" か所（すべての場所を、報告ログ %s に書きました）", GetReportPath())), std::string::npos) << report;
+    for (int i = 1; i <= 25; ++i)
+        EXPECT_NE(report.find(FormatText("  data\\stg4\\Many.stg4_616 / ステージパレットのアイテム %dの効果音：効果音 %d番 → なし", i, last)),
+                  std::string::npos) << i;
 }
 
 TEST_F(Database, ListOperationsRenumberNothingOutsideTheirList)
