@@ -17,6 +17,8 @@ struct DTCONTEXT {
     D3DFORMAT             BackBufferFormat;
     D3DFORMAT             TextureFormat;      // of every texture the engine creates
     D3DPRESENT_PARAMETERS d3dpp;              // kept for Reset
+    UINT                  nRefreshHz;         // the display's refresh rate, 60 where it says none
+    UINT                  nWantedInterval;    // the presentation interval the next reset takes
     UINT                  nAdapter;
     D3DDEVTYPE            DeviceType;
     D3DFORMAT             DisplayFormat;

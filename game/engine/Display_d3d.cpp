@@ -58,6 +58,15 @@ void HideCursorCompletely()
     while (ShowCursor(FALSE) >= 0) {}
 }
 
+// With VSync the present waits for the display's blank, unless the frame rate is above the
+// display's refresh: then each blank would hold play back, and frames go out as they are drawn.
+// The frame limiter keeps the rate either way.
+UINT PresentationIntervalFor(int nFps)
+{
+    bool bWait = g_Display.bVSync && (UINT)nFps <= lpDTCon->nRefreshHz;
+    return bWait ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
+}
+
 // Windowed with VSync: ask the desktop for 60 Hz for the run of the program, when it allows it.
 void RequestDesktop60Hz()
 {
@@ -143,10 +152,14 @@ int DDInitDirect3D(HWND hWnd, int nWidth, int nHeight, int nBpp, int)
         pp.BackBufferHeight = nHeight;
         pp.FullScreen_RefreshRateInHz = 60;
     }
-    pp.PresentationInterval = g_Display.bVSync ? D3DPRESENT_INTERVAL_DEFAULT : D3DPRESENT_INTERVAL_IMMEDIATE;
-
     lpDTCon->nAdapter = D3DADAPTER_DEFAULT;
     lpDTCon->DeviceType = D3DDEVTYPE_HAL;
+    D3DDISPLAYMODE mode = {};
+    if (SUCCEEDED(g_lpD3D->GetAdapterDisplayMode(lpDTCon->nAdapter, &mode))) lpDTCon->nRefreshHz = mode.RefreshRate;
+    if (!bWindow) lpDTCon->nRefreshHz = pp.FullScreen_RefreshRateInHz;
+    if (!lpDTCon->nRefreshHz) lpDTCon->nRefreshHz = 60;
+    pp.PresentationInterval = PresentationIntervalFor(60);
+    lpDTCon->nWantedInterval = pp.PresentationInterval;
     if (FAILED(g_lpD3D->GetDeviceCaps(lpDTCon->nAdapter, lpDTCon->DeviceType, &lpDTCon->Caps)))
         WriteECF("GetDeviceCaps Err");
     lpDTCon->bPow2 = (lpDTCon->Caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
@@ -284,6 +297,10 @@ void DDPresentAgain()
 int DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
 {
     if (!lpDTCon) return 1;
+    // A rate that the present's wait no longer suits: the device is reset with the other wait
+    // (the caller restores it as after a lost device) before anything more is shown.
+    lpDTCon->nWantedInterval = PresentationIntervalFor(nFps);
+    if (lpDTCon->nWantedInterval != lpDTCon->d3dpp.PresentationInterval) return 0;
     if (lpDTCon->bVirBackBuffer) DDCopyVirBackBuffer(&BackBuffer, &VirBackBuffer);
     if (!g_Display.bVSync && s_lpFrameLimiter) {
         while (!s_lpFrameLimiter(nFps, nInfo, lpInfoSheet)) {}

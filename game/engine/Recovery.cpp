@@ -48,10 +48,11 @@ int DDRestoreSurface()
         return 1;
     }
     // A device that is still lost (or not lost at all) keeps everything it has: the next
-    // attempt finds the same state.
+    // attempt finds the same state. One whose present is to wait otherwise is reset all the same.
     HRESULT hrLevel = g_lpDevice->TestCooperativeLevel();
     if (TakeSimulatedLoss()) hrLevel = D3DERR_DEVICENOTRESET;
-    if (hrLevel != D3DERR_DEVICENOTRESET) {
+    bool bNewInterval = lpDTCon->nWantedInterval != lpDTCon->d3dpp.PresentationInterval;
+    if (hrLevel != D3DERR_DEVICENOTRESET && !(hrLevel == D3D_OK && bNewInterval)) {
         WriteECF("復旧失敗…リセット可能な状態ではありません…");
         return 0;
     }
@@ -74,6 +75,7 @@ int DDRestoreSurface()
     WriteECF("a-");
     WriteECF("a");
     DDEndScene();
+    lpDTCon->d3dpp.PresentationInterval = lpDTCon->nWantedInterval;
     D3DPRESENT_PARAMETERS pp = lpDTCon->d3dpp;
     if (FAILED(g_lpDevice->Reset(&pp))) return 0;
     DDSetRenderStates();

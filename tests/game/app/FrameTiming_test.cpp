@@ -14,7 +14,7 @@ namespace {
 // moves: the limiter is asked once a millisecond while the game runs, and not at all while it
 // stands (an inactive or dragged window, a stall). With a refresh rate the display has vertical
 // sync: a frame let through takes a few milliseconds to draw, and its present then waits for the
-// display's next blank.
+// display's next blank, unless the rate is above the refresh (the present then goes out at once).
 struct PacedRun {
     cFrameLimiter      limiter;
     DWORD              dwNow = 100000;
@@ -29,7 +29,7 @@ struct PacedRun {
                 ++dwNow;
                 continue;
             }
-            if (!nRefreshHz) {
+            if (!nRefreshHz || fps > nRefreshHz) {
                 vFrames.push_back(dwNow++);
                 continue;
             }
@@ -129,8 +129,7 @@ TEST(FrameLimiter, AChangedRateTakesEffectAtOnce)
 
 // With vertical sync the present waits for the display's next blank, whatever the display's
 // refresh. Play still runs at the stage's rate: no second holds more frames than the rate, also
-// after a stall or a drag, and a display at least as fast shows the rate's frames a second (a
-// slower one shows a frame on each of its blanks).
+// after a stall or a drag, and every second holds the rate's frames.
 TEST(FrameLimiter, WithVerticalSyncTheDisplaysRefreshNeverSetsThePace)
 {
     for (int hz : { 60, 65, 75, 120, 144 }) {
@@ -150,7 +149,7 @@ TEST(FrameLimiter, WithVerticalSyncTheDisplaysRefreshNeverSetsThePace)
                 const DWORD first = run.FirstFrameFrom(from), end = from + 3000;
                 for (DWORD second = first; second + 1000 <= end; second += 1000)
                     EXPECT_LE(run.FramesIn(second, second + 1000), fps) << second - 100000;
-                EXPECT_NEAR(run.FramesIn(first, end), std::min(fps, hz) * (end - first) / 1000.0, 2.0) << from - 100000;
+                EXPECT_NEAR(run.FramesIn(first, end), fps * (end - first) / 1000.0, 2.0) << from - 100000;
             }
         }
     }

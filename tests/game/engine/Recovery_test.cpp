@@ -114,3 +114,45 @@ TEST(Recovery, DirectDrawRestoresTheSystemSurfaces)
     EXPECT_EQ(DDRestoreSurface(), 1);   // the Direct3D recovery has nothing to do here
     font.Release();
 }
+
+// With vertical sync a frame rate above the display's refresh would be held back to the refresh
+// by the present's wait: the device is reset to present without waiting, as after a lost device
+// (every picture comes back), and back to waiting at a rate the display keeps up with.
+TEST(Recovery, APresentWaitsForTheBlankOnlyAtARateTheDisplayKeeps)
+{
+    TestDisplay display(Renderer::Direct3D);
+    ASSERT_TRUE(display.Opened());
+    ASSERT_TRUE(WriteBitmap24("picture.bmp", 8, 4, Picture));
+    DDSURFACEDATA file = {};
+    ASSERT_EQ(DDCreateSurfaceFromFile(&file, "picture.bmp", 1, 32, 0, 0, nullptr, 0, 0, 0, FALSE), 0);
+    auto interval = [] {
+        IDirect3DSwapChain9* lpChain = nullptr;
+        D3DPRESENT_PARAMETERS pp = {};
+        if (SUCCEEDED(g_lpDevice->GetSwapChain(0, &lpChain))) {
+            lpChain->GetPresentParameters(&pp);
+            lpChain->Release();
+        }
+        return pp.PresentationInterval;
+    };
+    g_Display.bVSync = TRUE;
+    const int fast = (int)lpDTCon->nRefreshHz + 1;
+    struct Step {
+        int  fps;
+        UINT interval;
+    } steps[] = { { 60, D3DPRESENT_INTERVAL_DEFAULT }, { fast, D3DPRESENT_INTERVAL_IMMEDIATE },
+                  { fast, D3DPRESENT_INTERVAL_IMMEDIATE }, { 30, D3DPRESENT_INTERVAL_DEFAULT } };
+    UINT shown = interval();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.fps);
+        if (shown != step.interval) {
+            // The present asks for the restore, which resets the device with the other wait.
+            EXPECT_EQ(DDPresent(step.fps, 0, nullptr), 0);
+            ASSERT_EQ(DDRestoreSurface(), 1);
+        }
+        EXPECT_EQ(interval(), step.interval);
+        EXPECT_EQ(DDPresent(step.fps, 0, nullptr), 1);
+        EXPECT_EQ(ReadPixel(&file, 3, 2), 0xFF000000 | Picture(3, 2));
+        shown = step.interval;
+    }
+    DDReleaseSurface(&file);
+}
