@@ -161,8 +161,9 @@ TEST_F(ProjCheck, RewritesEveryReadableFileAtTheCurrentVersion)
     cEdWorldMap map;
     ASSERT_TRUE(map.SaveToFile("data\\WorldMap.dat"));
     // The save's former backup is freed on the writer thread, which a loaded machine may not have
-    // reached yet: the check below is of a project at rest.
-    for (int i = 0; i < 1000 && !FindTempFilesIn("data\\work").empty(); ++i) Sleep(10);
+    // reached yet (beside a heavy load it took more than ten seconds): the check below is of a
+    // project at rest.
+    for (int i = 0; i < 12000 && !FindTempFilesIn("data\\work").empty(); ++i) Sleep(10);
     SetCurrentDirectoryA("..");
     ProgramRun again = RunProjCheck("project");
     EXPECT_EQ(again.nExit, 0) << again.strOutput;
