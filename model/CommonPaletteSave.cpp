@@ -787,6 +787,28 @@ PaletteSaveHold PaletteSaveHoldOn(const std::string& path)
     return hold;
 }
 
+std::vector<std::string> FilesHeldFromWriting(const std::vector<std::string>& paths)
+{
+    auto held = [&] {
+        std::vector<std::string> found;
+        for (const std::string& path : paths)
+            if (PaletteSaveHoldOn(path) != PaletteSaveHold::NONE) found.push_back(path);
+        return found;
+    };
+    if (held().empty()) return {};
+    FinishCommonPaletteSave();
+    std::vector<std::string> found = held();
+    for (const std::string& path : found) WriteReport("%s : held by an unfinished common palette save; not written", path.c_str());
+    return found;
+}
+
+std::string WaitingSaveHoldsText(const std::vector<std::string>& held)
+{
+    std::string text = "次のファイルは、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！\n\n";
+    for (const std::string& path : held) text += path + "\n";
+    return text + "\n「コモンパレットの上書き保存」で途中の保存を終えるか別の名前で残してから、もう一度適用してください。";
+}
+
 bool CommonPaletteHeld()
 {
     Journal journal;

@@ -121,6 +121,11 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside);
 // for a lost one, or be written over by the finish.
 enum class PaletteSaveHold { NONE, IN_SAVE, PENDING };
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path);
+// Those of the files given that an unfinished save holds, once it has been tried again (what held
+// it back may have let go). Written now, such a file would be taken for a lost one or be written
+// over when the save is finished; a writer of them refuses with WaitingSaveHoldsText.
+std::vector<std::string> FilesHeldFromWriting(const std::vector<std::string>& paths);
+std::string WaitingSaveHoldsText(const std::vector<std::string>& held);
 // True while an unfinished save has still to put the common palette itself in place: every stage
 // file is held then.
 bool CommonPaletteHeld();

@@ -62,6 +62,13 @@ bool cDatabaseWnd::Apply()
     for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
         if (g_Database.GetListCount((DatabaseList)list) < before[list]) drop.SetEnd((DatabaseList)list, g_Database.GetListCount((DatabaseList)list));
     if (!drop.IsEmpty()) return SaveDrop(drop);
+    std::vector<std::string> files;
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list) files.push_back(ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)]);
+    std::vector<std::string> held = FilesHeldFromWriting(files);
+    if (!held.empty()) {
+        MessageBoxOwned(m_hWnd, WaitingSaveHoldsText(held).c_str(), "データベースの保存", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     std::vector<std::string> failed;
     if (g_Database.SaveAll(&failed)) return true;
     for (const std::string& path : failed) ErrorBoxF("%s の書き込みに失敗しました！", path.c_str());

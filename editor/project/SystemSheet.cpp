@@ -8,8 +8,10 @@
 #include "editor/shared/StageWndLink.h"
 #include "editor/controls/NameList.h"
 #include "editor/project/ProjectIds.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
+#include "core/Report.h"
 
 namespace {
 
@@ -364,6 +366,11 @@ bool cSystemSheet::Apply()
     for (cSystemPage* lpPage : m_lpPages)
         if (lpPage && lpPage->GetHandle()) lpPage->CtrlsToData();
     g_System = m_Work;
+    std::vector<std::string> held = FilesHeldFromWriting({ ProjectPaths[PATH_SYSTEM] });
+    if (!held.empty()) {
+        MessageBoxOwned(m_hWnd, WaitingSaveHoldsText(held).c_str(), "システムの設定", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     return g_System.SaveToFile(ProjectPaths[PATH_SYSTEM]);
 }
 

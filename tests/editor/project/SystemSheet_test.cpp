@@ -4,6 +4,7 @@
 // writes data\System.dat, which reads back the same and passes the project check; キャンセル
 // leaves the record and the file as they were.
 #include "tests/editor/project/ProjectWindowSession.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "tools/ProjectCheck.h"
@@ -250,6 +251,32 @@ TEST_F(SystemSheet, ApplyWritesTheFileThatReadsBackTheSame)
     // OK closes the sheet; the stage editor window gets its palettes back.
     SendMessageA(m_lpWnd->GetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0);
     EXPECT_TRUE(PumpUntil([] { return OpenSystemSheet() == nullptr; }));
+}
+
+// A palette or database save cut short that cannot be finished (its prepared System.dat does not
+// read) still holds the file: 適用 writes nothing there, which the finish would take for a lost file
+// or write over, and says why; once the save is gone the file is written.
+TEST_F(SystemSheet, ApplyWritesNothingThatAnUnfinishedSaveHolds)
+{
+    CreateDirectoryA("data\\work\\palette", nullptr);
+    ASSERT_TRUE(WriteFileText("data\\work\\palette\\0.new", "not a system file"));
+    ASSERT_TRUE(WriteFileText(CommonPaletteJournalPath(),
+                              "Vornelda common palette save 1\ndata\\work\\palette\\0.new\tdata\\System.dat\nend\n"));
+    const std::string before = ReadFileText(ProjectPaths[PATH_SYSTEM]);
+    size_t logged = ReadFileText("Report_Editor.txt").size();
+    Type(Page(0), 1317, "題名");
+    Apply();
+    EXPECT_EQ(ReadFileText(ProjectPaths[PATH_SYSTEM]), before);
+    std::string report = ReadFileText("Report_Editor.txt").substr(logged);
+    EXPECT_NE(report.find("次のファイルは、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！"), std::string::npos)
+        << report;
+
+    DeleteFileA(CommonPaletteJournalPath());
+    DeleteFileA("data\\work\\palette\\0.new");
+    Apply();
+    cEdSystem back;
+    ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
+    EXPECT_EQ(back.m_strTitle, "題名");
 }
 
 // Every OK stores what the sheet shows and closes it at once, the author's clicks coming through
