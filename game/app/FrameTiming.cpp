@@ -58,7 +58,7 @@ void FlipScreen()
     if (!lpPrimary || !lpBack) return;
     if (g_Display.nWindowMode) {
         if (!StageRunsFast() && g_lpDD) g_lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
-        lpPrimary->Blt(&g_rcClient, lpBack, nullptr, DDBLT_WAIT, nullptr);
+        DDPresentToWindow();
     } else if (g_bPresentByBlit || StageRunsFast()) {
         RECT rc = { 0, 0, 640, 480 };
         lpPrimary->BltFast(0, 0, lpBack, &rc, DDBLTFAST_WAIT);

@@ -65,8 +65,9 @@ long BltDirectDraw(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSUR
     }
     RECT rcDst = { dx, dy, dx + dw, dy + dh };
     RECT rcSrc = { sx, sy, sx + sw, sy + sh };
-    DWORD dwFlags = nMode == DDBLT_KEYED ? (DDBLT_KEYSRC | DDBLT_WAIT) : DDBLT_WAIT;
-    return lpDst->Blt(&rcDst, lpSrc, &rcSrc, dwFlags, nullptr);
+    DWORD dwFlags = nMode == DDBLT_KEYED ? DDBLT_KEYSRC : 0;
+    if (QueueBlt(lpDst, &rcDst, lpSrc, &rcSrc, dwFlags)) return DD_OK;
+    return lpDst->Blt(&rcDst, lpSrc, &rcSrc, dwFlags | DDBLT_WAIT, nullptr);
 }
 
 long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy,
@@ -134,6 +135,8 @@ long DDBltFast(DDSURFACEDATA* lpDstSD, int dx, int dy, int w, int h, DDSURFACEDA
     int sw = w, sh = h;
     if (!DDClipRect(lpDstSD, &dx, &dy, &w, &h, lpSrcSD, &sx, &sy, &sw, &sh)) return 0;
     RECT rcSrc = { sx, sy, sx + w, sy + h };
+    RECT rcDst = { dx, dy, dx + w, dy + h };
+    if (QueueBlt(lpDst, &rcDst, lpSrc, &rcSrc, nMode == DDBLT_KEYED ? DDBLT_KEYSRC : 0)) return DD_OK;
     return lpDst->BltFast(dx, dy, lpSrc, &rcSrc, (DWORD)nMode | DDBLTFAST_WAIT);
 }
 

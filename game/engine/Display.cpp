@@ -19,6 +19,7 @@ RECT                g_rcClient;
 DDSURFACEDATA g_PrimarySD;
 DDSURFACEDATA BackBuffer;
 DDSURFACEDATA g_ScreenCopySD;
+DDSURFACEDATA g_FrameMarkSD[FRAME_MARKS];
 DDSURFACEDATA VirBackBuffer;
 DDSURFACEDATA WorkSD;
 
@@ -154,6 +155,7 @@ void DDUnInit()
         DDReleaseSurface(&BackBuffer);
         DDReleaseSurface(&g_PrimarySD);
         DDReleaseSurface(&g_ScreenCopySD);
+        for (DDSURFACEDATA& sd : g_FrameMarkSD) DDReleaseSurface(&sd);
         ULONG nLeft = g_lpDD->Release();
         g_lpDD = nullptr;
         if (nLeft > 0) MessageBoxOwned(nullptr, "解放漏れがあります", "DirectDraw", MB_ICONERROR);

@@ -105,6 +105,10 @@ void DDSetRenderStates();
 void DDUnInit();
 void DDUpdateClientRect();                     // the window moved: refresh g_rcClient
 
+// Frames on DirectDraw in a window: the BackBuffer copied into the client area, queued, then a wait
+// until the display has done the frame before this one (see Display_ddraw.cpp).
+void DDPresentToWindow();
+
 // Frames on Direct3D.
 typedef BOOL (*DDFRAMELIMITER)(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
 void DDSetFrameLimiter(DDFRAMELIMITER lpLimiter);   // the game's frame code provides it

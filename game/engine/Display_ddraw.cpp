@@ -1,8 +1,9 @@
 // The DirectDraw 7 display: full screen with a flipping chain, or a window with a clipper and an
-// off-screen back buffer. Each step that fails writes its line to the report log and gives the
-// code that DDInitResult names.
+// off-screen back buffer, and the window's present. Each step that fails writes its line to the
+// report log and gives the code that DDInitResult names.
 #include "game/engine/Display.h"
 #include "game/engine/Engine_local.h"
+#include "game/engine/SurfaceLock.h"
 #include "core/Report.h"
 
 namespace {
@@ -133,7 +134,7 @@ int DDInitWindow(HWND hWnd)
     int nWidth = g_rcClient.right - g_rcClient.left;
     int nHeight = g_rcClient.bottom - g_rcClient.top;
     SetSurfaceSize(g_PrimarySD, nWidth, nHeight, 0);
-    SetSurfaceSize(BackBuffer, nWidth, nHeight, 0);
+    SetSurfaceSize(BackBuffer, nWidth, nHeight, 1);
     SetSurfaceSize(g_ScreenCopySD, nWidth, nHeight, 1);
     // In a window every surface takes the desktop's format, so the desktop's depth is the
     // display's depth whatever the settings asked for.
@@ -148,10 +149,15 @@ int DDInitWindow(HWND hWnd)
     if (FAILED(g_lpDD->SetCooperativeLevel(hWnd, DDSCL_NORMAL))) return Fail(INIT_SETCOOPLEVEL_ERR, "SetCooperativeLevel Err");
     nCode = CreatePrimary(DDSCAPS_PRIMARYSURFACE, 0);
     if (nCode) return nCode;
-    if (!DDCreateSurface(&BackBuffer, nWidth, nHeight, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE))
+    // The back buffer lies in system memory, where the frame's copies are done by the processor
+    // without bringing its pixels back from the device after each present (a lock, which waited
+    // for the present itself: see DDMovePixelsToSystemMemory).
+    if (!DDCreateSurface(&BackBuffer, nWidth, nHeight, 0, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE))
         return INIT_CREATESURFACE_ERR;
     if (!DDCreateSurface(&g_ScreenCopySD, nWidth, nHeight, 0, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE))
         return INIT_CREATESURFACE_ERR;
+    for (DDSURFACEDATA& sd : g_FrameMarkSD)
+        if (!DDCreateSurface(&sd, 1, 1, 0, 1, DTMEMORYTYPE_SYSTEM, nullptr, FALSE)) return INIT_CREATESURFACE_ERR;
     nCode = CreatePalette(true);
     if (nCode) return nCode;
     nCode = ApplyDepth(nDesktopBpp);
@@ -165,4 +171,33 @@ int DDInitWindow(HWND hWnd)
     if (FAILED(g_PrimarySD.lpDD->lpSurface->SetClipper(g_lpDDClipper))) return Fail(INIT_SETCLIPPER_ERR, "SetClipper Err");
     while (ShowCursor(TRUE) < 0) {}
     return INIT_OK;
+}
+
+// The frame's copies and the present are queued (QueueBlt). A display that draws on a thread of
+// its own (Wine) then does them beside the game's next frame; without a wait the game would run
+// ahead of a display that cannot keep up by as many frames as its queue holds, and show the
+// player's input that late. So each present waits for the mark queued after the frame before the
+// last one, as Direct3D lets the frames before a present run ahead: a lock waits only for what is
+// queued on its own surface, so the one-pixel mark is locked, not the back buffer, which would
+// wait for the frame just queued too; waiting for the last frame's mark instead held the game
+// back by a frame's drawing (a fifth less frames beside busy loops).
+void DDPresentToWindow()
+{
+    IDirectDrawSurface7* lpPrimary = DDSurfaceOf(&g_PrimarySD);
+    IDirectDrawSurface7* lpBack = DDSurfaceOf(&BackBuffer);
+    if (!lpPrimary || !lpBack) return;
+    if (!QueueBlt(lpPrimary, &g_rcClient, lpBack, nullptr, 0)) lpPrimary->Blt(&g_rcClient, lpBack, nullptr, DDBLT_WAIT, nullptr);
+    static int s_nMark;
+    s_nMark = (s_nMark + 1) % FRAME_MARKS;
+    DDSURFACEDATA* lpMarkSD = &g_FrameMarkSD[s_nMark];
+    IDirectDrawSurface7* lpMark = DDSurfaceOf(lpMarkSD);
+    if (!lpMark) return;
+    {
+        cSurfaceLock waitForMark;
+        waitForMark.Lock(lpMarkSD);
+    }
+    RECT rc = { 0, 0, 1, 1 };
+    DDBLTFX fx = {};
+    fx.dwSize = sizeof(fx);
+    QueueBlt(lpMark, &rc, nullptr, nullptr, DDBLT_COLORFILL, &fx);
 }

@@ -25,6 +25,23 @@ inline bool IsSystemTexture(const DDSURFACEDATA* lpSD)
 }
 inline IDirectDrawSurface7* DDSurfaceOf(const DDSURFACEDATA* lpSD) { return lpSD->lpDD ? lpSD->lpDD->lpSurface : nullptr; }
 
+// DirectDraw in a window: one-pixel surfaces in system memory whose fills, queued after each frame
+// in turn, mark the frames' ends (DDPresentToWindow).
+const int FRAME_MARKS = 2;
+extern DDSURFACEDATA g_FrameMarkSD[FRAME_MARKS];
+
+// A DirectDraw copy or fill handed to the display to be done in its order (DDBLT_ASYNC); false
+// when the display refused it so, and the caller makes it waiting. Wine draws on a thread of its
+// own and, unless a copy is queued, waits for that thread to finish each one: a frame of hundreds
+// of copies waited hundreds of times, each a wait for the thread to be scheduled beside other
+// work (seconds a frame beside busy loops). Queued, they are done beside the game's thread, and
+// the lock after the present waits once a frame. Locks and device contexts wait for the queue.
+inline bool QueueBlt(IDirectDrawSurface7* lpDst, RECT* lpDstRect, IDirectDrawSurface7* lpSrc, RECT* lpSrcRect,
+                     DWORD dwFlags, DDBLTFX* lpFx = nullptr)
+{
+    return SUCCEEDED(lpDst->Blt(lpDstRect, lpSrc, lpSrcRect, dwFlags | DDBLT_ASYNC, lpFx));
+}
+
 // Resolves the alias and, while drawing goes to VirBackBuffer, replaces the BackBuffer.
 inline void ResolveAndRedirect(DDSURFACEDATA** lplpSD)
 {

@@ -26,6 +26,7 @@ long ColorFillBlit(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, D
     DDBLTFX fx = {};
     fx.dwSize = sizeof(fx);
     fx.dwFillColor = dwFill;
+    if (QueueBlt(lpSurface, &rc, nullptr, nullptr, DDBLT_COLORFILL, &fx)) return DD_OK;
     return lpSurface->Blt(&rc, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
 }
 

@@ -35,8 +35,9 @@ private:
 // whose pixels lie there too, is done by the processor; any other becomes an OpenGL draw of its
 // own, many times slower for the small copies a frame is made of, and leaves the destination on
 // the device, so the rest of the frame follows it there. A new blank surface (whose first fill went
-// to the device) and the BackBuffer after each present (which loads it onto the device) come back
-// here. On Windows the lock only waits for the drawing queued on the surface.
+// to the device) and a full-screen BackBuffer after each present (which loads it onto the device)
+// come back here; a window's BackBuffer lies in system memory. On Windows the lock only waits for
+// the drawing queued on the surface.
 void DDMovePixelsToSystemMemory(DDSURFACEDATA* lpSD);
 
 // The screen's back buffer of a full-screen display (a format of its own on Direct3D 16-bit).

@@ -46,19 +46,28 @@ TEST(SurfaceLock, LocksFollowTheVirtualBackBufferAndRefuseEmptySurfaces)
     DDReleaseSurface(&desc);
 }
 
-// A present leaves the screen's pixels on the device; bringing them back keeps the picture, and
-// keyed copies drawn afterwards still leave the key's holes.
-TEST(SurfaceLock, ScreenBroughtBackAfterThePresentKeepsItsPicture)
+// The window's presents are queued: each frame's picture reaches the window, and the screen keeps
+// it after the present; keyed copies drawn afterwards still leave the key's holes.
+TEST(SurfaceLock, PresentsShowEachFrameAndTheScreenKeepsItsPicture)
 {
     TestDisplay display(Renderer::DirectDraw);
     ASSERT_TRUE(display.Opened());
     auto pattern = [](int x, int y) { return (x * 0x010203 + y * 0x030201) & 0xFFFFFF; };
+    // More frames than the presents let run ahead.
+    for (DWORD colour : { RED_RGB, KEY_RGB, RED_RGB, KEY_RGB }) {
+        PaintSurface(&BackBuffer, [colour](int, int) { return colour; });
+        DDPresentToWindow();
+        DDMovePixelsToSystemMemory(&BackBuffer);
+        EXPECT_EQ(ReadRGB(&g_PrimarySD, g_rcClient.left + 320, g_rcClient.top + 240), colour);
+    }
     PaintSurface(&BackBuffer, pattern);
-    ASSERT_EQ(g_PrimarySD.lpDD->lpSurface->Blt(&g_rcClient, BackBuffer.lpDD->lpSurface, nullptr, DDBLT_WAIT, nullptr),
-              DD_OK);
+    DDPresentToWindow();
     DDMovePixelsToSystemMemory(&BackBuffer);
     for (int y : { 0, 17, 479 })
-        for (int x : { 0, 301, 639 }) EXPECT_EQ(ReadRGB(&BackBuffer, x, y), (DWORD)pattern(x, y)) << x << "," << y;
+        for (int x : { 0, 301, 639 }) {
+            EXPECT_EQ(ReadRGB(&BackBuffer, x, y), (DWORD)pattern(x, y)) << x << "," << y;
+            EXPECT_EQ(ReadRGB(&g_PrimarySD, g_rcClient.left + x, g_rcClient.top + y), (DWORD)pattern(x, y)) << x << "," << y;
+        }
 
     DDSURFACEDATA sheet = {};
     ASSERT_TRUE(DDCreateSurface(&sheet, 8, 8, 1, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
