@@ -14,7 +14,6 @@
 #include "game/engine/Font.h"
 #include "game/engine/SurfaceLock.h"
 #include "model/ProjectGlobals.h"
-#include "core/FrameClock.h"
 #include "core/Report.h"
 #include <mmsystem.h>
 #include <cstdio>
@@ -39,12 +38,12 @@ IDirectDrawSurface7* SurfaceOf(DDSURFACEDATA& sd) { return sd.lpDD ? sd.lpDD->lp
 void WaitFrame()
 {
     int fps = g_SceneManager.m_nFrameRate;
-    if (lpDTCon) {
-        if (g_Display.bVSync)
-            while (!LimitFrame3D(fps, 0, nullptr)) {}
-        return;
-    }
-    WaitFrameDue((unsigned)fps);
+    // Direct3D without VSync waits on the limiter in its present.
+    if ((lpDTCon && !g_Display.bVSync) || fps <= 0) return;
+    // DirectDraw keeps the same schedule: whole milliseconds a frame ran play at 62.5 frames a
+    // second, and a frame late beside a load was never made up.
+    double wait = 0;
+    while (!s_Limiter.IsDue(timeGetTime(), fps, &wait)) Sleep(wait > 2.0 ? 1 : 0);
 }
 
 void FlipScreen()
