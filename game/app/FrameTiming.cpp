@@ -33,6 +33,16 @@ bool StageRunsFast() { return g_lpCurrentStage && g_SceneManager.m_nFrameRate > 
 
 IDirectDrawSurface7* SurfaceOf(DDSURFACEDATA& sd) { return sd.lpDD ? sd.lpDD->lpSurface : nullptr; }
 
+// True when the limiter lets the next frame through; else the processor is given away for a
+// while instead of spinning.
+bool FrameDueOrRest(DWORD dwNow, int nFps)
+{
+    double wait = 0;
+    if (s_Limiter.IsDue(dwNow, nFps, &wait)) return true;
+    Sleep(wait > 2.0 ? 1 : 0);
+    return false;
+}
+
 } // namespace
 
 void WaitFrame()
@@ -42,8 +52,7 @@ void WaitFrame()
     if ((lpDTCon && !g_Display.bVSync) || fps <= 0) return;
     // DirectDraw keeps the same schedule: whole milliseconds a frame ran play at 62.5 frames a
     // second, and a frame late beside a load was never made up.
-    double wait = 0;
-    while (!s_Limiter.IsDue(timeGetTime(), fps, &wait)) Sleep(wait > 2.0 ? 1 : 0);
+    while (!FrameDueOrRest(timeGetTime(), fps)) {}
 }
 
 void FlipScreen()
@@ -98,12 +107,7 @@ BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
 {
     if (!lpDTCon || nFps <= 0) return TRUE;
     DWORD now = timeGetTime();
-    double wait = 0;
-    if (!s_Limiter.IsDue(now, nFps, &wait)) {
-        // Nothing to do for a while: give the processor away instead of spinning.
-        Sleep(wait > 2.0 ? 1 : 0);
-        return FALSE;
-    }
+    if (!FrameDueOrRest(now, nFps)) return FALSE;
     if (nInfo && lpInfoSheet)
         DDDrawFontSheetTextF(&BackBuffer, 0, 16, 8, 16, lpInfoSheet, "FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u",
                              (unsigned)nFps, (unsigned)s_dwFrameTime, (unsigned)(now - s_Limiter.SecondStart()),
