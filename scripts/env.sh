@@ -86,6 +86,16 @@ setup_needed() {
   return 1
 }
 
+# Makes the folder TO a copy of the Wine prefix FROM made of hard links, for a session of its own
+# that shares the prefix's files: Wine replaces its registry files instead of writing into them,
+# but they are copied whole all the same.
+# Usage: copy_prefix FROM TO
+copy_prefix() {
+  local from=$1 to=$2 file
+  cp -al "$from/." "$to/" || return 1
+  for file in "$to"/*.reg; do cp --remove-destination "$from/$(basename "$file")" "$file" || return 1; done
+}
+
 # Starts the Wine session of this prefix: one persistent server, and the desktop process with
 # its output detached (a desktop started by a test would hold the test's output open, and the
 # test runner would wait for it after the test ended). Wine closes the desktop a second after

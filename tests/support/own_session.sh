@@ -20,8 +20,7 @@ with_display=1 program=
 prefix=$(mktemp -d "$E2E_WINEPREFIX.XXXXXX") || fail "no folder for the session's prefix"
 cleanup() { WINEPREFIX=$prefix wineserver -k 2>/dev/null; stop_display; rm -rf "$prefix"; }
 trap cleanup EXIT
-cp -al "$E2E_WINEPREFIX/." "$prefix/" || fail "the session's prefix could not be made"
-for file in "$prefix"/*.reg; do cp --remove-destination "$E2E_WINEPREFIX/$(basename "$file")" "$file"; done
+copy_prefix "$E2E_WINEPREFIX" "$prefix" || fail "the session's prefix could not be made"
 export WINEPREFIX=$prefix
 unset DISPLAY
 if [ -n "$with_display" ]; then
