@@ -120,12 +120,10 @@ int CreateFromFileDirect3D(DDSURFACEDATA* lpSD, const char* lpFile, DWORD bColor
         DDAdjustTextureSize(&nTexWidth, &nTexHeight);
         if (!DDCheckTextureSize(nTexWidth, nTexHeight))
             WriteReport("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)", lpFile);
-        // The loader turns pixels of exactly the key colour into transparent black.
-        D3DCOLOR dwKey = 0;
-        if (lpDT->bColorKey) {
-            const RGBTRIPLE& key = nBpp == 16 ? lpDTCon->rgbTrueColorKey : lpDTCon->rgbTransmit;
-            dwKey = 0xFF000000 | (key.rgbtRed << 16) | (key.rgbtGreen << 8) | key.rgbtBlue;
-        }
+        // The loader turns pixels of exactly the key colour into transparent black, in every picture
+        // made from a file, keyed or not: an unkeyed one drawn opaque leaves them as what lay beneath.
+        const RGBTRIPLE& key = nBpp == 16 ? lpDTCon->rgbTrueColorKey : lpDTCon->rgbTransmit;
+        const D3DCOLOR dwKey = 0xFF000000 | (key.rgbtRed << 16) | (key.rgbtGreen << 8) | key.rgbtBlue;
         if (lpDT->dwMemoryType == DTMEMORYTYPE_VIDEO_NORT) {
             WriteECF("DDCreateSurfaceFromFile Err DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。");
             lpDT->dwMemoryType = DTMEMORYTYPE_VIDEO_RT;
@@ -163,7 +161,7 @@ int CreateFromFileDirect3D(DDSURFACEDATA* lpSD, const char* lpFile, DWORD bColor
         lpDT->lpTexture->GetSurfaceLevel(0, &lpDT->lpSurface);
         lpDT->lpTexture->GetLevelDesc(0, &lpDT->Desc);
         lpDT->vPixelCopy.clear();
-        if (lpDT->bColorKey) ClearHoles(lpDT);
+        ClearHoles(lpDT);
         lpSD->nWidth = nWidth;
         lpSD->nHeight = nHeight;
         lpSD->nTexWidth = (int)lpDT->Desc.Width;

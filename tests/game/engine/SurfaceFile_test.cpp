@@ -10,7 +10,7 @@ namespace {
 class SurfaceFileTest : public ::testing::TestWithParam<Renderer> {
 protected:
     bool IsDirect3D() const { return GetParam() == Renderer::Direct3D; }
-    // What a loaded pixel of 0xRRGGBB reads as: transparent black for a keyed Direct3D hole.
+    // What a loaded pixel of 0xRRGGBB reads as: transparent black for a Direct3D hole (the key colour).
     DWORD Loaded(DWORD rgb, bool bHole) const
     {
         if (!IsDirect3D()) return rgb;
@@ -52,9 +52,11 @@ TEST_P(SurfaceFileTest, BitmapsBecomeSurfacesWithTheirTransparentColour)
         EXPECT_EQ(ReadPixel(&sd, 2, 0), Loaded(BLUE_RGB, false));
         EXPECT_EQ(ReadPixel(&sd, 7, 3), Loaded(GREEN_RGB, false));
         DDReleaseSurface(&sd);
-        // Without the colour key the key colour is an ordinary colour.
+        // Without the colour key Direct3D's loader still makes the key colour transparent black (the
+        // surface is only not drawn keyed); DirectDraw keeps it as an ordinary colour.
         ASSERT_EQ(LoadFile(&sd, lpFile, 0), 0);
-        EXPECT_EQ(ReadPixel(&sd, 0, 0), Loaded(KEY_RGB, false));
+        EXPECT_EQ(ReadPixel(&sd, 0, 0), Loaded(KEY_RGB, true));
+        EXPECT_EQ(ReadPixel(&sd, 1, 0), Loaded(RED_RGB, false));
         DDReleaseSurface(&sd);
     }
 }
@@ -197,7 +199,7 @@ TEST_P(SurfaceFileTest, PaletteMapHoldsTheEntryOfEveryPixel)
     ASSERT_TRUE(lock.Lock(&sd));
     int pitch = lock.m_nPitch;
     lock.Unlock();
-    EXPECT_EQ(lpMap[0], 0);
+    EXPECT_EQ(lpMap[0], IsDirect3D() ? 6 : 0);     // a Direct3D hole is black, the palette's entry 6
     EXPECT_EQ(lpMap[1], 1);
     EXPECT_EQ(lpMap[2], 3);
     EXPECT_EQ(lpMap[3 * pitch + 7], 2);
