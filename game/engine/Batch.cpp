@@ -1,7 +1,9 @@
 // Draw batches (Direct3D): the rectangle batch collects flat fills, the draw batch collects
 // textured copies and, when sorted, orders them by the key of their source surface. A flush draws
 // each run of like entries in one draw call from the quad stream; a run that cannot be set up loses
-// only its first entry, and the flush goes on from the next one.
+// only its first entry, and the flush goes on from the next one. A group leaves the device drawing
+// into its target: every draw sets its own target, and whatever reads, replaces or resets a surface
+// takes the device off it first (DDLeaveRenderTarget, the device recovery).
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
