@@ -60,8 +60,7 @@ void DrawRanking(const cRanking& ranking, DDSURFACEDATA* lpSurface, int x, int y
 {
     Font& font = g_Fonts[FONT_SYSTEM];
     font.DrawWindow(lpSurface, x + 1, y + 1, RANKING_VIEW_WIDTH - 2, RANKING_VIEW_HEIGHT - 2);
-    // The heading inside the window, in the rank column: drawn at (x, y) it sat on the frame.
-    font.DrawTextF(lpSurface, x + 16, y + 1, "ランキング    %s", KindTerm(kind).c_str());
+    font.DrawTextF(lpSurface, x, y, "ランキング    %s", KindTerm(kind).c_str());
     const cVector<cRankingEntry>& entries = ranking.m_vEntries;
     int width = kind == RANKING_CLEAR_TIME ? 8 : (entries.empty() ? 1 : CountDigits(entries[0].m_nValue));
     for (int i = 0; i < entries.Count(); ++i) {

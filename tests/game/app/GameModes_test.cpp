@@ -278,10 +278,10 @@ TEST_F(GameRun, TheCourseListsHeadingAndGrandTotalStandInTheirFontsAndPlaces)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
-// The ranking window the course list shows at (292, 108): its heading, its twenty rows and its
-// genre hint stand inside the window, a dot of it between them and its frame (the heading was drawn
-// on the frame's corner).
-TEST_F(GameRun, TheRankingWindowsTextsStandInsideItsFrame)
+// The ranking window the course list shows at (292, 108): its heading on the window's corner line
+// from (x, y), its twenty rows and its genre hint inside the window, a dot of it between them and
+// its frame.
+TEST_F(GameRun, TheRankingWindowsHeadingStandsAtItsCornerAndTheRowsInside)
 {
     ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
     cEdSystem system = g_System;
@@ -302,20 +302,27 @@ TEST_F(GameRun, TheRankingWindowsTextsStandInsideItsFrame)
         DrawRankingOfSet(set, &BackBuffer, x, y, kind, -1);
         std::vector<DWORD> shown = Region(&BackBuffer, x - 2, y - 2, w + 4, h + 4);
         // The window's inside is x + 1 ... x + w - 2 by y + 1 ... y + h - 2; its frame is the dot
-        // round it. A text keeps a dot of the inside between itself and the frame.
-        int outside = 0, inkTop = h, inkLeft = w, inkRight = 0, inkBottom = 0;
+        // round it. Below the heading's line a text keeps a dot of the inside between itself and
+        // the frame.
+        int outside = 0, headLeft = w, headTop = h, headBottom = -h;
         for (int j = 0; j < h + 4; ++j)
             for (int i = 0; i < w + 4; ++i) {
                 if (shown[(size_t)j * (w + 4) + i] == box[(size_t)j * (w + 4) + i]) continue;
                 int px = x - 2 + i, py = y - 2 + j;
-                inkTop = std::min(inkTop, py - y);
-                inkLeft = std::min(inkLeft, px - x);
-                inkRight = std::max(inkRight, px - x);
-                inkBottom = std::max(inkBottom, py - y);
-                if (px < x + 2 || px > x + w - 3 || py < y + 2 || py > y + h - 3) ++outside;
+                if (py < y + 16) {
+                    headLeft = std::min(headLeft, px - x);
+                    headTop = std::min(headTop, py - y);
+                    headBottom = std::max(headBottom, py - y);
+                } else if (px < x + 2 || px > x + w - 3 || py > y + h - 3) {
+                    ++outside;
+                }
             }
-        EXPECT_EQ(outside, 0) << "dots drawn on the frame or next to it: the texts span (" << inkLeft << ", "
-                              << inkTop << ") to (" << inkRight << ", " << inkBottom << ") of the window";
+        EXPECT_EQ(outside, 0) << "dots of the rows or the hint drawn on the frame or next to it";
+        // "ランキング" from x, not from the rank column at x + 16.
+        EXPECT_GE(headLeft, 0);
+        EXPECT_LT(headLeft, 8);
+        EXPECT_GE(headTop, 0);
+        EXPECT_LT(headBottom, 16);
     }
     g_System = system;
     g_SceneManager.m_nGameType = type;
