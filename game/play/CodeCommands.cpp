@@ -24,12 +24,8 @@ public:
     {
         cChara* lpWho = Who(object);
         if (!lpWho) return false;
-        // The code reads a computer character's sight range as stored.
-        if (status == STATUS_SIGHT) {
-            value = (int8_t)lpWho->m_Def.m_nSightRange;
-            return true;
-        }
-        return ReadCharaStatus(*lpWho, status, variable, value);
+        value = ReadCharaStatus(*lpWho, status, variable);
+        return true;
     }
 
     void SetStatus(int object, int status, int variable, int value) override

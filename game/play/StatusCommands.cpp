@@ -89,9 +89,7 @@ void CmdStatus(cChara& chara, const cEdCommand& def, int)
     default: break;
     }
     const cStatusRange& range = STATUS_RANGE[status];
-    int current;
-    ReadCharaStatus(who, status, p.At(P_LEFT_INDEX), current);
-    current = Narrow(current, range.nBits);
+    int current = Narrow(ReadCharaStatus(who, status, p.At(P_LEFT_INDEX)), range.nBits);
     s = Narrow(s, range.nBits);
     if (percent) s = Narrow(PercentOf(current, s), range.nBits);
     int changed = ApplyOperation(current, s, op, range.nMin, range.nMax);

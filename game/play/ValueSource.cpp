@@ -50,34 +50,29 @@ int RandomBetween(int a, int b)
     return (int)(low + GameRandom() % span);
 }
 
-bool ReadCharaStatus(cChara& chara, int status, int variable, int& value)
+int ReadCharaStatus(cChara& chara, int status, int variable)
 {
     const cEdChara& def = chara.m_Def;
     switch (status) {
-    case STATUS_VARIABLE:      value = chara.m_vVars.At(variable); break;
-    case STATUS_HP:            value = chara.m_nHP; break;
-    case STATUS_SP:            value = chara.m_nSP; break;
-    case STATUS_MAX_HP:        value = def.m_nHP; break;
-    case STATUS_MAX_SP:        value = def.m_nSP; break;
-    case STATUS_ID:            value = (int8_t)def.m_nId; break;
-    case STATUS_Z:             value = (int8_t)def.m_nZ; break;
-    case STATUS_MARK:          value = def.m_nSymbolCell; break;
-    case STATUS_SIGHT:
-        if (!chara.IsPlayer()) return false;
-        value = (int8_t)def.m_nSightRange;
-        break;
-    case STATUS_BODY_POWER:    value = def.m_nBodyPower; break;
-    case STATUS_BODY_IMPACT:   value = def.m_nBodyImpact; break;
-    case STATUS_DEFENCE:       value = def.m_nDefence; break;
-    case STATUS_IMPACT_RESIST: value = (int8_t)def.m_nImpactResist; break;
+    case STATUS_VARIABLE:      return chara.m_vVars.At(variable);
+    case STATUS_HP:            return chara.m_nHP;
+    case STATUS_SP:            return chara.m_nSP;
+    case STATUS_MAX_HP:        return def.m_nHP;
+    case STATUS_MAX_SP:        return def.m_nSP;
+    case STATUS_ID:            return (int8_t)def.m_nId;
+    case STATUS_Z:             return (int8_t)def.m_nZ;
+    case STATUS_MARK:          return def.m_nSymbolCell;
+    case STATUS_SIGHT:         return (int8_t)def.m_nSightRange;
+    case STATUS_BODY_POWER:    return def.m_nBodyPower;
+    case STATUS_BODY_IMPACT:   return def.m_nBodyImpact;
+    case STATUS_DEFENCE:       return def.m_nDefence;
+    case STATUS_IMPACT_RESIST: return (int8_t)def.m_nImpactResist;
     case STATUS_BRAKE:
-        value = def.m_nBrake;
         chara.m_dFriction = def.m_nBrake * 0.01 / CurrentStage().m_lpStage->m_dSubSteps2;
-        break;
-    case STATUS_SCORE:         value = def.m_nScore; break;
-    default:                   value = 0; break;
+        return def.m_nBrake;
+    case STATUS_SCORE:         return def.m_nScore;
+    default:                   return 0;
     }
-    return true;
 }
 
 void StoreCharaStatus(cChara& chara, int status, int variable, int value)
@@ -164,8 +159,10 @@ bool SourceValue(const cValueSource& source, cChara& subject, int& value)
             return true;
         }
         cChara* lpWho = source.nOwner == 1 ? subject.m_lpTarget : &subject;
-        if (!lpWho) return false;
-        return ReadCharaStatus(*lpWho, source.nStatus, source.nIndex, value);
+        // The sight range is a value of the player's: a computer character's gives no source.
+        if (!lpWho || (source.nStatus == STATUS_SIGHT && !lpWho->IsPlayer())) return false;
+        value = ReadCharaStatus(*lpWho, source.nStatus, source.nIndex);
+        return true;
     }
     case SOURCE_VARIABLE:
         if (source.nScope == 0) value = stage.CommonVariable(source.nIndex);
@@ -232,10 +229,7 @@ bool cStagePlay::CheckStatusCondition(const cEdCondition& cond, cChara& subject)
     if (!lpWho) return false;
     int status = cond.m_cStatus;
     if (status < 0 || status >= CHARA_STATUS_ROWS) return true;
-    int v;
-    // A status the character does not have (the sight range of a computer character) fails the
-    // condition, as it does on the right-hand side.
-    if (!ReadCharaStatus(*lpWho, status, cond.m_sVar, v)) return false;
+    int v = ReadCharaStatus(*lpWho, status, cond.m_sVar);
     if (percent) {
         // Only HP and SP are compared with a percentage of their maximum; the others with 0.
         int32_t right = 0;

@@ -42,9 +42,9 @@ int  ApplyOperation(long long value, long long operand, int operation, int minim
 // The right-hand value of a status condition for the subject. False when it names the target and
 // the subject has none, or the sight range of a computer character: the whole test then fails.
 bool ConditionSourceValue(const cEdCondition& cond, cChara& subject, int& value);
-// A character status as stored (its own width, sign-extended). Reading the brake refreshes the
-// character's friction. False for the sight range of a computer character.
-bool ReadCharaStatus(cChara& chara, int status, int variable, int& value);
+// A character status as stored (its own width, sign-extended), the sight range of a computer
+// character too. Reading the brake refreshes the character's friction.
+int  ReadCharaStatus(cChara& chara, int status, int variable);
 // A system status; the time reads 0 without a time limit and the lives 0 when unlimited.
 int  ReadSystemStatus(int status);
 // Stores a value already within the status's range at the status's width. The brake renews the

@@ -206,11 +206,8 @@ struct Places {
         std::vector<int> values(s.world.play.m_vStageVariables.begin(), s.world.play.m_vStageVariables.end());
         values.insert(values.end(), g_PlayData.m_vVariables.begin(), g_PlayData.m_vVariables.end());
         for (cChara* lpChara : Charas()) {
-            for (int status = STATUS_HP; status < CHARA_STATUS_ROWS; ++status) {
-                int value = -1;
-                ReadCharaStatus(*lpChara, status, 0, value);
-                values.push_back(value);
-            }
+            for (int status = STATUS_HP; status < CHARA_STATUS_ROWS; ++status)
+                values.push_back(ReadCharaStatus(*lpChara, status, 0));
             for (int v = 1; v <= 8; ++v) values.push_back(lpChara->m_vVars.At(v));
         }
         for (int i = 0; i < 5; ++i) values.push_back(ReadSystemStatus(i));

@@ -217,15 +217,15 @@ TEST(ConditionsTest, StatusConditionsTakeTheirSourceWidthAndPercent)
     EXPECT_EQ(held, 0);
 }
 
-TEST(ConditionsTest, TheSightRangeIsAStatusOfThePlayerOnly)
+TEST(ConditionsTest, TheSightRangeComparesForAnyoneButIsASourceOfThePlayerOnly)
 {
     ConditionStage s;
     s.player->m_Def.m_nSightRange = 5;
     s.subject->m_Def.m_nSightRange = 5;
     s.subject->m_lpTarget = s.player;
-    // Every comparison of a computer character's sight fails, on either side, whatever the value.
+    // On the left a computer character's sight range is compared as stored, as the player's is.
     const struct { int subject; int compare; bool holds; } cases[] = {
-        { 0, 0, false }, { 0, 1, false }, { 0, 2, false }, { 0, 5, false },   // its own
+        { 0, 0, true }, { 0, 1, false }, { 0, 2, true }, { 0, 5, false },     // its own
         { 1, 0, true }, { 1, 1, false },                                       // its target, the player
     };
     for (const auto& c : cases) {
@@ -235,9 +235,15 @@ TEST(ConditionsTest, TheSightRangeIsAStatusOfThePlayerOnly)
         EXPECT_EQ(s.Check(cond), c.holds);
         EXPECT_EQ(s.Check(cond), c.holds);          // and the same every time it is asked
     }
+    // As the right-hand source a computer character's makes the whole test fail; the player's is 5.
     cEdCondition right = StatusCond(STATUS_HP, 0, 2);
     right.m_cRightSrc = SOURCE_STATUS;
     right.m_cRightStatus = STATUS_SIGHT;
+    s.subject->m_nHP = 9;
+    EXPECT_FALSE(s.Check(right));
+    right.m_cRightSubject = 1;
+    EXPECT_TRUE(s.Check(right));
+    s.subject->m_nHP = 4;
     EXPECT_FALSE(s.Check(right));
 }
 

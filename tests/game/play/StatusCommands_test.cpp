@@ -83,10 +83,7 @@ TEST(StatusCommandsTest, OperationsClampAndSaturate)
         SCOPED_TRACE(testing::Message() << "status " << c.status << " operation " << c.operation << " by " << c.constant);
         StatusWorld w;
         w.Run(OnStatus(c.status, c.operation, c.constant, c.percent, c.hpMode));
-        int value;
-        ASSERT_TRUE(ReadCharaStatus(*w.lpChara, c.status, 0, value) || c.status == STATUS_SIGHT);
-        if (c.status == STATUS_SIGHT) value = w.lpChara->m_Def.m_nSightRange;
-        EXPECT_EQ(value, c.expected);
+        EXPECT_EQ(ReadCharaStatus(*w.lpChara, c.status, 0), c.expected);
     }
     StatusWorld w;
     w.Run(OnStatus(STATUS_MAX_HP, 0, 12));
