@@ -24,7 +24,8 @@ BOOL cMciPlayer::OpenSlot(Slot& slot)
 
 void cMciPlayer::CloseSlot(Slot& slot, int index)
 {
-    if (slot.cParms.wDeviceID && mciSendCommandA(slot.cParms.wDeviceID, MCI_CLOSE, 0, 0) != 0)
+    MCI_GENERIC_PARMS generic = {};
+    if (slot.cParms.wDeviceID && mciSendCommandA(slot.cParms.wDeviceID, MCI_CLOSE, 0, (DWORD_PTR)&generic) != 0)
         WriteECF("MCI_CLOSE失敗！ %d", index);
     slot.cParms = MCI_OPEN_PARMSA{};
 }
@@ -82,12 +83,16 @@ void cMciPlayer::Stop(int bPause)
         return;
     }
     MCIDEVICEID id = m_vSlots[m_nCurrent].cParms.wDeviceID;
+    // Every command gets its parameter block, none asked to notify: a device may refuse a command
+    // without one (Wine's wave device does not seek), and the preview would not start over.
+    MCI_GENERIC_PARMS generic = {};
     if (!bPause) {
-        MCIERROR result = mciSendCommandA(id, MCI_STOP, 0, 0);
+        MCIERROR result = mciSendCommandA(id, MCI_STOP, 0, (DWORD_PTR)&generic);
         WriteECF(result == 0 ? "Stop成功！ mr = %8x stop =%d" : "Stop失敗！ mr = %8x stop =%d", (unsigned)result, m_nCurrent);
-        mciSendCommandA(id, MCI_SEEK, MCI_SEEK_TO_START, 0);
+        MCI_SEEK_PARMS seek = {};
+        mciSendCommandA(id, MCI_SEEK, MCI_SEEK_TO_START, (DWORD_PTR)&seek);
     } else {
-        mciSendCommandA(id, MCI_PAUSE, 0, 0);
+        mciSendCommandA(id, MCI_PAUSE, 0, (DWORD_PTR)&generic);
     }
     m_nCurrent = -1;
 }

@@ -6,10 +6,9 @@
 
 namespace {
 
-// A short mono 16-bit WAVE file of silence.
-void SaveWave(const char* path)
+// A mono 16-bit WAVE file of silence, a tenth of a second unless told.
+void SaveWave(const char* path, uint32_t samples = 2205)
 {
-    const uint32_t samples = 2205;
     ByteWriter w;
     w.Raw("RIFF", 4).U32(36 + samples * 2).Raw("WAVE", 4);
     w.Raw("fmt ", 4).U32(16).S16(1).S16(1).U32(22050).U32(44100).S16(2).S16(16);
@@ -90,4 +89,41 @@ TEST(MciPlayer, StopWithNothingPlayingWritesNothing)
     player.Stop(1);
     SetECLog(0, "EC_Test.txt");
     EXPECT_EQ(GetFileAttributesA("EC_Test.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+namespace {
+
+DWORD DeviceStatus(const cMciPlayer& player, DWORD item)
+{
+    MCI_STATUS_PARMS status = {};
+    status.dwItem = item;
+    if (mciSendCommandA(player.GetDeviceId(0), MCI_STATUS, MCI_STATUS_ITEM, (DWORD_PTR)&status) != 0) return ~0u;
+    return (DWORD)status.dwReturn;
+}
+
+} // namespace
+
+// A stopped preview is wound back to its start, so that the next one plays from there; a paused one
+// stays where it was.
+TEST(MciPlayer, AStoppedPreviewIsWoundBackAndAPausedOneStays)
+{
+    TestFolder folder;
+    CreateDirectoryA("wave", nullptr);
+    SaveWave("wave\\long.wav", 22050 * 20);      // long enough not to end before it is paused
+    cMciPlayer player;
+    const char* const elements[] = { "wave\\long.wav", nullptr };
+    ASSERT_TRUE(player.Open("waveaudio", elements));
+    ASSERT_NE(player.GetDeviceId(0), 0u);
+
+    ASSERT_TRUE(player.Play(nullptr, 0, 0, 0, 2000));        // from 2 s, in milliseconds
+    EXPECT_GE(DeviceStatus(player, MCI_STATUS_POSITION), 2000u);
+    player.Stop(0);
+    EXPECT_EQ(DeviceStatus(player, MCI_STATUS_MODE), (DWORD)MCI_MODE_STOP);
+    EXPECT_EQ(DeviceStatus(player, MCI_STATUS_POSITION), 0u);
+
+    ASSERT_TRUE(player.Play(nullptr, 0, 0, 0, 2000));
+    player.Stop(1);
+    EXPECT_EQ(DeviceStatus(player, MCI_STATUS_MODE), (DWORD)MCI_MODE_PAUSE);
+    EXPECT_GE(DeviceStatus(player, MCI_STATUS_POSITION), 2000u);
+    player.Close();
 }
