@@ -7,13 +7,7 @@ namespace {
 
 DWORD s_dwStart;
 
-struct FpsCounter {
-    bool  bStarted;
-    DWORD dwSecondStart;
-    DWORD dwLastCall;
-    int   nFrames;
-    int   nLastSecond;
-} s_Fps;
+cFpsCounter s_Fps;
 
 struct FramePacer {
     bool  bStarted;
@@ -29,23 +23,28 @@ DWORD StartFrameClock()
     return s_dwStart;
 }
 
+int cFpsCounter::Count(DWORD dwNow, bool bCount)
+{
+    if (!m_bStarted) {
+        m_bStarted = true;
+        m_dwSecondStart = dwNow;
+    }
+    if (!bCount) return m_nLastSecond;
+    if (dwNow - m_dwSecondStart >= 1000) {
+        // The frame that closes a second is the first of the next: counted in neither, a steady
+        // 60 frames a second would read 59.
+        m_nLastSecond = m_nFrames;
+        m_dwSecondStart = dwNow;
+        m_nFrames = 1;
+    } else {
+        ++m_nFrames;
+    }
+    return m_nLastSecond;
+}
+
 int CountFps(BOOL count)
 {
-    if (!s_Fps.bStarted) {
-        s_Fps.bStarted = true;
-        s_Fps.dwSecondStart = timeGetTime();
-    }
-    if (!count) return s_Fps.nLastSecond;
-    DWORD now = timeGetTime();
-    s_Fps.dwLastCall = now;
-    if (now - s_Fps.dwSecondStart >= 1000) {
-        s_Fps.nLastSecond = s_Fps.nFrames;
-        s_Fps.dwSecondStart = now;
-        s_Fps.nFrames = 0;
-        return s_Fps.nLastSecond;
-    }
-    ++s_Fps.nFrames;
-    return s_Fps.nLastSecond;
+    return s_Fps.Count(timeGetTime(), count != FALSE);
 }
 
 BOOL IsFrameDue(unsigned fps)

@@ -4,7 +4,22 @@
 #include <windows.h>
 
 DWORD StartFrameClock();
-// Counts one frame when the flag is set; returns the frames counted in the last full second.
+// Frames counted in each second of the clock, the second starting at the first call (0 until one
+// has passed).
+class cFpsCounter final {
+public:
+    // Counts one frame shown at dwNow (ms) when bCount is set; returns the frames of the last full
+    // second.
+    int Count(DWORD dwNow, bool bCount);
+
+private:
+    bool  m_bStarted = false;
+    DWORD m_dwSecondStart = 0;      // ms
+    int   m_nFrames = 0;            // in the running second
+    int   m_nLastSecond = 0;
+};
+// The program's counter on the clock: counts one frame when the flag is set; returns the frames
+// counted in the last full second.
 int CountFps(BOOL count);
 // TRUE when the next frame is due; 0 frames per second is always due. Late frames are not
 // made up: the next due time follows the call.

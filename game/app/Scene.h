@@ -97,5 +97,9 @@ private:
 
 extern cSceneManager g_SceneManager;
 
+// The frame-rate text of System.ini's ShowFps (2: plain text in the small font; another value but 0:
+// a window in the system font) in the bottom-right corner of the back buffer.
+void DrawFpsText(int nShowFps, int nFps, int nAverage);
+
 // The thread procedure of thGame.
 unsigned __stdcall GameLoop(void* lpArg);

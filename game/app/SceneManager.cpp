@@ -171,10 +171,7 @@ int cSceneManager::Frame()
             for (int d : m_nFpsRing) sum += d;
             m_nFpsAverage = sum >> 4;
         }
-        if (g_SystemIni.ShowFps() == 2)
-            g_Fonts[FONT_SMALL].DrawTextF(&BackBuffer, 549, 469, "FPS%2d(%2d)", fps, m_nFpsAverage);
-        else
-            g_Fonts[FONT_SYSTEM].DrawTextWindowF(&BackBuffer, 495, 463, 0, 0, "FPS%2d(%2d)", fps, m_nFpsAverage);
+        DrawFpsText(g_SystemIni.ShowFps(), fps, m_nFpsAverage);
     }
     FlipScreen();
     if (!m_bFirstFrameReported) {
@@ -182,6 +179,21 @@ int cSceneManager::Frame()
         WriteReport("First frame : %lu ms after the start", (unsigned long)(timeGetTime() - g_dwStartTime));
     }
     return 1;
+}
+
+void DrawFpsText(int nShowFps, int nFps, int nAverage)
+{
+    // Both texts end at x 639 with two digits each (9 characters from 549 at 10 dots, from 495 at
+    // 16); more digits grow to the left, not off the screen.
+    const int RIGHT_END = 639;
+    std::string text = FormatText("FPS%2d(%2d)", nFps, nAverage);
+    if (nShowFps == 2) {
+        Font& font = g_Fonts[FONT_SMALL];
+        font.DrawText(&BackBuffer, RIGHT_END - font.MeasureText(text.c_str()).cx, 469, text.c_str());
+    } else {
+        Font& font = g_Fonts[FONT_SYSTEM];
+        font.DrawTextWindow(&BackBuffer, RIGHT_END - font.MeasureText(text.c_str()).cx, 463, 0, 0, text.c_str(), 0);
+    }
 }
 
 unsigned __stdcall GameLoop(void*)

@@ -2,6 +2,7 @@
 #include "core/FrameClock.h"
 #include <mmsystem.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(StepLine, StepsInTenthsAlongTheMajorAxis)
 {
@@ -34,6 +35,24 @@ TEST(FrameClock, PacerAndCounter)
     EXPECT_TRUE(IsFrameDue(1));               // 16 ms have passed; the next frame is due 1 s later
     EXPECT_FALSE(IsFrameDue(1));              // (a second is a bound even a busy machine meets)
     EXPECT_TRUE(IsFrameDue(0));               // no pacing at all
+}
+
+// At a steady rate the counter reads the rate: the frame that closes a second counts in the next.
+// A call without the flag counts nothing.
+TEST(FrameClock, TheCounterReadsASteadyRate)
+{
+    for (int rate : { 30, 60, 120 }) {
+        SCOPED_TRACE(rate);
+        cFpsCounter counter;
+        std::vector<int> shown;
+        for (int k = 0; k <= 3 * rate; ++k) {
+            DWORD now = 5000 + (DWORD)(k * 1000 / rate);      // whole milliseconds, as the clock gives
+            EXPECT_EQ(counter.Count(now, false), k <= rate ? 0 : rate);
+            shown.push_back(counter.Count(now, true));
+        }
+        EXPECT_EQ(shown[rate - 1], 0);                         // nothing counted in the first second
+        for (int k = rate; k <= 3 * rate; ++k) EXPECT_EQ(shown[k], rate) << "frame " << k;
+    }
 }
 
 // The sleeping wait still holds the frame: a wait right after a due frame at 1 frame per second

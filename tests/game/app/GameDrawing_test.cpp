@@ -319,3 +319,27 @@ TEST_F(GameRun, AGaugesNumberIsDrawnInTheFontsColourOverItsFill)
     hero.m_Def.m_nHP = savedMax;
     hero.m_nHP = savedHP;
 }
+
+// The frame-rate text stays on the screen at a three-digit rate: it ends where a two-digit rate's
+// ends, its closing "(16)" on the same dots, as plain small text (ShowFps=2) and in its window (1).
+TEST_F(GameRun, TheFrameRateTextEndsOnTheScreenAtEveryRate)
+{
+    ASSERT_TRUE(PlayStage(SAMPLE_STAGE));
+    const struct { int show, pitch, y; } modes[] = { { 2, 10, 469 }, { 1, 16, 463 } };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.show);
+        const int w = 4 * m.pitch + 1, x = 640 - w, h = 480 - m.y;       // "(16)" and the window's frame
+        DDClear(&BackBuffer, 16);
+        std::vector<DWORD> blank = Region(&BackBuffer, x, m.y, w, h);
+        std::vector<DWORD> ends[2];
+        const int rates[2] = { 60, 120 };
+        for (int i = 0; i < 2; ++i) {
+            DDClear(&BackBuffer, 16);
+            DrawFpsText(m.show, rates[i], 16);
+            ends[i] = Region(&BackBuffer, x, m.y, w, h);
+        }
+        EXPECT_NE(ends[0], blank);
+        EXPECT_EQ(ends[1], ends[0]);
+    }
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
