@@ -10,6 +10,7 @@
 #include "game/data/GameDatabase.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/StageLoad.h"
+#include "game/engine/Draw.h"
 #include "game/engine/Font.h"
 #include "game/play/StageObjects.h"
 #include "model/EdFlow.h"
@@ -172,6 +173,11 @@ bool StartDisplayAndPictures(int bDirect3D, bool bDirect3DTried, const DisplayCh
         OutOfMemory();
         return false;
     }
+    // The window shows the cleared screen from now on, not its own grey or a black of nothing
+    // drawn: a box that comes before the first frame (a stage's ranking file that does not read)
+    // stands on it.
+    DDClear(&BackBuffer, 16);
+    FlipScreen();
     return true;
 }
 
