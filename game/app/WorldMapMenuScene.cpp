@@ -52,6 +52,15 @@ void DrawTwoWayChoice(int term, int y)
     DrawHand(lpCursor->nX, lpCursor->nY, 64);
 }
 
+// The box of a slot whose file stays as it is (written by a newer program, not to be opened, or
+// damaged and not to be kept aside): the player chooses another slot.
+void ReportSlotKept(int slot, FileLoad there)
+{
+    std::string path;
+    MakeStorySlotPath(path, slot);
+    ReportError("%s\n別のスロットを選んでください。", LoadFailureText(path, there, DamagedFileText(path)).c_str());
+}
+
 } // namespace
 
 bool SaveStoryInto(int slot)
@@ -71,10 +80,8 @@ bool SaveStoryInto(int slot)
         ReportError("%s", SaveFailedText(path).c_str());
         return false;
     }
-    // The file in the slot is left as it was (written by a newer program, not to be opened, or
-    // damaged and not to be kept aside): the player chooses another slot.
     g_PlayData.m_nSaveSlot = previous;
-    ReportError("%s\n別のスロットを選んでください。", LoadFailureText(path, save.eRefused, DamagedFileText(path)).c_str());
+    ReportSlotKept(slot, save.eRefused);
     return false;
 }
 
@@ -190,6 +197,15 @@ void cWorldMapMenuScene::Save()
         g_CursorStack.MoveList(input.m_wDirection, 1, m_nSlotScroll, SLOT_LIST_Y, ROW, SLOT_LIST_X, m_nVisibleSlots, count, 1);
         if (input.m_wDirection) PlaySE(0);
         if (input.m_wButton & 1) {
+            // No save is offered over a file it would not replace (a newer program's, or one not to
+            // be opened): the box tells why at once.
+            int slot = g_CursorStack.Top()->nRow;
+            FileLoad there = g_vStorySlots.At(slot).m_eFile;
+            if (!CanSaveOver(there)) {
+                PlaySE(3);
+                ReportSlotKept(slot, there);
+                return;
+            }
             PlaySE(1);
             g_CursorStack.Push(cCursorStack::PUSH_ZERO);
             g_CursorStack.Top()->nRow = 1;              // the confirmation opens on "やっぱりやめる"

@@ -38,6 +38,8 @@ std::string StorySlotDateString(const cStorySlot& slot)
 {
     if (!slot.m_bUsed) return "";
     // A file that is there but does not read has no save time to show; it is no free slot either.
+    // One of a newer program is told apart: it is whole, and no save here goes over it.
+    if (slot.m_eFile == FileLoad::NEWER) return "新しいバージョンのデータ\n";
     if (slot.m_eFile != FileLoad::OK && slot.m_eFile != FileLoad::MISSING) return "----/--/-- --:--\n";
     const SYSTEMTIME& t = slot.m_cTime;
     return FormatText("%04d/%02d/%02d %02d:%02d\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);

@@ -13,7 +13,8 @@ const int MENU_CHAR_PIXELS = 16;
 // back buffer: each slot's number and, for a used slot, its save time.
 void DrawStorySlot(int x, int y, const cVector<cStorySlot>& slots, int first, int rows);
 void StorySlotDateText(const cStorySlot& slot, int x, int y);
-// The save time of a used slot as "YYYY/MM/DD hh:mm\n"; empty for a free slot.
+// The save time of a used slot as "YYYY/MM/DD hh:mm\n"; empty for a free slot. A slot whose file
+// does not read shows dashes, or that it holds a newer program's data.
 std::string StorySlotDateString(const cStorySlot& slot);
 // The widest of the terms first .. first + count - 1, in characters (line feeds not counted).
 int  MenuTextWidth(int first, int count);

@@ -7,6 +7,7 @@
 #include "game/app/WorldMapMenuScene.h"
 #include "game/app/WorldMapScene.h"
 #include "game/data/GameGlobals.h"
+#include "game/data/MenuText.h"
 #include "game/data/Ranking.h"
 #include "game/data/StageLoad.h"
 #include "game/engine/Display.h"
@@ -433,6 +434,48 @@ TEST_F(GameRun, TheMenuSavesIntoASlotAndContinueResumesThere)
     EXPECT_EQ(Map()->CursorY(), 10);
     EXPECT_EQ(g_PlayData.m_nSaveSlot, 1);
     EXPECT_EQ(g_PlayData.m_bAutoSave, 1);
+    EXPECT_EQ(s_nCloseRequests, 0);
+}
+
+// The map's save list offers no save over the slot of a newer program: the list tells it apart
+// from a damaged one, and choosing it says at once that its file stays and another slot is to be
+// chosen (the buzzer, no confirmation). A damaged slot is offered: its save keeps the file aside.
+TEST_F(GameRun, TheSaveListOffersNoSaveOverASlotOfANewerProgram)
+{
+    RemoveStorySlots();
+    std::string damaged, newer;
+    ASSERT_TRUE(MakeStorySlotPath(damaged, 0));
+    ASSERT_TRUE(MakeStorySlotPath(newer, 1));
+    const std::string newerBytes("\x69\x02\0\0", 4);                     // version 617
+    ASSERT_TRUE(WriteFileText(damaged.c_str(), std::string("\x68\x02\0\0broken", 10)));   // 616, then no record
+    ASSERT_TRUE(WriteFileText(newer.c_str(), newerBytes));
+    ASSERT_TRUE(NewStoryOnMap());
+    Tap('X');
+    ASSERT_TRUE(FramesUntil(InMapMenu, 300));
+    Tap('Z');                                           // セーブ: the list opens on the first slot
+    ASSERT_TRUE(InScene(SCENE_WORLD_MAP_MENU, MAPMENU_SAVE));
+    EXPECT_EQ(StorySlotDateString(g_vStorySlots[0]), "----/--/-- --:--\n");
+    EXPECT_EQ(StorySlotDateString(g_vStorySlots[1]), "新しいバージョンのデータ\n");
+
+    Tap(VK_DOWN);
+    size_t mark = ReportLength();
+    s_vSoundRequests.clear();
+    Tap('Z');
+    EXPECT_EQ(MapMenu()->GetSubSubState(), 1);          // still the list
+    std::string report = ReportAfter(mark);
+    EXPECT_EQ(CountText(report, "MessageBox [エラー] " + newer + " はこのプログラムより新しいバージョン"), 1) << report;
+    EXPECT_NE(report.find("別のスロットを選んでください。"), std::string::npos);
+    EXPECT_EQ(s_vSoundRequests, std::vector<int>{ 3 });
+    EXPECT_EQ(ReadFileText(newer.c_str()), newerBytes);
+
+    Tap(VK_UP);
+    Tap('Z');
+    EXPECT_EQ(MapMenu()->GetSubSubState(), 2);          // the damaged slot's confirmation
+    Tap('Z');                                           // "やっぱりやめる"
+    EXPECT_EQ(MapMenu()->GetSubSubState(), 1);
+    Tap('X');
+    EXPECT_TRUE(InMapMenu());
+    RemoveStorySlots();
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 

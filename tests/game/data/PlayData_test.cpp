@@ -203,8 +203,8 @@ TEST_F(PlayDataTest, StorySlotsAreNumberedFromOneAndAFailedSaveLeavesTheList)
 }
 
 // A slot whose file is there but does not read (damaged, or written by a newer program) is the
-// player's game all the same: it is listed as used without a made-up save time and it is not
-// loaded. A save into a damaged one keeps the file under a name of its own first (the next free
+// player's game all the same: it is listed as used without a made-up save time (dashes for a
+// damaged one, words for one of a newer program) and it is not loaded. A save into a damaged one keeps the file under a name of its own first (the next free
 // one when a file or a folder holds it), so that the slot can be used again; one of a newer program is left as it
 // was. An empty file holds nothing: the slot is free and a save simply fills it.
 TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedAndADamagedOneIsKeptAsideWhenSavedOver)
@@ -246,7 +246,8 @@ TEST_F(PlayDataTest, AStorySlotThatDoesNotReadIsListedAndADamagedOneIsKeptAsideW
         EXPECT_EQ(listed[c.slot].m_bUsed, c.status != FileLoad::MISSING);
         EXPECT_EQ(listed[c.slot].m_eFile, c.status);
         if (c.status != FileLoad::MISSING) {
-            EXPECT_EQ(StorySlotDateString(listed[c.slot]), "----/--/-- --:--\n");
+            EXPECT_EQ(StorySlotDateString(listed[c.slot]),
+                      c.status == FileLoad::NEWER ? "新しいバージョンのデータ\n" : "----/--/-- --:--\n");
         }
         EXPECT_EQ(listed[2].m_eFile, FileLoad::OK);
         EXPECT_EQ(listed[c.slot + 1].m_bUsed, 0);
