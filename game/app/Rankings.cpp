@@ -24,6 +24,7 @@ const int ROW = 16;
 // What the player may do about a ranking file that does not read, and what became of a result.
 const char DAMAGED_RANKING_HINT[] = "このステージのランキングに登録すると、破損したファイルは別の名前で残し、新しいランキングを作ります。";
 const char UNREGISTERED_TEXT[]    = "この結果はランキングに登録できません。";
+const char NO_REGISTRATION_TEXT[] = "このプレイの結果はランキングに登録されません。";
 
 int CountDigits(int value)
 {
@@ -238,7 +239,11 @@ bool LoadStageRankings(int gameType, const char* stageName)
     if (LoadRanking(g_Rankings, gameType, stageName, &status)) return true;
     static std::set<std::string> s_Reported;        // a file that does not read is reported once a run
     std::string path;
-    if (status != FileLoad::MISSING && MakeRankingPath(path, gameType, stageName) && s_Reported.insert(path).second)
-        ReportError("%s", LoadFailureText(path, status, DamagedFileText(path) + "\n" + DAMAGED_RANKING_HINT).c_str());
+    if (status != FileLoad::MISSING && MakeRankingPath(path, gameType, stageName) && s_Reported.insert(path).second) {
+        // A damaged file is kept aside at a registration; one that cannot be saved over takes none.
+        std::string text = CanSaveOver(status) ? DamagedFileText(path) + "\n" + DAMAGED_RANKING_HINT
+                                               : FileLoadText(path, status) + "\n" + NO_REGISTRATION_TEXT;
+        ReportError("%s", text.c_str());
+    }
     return false;
 }

@@ -198,27 +198,32 @@ TEST_F(GameRun, AStageThatMovesOnByItselfAfterItsClearEntersNoRanking)
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
-// A ranking file that does not read is reported once a run with what the player may do; an empty
-// one holds nothing and is no fault at all.
-TEST_F(GameRun, ADamagedRankingFileIsReportedOnceAndAnEmptyOneNotAtAll)
+// A ranking file that does not read is reported once a run with what becomes of the run's results:
+// a damaged one is kept aside at a registration, one written by a newer program takes none. An
+// empty one holds nothing and is no fault at all.
+TEST_F(GameRun, ARankingFileThatDoesNotReadIsReportedOnceWithWhatBecomesOfTheResults)
 {
-    std::string path;
-    ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, "Broken."));
-    struct Case { std::string bytes; int boxes; } cases[] = {
-        { std::string("\x68\x02\0\0broken", 10), 1 },     // version 616, then no record
-        { "", 0 },
+    const char* const KEPT_ASIDE = "このステージのランキングに登録すると、破損したファイルは別の名前で残し";
+    const char* const NOT_REGISTERED = "このプレイの結果はランキングに登録されません。";
+    struct Case { const char* stage; std::string bytes; FileLoad status; const char* then; } cases[] = {
+        { "Broken.", std::string("\x68\x02\0\0broken", 10), FileLoad::DAMAGED, KEPT_ASIDE },   // 616, no record
+        { "Newer.", std::string("\x69\x02\0\0", 4), FileLoad::NEWER, NOT_REGISTERED },         // 617
+        { "Empty.", "", FileLoad::MISSING, nullptr },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.boxes);
+        SCOPED_TRACE(c.stage);
+        std::string path;
+        ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, c.stage));
         ASSERT_TRUE(WriteFileText(path.c_str(), c.bytes));
-        std::string text = DamagedFileText(path);
+        std::string text = FileLoadText(path, c.status);
         std::string message = "MessageBox [エラー] " + text.substr(0, text.find('\n'));    // the log keeps its own line ends
         size_t mark = ReportLength();
-        EXPECT_FALSE(LoadStageRankings(GAME_FREE, "Broken."));
-        EXPECT_FALSE(LoadStageRankings(GAME_FREE, "Broken."));
-        EXPECT_EQ(CountText(ReportAfter(mark), message), c.boxes);
-        EXPECT_EQ(ReportAfter(mark).find("このステージのランキングに登録すると、破損したファイルは別の名前で残し") != std::string::npos,
-                  c.boxes == 1);
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, c.stage));
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, c.stage));
+        std::string report = ReportAfter(mark);
+        EXPECT_EQ(CountText(report, message), c.then ? 1 : 0);
+        for (const char* then : { KEPT_ASIDE, NOT_REGISTERED })
+            EXPECT_EQ(report.find(then) != std::string::npos, c.then == then) << then;
         EXPECT_EQ(g_Rankings.m_vRankings.Count(), RANKING_GENRE_COUNT);
         EXPECT_EQ(g_Rankings.m_vRankings[RANKING_SCORE].m_vEntries[0].m_bUsed, 0);
         DeleteFileA(path.c_str());
