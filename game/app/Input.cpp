@@ -205,14 +205,16 @@ void ValidateKeyConfig(cKeyConfig& config, const char* path)
     for (int j = 0; j < MAX_JOYSTICKS; ++j) {
         if (s_bJoystickChecked[j]) continue;
         std::string commands, keys;
+        int count = 0;
         for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
             if (config.Entries[k].dwDevice != (uint32_t)j) continue;
-            commands += (commands.empty() ? "" : ", ") + std::string(KEY_COMMANDS[k].lpCommand);
-            keys += (keys.empty() ? "" : ", ") + KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey);
+            commands += (count ? ", " : "") + std::string(KEY_COMMANDS[k].lpCommand);
+            keys += (count ? ", " : "") + KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey);
+            ++count;
         }
-        if (!commands.empty())
-            WriteReport("%s : joystick %d does not answer; until it does, %s answer to their default keys %s", path, j,
-                        commands.c_str(), keys.c_str());
+        if (count)
+            WriteReport("%s : joystick %d does not answer; until it does, %s %s %s", path, j, commands.c_str(),
+                        count == 1 ? "answers to its default key" : "answer to their default keys", keys.c_str());
     }
     ReportSharedKeys(config);
 }

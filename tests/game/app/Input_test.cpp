@@ -189,11 +189,12 @@ TEST_F(InputTest, ACommandThatNoKeyCanPressTakesItsDefaultKeyAndIsReported)
         bool     joystick;           // the joystick answers when the file is read
         uint32_t entries, joysticks;
         std::vector<int> replaced;   // the entries that take their default key
-        int waiting;                 // lines that name a joystick that does not answer
+        const char* waiting;         // the line of a joystick that does not answer, if any
     } cases[] = {
-        { true, 10, 1, { 0, 1, 2, 5, 6, 7, 10, 11 }, 0 },
-        { false, 10, 1, { 0, 1, 2, 6, 7, 10, 11 }, 1 },
-        { true, 1000, 0xFFFFFFFF, { 0, 1, 2, 5, 6 }, 0 },    // counts beyond the layout: all entries, 8 joysticks
+        { true, 10, 1, { 0, 1, 2, 5, 6, 7, 10, 11 }, nullptr },
+        { false, 10, 1, { 0, 1, 2, 6, 7, 10, 11 }, "down, button 1, button 2 answer to their default keys Down, Z, X" },
+        { false, 4, 1, { 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11 }, "down answers to its default key Down" },
+        { true, 1000, 0xFFFFFFFF, { 0, 1, 2, 5, 6 }, nullptr },   // counts beyond the layout: all entries, 8 joysticks
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "joystick " << c.joystick << ", entries " << c.entries);
@@ -217,10 +218,11 @@ TEST_F(InputTest, ACommandThatNoKeyCanPressTakesItsDefaultKeyAndIsReported)
             std::string line = std::string("it takes its default key ") + defaults[k] + "\n";
             EXPECT_EQ(report.find(line) != std::string::npos, taken) << report;
         }
-        EXPECT_EQ(report.find("KeyConfig.dat : joystick 0 does not answer; until it does, down, button 1, button 2 "
-                              "answer to their default keys Down, Z, X\n") != std::string::npos,
-                  c.waiting == 1) << report;
-        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), (long)c.replaced.size() + c.waiting);
+        if (c.waiting) {
+            EXPECT_NE(report.find(std::string("KeyConfig.dat : joystick 0 does not answer; until it does, ") + c.waiting +
+                                  "\n"), std::string::npos) << report;
+        }
+        EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), (long)c.replaced.size() + (c.waiting ? 1 : 0));
     }
     // The player's keys work: left and button 2 on their default keys, button 5 on its own (button
     // 1 stays on the joystick, and Z is no key of this file).
