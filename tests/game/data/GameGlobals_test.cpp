@@ -35,6 +35,29 @@ TEST(GameGlobals, TheSystemBitmapTableHas71RowsWithTheirLinks)
     EXPECT_EQ(links, 22);
 }
 
+// The colour key, system memory and palette copy of every row: the unkeyed rows are the palette,
+// the window pictures, the title, the world map's back and one blank screen; the system-memory
+// rows the palette, the description-only rows, the world map's event sheet and back and the
+// blanks 63 to 66, 68 and 70; the palette copies the character sheets 2 to 8 (both forms), the
+// mode sheet, the world map's back and the eight backgrounds.
+TEST(GameGlobals, TheSystemBitmapRowsKeyKeepAndCopyThePaletteAsGiven)
+{
+    auto in = [](int row, std::initializer_list<std::pair<int, int>> ranges) {
+        for (const auto& range : ranges)
+            if (row >= range.first && row <= range.second) return 1u;
+        return 0u;
+    };
+    for (int row = 0; row < SYSTEM_BITMAP_COUNT; ++row) {
+        SCOPED_TRACE(row);
+        const DDBITMAPDATA& entry = g_SystemBitmapTable[row];
+        EXPECT_EQ(entry.bColorKey, 1u - in(row, { { 0, 0 }, { 45, 47 }, { 54, 54 }, { 66, 66 } }));
+        EXPECT_EQ(entry.bSystemMemory,
+                  in(row, { { 0, 0 }, { 3, 3 }, { 22, 39 }, { 41, 41 }, { 44, 44 }, { 53, 54 }, { 63, 66 }, { 68, 68 },
+                            { 70, 70 } }));
+        EXPECT_EQ(entry.bPaletteCopy, in(row, { { 6, 19 }, { 24, 37 }, { 48, 48 }, { 54, 62 } }));
+    }
+}
+
 TEST(GameGlobals, TheFontRowsAndTheDataObjectsStartAsGiven)
 {
     const int heights[] = { 9, 16, 30 }, pitches[] = { 10, 16, 32 }, caches[] = { 2, 2, 0 };

@@ -38,12 +38,12 @@ struct Memory {
 WORD D3D16(int r, int g, int b) { return (WORD)(0x8000 | r << 10 | g << 5 | b); }
 WORD DD16(int r, int g, int b) { return (WORD)(r << 11 | g << 5 | b); }
 
-// A blend table whose entry is d + s (wrapping), easy to follow.
-std::vector<BYTE> SumTable()
+// A blend table whose entry is d + s + nPlus (wrapping), easy to follow.
+std::vector<BYTE> SumTable(int nPlus = 0)
 {
     std::vector<BYTE> table(65536);
     for (int d = 0; d < 256; ++d)
-        for (int s = 0; s < 256; ++s) table[d * 256 + s] = (BYTE)(d + s);
+        for (int s = 0; s < 256; ++s) table[d * 256 + s] = (BYTE)(d + s + nPlus);
     return table;
 }
 
@@ -69,17 +69,17 @@ TEST(EffectLoops, TranslucencyMixesHalfAndHalf)
         EXPECT_EQ(dst.At(1, 0), DD16(30, 60, 2));
     }
     {   // DirectDraw 8-bit through the blend table; index 0 is the hole of the source and the
-        // bare destination.
-        std::vector<BYTE> table = SumTable();
+        // bare destination. The table adds 1, so that no mix gives back either index.
+        std::vector<BYTE> table = SumTable(1);
         Memory<BYTE> src(3, 1, 5), dst(3, 1, 7);
         src.At(1, 0) = 0;
         dst.At(2, 0) = 0;
         TranslucentPixels(Rules(false, 8), dst.surface, 0, 0, 3, 1, src.surface, 0, 0, 1, table.data());
-        EXPECT_EQ(dst.At(0, 0), 12);
-        EXPECT_EQ(dst.At(1, 0), 7);
-        EXPECT_EQ(dst.At(2, 0), 5);
+        EXPECT_EQ(dst.At(0, 0), 13);
+        EXPECT_EQ(dst.At(1, 0), 7);   // the hole leaves the destination
+        EXPECT_EQ(dst.At(2, 0), 5);   // the bare destination takes the source
         TranslucentPixels(Rules(false, 8), dst.surface, 1, 0, 1, 1, src.surface, 1, 0, 0, table.data());
-        EXPECT_EQ(dst.At(1, 0), 7);   // without the switch index 0 mixes like any other
+        EXPECT_EQ(dst.At(1, 0), 8);   // without the switch index 0 mixes like any other
     }
     {   // 32-bit: each byte halved; Direct3D sets alpha 255, DirectDraw keeps the fourth byte.
         Memory<DWORD> src(1, 1, 0xFFC86400), dst(1, 1, 0x12001020);
