@@ -191,6 +191,8 @@ int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget,
         return 0;
     }
     lpOpen->Swap(Stage);
+    // The wheel direction is the editor's while it runs; only a file older than the setting resets it.
+    Stage.m_nWheel = lpOpen->m_nWheel;
     Stage.m_strPath = file;
     Stage.m_bNewest = bNewest;
     RecoverStageFile(file.c_str());

@@ -194,11 +194,11 @@ TEST_F(StageTest, HeldItemsNameTheirPlaceInTheItemSection)
 
 TEST_F(StageTest, StageFilesOfEveryVersionRead)
 {
+    _putenv("VORNELDA_BOX_ANSWER=yes");
     struct Case { int version; } cases[] = { { 120 }, { 150 }, { 172 }, { 173 }, { 180 }, { 199 }, { 200 }, { 224 }, { 616 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         cEdStage stage;
-        stage.m_nWheel = 1;
         ASSERT_TRUE(ReadRecordBytes(stage, OldStageBytes(c.version, 25, 16, 13).Bytes()));
         EXPECT_EQ(stage.m_strName, "old");
         EXPECT_EQ(stage.m_nWidth, 25);
@@ -216,10 +216,15 @@ TEST_F(StageTest, StageFilesOfEveryVersionRead)
         EXPECT_EQ(stage.m_bBgmKeep, c.version < 199 ? 0 : 1);
         EXPECT_EQ(stage.m_nEnemyFlyBlockH, c.version < 200 ? 30 : 8);
         EXPECT_EQ(stage.m_nPlayerBlockColor, c.version < 200 ? 5 : 2);
-        EXPECT_EQ(stage.m_nWheel, c.version < 208 ? 0 : 1);
         EXPECT_EQ(stage.m_bReadyCaption, c.version < 225 ? 0 : 1);
         EXPECT_EQ(stage.m_VanishArea[VANISH_ITEM].m_bRight, c.version < 125 ? 0 : 1);
         EXPECT_EQ(stage.m_vPalBlock.size(), 2u);             // short palettes are padded
+        // The wheel direction is the editor's: opening a stage keeps it, unless the file is older
+        // than the setting.
+        ASSERT_TRUE(OldStageBytes(c.version, 25, 16, 13).SaveTo("data\\stg4\\old.stg4_616"));
+        Stage.m_nWheel = 1;
+        ASSERT_EQ(LoadStageThreaded("data\\stg4\\old.stg4_616", 0, nullptr), 1);
+        EXPECT_EQ(Stage.m_nWheel, c.version < 208 ? 0 : 1);
     }
 }
 
