@@ -172,6 +172,24 @@ TEST_F(StageTest, AWrittenStageCountsItsCellsAndEndsWithTheTrailer)
     EXPECT_TRUE(back.m_vChara[67].m_vCondition.empty());
 }
 
+// A cell whose palette entry gives it a graphic of 0 (a hand-made palette file) is empty once it
+// takes its inherited groups: it is neither counted nor written, and the stage reads back.
+TEST_F(StageTest, ACellTakingNoGraphicFromItsEntryIsNotWritten)
+{
+    Stage.m_vPalBlock.resize(2);
+    Stage.m_vPalBlock[1] = Block(0);
+    cEdBlock cell = Block(4);
+    cell.m_nParentPalette = PALETTE_STAGE;
+    cell.m_nParentNo = 1;
+    cell.m_bbInherit[2] = 1;                                // グラフィック
+    Stage.m_vBlock[Stage.CellIndex(3, 2)] = cell;
+    Stage.m_vBlock[Stage.CellIndex(5, 2)] = Block(6);
+    cEdStage back;
+    ASSERT_TRUE(ReadRecordBytes(back, WriteRecordBytes(Stage)));
+    EXPECT_EQ(back.m_vBlock[back.CellIndex(3, 2)].m_nGraphic, 0);
+    EXPECT_EQ(back.m_vBlock[back.CellIndex(5, 2)].m_nGraphic, 6);
+}
+
 TEST_F(StageTest, HeldItemsNameTheirPlaceInTheItemSection)
 {
     Stage.m_vItem[Stage.CellIndex(1, 0)] = Item(1);
