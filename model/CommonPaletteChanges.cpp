@@ -148,6 +148,13 @@ std::vector<std::string> ProjectStageFiles()
     return files;
 }
 
+bool NamesCommonEntries(cEdStage& stage, int nKind, int first, int count, const cCommonPaletteChanges& toCurrent)
+{
+    cNamedEntryFinder finder(nKind, first, count, toCurrent);
+    MapStageRefs(stage, finder);
+    return finder.Found();
+}
+
 std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes,
                                          const std::string& skip)
 {
@@ -156,10 +163,8 @@ std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const 
         if (!skip.empty() && IsSamePath(path, skip)) continue;
         cEdStage stage;
         FileLoad status = FileLoad::MISSING;
-        if (!ReadStoredStageFile(stage, path, status)) continue;
-        cNamedEntryFinder finder(nKind, first, count, changes);
-        MapStageRefs(stage, finder);
-        if (finder.Found()) naming.push_back(path);
+        if (ReadStoredStageFile(stage, path, status) && NamesCommonEntries(stage, nKind, first, count, changes))
+            naming.push_back(path);
     }
     if (g_lpPrjOption) {
         // The default records are numbered as in memory.

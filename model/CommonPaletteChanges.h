@@ -63,6 +63,12 @@ bool IsProjectStageFile(const std::string& path);
 // A project file as it is stored, its common references left as the file has them.
 bool ReadStoredStageFile(cEdStage& stage, const std::string& path, FileLoad& status);
 
+// True when a stage (or a stage palette) names one of the entries first .. first + count - 1 of
+// the common palette's list of a kind, numbered as in memory: a placed record or a stage palette
+// entry inheriting from one, or a reference of another kind. toCurrent brings the stage's
+// references to that numbering (a stage read from its file), or is empty (the open stage).
+bool NamesCommonEntries(cEdStage& stage, int nKind, int first, int count, const cCommonPaletteChanges& toCurrent);
+
 // The project's files (but the one named skip, the open stage's) that name one of the entries
 // first .. first + count - 1 of the common palette's list of a kind, numbered as in memory: a
 // placed record or a stage palette entry inheriting from one, or a reference of another kind

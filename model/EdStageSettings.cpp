@@ -179,7 +179,6 @@ void cEdStageSettings::SetDefaultSettings()
     ResetVanishAreas();
     ResetHitRects();
     m_nUndoDepth = 1;
-    m_nWheel = 0;
     SetSizeFields(STAGE_MIN_WIDTH, STAGE_MIN_HEIGHT);
     SetHitLevel(10);
     m_vValInfo.Reset(STAGE_VARIABLE_COUNT);

@@ -140,7 +140,9 @@ public:
     int32_t m_nEnemyImmuneSame, m_nEnemyImmuneAny;
 
     int32_t     m_nSpeedLimit;                          // 6 x sub-steps; not stored
-    int32_t     m_nWheel;                               // 0 horizontal, 1 vertical; not stored
+    // The wheel direction (0 horizontal, 1 vertical) is the editor's while it runs: not stored,
+    // kept by SetDefault, reset only by reading a file from before VER_STAGE_WHEEL.
+    int32_t     m_nWheel = 0;
     std::string m_strPath;                              // the file; not stored
     int32_t     m_bNewest;                              // found as the newest numbered version
 

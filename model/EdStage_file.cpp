@@ -67,7 +67,8 @@ bool cEdStage::ReadPlaced(cVector<T>& grid, cDataStream& stream, std::unique_ptr
 // Before a write, every cell is checked as the normalisation checks the palettes' records; a cell
 // with a graphic is then resolved from the palettes and checked once more, as the groups it takes
 // may not suit what it kept. A cell changes only itself, so the grid is done on every processor.
-// Returns the cells of [begin, end) with a graphic inside the stage.
+// Returns the cells of [begin, end) inside the stage that still have a graphic, which are the ones
+// written: a cell that takes a graphic of 0 from its entry (a hand-made palette) is empty.
 template<class T>
 uint32_t cEdStage::PrepareCells(cVector<T>& grid, size_t begin, size_t end)
 {
@@ -78,7 +79,7 @@ uint32_t cEdStage::PrepareCells(cVector<T>& grid, size_t begin, size_t end)
         if (record.m_nGraphic == 0) continue;
         record.ApplyInherit();
         record.Validate();
-        placed += IsInside((int)cell);
+        placed += record.m_nGraphic != 0 && IsInside((int)cell);
     }
     return placed;
 }
@@ -191,6 +192,8 @@ int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget,
         return 0;
     }
     lpOpen->Swap(Stage);
+    // The wheel direction is the editor's while it runs; only a file older than the setting resets it.
+    Stage.m_nWheel = lpOpen->m_nWheel;
     Stage.m_strPath = file;
     Stage.m_bNewest = bNewest;
     RecoverStageFile(file.c_str());

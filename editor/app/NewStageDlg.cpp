@@ -140,6 +140,7 @@ bool cNewStageDlg::MakeStage()
             OutOfMemory();
             return false;
         }
+        lpTemplate->m_nWheel = Stage.m_nWheel;      // kept, as a stage opened keeps it
         if (!LoadProjectStage(*lpTemplate, newest.c_str(), StageEdit.m_CommonChanges)) return fail(DamagedFileText(newest));
     }
     StageEdit.ClearUndo();

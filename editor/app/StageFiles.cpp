@@ -282,6 +282,9 @@ bool AllowCommonErase(HWND owner, int kind, int first, int count)
         WaitCursor wait;
         files = FindFilesNaming(kind, first, count, StageEdit.m_CommonChanges, StageEdit.m_strStagePath);
     }
+    // The open stage is numbered as in memory, and named by what it holds there.
+    if (StageEdit.m_bStageOpen && NamesCommonEntries(Stage, kind, first, count, cCommonPaletteChanges()))
+        files.insert(files.begin(), StageEdit.m_strStagePath + "（開いているステージ）");
     if (files.empty()) return true;
     std::string text = "削除するデータは次のステージで使われています！\n\n";
     for (const std::string& file : files) text += file + (file == ProjectPaths[PATH_PRJ_OPTION] ? "（データのデフォルト設定）\n" : "\n");

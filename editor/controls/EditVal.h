@@ -1,10 +1,12 @@
 // cCtrlEditVal: an edit bound to one numeric field of a record copy (char, unsigned char, short,
 // unsigned short, int, unsigned int, float or double), with an optional up-down control beside
 // it. What can be typed is filtered (digits, a leading minus sign, a point); while the user
-// types, the text is read again and an out-of-range value snaps to the nearest limit under the
-// caret, while a lone "-", a negative zero and an unfinished decimal stay as typed. A cleared
-// edit stays empty until it loses the focus and then shows its minimum (or 0). Full-width digits
-// from the input method arrive as ordinary ones. The field is written by CtrlToData.
+// types, the text is read again and a value above the maximum snaps to it under the caret, while
+// a value below the minimum stays as typed until the edit is left or stored (so that every value
+// in range can be typed digit by digit: 45 in 30..120 passes through 4), as do a lone "-", a
+// negative zero and an unfinished decimal. A cleared edit stays empty until it loses the focus and
+// then shows its minimum (or 0). Full-width digits from the input method arrive as ordinary ones.
+// The field is written by CtrlToData, always within the range.
 //
 // Integers are read in 64 bits and limited to the field's type, so an over-long number shows the
 // type's limit instead of wrapping.
@@ -176,11 +178,12 @@ public:
         return (T)n;
     }
 
-    // Writes the value, limited to minimum and maximum; nothing while the edit is empty.
+    // Writes the value, limited to the maximum, and when forced to the minimum too (an unforced
+    // show is typing); nothing while the edit is empty.
     void ShowValue(T value, int bForced)
     {
         bool clamped = false;
-        if (value < m_Min) value = m_Min, clamped = true;
+        if (value < m_Min && bForced) value = m_Min, clamped = true;
         if (value > m_Max) value = m_Max, clamped = true;
         if (m_bEmpty) return;
         char text[64];
@@ -203,6 +206,13 @@ public:
         m_Min = min;
         m_Max = max;
         if (m_cSpin.GetHandle()) m_cSpin.SetRange(min, max);
+    }
+    // Brings the value shown inside the range: at once, or as typing does while the edit has the
+    // focus (after a change of another control, which must not undo what is being typed here).
+    void ShowWithinRange()
+    {
+        if (m_hWnd && GetFocus() == m_hWnd) OnChange();
+        else SetValue(GetValue());
     }
     T GetMin() const                    { return m_Min; }
     T GetMax() const                    { return m_Max; }
@@ -270,7 +280,7 @@ template<class T>
 void SetShownRange(cCtrlEditVal<T>& edit, T min, T max)
 {
     edit.SetRange(min, max);
-    edit.OnChange();
+    edit.ShowWithinRange();
 }
 
 template<class T>

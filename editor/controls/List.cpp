@@ -30,8 +30,6 @@ const WORD MENU_IDS[4][2][7] = {
     { { IDM_LIST4_CUT, IDM_LIST4_COPY, IDM_LIST4_PASTE, 0, 0, IDM_LIST4_CLEAR, 0 },
       { IDM_LIST4_CUT, IDM_LIST4_COPY, IDM_LIST4_PASTE, 0, IDM_LIST4_INSERT, 0, IDM_LIST4_DELETE } },
 };
-const WORD DEFAULT_ACCEL_IDS[7] = { ID_LIST1_CUT, ID_LIST1_COPY, ID_LIST1_PASTE, ID_LIST1_NEW, ID_LIST1_INSERT,
-                                    ID_LIST1_CLEAR, ID_LIST1_DELETE };
 const WORD DEFAULT_MENU_IDS[7] = { IDM_LIST1_CUT, IDM_LIST1_COPY, IDM_LIST1_PASTE, 0, IDM_LIST1_INSERT,
                                    IDM_LIST1_CLEAR, IDM_LIST1_DELETE };
 
@@ -45,7 +43,6 @@ const struct { WPARAM key; int bCtrl; } OPERATION_KEYS[7] = {
 cCtrlListBase::cCtrlListBase()
 {
     m_nKind = CTRL_LIST;
-    memcpy(m_wAccelIds, DEFAULT_ACCEL_IDS, sizeof(m_wAccelIds));
     memcpy(m_wMenuIds, DEFAULT_MENU_IDS, sizeof(m_wMenuIds));
     m_strTailText.assign(64, '-');
 }
@@ -369,6 +366,21 @@ BOOL cCtrlListBase::Insert()
     Fill();
     Redraw();
     return TRUE;
+}
+
+void cCtrlListBase::TakeBackInsert(int nRowBefore)
+{
+    if (IsRecordRow(m_nCurRow)) EraseRecord(m_cParam.nFirstShown + m_nCurRow);
+    // Insert appended a flag to each vector instead of shifting them.
+    if (m_cParam.bMulti) {
+        if (!m_vSel.empty()) m_vSel.pop_back();
+        if (!m_vPrevSel.empty()) m_vPrevSel.pop_back();
+    }
+    m_nCurRow = nRowBefore;
+    if (IsRecordRow(m_nCurRow)) LoadCur();
+    else BlankBuffer();
+    Fill();
+    Redraw();
 }
 
 BOOL cCtrlListBase::Delete(int nRow, int bOnlyCurrent)

@@ -14,7 +14,8 @@
 // the current row, Delete deletes; ordered lists). Keys reach a list through its accelerator
 // table in modeless windows and through OnKeyDown in modal dialogs; both send the list's command
 // ids to the owner, where OnListCommand (through cDlg::ListCommand) runs them while the list has
-// the focus. A right click opens the list's popup menu on the row under the cursor.
+// the focus; a list given no set has no keys. A right click opens the list's popup menu on the
+// row under the cursor.
 //
 // Clipboard: copied records go to the program's own record clipboard under the list's clipboard
 // name (by default one per record type; lists that must not share records get names of their
@@ -29,6 +30,7 @@
 #include "editor/controls/ListIds.h"
 #include "editor/controls/NumberText.h"
 #include "model/EdData.h"
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <new>
@@ -148,6 +150,22 @@ public:
     // Editing.
     BOOL New();
     BOOL Insert();
+    // Runs an item editor (edit: nonzero after OK) on a default record inserted before the
+    // current row. After OK the row after it is current, so that inserts keep their order;
+    // otherwise (cancelled, or no record row current to edit, as in a multiple selection whose
+    // cursor row is not selected) the record is taken out again and the list is as it was.
+    // -1 when the list is full (a beep, no editor).
+    template<class Edit>
+    int InsertAndEdit(Edit edit)
+    {
+        int rowBefore = m_nCurRow;
+        if (!Insert()) return -1;
+        int result = edit();
+        m_nLastOp = LIST_INSERT;
+        if (result) SelectNext(1);
+        else TakeBackInsert(rowBefore);
+        return result;
+    }
     BOOL Delete(int nRow, int bOnlyCurrent);
     BOOL Cut();
     BOOL Copy();
@@ -181,6 +199,9 @@ protected:
     bool IsRecordRow(int nRow) const    { return nRow >= 0 && nRow < Shown(); }
     LRESULT Send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL RunOperation(int nSlot);
+    // Takes out the record Insert put in the current row, with the selection flag it added, and
+    // makes the row current before the insert current again.
+    void TakeBackInsert(int nRowBefore);
     // The operation whose id in the set is the command's, while the list has the focus.
     BOOL RunCommand(const WORD (&ids)[7], WPARAM wParam);
     BOOL Refuse();
@@ -209,7 +230,7 @@ protected:
     int          m_nCurRow = -1, m_nAnchorRow = -1, m_nSavedCurRow = -1, m_nTopRow = 0;
     cVector<int> m_vSel, m_vPrevSel;        // one flag per row (multiple selection)
     int          m_nLastOp = -1;
-    WORD         m_wAccelIds[7];
+    WORD         m_wAccelIds[7] = {};       // none until a set is given: a key sends nothing
     WORD         m_wMenuIds[7];
     cListMenu    m_cMenu;
     std::string  m_strTailText;
@@ -294,15 +315,8 @@ public:
     template<class D>
     int InsertItem(D*& lpSlot, int nTemplate, cWindowList* lpWindows, int nWindowMode, int bAnchor)
     {
-        if (!Insert()) return 1;
-        m_nLastOp = LIST_INSERT;
-        if (!EditItem(lpSlot, nTemplate, lpWindows, nWindowMode, bAnchor)) {
-            Delete(m_nCurRow, 1);
-            m_nLastOp = LIST_INSERT;
-            return 0;
-        }
-        SelectNext(1);
-        return 1;
+        int result = InsertAndEdit([&] { return EditItem(lpSlot, nTemplate, lpWindows, nWindowMode, bAnchor); });
+        return result < 0 ? 1 : result;
     }
 
     // The string list: appends one string or a vector of them (without repeats when asked);
@@ -429,21 +443,16 @@ struct cgList {
 };
 
 // Opens an item editor of the descriptor form on the current record of a list, placed over the
-// list: for a new record a default one is inserted before the current row first, and taken out
-// again when the editor is cancelled (after OK the row after it is selected, so that inserts keep
-// their order). The context is made from the record (and the new flag) by MakeContext. Nonzero
-// after OK.
+// list: for a new record a default one is inserted before the current row first (InsertAndEdit).
+// The context is made from the record (and the new flag) by MakeContext. Nonzero after OK.
 template<class D, class T, class MakeContext>
 int EditListRow(cCtrlList<T>& list, D*& lpSlot, WORD wTemplate, bool bNew, MakeContext makeContext)
 {
-    if (bNew && !list.Insert()) return 0;
-    int index = list.GetCurIndex();
-    if (index < 0) return 0;
-    auto context = makeContext(list.Working()->At(index), bNew);
-    int result = list.EditItem(lpSlot, wTemplate, &context, &g_WindowList, 0, 1, nullptr);
-    if (bNew) {
-        if (result) list.SelectNext(1);
-        else list.Delete(list.GetCurRow(), 1);
-    }
-    return result;
+    auto edit = [&] {
+        int index = list.GetCurIndex();
+        if (index < 0) return 0;
+        auto context = makeContext(list.Working()->At(index), bNew);
+        return list.EditItem(lpSlot, wTemplate, &context, &g_WindowList, 0, 1, nullptr);
+    };
+    return bNew ? std::max(0, list.InsertAndEdit(edit)) : edit();
 }

@@ -43,10 +43,7 @@ cPlayBgmCmdDlg::cPlayBgmCmdDlg(WORD wTemplate, cWindow* lpParent, const cCommand
     Bind(m_vButton, IDC_BGM_PLAY);
 }
 
-cPlayBgmCmdDlg::~cPlayBgmCmdDlg()
-{
-    if (m_bPlaying) g_BgmManager.Stop();
-}
+cPlayBgmCmdDlg::~cPlayBgmCmdDlg() { g_BgmManager.Stop(); }
 
 bool cPlayBgmCmdDlg::OnOwnCommand(WPARAM wParam)
 {
@@ -54,7 +51,6 @@ bool cPlayBgmCmdDlg::OnOwnCommand(WPARAM wParam)
     if (HIWORD(wParam) != BN_CLICKED) return true;
     int music = FindCtrl(m_vCombo32, IDC_BGM_MUSIC)->m_Ctrl.GetCurData();
     if (music < 1 || music >= g_Database.m_vBgm.Count()) return true;
-    m_bPlaying = true;
     PreviewMusicFile(m_hWnd, g_Database.m_vBgm[(size_t)music].m_strPath);
     return true;
 }

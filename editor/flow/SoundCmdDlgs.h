@@ -17,7 +17,8 @@ private:
 class cPlayBgmCmdDlg final : public cCommandDlg {
 public:
     cPlayBgmCmdDlg(WORD wTemplate, cWindow* lpParent, const cCommandEditCtx& context, cWindowList* lpWindows);
-    // The music started here stops however the dialog ends.
+    // The music stops however the dialog ends (OK, cancel or the close box), also music that
+    // another window started.
     ~cPlayBgmCmdDlg() override;
 
 protected:
@@ -26,5 +27,4 @@ protected:
 
 private:
     cVector<std::string> m_vNames;
-    bool                 m_bPlaying = false;
 };

@@ -43,8 +43,7 @@ void cKeyCondDlg::OnDataChange()
     int16_t from = lower.GetValue();
     if (from < PRESS_TIME_MIN) from = PRESS_TIME_MIN;
     if (from > PRESS_TIME_MAX) from = PRESS_TIME_MAX;
-    upper.SetRange(from, PRESS_TIME_MAX);
-    upper.SetValue(upper.GetValue());
+    SetShownRange(upper, from, PRESS_TIME_MAX);
     int bTimed = m_vCheck.At(1).m_Ctrl.GetCheck() != BST_CHECKED;
     EnableBound(*this, IDC_KEY_TIME_MIN, bTimed);
     EnableBound(*this, IDC_KEY_TIME_MAX, bTimed);

@@ -172,6 +172,24 @@ TEST_F(StageTest, AWrittenStageCountsItsCellsAndEndsWithTheTrailer)
     EXPECT_TRUE(back.m_vChara[67].m_vCondition.empty());
 }
 
+// A cell whose palette entry gives it a graphic of 0 (a hand-made palette file) is empty once it
+// takes its inherited groups: it is neither counted nor written, and the stage reads back.
+TEST_F(StageTest, ACellTakingNoGraphicFromItsEntryIsNotWritten)
+{
+    Stage.m_vPalBlock.resize(2);
+    Stage.m_vPalBlock[1] = Block(0);
+    cEdBlock cell = Block(4);
+    cell.m_nParentPalette = PALETTE_STAGE;
+    cell.m_nParentNo = 1;
+    cell.m_bbInherit[2] = 1;                                // グラフィック
+    Stage.m_vBlock[Stage.CellIndex(3, 2)] = cell;
+    Stage.m_vBlock[Stage.CellIndex(5, 2)] = Block(6);
+    cEdStage back;
+    ASSERT_TRUE(ReadRecordBytes(back, WriteRecordBytes(Stage)));
+    EXPECT_EQ(back.m_vBlock[back.CellIndex(3, 2)].m_nGraphic, 0);
+    EXPECT_EQ(back.m_vBlock[back.CellIndex(5, 2)].m_nGraphic, 6);
+}
+
 TEST_F(StageTest, HeldItemsNameTheirPlaceInTheItemSection)
 {
     Stage.m_vItem[Stage.CellIndex(1, 0)] = Item(1);
@@ -194,11 +212,11 @@ TEST_F(StageTest, HeldItemsNameTheirPlaceInTheItemSection)
 
 TEST_F(StageTest, StageFilesOfEveryVersionRead)
 {
+    _putenv("VORNELDA_BOX_ANSWER=yes");
     struct Case { int version; } cases[] = { { 120 }, { 150 }, { 172 }, { 173 }, { 180 }, { 199 }, { 200 }, { 224 }, { 616 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         cEdStage stage;
-        stage.m_nWheel = 1;
         ASSERT_TRUE(ReadRecordBytes(stage, OldStageBytes(c.version, 25, 16, 13).Bytes()));
         EXPECT_EQ(stage.m_strName, "old");
         EXPECT_EQ(stage.m_nWidth, 25);
@@ -216,10 +234,15 @@ TEST_F(StageTest, StageFilesOfEveryVersionRead)
         EXPECT_EQ(stage.m_bBgmKeep, c.version < 199 ? 0 : 1);
         EXPECT_EQ(stage.m_nEnemyFlyBlockH, c.version < 200 ? 30 : 8);
         EXPECT_EQ(stage.m_nPlayerBlockColor, c.version < 200 ? 5 : 2);
-        EXPECT_EQ(stage.m_nWheel, c.version < 208 ? 0 : 1);
         EXPECT_EQ(stage.m_bReadyCaption, c.version < 225 ? 0 : 1);
         EXPECT_EQ(stage.m_VanishArea[VANISH_ITEM].m_bRight, c.version < 125 ? 0 : 1);
         EXPECT_EQ(stage.m_vPalBlock.size(), 2u);             // short palettes are padded
+        // The wheel direction is the editor's: opening a stage keeps it, unless the file is older
+        // than the setting.
+        ASSERT_TRUE(OldStageBytes(c.version, 25, 16, 13).SaveTo("data\\stg4\\old.stg4_616"));
+        Stage.m_nWheel = 1;
+        ASSERT_EQ(LoadStageThreaded("data\\stg4\\old.stg4_616", 0, nullptr), 1);
+        EXPECT_EQ(Stage.m_nWheel, c.version < 208 ? 0 : 1);
     }
 }
 

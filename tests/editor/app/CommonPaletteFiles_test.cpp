@@ -16,6 +16,7 @@
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "tests/support/RecordBytes.h"
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -372,14 +373,21 @@ TEST_F(CommonPaletteFiles, AStageThatCannotBeRewrittenStopsThePaletteSaveAndIsNa
     EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
 }
 
-// Deleting entries other stages place, or cutting them off the end, asks first and names those
-// stages; "no" leaves everything as it was, "yes" erases them and the stages lose their reference.
+// Deleting entries that stages place, or cutting them off the end, asks first and names those
+// stages, the open one too; "no" leaves everything as it was, "yes" erases them and the stages lose
+// their reference.
 TEST_F(CommonPaletteFiles, ErasingEntriesOtherStagesNameAsksFirstNamingThem)
 {
     int last = CharaCount() - 1;
     ASSERT_TRUE(CharasNamedByStages().count(last));
     std::vector<std::string> naming = FindFilesNaming(ENTRY_CHARA, last, 1, StageEdit.m_CommonChanges, "");
     ASSERT_FALSE(naming.empty());
+    ASSERT_EQ(std::count(naming.begin(), naming.end(), STAGE1), 0);
+    // The open stage places the entry too, so far only in memory.
+    cEdChara placed = CommonPalette.m_vChara[last];
+    placed.m_nParentPalette = PALETTE_COMMON;
+    placed.m_nParentNo = (int16_t)last;
+    Stage.m_vChara[Stage.CellIndex(1, 1)] = placed;
     std::vector<uint8_t> palette = WriteRecordBytes(CommonPalette);
     auto bytes = FileBytes({ "data\\CommonPalette.cplt4" });
     struct Case {
@@ -400,7 +408,7 @@ TEST_F(CommonPaletteFiles, ErasingEntriesOtherStagesNameAsksFirstNamingThem)
         ASSERT_NE(report.find("MessageBox [データ削除の確認] 削除するデータは次のステージで使われています！"), std::string::npos)
             << report;
         for (const std::string& file : naming) EXPECT_NE(report.find(file), std::string::npos) << file;
-        EXPECT_EQ(report.find(STAGE1), std::string::npos);          // the open stage is not asked about
+        EXPECT_NE(report.find(std::string(STAGE1) + "（開いているステージ）"), std::string::npos);
         EXPECT_EQ(WriteRecordBytes(CommonPalette), palette);
         EXPECT_TRUE(StageEdit.m_CommonChanges.IsEmpty());
         EXPECT_EQ(StageEdit.m_bCommonChanged, 0);

@@ -51,6 +51,7 @@ bool EditorSession::Start(const char* lpBoxAnswer)
     StageEdit.ClearUndo();
     for (auto& state : StageEdit.m_KindState) state = cStageEdit::KindState();
     EditConfig.SetDefault();
+    Stage.m_nWheel = 0;                 // as the program starts
     g_bTestPlay = 0;
     m_bStarted = InitEditor(GetModuleHandleA(nullptr));
     Pump();

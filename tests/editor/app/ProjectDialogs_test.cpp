@@ -168,8 +168,10 @@ TEST_F(ProjectDialogs, ANewStageTakesTheNewestTemplateAndHasNoFile)
     ASSERT_TRUE(CopyFileA("data\\stg4\\Stage2.stg4_616", "data\\stg4\\Tmpl.stg4_616", FALSE));
     ASSERT_TRUE(CopyFileA("data\\stg4\\Stage1.stg4_616", "data\\stg4\\Tmpl.stg4_500", FALSE));
     bool enabled = true;
+    Stage.m_nWheel = 1;
     NewStage(AnswerNewStage({ "data\\stg4\\Tmpl.stg4_***", 0, "" }, &enabled), true);
     EXPECT_FALSE(enabled);
+    EXPECT_EQ(Stage.m_nWheel, 1);                          // the wheel direction is the editor's
     EXPECT_EQ(StageEdit.m_bStageOpen, 1);
     EXPECT_EQ(StageEdit.m_strStagePath, "");
     EXPECT_EQ(Stage.m_nWidth, newer.m_nWidth);

@@ -10,7 +10,7 @@ void EntryRowText(std::string& text, int, cTestEntry* lpEntry)
 }
 
 cListDlg::cListDlg(cVector<cTestEntry>* lpStored, ListSetup s, ListSetup m)
-    : cDlg(IDD_LISTS, nullptr, 1, &g_WindowList)
+    : cDlg(IDD_LISTS, nullptr, 1, &g_WindowList), m_bSingleKeys(s.bKeys), m_bMultiKeys(m.bKeys)
 {
     BindList(m_cgSingle, IDC_LIST_SINGLE, lpStored, &m_vWorking, &m_cBuffer, 0, EntryRowText, s.bNumbering,
              s.nMinCount, s.nMaxCount, s.nFirstShown, s.bTail, s.bAllowNoSel);
@@ -23,8 +23,8 @@ cListDlg::cListDlg(cVector<cTestEntry>* lpStored, ListSetup s, ListSetup m)
 void cListDlg::OnInitDialog(WPARAM wParam, LPARAM lParam)
 {
     InitBound(wParam, lParam);
-    Single().SetAccelMenu(IDA_LIST1_INSERT, IDR_LIST1_INSERT_MENU, 1, 1);
-    Multi().SetAccelMenu(IDA_LIST2_APPEND, IDR_LIST2_APPEND_MENU, 0, 2);
+    if (m_bSingleKeys) Single().SetAccelMenu(IDA_LIST1_INSERT, IDR_LIST1_INSERT_MENU, 1, 1);
+    if (m_bMultiKeys) Multi().SetAccelMenu(IDA_LIST2_APPEND, IDR_LIST2_APPEND_MENU, 0, 2);
     Single().SetCurSel(0, 1);
     FinishInit();
 }

@@ -33,6 +33,7 @@ struct ListSetup {
     int nFirstShown = 0;
     int bTail = 1;
     int bAllowNoSel = 0;
+    int bKeys = 1;              // given its set of keys
 };
 
 class cItemDlg;
@@ -56,6 +57,7 @@ public:
 
 private:
     cgList<cTestEntry>              m_cgSingle, m_cgMulti;
+    int                             m_bSingleKeys, m_bMultiKeys;
     cVector<cgEdit>                 m_vName;
     cVector<cgEditVal<int32_t>>     m_vCount;
 };

@@ -82,6 +82,17 @@ protected:
         SendMessageA(hEdit, EM_SETSEL, 0, -1);
         for (const char* p = text; *p; ++p) SendMessageA(hEdit, WM_CHAR, (unsigned char)*p, 1);
     }
+    // Inserting with the item editor, which is answered with the button given.
+    int InsertWithEditor(cCtrlList<cTestEntry>& list, int nButton)
+    {
+        cTestEntry edited;
+        return WithModalAction([nButton](HWND hEditor) {
+            SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+        }, [&] {
+            cItemDlg::s_lpEdited = &edited;
+            return list.InsertItem(m_lpDialog->m_lpItemDlg, IDD_ITEM, &g_WindowList, 0, 1);
+        });
+    }
     POINT RowPoint(int id, int row, int dy = 0) const
     {
         RECT rc;
@@ -411,6 +422,17 @@ TEST_F(Lists, AKeyCommandActsOnlyOnTheListThatHasTheFocus)
     }
 }
 
+// A list never given a set of keys sends no command for them.
+TEST_F(Lists, AListGivenNoKeysSendsNothing)
+{
+    ListSetup single;
+    single.bKeys = 0;
+    Open(single);
+    Click(IDC_LIST_SINGLE, 1);
+    for (WPARAM key : { (WPARAM)'X', (WPARAM)'I', (WPARAM)VK_DELETE }) m_lpDialog->Single().OnKeyDown(key, 0, 1);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c", "d" }));
+}
+
 TEST_F(Lists, LosingTheFocusPutsTheSelectionBackOnTheCurrentRow)
 {
     Open();
@@ -542,25 +564,36 @@ TEST_F(Lists, InsertingWithTheEditorKeepsTheNewRecordOnlyOnOK)
     Open();
     cCtrlList<cTestEntry>& single = m_lpDialog->Single();
     Click(IDC_LIST_SINGLE, 1);
-    cTestEntry edited;
-    int result = WithModalAction([](HWND hEditor) {
-        SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(IDC_CANCEL, BN_CLICKED), 0);
-    }, [&] {
-        cItemDlg::s_lpEdited = &edited;
-        return single.InsertItem(m_lpDialog->m_lpItemDlg, IDD_ITEM, &g_WindowList, 0, 1);
-    });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(InsertWithEditor(single, IDC_CANCEL), 0);
     EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "b", "c", "d" }));
     EXPECT_EQ(single.GetCurRow(), 1);
     EXPECT_EQ(single.GetLastOperation(), LIST_INSERT);
 
-    result = WithModalAction([](HWND hEditor) {
-        SendMessageA(hEditor, WM_COMMAND, MAKEWPARAM(IDC_OK, BN_CLICKED), 0);
-    }, [&] { return single.InsertItem(m_lpDialog->m_lpItemDlg, IDD_ITEM, &g_WindowList, 0, 1); });
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(InsertWithEditor(single, IDC_OK), 1);
     EXPECT_EQ(NamesOf(m_lpDialog->m_vWorking), (Names{ "a", "new", "b", "c", "d" }));
     EXPECT_EQ(single.GetCurRow(), 2);                       // back on "b"
     EXPECT_EQ(m_lpDialog->m_cBuffer.m_strName, "b");
+}
+
+// In a multiple selection whose cursor row is not selected no record is current: inserting with
+// the editor opens none and leaves the rows, the selection and the cursor as they were.
+TEST_F(Lists, InsertingWithTheEditorWhereNoRecordIsCurrentLeavesTheListAsItWas)
+{
+    ListSetup multi;
+    multi.bAllowNoSel = 1;
+    Open({}, multi);
+    cCtrlList<cTestEntry>& list = m_lpDialog->Multi();
+    HWND hList = List(IDC_LIST_MULTI);
+    Click(IDC_LIST_MULTI, 2);
+    SendMessageA(hList, LB_SETSEL, FALSE, 2);                   // Ctrl+click: the cursor row let go
+    SendMessageA(m_hDlg, WM_COMMAND, MAKEWPARAM(IDC_LIST_MULTI, LBN_SELCHANGE), (LPARAM)hList);
+    ASSERT_EQ(list.GetCurIndex(), -1);
+    cVector<int> selection = list.Selection();
+    EXPECT_EQ(InsertWithEditor(list, IDC_CANCEL), 0);
+    EXPECT_EQ(NamesOf(m_lpDialog->m_vMultiWorking), (Names{ "p", "q", "r", "s", "t" }));
+    EXPECT_EQ(list.Selection(), selection);
+    EXPECT_EQ(list.GetCurRow(), 2);
+    EXPECT_EQ(SendMessageA(hList, LB_GETCARETINDEX, 0, 0), 2);
 }
 
 TEST_F(Lists, AStringListAddsWithoutRepeatsAndClearsToTheTrailingRow)

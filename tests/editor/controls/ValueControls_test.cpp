@@ -155,13 +155,13 @@ TEST_F(ValueControls, TypedTextIsFilteredAndKeptWithinTheTypeAndTheRange)
         // 16-bit: beyond the type's limits before the range applies
         { IDC_EDIT_SHORT, "70000", "32767", 32767 },
         { IDC_EDIT_SHORT, "-70000", "-32768", -32768 },
-        // int, -5..100: above the maximum, a lone minus, a negative zero, below the minimum, and
-        // a number too long for 32 bits
+        // int, -5..100: above the maximum, a lone minus, a negative zero, below the minimum (shown
+        // as typed until the edit is left, stored at the minimum)
         { IDC_EDIT_INT, "150", "100", 100 },
         { IDC_EDIT_INT, "-", "-", 0 },
         { IDC_EDIT_INT, "-0", "-0", 0 },
         { IDC_EDIT_INT, "-3", "-3", -3 },
-        { IDC_EDIT_INT, "-9", "-5", -5 },
+        { IDC_EDIT_INT, "-9", "-9", -5 },
         // double, 0.0..9.9 with one decimal: an unfinished decimal stays as typed
         { IDC_EDIT_DOUBLE, "1.5", "1.5", 1.5 },
         { IDC_EDIT_DOUBLE, "2.", "2.", 2.0 },
@@ -187,6 +187,29 @@ TEST_F(ValueControls, TheCaretStaysWhereItWasWhenTheTextSnapsToALimit)
     SendMessageA(Item(IDC_EDIT_INT), EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
     EXPECT_EQ(start, 2u);
     EXPECT_EQ(end, 2u);
+}
+
+// While typing, a value above the maximum is cut at once, one below the minimum waits for the
+// edit to be left: every value in range can be typed digit by digit (a frame rate of 30 .. 100).
+TEST_F(ValueControls, EveryValueInRangeCanBeTypedDigitByDigit)
+{
+    Open(30);
+    const struct { const char* lpTyped; const char* lpShown; int32_t stored; const char* lpLeft; } cases[] = {
+        { "30", "30", 30, "30" },
+        { "45", "45", 45, "45" },
+        { "4", "4", 30, "30" },
+        { "0", "0", 30, "30" },
+        { "150", "100", 100, "100" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpTyped);
+        Type(IDC_EDIT_INT, c.lpTyped);
+        EXPECT_EQ(Text(IDC_EDIT_INT), c.lpShown);
+        EXPECT_EQ(m_Values.i, c.stored);
+        LeaveEdit(IDC_EDIT_INT);
+        EXPECT_EQ(Text(IDC_EDIT_INT), c.lpLeft);
+        EXPECT_EQ(m_Values.i, c.stored);
+    }
 }
 
 TEST_F(ValueControls, AClearedEditStaysEmptyUntilItLosesTheFocus)
@@ -230,7 +253,7 @@ TEST_F(ValueControls, PastedTextKeepsOnlyItsDigitsAndANumberTooLongForTheTypeIsH
         { "4あx2", "42", 42 },
         { "7.5", "7", 7 },                  // the fraction of a point goes
         { "3000000000", "100", 100 },       // read in 64 bits: above the maximum, not wrapped below 0
-        { "-3000000000", "-5", -5 },
+        { "-3000000000", "-2147483648", -5 },   // the type's limit, below the minimum until left
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lpPasted);

@@ -2,12 +2,15 @@
 // the limits the edits keep, the checks made before OK, and the fields the controls write.
 #include "editor/shared/StageEdit.h"
 #include "editor/flow/CommandDlgIds.h"
+#include "editor/shared/AppState.h"
 #include "editor/shared/DialogIds.h"
+#include "editor/shared/SoundPreview.h"
 #include "model/CommandTable.h"
 #include "model/EdValInfo.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
+#include "tests/core/SmfBuilder.h"
 #include "tests/editor/flow/KindDialog.h"
 #include "tests/support/TestFolder.h"
 
@@ -521,6 +524,31 @@ TEST_F(CommandDialogRules, TheRenameButtonsRenameTheChosenVariable)
             EXPECT_EQ(saved[5].m_strName, "lamp");
         }
     }
+}
+
+// OK and cancel of "BGMの再生" stop the music, also music that another window started.
+TEST_F(CommandDialogRules, OkAndCancelOfTheMusicDialogStopTheMusic)
+{
+    TestFolder folder;
+    CreateDirectoryA("bgm", nullptr);
+    SmfBuilder song(0, 96);
+    song.Track().Ev(0, { 0x90, 60, 100 }).End(96);
+    ASSERT_TRUE(song.SaveTo("bgm\\Song.mid"));
+    _putenv("VORNELDA_BOX_ANSWER=yes");         // without Vox.dll beside the tests a box says so; MIDI plays
+    g_BgmManager.Init(1, "bgm\\Free.ogg", "bgm\\Free.mid", 1);
+    for (int button : { IDC_OK, IDC_CANCEL }) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(PreviewMusicFile(nullptr, "bgm\\Song.mid"));
+        const cMidiStream* lpSong = g_BgmManager.GetMidiPlayer().GetStream(0);
+        ASSERT_NE(lpSong, nullptr);
+        ASSERT_EQ(lpSong->GetState(), MIDI_PLAYING);
+        cEdCommand command;
+        command.m_nKind = CMD_BGM;
+        RunKindDialog(command, true, [button](HWND h) { Click(h, button); });
+        EXPECT_EQ(lpSong->GetState(), MIDI_STOPPED);
+    }
+    g_BgmManager.Release();
+    _putenv("VORNELDA_BOX_ANSWER=");
 }
 
 // "一覧" beside a graphic number opens the picker on the command's sheet: the cell clicked shows in

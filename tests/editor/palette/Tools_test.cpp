@@ -48,6 +48,11 @@ TEST_F(Tools, TheKeyConditionDialogEditsEveryKeyStateAndThePressTime)
         Type(h, IDC_KEY_TIME_MAX, "20");
         Type(h, IDC_KEY_TIME_MIN, "30");        // above the upper bound: the upper bound follows
         EXPECT_EQ(ItemText(h, IDC_KEY_TIME_MAX), "30");
+        // Typed into, the upper bound passes below the lower one digit by digit.
+        SetFocus(GetDlgItem(h, IDC_KEY_TIME_MAX));
+        Type(h, IDC_KEY_TIME_MAX, "3");
+        EXPECT_EQ(ItemText(h, IDC_KEY_TIME_MAX), "3");
+        Type(h, IDC_KEY_TIME_MAX, "30");
         Click(h, IDC_KEY_TIME_ANY);
         EXPECT_FALSE(Enabled(h, IDC_KEY_TIME_MIN));
         EXPECT_FALSE(Enabled(h, IDC_KEY_TIME_MAX));
