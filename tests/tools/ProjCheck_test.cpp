@@ -544,10 +544,10 @@ TEST_F(ProjCheck, FilesOfAPaletteSaveThatNeverReachedItsJournalAreNamedAndRemove
     CutPaletteSaveShort(0);
     ASSERT_FALSE(FileExists("project\\data\\work\\CommonPalette.journal"));
     ProgramRun check = RunProjCheck("project");
-    EXPECT_NE(check.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかったコモンパレットの保存が残したファイル（削除してかまいません）"),
+    EXPECT_NE(check.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかった保存が残したファイル（削除してかまいません）"),
               std::string::npos) << check.strOutput;
     ProgramRun rewrite = RunProjCheck("project --rewrite");
-    EXPECT_NE(rewrite.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかったコモンパレットの保存が残したファイル（削除しました）"),
+    EXPECT_NE(rewrite.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかった保存が残したファイル（削除しました）"),
               std::string::npos) << rewrite.strOutput;
     EXPECT_FALSE(FolderExists("project\\data\\work\\palette"));
 }

@@ -645,7 +645,7 @@ TEST_F(CommonPaletteFiles, ASaveKilledAtAnyPointIsFinishedAtTheNextStart)
         auto now = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
         if (stop == 0) {
             // The author believes the change saved: one box says it was not.
-            EXPECT_NE(boxes.find("[コモンパレットの保存] 前回のコモンパレットの保存は、ファイルを書き換える前に中断されたので、行われませんでした。"),
+            EXPECT_NE(boxes.find("[途中で終わった保存] 前回の保存は、ファイルを書き換える前に中断されたので、行われませんでした。"),
                       std::string::npos) << boxes;
             EXPECT_NE(ReportText().find("プロジェクトは、その保存をする前のままです。"), std::string::npos);
             EXPECT_TRUE(now == original);
@@ -747,11 +747,19 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_FALSE(OpenStage(STAGE2));
     EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、開けません！"),
               std::string::npos) << Boxes();
-    // Ctrl+S of a stage the waiting save holds is refused with one box that names why; a stage it
-    // does not hold is saved (名前を付けて保存 to a new file), with no box.
+    // Ctrl+S of a stage whose file the waiting save has put in place, holding what the editor
+    // shows, writes nothing new and says nothing; edited since, it is refused with one box that
+    // names why; a stage the save does not hold is saved (名前を付けて保存 to a new file), with no box.
     _putenv_s("VORNELDA_BOX_ANSWER", "cancel");
     StageEdit.m_bStageChanged = 1;
     size_t before = Boxes().size();
+    Save();
+    EXPECT_EQ(Boxes().substr(before), "");
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    Stage.m_strName += "!";
+    StageEdit.m_bStageChanged = 1;
+    before = Boxes().size();
     Save();
     std::string told = Boxes().substr(before);
     EXPECT_EQ(told.find("MessageBox [コモンパレットの保存] data\\stg4\\Stage1.stg4_616 は、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！"), 0u)
@@ -820,7 +828,7 @@ TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpen
     std::string report = ReportText();
     for (const char* said : { "MessageBox [コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
                               "次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！",
-                              "data\\stg4\\Stage2.stg4_616 : still in the numbering before a common palette save that was set aside",
+                              "data\\stg4\\Stage2.stg4_616 : still in the numbering before a save that was set aside",
                               "開くときやプロジェクトのチェック（projcheck --rewrite）で、新しいデータの並びに書き換えます。" })
         EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
     EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::OLD);
@@ -832,7 +840,7 @@ TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpen
     CloseHandle(h);
     EXPECT_TRUE(OpenStage(STAGE2));
     EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、別の名前で残したコモンパレットの保存の前のデータの並びのままだったので、"
-                           "今のコモンパレットのデータの並びに書き換えました。"), std::string::npos) << Boxes();
+                           "今のデータの並びに書き換えました。"), std::string::npos) << Boxes();
     EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::FOLLOWS);
     EXPECT_EQ(FirstDifference(complete, MeaningsAtNextStart()), "");
 }
@@ -847,7 +855,8 @@ TEST_F(CommonPaletteFiles, AfterADamagedJournalIsSetAsideEveryStageIsNamedUntilT
     ASSERT_TRUE(Start("yes"));                      // set it aside
     std::string boxes = Boxes();
     for (const char* said : { "[コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
-                              "[コモンパレットの保存] どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります" })
+                              "[コモンパレットの保存] 読めなかったコモンパレットの保存の記録を別の名前で残したので、"
+                              "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります" })
         EXPECT_NE(boxes.find(said), std::string::npos) << said << "\n" << boxes;
     const char* named = "[コモンパレットの保存] 読めなかったコモンパレットの保存の記録を別の名前で残したので、"
                         "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります！";
