@@ -738,6 +738,7 @@ bool RenumberFile(const std::string& path, const NumberingRecord& record, cEdCom
     return written;
 }
 
+// True when the record's old files follow the journal's own renumbering (a setting aside tried again).
 bool SameRenumbering(const NumberingRecord& record, const Journal& journal)
 {
     for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind)

@@ -249,12 +249,12 @@ void cProjectCheck::CheckPaletteJournal()
         return;
     }
     if (finish.bPaletteLost) {
-        std::string why = FormatText("保存したコモンパレットのデータがなくなっていて、%s は保存する前のままなので、続きを行えません",
-                                     ProjectPaths[PATH_COMMON_PALETTE]);
-        if (!finish.aside.bDone)
-            Add(journal, CheckStatus::UNFINISHED_SAVE,
-                change + "：" + why + (m_bRewrite ? "（" + finish.aside.strNotMoved + " を移せないので、別の名前で残せませんでした）"
-                                                  : std::string("（--rewrite で、どのファイルも書き換えずに別の名前で残します）")));
+        if (finish.aside.bDone) return;
+        Add(journal, CheckStatus::UNFINISHED_SAVE,
+            change + FormatText("：保存したコモンパレットのデータがなくなっていて、%s は保存する前のままなので、続きを行えません",
+                                ProjectPaths[PATH_COMMON_PALETTE]) +
+                (m_bRewrite ? "" : "（--rewrite で、どのファイルも書き換えずに別の名前で残します）"));
+        AddNotSetAside(finish.aside);
         return;
     }
     for (const std::string& file : finish.vDone) Add(file, CheckStatus::OK, change + "を完了しました", true);
@@ -288,14 +288,18 @@ void cProjectCheck::CheckPaletteJournal()
 void cProjectCheck::SetPaletteSaveAside()
 {
     CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
-    if (aside.bDone) {
-        AddSetAside(aside);
-    } else if (!aside.strNotMoved.empty()) {
-        bool record = aside.strNotMoved == OtherNumberingPath();
-        Add(aside.strNotMoved, CheckStatus::UNFINISHED_SAVE,
-            std::string("中断された") + ChangeName(aside.bDatabase) + "を、別の名前で残せませんでした（" +
-                (record ? "書き込めません" : "移せません") + "。ほかのプログラムが開いていないか、読み取り専用でないか確かめてください）");
-    }
+    if (aside.bDone) AddSetAside(aside);
+    else AddNotSetAside(aside);
+}
+
+// What kept a save from being set aside (nothing when there was none to set aside).
+void cProjectCheck::AddNotSetAside(const CommonPaletteSetAside& aside)
+{
+    if (aside.strNotMoved.empty()) return;
+    bool record = aside.strNotMoved == OtherNumberingPath();
+    Add(aside.strNotMoved, CheckStatus::UNFINISHED_SAVE,
+        std::string("中断された") + ChangeName(aside.bDatabase) + "を、別の名前で残せませんでした（" + (record ? "書き込めません" : "移せません") +
+            "。ほかのプログラムが開いていないか、読み取り専用でないか確かめてください）");
 }
 
 // A save set aside, and which files follow the palette on disk; what does not is named with the

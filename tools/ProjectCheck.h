@@ -68,6 +68,7 @@ private:
     void CheckPaletteJournal();
     void SetPaletteSaveAside();
     void AddSetAside(const CommonPaletteSetAside& aside);
+    void AddNotSetAside(const CommonPaletteSetAside& aside);
     void CheckOtherNumbering();
     void Add(const std::string& path, CheckStatus status, const std::string& note, bool rewritten = false);
     template<class LoadFn, class SaveFn>

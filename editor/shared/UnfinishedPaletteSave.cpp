@@ -40,8 +40,8 @@ std::string UnfinishedReason(const CommonPaletteFinish& finish)
         return "次の理由で、続きを行えません！どのファイルも変更していません。\n" + FileList(finish.vRefused);
     if (finish.bPaletteLost)
         return FormatText("保存したコモンパレットのデータがなくなっていて、%s は保存する前のままなので、続きを行えません！"
-                          "どのファイルも変更していません。\n%s を移せないので、別の名前で残せませんでした。\n",
-                          ProjectPaths[PATH_COMMON_PALETTE], finish.aside.strNotMoved.c_str());
+                          "どのファイルも変更していません。\n", ProjectPaths[PATH_COMMON_PALETTE]) +
+               CommonPaletteSetAsideText(finish.aside) + "\n";
     std::string text;
     if (!finish.vDone.empty()) text += "次のファイルは保存しました：\n" + FileList(finish.vDone) + "\n";
     return text + "次のファイルは、まだ書き換えられません：\n" + FileList(finish.vLeft) +
