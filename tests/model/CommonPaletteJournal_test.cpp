@@ -437,6 +437,7 @@ TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFoll
     CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
     ASSERT_TRUE(aside.bDone);
     EXPECT_TRUE(aside.bKnown && aside.bPaletteNew);
+    EXPECT_TRUE(aside.LeavesOthers());              // a warning: a stage does not follow the palette yet
     EXPECT_EQ(aside.vOld, std::vector<std::string>{ STAGE_A });
     EXPECT_EQ(aside.vNew.size(), 3u);
     EXPECT_EQ(ReadFileText(aside.strJournal.c_str()), journal);
@@ -490,6 +491,7 @@ TEST_F(CommonPaletteJournal, AFileASaveSetAsideCanWriteIsRenumberedAsItIsSetAsid
     CloseHandle(h);
     CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
     ASSERT_TRUE(aside.bDone);
+    EXPECT_FALSE(aside.LeavesOthers());             // a notice: every file follows the palette
     EXPECT_EQ(aside.vRenumbered, std::vector<std::string>{ STAGE_A });
     EXPECT_EQ(NamedEntry(STAGE_A), 2);
     EXPECT_FALSE(FileExists(OtherNumberingPath()));
