@@ -13,9 +13,11 @@
 #include "model/StageFile.h"
 #include <windows.h>
 #include <algorithm>
-#include <unordered_set>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -31,13 +33,16 @@ const char JOURNAL_END[] = "end";
 const char RENUMBER[] = "renumber";
 const char DATABASE_DROP[] = "database";
 // The files a save set aside or a journal that could not tell left outside the palette's numbering.
+// The first form named each old file alone; the second adds the size and checksum of the bytes it
+// holds in the old numbering, and a file is renumbered only while it still holds them.
 const char NUMBERING[] = "data\\work\\CommonPalette.numbering";
-const char NUMBERING_HEADER[] = "Vornelda files in another numbering 1";
+const char NUMBERING_HEADER_1[] = "Vornelda files in another numbering 1";
+const char NUMBERING_HEADER[] = "Vornelda files in another numbering 2";
 const char OLD_FILE[] = "old";
 const char UNKNOWN_FILE[] = "unknown";
 const char ANY_STAGE[] = "*";
 
-std::function<bool(int)> s_Stop;
+std::function<bool(int)> s_Stop, s_BringInStop;
 
 bool StopsAt(int step) { return s_Stop && s_Stop(step); }
 
@@ -191,6 +196,8 @@ bool SplitLines(const std::vector<uint8_t>& bytes, std::vector<std::string>& lin
 const size_t MAX_PALETTE_ENTRIES = 32768;
 
 // "renumber <kind> <where entry 0 stands now>,<entry 1>,...": a kind's renumbering, each kind once.
+// Entry 0 is the fixed first entry, which references never name by that number; no two others can
+// stand on one place, nor on entry 0.
 bool ParseRenumbering(const std::vector<std::string>& fields, cCommonPaletteChanges& renumbering)
 {
     uint64_t kind = 0;
@@ -201,10 +208,13 @@ bool ParseRenumbering(const std::vector<std::string>& fields, cCommonPaletteChan
     if (places.size() > MAX_PALETTE_ENTRIES) return false;
     IndexMap map;
     map.reserve(places.size());
+    std::vector<bool> taken(MAX_PALETTE_ENTRIES);
     for (const std::string& place : places) {
         uint64_t index = 0;
         bool erased = place == "-1";
         if (!erased && (!ParseNumber(place, index, 10) || index >= MAX_PALETTE_ENTRIES)) return false;
+        if (!erased && !map.empty() && (index == 0 || taken[index])) return false;
+        if (!erased) taken[index] = true;
         map.push_back(erased ? -1 : (int)index);
     }
     renumbering.Record(cPaletteRenumbering((int)kind, PALETTE_COMMON, std::move(map)));
@@ -278,6 +288,63 @@ uint64_t LongestJournal(size_t& entries)
     return (uint64_t)entries * (2 * MAX_PATH + 64) + ENTRY_KIND_COUNT * (MAX_PALETTE_ENTRIES * 7 + 32) + DATABASE_LIST_COUNT * 32 + 256;
 }
 
+// What a journal entry's change leaves at its target, where it can be read: the prepared file, or
+// the target once it holds what was recorded; empty when neither is there, or when the paths are
+// not those a save writes (CheckEntries names them).
+std::string WrittenFileOf(const JournalEntry& entry)
+{
+    const std::string& prepared = entry.strPrepared;
+    if (!IsProjectRelativePath(entry.strTarget.c_str()) || !ResolvesInsideCurrentFolder(entry.strTarget.c_str())) return "";
+    if (IsProjectRelativePath(prepared.c_str()) && StartsWith(prepared, (std::string(PREPARED_FOLDER) + "\\").c_str()) &&
+        ResolvesInsideCurrentFolder(prepared.c_str()) && FileExists(prepared.c_str()))
+        return prepared;
+    Fingerprint print;
+    return entry.bPrint && FingerprintOfFile(entry.strTarget, print) && print == entry.print ? entry.strTarget : "";
+}
+
+// True when the renumbering and the lowered lists a journal records can be those of a save of this
+// project: each renumbering onto places the saved palette has (a renumbering needs the palette among
+// the files), each lowered list keeping its entry 0, and as long as its saved file holds (it needs
+// that file). What cannot be read is left to the finish, which names it or, for the palette,
+// sets the save aside.
+bool FitsTheProject(const Journal& journal)
+{
+    auto entryOf = [&](TargetKind kind, int list) -> const JournalEntry* {
+        for (const JournalEntry& entry : journal.vEntries)
+            if (KindOfTarget(entry.strTarget) == kind && (kind != TargetKind::DATABASE || DatabaseListOfPath(entry.strTarget) == list))
+                return &entry;
+        return nullptr;
+    };
+    bool renumbers = false;
+    for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind) renumbers |= !journal.renumbering.KindMap(kind).empty();
+    if (renumbers) {
+        const JournalEntry* lpPalette = entryOf(TargetKind::COMMON_PALETTE, -1);
+        if (!lpPalette) return false;
+        std::string written = WrittenFileOf(*lpPalette);
+        cEdCommonPalette saved;
+        FileLoad status = FileLoad::MISSING;
+        if (!written.empty() && saved.LoadFromFile(written.c_str(), &status) && status == FileLoad::OK) {
+            const int counts[ENTRY_KIND_COUNT] = { saved.m_vBlock.Count(), saved.m_vChara.Count(), saved.m_vItem.Count() };
+            for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind)
+                for (int place : journal.renumbering.KindMap(kind))
+                    if (place >= counts[kind]) return false;
+        }
+    }
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list) {
+        int end = journal.drop.End((DatabaseList)list);
+        if (end < 0) continue;
+        const JournalEntry* lpFile = entryOf(TargetKind::DATABASE, list);
+        if (!lpFile || end < 1) return false;        // every list keeps its entry 0
+        std::string written = WrittenFileOf(*lpFile);
+        cEdDatabase saved;
+        FileLoad status = FileLoad::MISSING;
+        if (!written.empty() && saved.LoadListFile((DatabaseList)list, written.c_str(), &status) && status == FileLoad::OK &&
+            saved.GetListCount((DatabaseList)list) != end)
+            return false;
+    }
+    return true;
+}
+
 enum class JournalRead { NONE, DAMAGED, READ };
 
 JournalRead ReadJournal(Journal& journal)
@@ -295,11 +362,27 @@ JournalRead ReadJournal(Journal& journal)
     std::vector<uint8_t> bytes;
     FileLoad status = FileLoad::MISSING;
     if (!ReadWholeFile(JOURNAL, bytes, &status)) return status == FileLoad::MISSING ? JournalRead::NONE : JournalRead::DAMAGED;
-    if (ParseJournal(bytes, journal) && journal.vEntries.size() <= most) return JournalRead::READ;
+    bool parsed = ParseJournal(bytes, journal);
+    if (parsed && journal.vEntries.size() <= most && FitsTheProject(journal)) return JournalRead::READ;
     if (journal.vEntries.size() > most)
         WriteReport("%s : names more files than a common palette save of this project writes", JOURNAL);
+    else if (parsed)
+        WriteReport("%s : its renumbering or lowered lists cannot be those of a save of this project", JOURNAL);
     journal = Journal();
     return JournalRead::DAMAGED;
+}
+
+// How the journal holds a file (PaletteSaveHoldOn).
+PaletteSaveHold HoldOn(const Journal& journal, const std::string& path)
+{
+    PaletteSaveHold hold = PaletteSaveHold::NONE;
+    for (const JournalEntry& entry : journal.vEntries) {
+        bool pending = FileExists(entry.strPrepared.c_str()) != 0;
+        if (IsSamePath(entry.strTarget, path)) hold = std::max(hold, pending ? PaletteSaveHold::PENDING : PaletteSaveHold::IN_SAVE);
+        else if (pending && KindOfTarget(entry.strTarget) == TargetKind::COMMON_PALETTE && IsProjectStageFile(path))
+            hold = PaletteSaveHold::PENDING;
+    }
+    return hold;
 }
 
 bool WriteJournal(const std::vector<JournalEntry>& entries, const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
@@ -449,11 +532,39 @@ void CloseJournal()
 }
 
 // The files that the palette on disk does not reach (see OtherNumbering), with the renumbering that
-// brings the old ones in.
+// brings the old ones in. An old file is known by the bytes it held in the old numbering when it was
+// recorded: once it holds anything else (renumbered, written by the editor, put in place by a
+// finish) it has left the numbering before, and the record no longer acts on it.
+struct OldFile {
+    std::string strPath;
+    bool        bPrint = false;     // its bytes are known (a record of the first form named it alone)
+    Fingerprint print;
+};
+
 struct NumberingRecord {
-    OtherNumbering        files;
-    cCommonPaletteChanges renumbering;
-    cDatabaseDrop         drop;
+    bool                     bDamaged = false;
+    bool                     bAnyStage = false;
+    std::vector<OldFile>     vOld;
+    std::vector<std::string> vUnknown;
+    bool                     bTidy = true;  // the file says the same: else it is written before anything acts
+    cCommonPaletteChanges    renumbering;
+    cDatabaseDrop            drop;
+
+    OtherNumbering Files() const
+    {
+        OtherNumbering files;
+        files.bDamaged = bDamaged;
+        files.bAnyStage = bAnyStage;
+        files.bDatabase = renumbering.IsEmpty() && !drop.IsEmpty();
+        for (const OldFile& file : vOld) files.vOld.push_back(file.strPath);
+        files.vUnknown = vUnknown;
+        return files;
+    }
+    bool Names(const std::string& path) const
+    {
+        return std::any_of(vOld.begin(), vOld.end(), [&](const OldFile& file) { return IsSamePath(file.strPath, path); }) ||
+               std::any_of(vUnknown.begin(), vUnknown.end(), [&](const std::string& file) { return IsSamePath(file, path); });
+    }
 };
 
 bool IsRecordedFile(const std::string& path)
@@ -461,6 +572,29 @@ bool IsRecordedFile(const std::string& path)
     TargetKind kind = KindOfTarget(path);
     return kind == TargetKind::STAGE || kind == TargetKind::STAGE_PALETTE || kind == TargetKind::PROJECT_OPTIONS ||
            kind == TargetKind::SYSTEM || kind == TargetKind::COMMON_PALETTE;
+}
+
+// Keeps the old files that still hold what was recorded; one of the first form takes the bytes it
+// holds now, as that form's word was that it is old. A file that cannot be read now stays as it is.
+void KeepOnlyStillOld(NumberingRecord& record)
+{
+    std::vector<OldFile> kept;
+    for (OldFile& file : record.vOld) {
+        Fingerprint now;
+        bool read = FingerprintOfFile(file.strPath, now);
+        if (!read && GetFileAttributesA(file.strPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            kept.push_back(file);
+            continue;
+        }
+        if (read && !file.bPrint) {
+            file.print = now;
+            file.bPrint = true;
+            record.bTidy = false;
+        }
+        if (read && file.print == now) kept.push_back(file);
+        else record.bTidy = false;      // gone, or written since: it names nothing of the old numbering
+    }
+    record.vOld = kept;
 }
 
 // False when there is none; a record that cannot be read says so (bDamaged).
@@ -472,26 +606,36 @@ bool ReadNumberingRecord(NumberingRecord& record)
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(NUMBERING, GetFileExInfoStandard, &data)) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND) return false;
-        record.files.bDamaged = true;
+        record.bDamaged = true;
         return true;
     }
     size_t most = 0;
     std::vector<std::string> lines;
     bool read = ((uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow) <= 2 * LongestJournal(most) &&
                 ReadWholeFile(NUMBERING, bytes, &status) && SplitLines(bytes, lines) && lines.size() >= 2 &&
-                lines.front() == NUMBERING_HEADER && lines.back() == JOURNAL_END;
+                (lines.front() == NUMBERING_HEADER || lines.front() == NUMBERING_HEADER_1) && lines.back() == JOURNAL_END;
+    bool printed = read && lines.front() == NUMBERING_HEADER;
     std::unordered_set<std::string> named;
     for (size_t i = 1; read && i + 1 < lines.size(); ++i) {
         std::vector<std::string> fields = SplitAt(lines[i], '\t');
+        bool old = fields[0] == OLD_FILE && (fields.size() == 2 || (printed && fields.size() == 4));
         if (fields[0] == RENUMBER) {
             read = ParseRenumbering(fields, record.renumbering);
         } else if (fields[0] == DATABASE_DROP) {
             read = ParseDrop(fields, record.drop);
         } else if (fields.size() == 2 && fields[0] == UNKNOWN_FILE && fields[1] == ANY_STAGE) {
-            record.files.bAnyStage = true;
-        } else if (fields.size() == 2 && (fields[0] == OLD_FILE || fields[0] == UNKNOWN_FILE) && IsRecordedFile(fields[1]) &&
+            record.bAnyStage = true;
+        } else if ((old || (fields.size() == 2 && fields[0] == UNKNOWN_FILE)) && IsRecordedFile(fields[1]) &&
                    named.insert(PathKey(fields[1])).second) {
-            (fields[0] == OLD_FILE ? record.files.vOld : record.files.vUnknown).push_back(fields[1]);
+            if (!old) {
+                record.vUnknown.push_back(fields[1]);
+                continue;
+            }
+            OldFile file;
+            file.strPath = fields[1];
+            file.bPrint = fields.size() == 4;
+            read = !file.bPrint || (ParseNumber(fields[2], file.print.nSize, 10) && ParseNumber(fields[3], file.print.nSum, 16));
+            record.vOld.push_back(file);
         } else {
             read = false;
         }
@@ -499,33 +643,52 @@ bool ReadNumberingRecord(NumberingRecord& record)
     if (!read) {
         WriteReport("%s : cannot be read; any stage file may name other entries than the common palette on disk", NUMBERING);
         record = NumberingRecord();
-        record.files.bDamaged = true;
+        record.bDamaged = true;
+        return true;
     }
+    KeepOnlyStillOld(record);
     return true;
 }
 
 // Written whole in one step; gone once it names nothing.
-bool WriteNumberingRecord(const NumberingRecord& record)
+bool WriteNumberingRecord(NumberingRecord& record)
 {
-    const OtherNumbering& files = record.files;
-    if (!files.bAnyStage && files.vOld.empty() && files.vUnknown.empty())
-        return DeleteFileA(NUMBERING) || GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+    if (!record.bAnyStage && record.vOld.empty() && record.vUnknown.empty()) {
+        record.bTidy = DeleteFileA(NUMBERING) || GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND;
+        return record.bTidy;
+    }
     std::string text = std::string(NUMBERING_HEADER) + "\n";
-    if (!files.vOld.empty()) text += RenumberingLines(record.renumbering, record.drop);
-    for (const std::string& file : files.vOld) text += std::string(OLD_FILE) + "\t" + file + "\n";
-    if (files.bAnyStage) text += std::string(UNKNOWN_FILE) + "\t" + ANY_STAGE + "\n";
-    for (const std::string& file : files.vUnknown) text += std::string(UNKNOWN_FILE) + "\t" + file + "\n";
+    if (!record.vOld.empty()) text += RenumberingLines(record.renumbering, record.drop);
+    for (const OldFile& file : record.vOld) {
+        // One named by a record of the first form that could not be read yet stays named alone.
+        text += std::string(OLD_FILE) + "\t" + file.strPath;
+        if (file.bPrint) text += FormatText("\t%llu\t%016llx", (unsigned long long)file.print.nSize, (unsigned long long)file.print.nSum);
+        text += "\n";
+    }
+    if (record.bAnyStage) text += std::string(UNKNOWN_FILE) + "\t" + ANY_STAGE + "\n";
+    for (const std::string& file : record.vUnknown) text += std::string(UNKNOWN_FILE) + "\t" + file + "\n";
     text += std::string(JOURNAL_END) + "\n";
     if (!CreateFoldersOf(NUMBERING) || !WriteFileReplacing(NUMBERING, text.data(), text.size())) {
         WriteReport("%s : could not be written", NUMBERING);
         return false;
     }
+    record.bTidy = true;
     return true;
 }
 
-// Writes a file left in the numbering before a save in the palette's, from its own content; the
-// reason when it cannot be. A file no longer there names nothing.
-bool RenumberFile(const std::string& path, const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop, std::string& why)
+// The project options' default records (which new palette entries copy) in the numbering the
+// record brings its old files to.
+void MapOldOptions(cPrjOption& options, const NumberingRecord& record)
+{
+    ForEachDefaultRecord(options, [&](const std::string&, auto& defaults) { defaults.MapPaletteRefs(record.renumbering); });
+    MapDefaultDatabaseRefs(options, record.drop);
+}
+
+// Writes a file left in the numbering before a save in the palette's, from its own content, as the
+// complete save wrote it: given the palette on disk (the saved one), a stage's inherited values are
+// taken again from it, which a save that renumbered the palette does; a drop alone writes the file
+// as stored. The reason when it cannot be. A file no longer there names nothing.
+bool RenumberFile(const std::string& path, const NumberingRecord& record, cEdCommonPalette* lpSaved, std::string& why)
 {
     TargetKind kind = KindOfTarget(path);
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
@@ -541,29 +704,32 @@ bool RenumberFile(const std::string& path, const cCommonPaletteChanges& renumber
     if (kind == TargetKind::PROJECT_OPTIONS) {
         cPrjOption options;
         if (options.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
-            ForEachDefaultRecord(options, [&](const std::string&, auto& record) { record.MapPaletteRefs(renumbering); });
-            MapDefaultDatabaseRefs(options, drop);
+            MapOldOptions(options, record);
             written = options.SaveToFile(path.c_str());
         }
     } else if (kind == TargetKind::SYSTEM) {
         cEdSystem system;
         if (system.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
-            system.MapDatabaseRefs(drop);
+            system.MapDatabaseRefs(record.drop);
             written = system.SaveToFile(path.c_str());
         }
     } else if (kind == TargetKind::COMMON_PALETTE) {
         // Its own references to its entries are in its own numbering: a drop alone renumbers it.
         cEdCommonPalette palette;
         if (palette.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
-            MapPaletteDatabaseRefs(palette.Lists(), drop);
+            MapPaletteDatabaseRefs(palette.Lists(), record.drop);
             written = palette.SaveToFile(path.c_str());
         }
     } else {
         cEdStage stage;
         bool palette = kind == TargetKind::STAGE_PALETTE;
         if (ReadStoredStageFile(stage, path, status) && status == FileLoad::OK) {
-            MapStageRefs(stage, renumbering);
-            MapStageDatabaseRefs(stage, drop);
+            std::optional<cCommonPaletteAside> saved;
+            if (lpSaved) {
+                saved.emplace(lpSaved->Lists());
+                FollowChanges(stage, record.renumbering);
+            }
+            MapStageDatabaseRefs(stage, record.drop);
             written = palette ? stage.SavePalette(path.c_str()) != 0 : stage.SaveToFile(path.c_str());
         }
     }
@@ -572,75 +738,107 @@ bool RenumberFile(const std::string& path, const cCommonPaletteChanges& renumber
     return written;
 }
 
-// Renumbers the old files of the record (those named in only, or all) that can be; the record
-// keeps the others.
-void BringIn(NumberingRecord& record, const std::vector<std::string>* lpOnly, NumberingBroughtIn& result)
+// True when the record's old files follow the journal's own renumbering (a setting aside tried again).
+bool SameRenumbering(const NumberingRecord& record, const Journal& journal)
 {
-    std::vector<std::string> kept;
-    for (const std::string& file : record.files.vOld) {
-        bool chosen = !lpOnly || std::any_of(lpOnly->begin(), lpOnly->end(), [&](const std::string& only) { return IsSamePath(only, file); });
-        std::string why;
-        if (chosen && RenumberFile(file, record.renumbering, record.drop, why)) {
-            WriteReport("%s : renumbered from the numbering before a common palette save that was set aside", file.c_str());
-            result.vDone.push_back(file);
-        } else {
-            if (chosen) {
-                WriteReport("%s : still in the numbering before a common palette save that was set aside: %s", file.c_str(), why.c_str());
-                result.vLeft.push_back(file + " : " + why);
-            }
-            kept.push_back(file);
-        }
-    }
-    record.files.vOld = kept;
+    for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind)
+        if (record.renumbering.KindMap(kind) != journal.renumbering.KindMap(kind)) return false;
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        if (record.drop.End((DatabaseList)list) != journal.drop.End((DatabaseList)list)) return false;
+    return true;
 }
 
-// Records the files a journal leaves behind: the old ones are renumbered now where they can be
-// (with the journal's renumbering), the others kept with it; those whose numbering cannot be told
-// are named. Written before the journal goes, so that a kill in between loses nothing.
-bool LeaveBehind(const Journal& journal, const std::vector<std::string>& old, const std::vector<std::string>& unknown,
-                 bool anyStage, NumberingBroughtIn& brought, std::vector<std::string>& unknownNamed)
+// Renumbers the chosen old files of the record (those named in only, or all) that still hold the
+// bytes recorded, and writes the record without them. A kill between two files loses nothing and
+// maps nothing twice: a file written holds other bytes, and the next bring-in passes it over. While
+// a save cut short waits nothing is brought in: it may still put such a file in place, or name it
+// as old again from what the file holds then.
+void BringIn(NumberingRecord& record, const std::vector<std::string>* lpOnly, NumberingBroughtIn& result)
+{
+    std::string held;
+    if (GetFileAttributesA(JOURNAL) != INVALID_FILE_ATTRIBUTES) held = "途中で終わった保存が残っているので、まだ書き換えません";
+    else if (!record.bTidy && !WriteNumberingRecord(record)) held = std::string(NUMBERING) + " を書き込めません";
+    std::unique_ptr<cEdCommonPalette> saved;
+    if (held.empty() && !record.renumbering.IsEmpty()) {
+        saved = std::make_unique<cEdCommonPalette>();
+        FileLoad status = FileLoad::MISSING;
+        if (!saved->LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE], &status) || status != FileLoad::OK) saved.reset();
+    }
+    std::vector<OldFile> kept;
+    int written = 0;
+    for (const OldFile& file : record.vOld) {
+        const std::string& path = file.strPath;
+        if (lpOnly && std::none_of(lpOnly->begin(), lpOnly->end(), [&](const std::string& only) { return IsSamePath(only, path); })) {
+            kept.push_back(file);
+            continue;
+        }
+        std::string why = held;
+        if (why.empty() && !file.bPrint) why = "読み込めません";
+        if (why.empty() && !record.renumbering.IsEmpty() && !saved && IsProjectStageFile(path))
+            why = "コモンパレット " + std::string(ProjectPaths[PATH_COMMON_PALETTE]) + " を読み込めません";
+        if (why.empty() && RenumberFile(path, record, saved.get(), why)) {
+            WriteReport("%s : renumbered from the numbering before a save that was set aside", path.c_str());
+            result.vDone.push_back(path);
+            if (s_BringInStop && s_BringInStop(written++)) return;
+            continue;
+        }
+        WriteReport("%s : still in the numbering before a save that was set aside: %s", path.c_str(), why.c_str());
+        result.vLeft.push_back(path + " : " + why);
+        kept.push_back(file);
+    }
+    record.vOld = kept;
+    if (!result.vDone.empty()) WriteNumberingRecord(record);
+}
+
+// Records the files a journal leaves behind, before the journal goes, so that a kill in between
+// loses nothing: each old one with the bytes it holds now and the journal's renumbering, which
+// brings it in once the journal is gone; those whose numbering cannot be told are named. Files left
+// by an earlier save follow its renumbering alone: another is not composed with it, and the new
+// old files are named as files whose numbering cannot be told, as is one that cannot be read now.
+bool RecordLeftBehind(const Journal& journal, const std::vector<std::string>& old, const std::vector<std::string>& unknown,
+                      bool anyStage, std::vector<std::string>& unknownNamed)
 {
     if (old.empty() && unknown.empty() && !anyStage) return true;
     NumberingRecord record;
     ReadNumberingRecord(record);
-    if (record.files.bDamaged) {
+    if (record.bDamaged) {
         record = NumberingRecord();
-        record.files.bAnyStage = true;
+        record.bAnyStage = true;
     }
-    record.files.bAnyStage |= anyStage;
-    auto named = [&](const std::string& file) {
-        for (const auto* list : { &record.files.vOld, &record.files.vUnknown })
-            for (const std::string& listed : *list)
-                if (IsSamePath(listed, file)) return true;
-        return false;
-    };
-    std::vector<std::string> newOld;
+    record.bAnyStage |= anyStage;
+    bool other = !record.vOld.empty() && !SameRenumbering(record, journal);
     for (const std::string& file : old) {
-        // Files left by an earlier save are renumbered by its renumbering alone: a second one is not
-        // composed with it, and such a file is named as one whose numbering cannot be told.
-        if (!journal.bRenumbering || (!record.files.vOld.empty() && !named(file))) {
-            if (!named(file)) record.files.vUnknown.push_back(file);
-            unknownNamed.push_back(file);
-        } else if (!named(file)) {
-            newOld.push_back(file);
+        if (record.Names(file) || GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        OldFile entry;
+        entry.strPath = file;
+        entry.bPrint = journal.bRenumbering && !other && FingerprintOfFile(file, entry.print);
+        if (entry.bPrint) {
+            record.vOld.push_back(entry);
+            continue;
         }
+        record.vUnknown.push_back(file);
+        unknownNamed.push_back(file);
     }
     for (const std::string& file : unknown)
-        if (!named(file)) record.files.vUnknown.push_back(file);
-    if (!newOld.empty()) {
-        NumberingRecord fresh;
-        fresh.renumbering = journal.renumbering;
-        fresh.drop = journal.drop;
-        fresh.files.vOld = newOld;
-        BringIn(fresh, nullptr, brought);
+        if (!record.Names(file)) record.vUnknown.push_back(file);
+    if (!record.vOld.empty() && !other) {
         record.renumbering = journal.renumbering;
         record.drop = journal.drop;
-        record.files.vOld = fresh.files.vOld;
     }
     return WriteNumberingRecord(record);
 }
 
-// Writes what a file becomes into its prepared file.
+// Brings in the old files given (all, when none is given) of the record.
+NumberingBroughtIn BringInRecorded(const std::vector<std::string>* lpOnly)
+{
+    NumberingBroughtIn result;
+    NumberingRecord record;
+    // A record that named files no longer old is written without them on the way.
+    if (ReadNumberingRecord(record) && (!record.vOld.empty() || !record.bTidy)) BringIn(record, lpOnly, result);
+    return result;
+}
+
+// Writes a file whole through write (what a file becomes, into its prepared file).
 bool Prepare(const std::string& prepared, const std::function<bool(cDataStream&)>& write)
 {
     std::unique_ptr<cDataStream> stream = OpenDataFileWrite(prepared.c_str());
@@ -691,17 +889,27 @@ CommonPaletteFinish ExamineJournal(bool move)
     }
     std::vector<JournalEntry>& entries = journal.vEntries;
     finish.bFound = true;
+    finish.bDatabase = !journal.drop.IsEmpty();
     CheckEntries(entries, finish.vRefused);
     for (const JournalEntry& entry : entries) {
         if (entry.state == EntryState::IN_PLACE) finish.vInPlace.push_back(entry.strTarget);
         if (entry.state == EntryState::LOST) finish.vLost.push_back(entry.strTarget);
         if (entry.state == EntryState::UNKNOWN) finish.vUnknown.push_back(entry.strTarget);
         if (entry.state == EntryState::PREPARED && !move) finish.vPending.push_back(entry.strTarget);
+        // The files follow the palette's numbering: with the new palette neither prepared nor on
+        // disk, putting them in place would make the mix the journal exists to prevent.
+        finish.bPaletteLost |= entry.kind == TargetKind::COMMON_PALETTE && entry.state == EntryState::LOST;
     }
     if (!move) return finish;
     if (!finish.vRefused.empty()) {
         for (const std::string& refused : finish.vRefused)
             WriteReport("%s : the journal of a common palette save cut short is refused; nothing was done", refused.c_str());
+        return finish;
+    }
+    if (finish.bPaletteLost) {
+        WriteReport("%s : the common palette it saved is neither prepared nor on disk; nothing is put in place, and the save is set aside",
+                    JOURNAL);
+        finish.aside = SetAsideCommonPaletteSave();
         return finish;
     }
     for (const std::string& lost : finish.vLost)
@@ -712,17 +920,16 @@ CommonPaletteFinish ExamineJournal(bool move)
     for (const std::string& done : finish.vDone)
         WriteReport("%s : put in place, finishing a common palette save cut short", done.c_str());
     if (!finish.vLeft.empty()) return finish;
-    std::vector<std::string> old, unknown;
+    std::vector<std::string> old, unknown, unknownOld;
     LeftOutside(entries, old, unknown);
-    NumberingBroughtIn brought;
-    std::vector<std::string> unknownOld;
-    if (!LeaveBehind(journal, old, unknown, false, brought, unknownOld)) {
+    if (!RecordLeftBehind(journal, old, unknown, false, unknownOld)) {
         finish.vLeft = old;     // the journal stays: the next try records them
         return finish;
     }
+    CloseJournal();
+    NumberingBroughtIn brought = BringInRecorded(&old);
     finish.vRenumbered = brought.vDone;
     finish.vStillOld = brought.vLeft;
-    CloseJournal();
     return finish;
 }
 
@@ -763,6 +970,10 @@ const char* CommonPaletteJournalPath() { return JOURNAL; }
 
 void SetCommonPaletteSaveStop(std::function<bool(int nStep)> stop) { s_Stop = std::move(stop); }
 
+void SetBringInStop(std::function<bool(int nFile)> stop) { s_BringInStop = std::move(stop); }
+
+const char* ChangeName(bool bDatabase) { return bDatabase ? "データベースの保存" : "コモンパレットの保存"; }
+
 bool CanWriteOver(const std::string& path)
 {
     if (IsReadOnlyFile(path)) return false;
@@ -776,37 +987,31 @@ bool CanWriteOver(const std::string& path)
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path)
 {
     Journal journal;
-    if (ReadJournal(journal) != JournalRead::READ) return PaletteSaveHold::NONE;
-    PaletteSaveHold hold = PaletteSaveHold::NONE;
-    for (const JournalEntry& entry : journal.vEntries) {
-        bool pending = FileExists(entry.strPrepared.c_str()) != 0;
-        if (IsSamePath(entry.strTarget, path)) hold = std::max(hold, pending ? PaletteSaveHold::PENDING : PaletteSaveHold::IN_SAVE);
-        else if (pending && KindOfTarget(entry.strTarget) == TargetKind::COMMON_PALETTE && IsProjectStageFile(path))
-            hold = PaletteSaveHold::PENDING;
-    }
-    return hold;
+    return ReadJournal(journal) == JournalRead::READ ? HoldOn(journal, path) : PaletteSaveHold::NONE;
 }
 
-std::vector<std::string> FilesHeldFromWriting(const std::vector<std::string>& paths)
+std::vector<std::string> FilesHeldFromWriting(const std::vector<FileToWrite>& files)
 {
-    auto held = [&] {
-        std::vector<std::string> found;
-        for (const std::string& path : paths)
-            if (PaletteSaveHoldOn(path) != PaletteSaveHold::NONE) found.push_back(path);
-        return found;
-    };
-    if (held().empty()) return {};
-    FinishCommonPaletteSave();
-    std::vector<std::string> found = held();
-    for (const std::string& path : found) WriteReport("%s : held by an unfinished common palette save; not written", path.c_str());
-    return found;
+    std::vector<std::string> held;
+    Journal journal;
+    if (ReadJournal(journal) != JournalRead::READ) return held;
+    for (const FileToWrite& file : files)
+        if (HoldOn(journal, file.strPath) != PaletteSaveHold::NONE && !FileHoldsData(file.strPath.c_str(), file.write))
+            held.push_back(file.strPath);
+    return held;
 }
 
 std::string WaitingSaveHoldsText(const std::vector<std::string>& held)
 {
-    std::string text = "次のファイルは、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！\n\n";
+    std::string text = FormatText("次のファイルは、途中で終わった%sが書き換えるファイルなので、保存できません！\n\n", WaitingChangeName());
     for (const std::string& path : held) text += path + "\n";
     return text + "\n「コモンパレットの上書き保存」で途中の保存を終えるか別の名前で残してから、もう一度適用してください。";
+}
+
+const char* WaitingChangeName()
+{
+    Journal journal;
+    return ChangeName(ReadJournal(journal) == JournalRead::READ && !journal.drop.IsEmpty());
 }
 
 bool CommonPaletteHeld()
@@ -822,94 +1027,26 @@ CommonPaletteFinish FinishCommonPaletteSave() { return ExamineJournal(true); }
 
 CommonPaletteFinish CheckCommonPaletteSave() { return ExamineJournal(false); }
 
-std::string CommonPaletteFinishText(const CommonPaletteFinish& finish)
+namespace {
+
+// The files the finish names as perhaps in another numbering: those the journal cannot tell, and
+// the lost ones when none of them could be renumbered from its own content.
+std::vector<std::string> UnknownAfterFinish(const CommonPaletteFinish& finish)
 {
-    if (finish.bUndone)
-        return "前回のコモンパレットの保存は、ファイルを書き換える前に中断されたので、行われませんでした。\n"
-               "プロジェクトは、その保存をする前のままです。";
-    if (!finish.bFound || finish.Unfinished()) return "";
-    bool nothingDone = finish.vDone.empty() && finish.vInPlace.empty() && finish.vRenumbered.empty();
-    std::string text = nothingDone ? "前回のコモンパレットの保存が途中で終わっていましたが、その記録からは、何が済んだか分かりません。\n"
-                                   : "前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。\n";
-    AppendList(text, "\n次のファイルを保存しました：\n", finish.vDone);
-    AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていたので、ファイルの中身から新しいデータの並びに書き換えました：\n",
-               finish.vRenumbered);
-    std::vector<std::string> stillOld = FilesNamed(finish.vStillOld);
-    AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！\n", stillOld);
     std::vector<std::string> unknown = finish.vUnknown;
     if (!finish.vLost.empty() && finish.vRenumbered.empty() && finish.vStillOld.empty())
         unknown.insert(unknown.end(), finish.vLost.begin(), finish.vLost.end());
-    AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていて、その記録からは、新しいデータの並びになったかどうか分かりません！\n",
-               unknown);
-    if (!stillOld.empty())
-        text += "\nまだ書き換えられないファイルは、開くときやプロジェクトのチェック（projcheck --rewrite）で書き換えます。";
-    if (!unknown.empty())
-        text += "\n分からないファイルは、今のコモンパレットと違うデータを指している可能性があります。開くたびにお知らせします。中身を確かめてください。";
-    if (stillOld.empty() && unknown.empty()) text += "\nどのステージもコモンパレットと同じデータを指しています。";
-    return text;
+    return unknown;
 }
 
-CommonPaletteSetAside SetAsideCommonPaletteSave()
+// The lists of a save set aside, after its first lines.
+std::string SetAsideLists(const CommonPaletteSetAside& aside)
 {
-    CommonPaletteSetAside aside;
-    Journal journal;
-    JournalRead read = ReadJournal(journal);
-    if (read == JournalRead::NONE) return aside;
-    std::vector<std::string> old, unknown;
-    if (read == JournalRead::READ) {
-        std::vector<std::string> refused;
-        CheckEntries(journal.vEntries, refused);
-        aside.bKnown = true;
-        for (const JournalEntry& entry : journal.vEntries) {
-            if (entry.state == EntryState::UNCHECKED) continue;
-            bool moved = entry.state == EntryState::IN_PLACE;
-            if (entry.state == EntryState::UNKNOWN) aside.vUnknown.push_back(entry.strTarget);
-            else (moved ? aside.vNew : aside.vOld).push_back(entry.strTarget);
-            if (entry.kind == TargetKind::COMMON_PALETTE) aside.bPaletteNew = moved;
-        }
-        LeftOutside(journal.vEntries, old, unknown);
-    }
-    // What the save leaves behind is recorded before its journal is moved: a kill in between
-    // leaves the journal, which the next setting aside records again.
-    NumberingBroughtIn brought;
-    if (!LeaveBehind(journal, old, unknown, read == JournalRead::DAMAGED, brought, aside.vUnknown)) {
-        WriteReport("%s : the unfinished common palette save was not set aside", JOURNAL);
-        return aside;
-    }
-    aside.vRenumbered = brought.vDone;
-    aside.vStillOld = brought.vLeft;
-    std::string suffix = SetAsideSuffix();
-    aside.strJournal = "data\\work\\CommonPalette-" + suffix + ".journal";
-    if (FolderExists(PREPARED_FOLDER)) aside.strFolder = std::string(PREPARED_FOLDER) + "-" + suffix;
-    // The folder first: a journal set aside without its files would leave them to be removed.
-    if (!aside.strFolder.empty() && !MoveFileA(PREPARED_FOLDER, aside.strFolder.c_str())) {
-        WriteReport("%s : could not be set aside as %s (error %lu)", PREPARED_FOLDER, aside.strFolder.c_str(), GetLastError());
-        return aside;
-    }
-    if (!MoveFileA(JOURNAL, aside.strJournal.c_str())) {
-        WriteReport("%s : could not be set aside as %s (error %lu)", JOURNAL, aside.strJournal.c_str(), GetLastError());
-        if (!aside.strFolder.empty()) MoveFileA(aside.strFolder.c_str(), PREPARED_FOLDER);
-        return aside;
-    }
-    aside.bDone = true;
-    WriteReport("%s : the unfinished common palette save was set aside as %s%s%s", JOURNAL, aside.strJournal.c_str(),
-                aside.strFolder.empty() ? "" : " and ", aside.strFolder.c_str());
-    return aside;
-}
-
-std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside)
-{
-    if (!aside.bDone)
-        return FormatText("途中で終わったコモンパレットの保存を、別の名前で残せませんでした！\n"
-                          "%s と %s を、ほかのプログラムが開いていないか確かめてから、もう一度行ってください。",
-                          JOURNAL, PREPARED_FOLDER);
-    std::string text = "途中で終わったコモンパレットの保存を、次の名前で残しました。この保存の続きは、もう行いません。\n" +
-                       aside.strJournal + "\n";
-    if (!aside.strFolder.empty()) text += aside.strFolder + "\n";
+    std::string text;
     if (!aside.bKnown)
-        return text + "\nその記録が読めないので、どのファイルが新しいデータの並びで保存されたかは分かりません。\n"
-                      "どのステージも、今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。"
-                      "確かめ終えるまで、ステージを開くたびにお知らせします。";
+        return "\nその記録が読めないので、どのファイルが新しいデータの並びで保存されたかは分かりません。\n"
+               "どのステージも、今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。"
+               "確かめ終えるまで、ステージを開くたびにお知らせします。";
     std::vector<std::string> stillOld = FilesNamed(aside.vStillOld);
     AppendList(text, "\n次のファイルは、保存した新しいデータの並びになっています：\n", aside.vNew);
     if (!aside.bPaletteNew && !aside.vNew.empty())
@@ -932,52 +1069,186 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside)
     return text;
 }
 
+} // namespace
+
+bool CommonPaletteSetAside::LeavesOthers() const
+{
+    return bDone && (!bKnown || !vStillOld.empty() || !vUnknown.empty() || (!bPaletteNew && !vNew.empty()));
+}
+
+bool CommonPaletteFinish::LeavesOthers() const
+{
+    return bPaletteLost || !vStillOld.empty() || !UnknownAfterFinish(*this).empty();
+}
+
+std::string CommonPaletteFinishText(const CommonPaletteFinish& finish)
+{
+    // Cut short before its journal, the save left nothing that tells what it was.
+    if (finish.bUndone)
+        return "前回の保存は、ファイルを書き換える前に中断されたので、行われませんでした。\n"
+               "プロジェクトは、その保存をする前のままです。";
+    if (!finish.bFound || finish.Unfinished()) return "";
+    const char* change = ChangeName(finish.bDatabase);
+    if (finish.bPaletteLost)
+        return FormatText("前回の%sが途中で終わっていましたが、保存したコモンパレットのデータがなくなっていて、%s は保存する前のままなので、"
+                          "続きを行えません！\nほかのファイルだけ書き換えると、コモンパレットと違うデータを指すので、どのファイルも書き換えずに、"
+                          "この保存を次の名前で残しました。\n",
+                          change, ProjectPaths[PATH_COMMON_PALETTE]) +
+               finish.aside.strJournal + "\n" + (finish.aside.strFolder.empty() ? "" : finish.aside.strFolder + "\n") +
+               SetAsideLists(finish.aside);
+    bool nothingDone = finish.vDone.empty() && finish.vInPlace.empty() && finish.vRenumbered.empty();
+    std::string text = FormatText(nothingDone ? "前回の%sが途中で終わっていましたが、その記録からは、何が済んだか分かりません。\n"
+                                              : "前回の%sが途中で終わっていたので、続きを行いました。\n",
+                                  change);
+    AppendList(text, "\n次のファイルを保存しました：\n", finish.vDone);
+    AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていたので、ファイルの中身から新しいデータの並びに書き換えました：\n",
+               finish.vRenumbered);
+    std::vector<std::string> stillOld = FilesNamed(finish.vStillOld);
+    AppendList(text, "\n次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！\n", stillOld);
+    std::vector<std::string> unknown = UnknownAfterFinish(finish);
+    AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていて、その記録からは、新しいデータの並びになったかどうか分かりません！\n",
+               unknown);
+    if (!stillOld.empty())
+        text += "\nまだ書き換えられないファイルは、開くときやプロジェクトのチェック（projcheck --rewrite）で書き換えます。";
+    if (!unknown.empty())
+        text += "\n分からないファイルは、今のコモンパレットと違うデータを指している可能性があります。開くたびにお知らせします。中身を確かめてください。";
+    if (stillOld.empty() && unknown.empty()) text += "\nどのステージもコモンパレットと同じデータを指しています。";
+    return text;
+}
+
+CommonPaletteSetAside SetAsideCommonPaletteSave()
+{
+    CommonPaletteSetAside aside;
+    Journal journal;
+    JournalRead read = ReadJournal(journal);
+    if (read == JournalRead::NONE) return aside;
+    aside.bDatabase = !journal.drop.IsEmpty();
+    std::vector<std::string> old, unknown;
+    if (read == JournalRead::READ) {
+        std::vector<std::string> refused;
+        CheckEntries(journal.vEntries, refused);
+        aside.bKnown = true;
+        for (const JournalEntry& entry : journal.vEntries) {
+            if (entry.state == EntryState::UNCHECKED) continue;
+            bool moved = entry.state == EntryState::IN_PLACE;
+            if (entry.state == EntryState::UNKNOWN) aside.vUnknown.push_back(entry.strTarget);
+            else (moved ? aside.vNew : aside.vOld).push_back(entry.strTarget);
+            if (entry.kind == TargetKind::COMMON_PALETTE) aside.bPaletteNew = moved;
+        }
+        LeftOutside(journal.vEntries, old, unknown);
+    }
+    // What the save leaves behind is recorded, each file by what it holds, before its journal is
+    // moved: a kill in between, or a move that fails, leaves the journal, whose finish may still
+    // put those files in place (they then hold other bytes, and the record passes them over).
+    if (!RecordLeftBehind(journal, old, unknown, read == JournalRead::DAMAGED, aside.vUnknown)) {
+        WriteReport("%s : the unfinished save was not set aside", JOURNAL);
+        aside.strNotMoved = NUMBERING;
+        return aside;
+    }
+    std::string suffix = SetAsideSuffix();
+    std::string journalAside = "data\\work\\CommonPalette-" + suffix + ".journal";
+    std::string folderAside = FolderExists(PREPARED_FOLDER) ? std::string(PREPARED_FOLDER) + "-" + suffix : std::string();
+    // The folder first: a journal set aside without its files would leave them to be removed.
+    if (!folderAside.empty() && !MoveFileA(PREPARED_FOLDER, folderAside.c_str())) {
+        WriteReport("%s : could not be set aside as %s (error %lu)", PREPARED_FOLDER, folderAside.c_str(), GetLastError());
+        aside.strNotMoved = PREPARED_FOLDER;
+        return aside;
+    }
+    if (!MoveFileA(JOURNAL, journalAside.c_str())) {
+        WriteReport("%s : could not be set aside as %s (error %lu)", JOURNAL, journalAside.c_str(), GetLastError());
+        if (!folderAside.empty()) MoveFileA(folderAside.c_str(), PREPARED_FOLDER);
+        aside.strNotMoved = JOURNAL;
+        return aside;
+    }
+    aside.bDone = true;
+    aside.strJournal = journalAside;
+    aside.strFolder = folderAside;
+    WriteReport("%s : the unfinished save was set aside as %s%s%s", JOURNAL, journalAside.c_str(), folderAside.empty() ? "" : " and ",
+                folderAside.c_str());
+    NumberingBroughtIn brought = BringInRecorded(&old);
+    aside.vRenumbered = brought.vDone;
+    aside.vStillOld = brought.vLeft;
+    return aside;
+}
+
+std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside)
+{
+    const char* change = ChangeName(aside.bDatabase);
+    if (!aside.bDone)
+        return FormatText("途中で終わった%sを、別の名前で残せませんでした！\n%s を%s。\n"
+                          "ほかのプログラムが開いていないか、読み取り専用でないか確かめてから、もう一度行ってください。",
+                          change, aside.strNotMoved.c_str(), aside.strNotMoved == NUMBERING ? "書き込めません" : "移せません");
+    std::string text = FormatText("途中で終わった%sを、次の名前で残しました。この保存の続きは、もう行いません"
+                                  "（残したものは、中身が要らなければ削除してかまいません）。\n", change) +
+                       aside.strJournal + "\n";
+    if (!aside.strFolder.empty()) text += aside.strFolder + "\n";
+    return text + SetAsideLists(aside);
+}
+
+std::vector<std::string> SetAsideSaves()
+{
+    std::vector<std::string> found;
+    for (const char* pattern : { "CommonPalette-*.journal", "palette-*" }) {
+        WIN32_FIND_DATAA data;
+        HANDLE h = FindFirstFileA(FormatText("data\\work\\%s", pattern).c_str(), &data);
+        if (h == INVALID_HANDLE_VALUE) continue;
+        do found.push_back(std::string("data\\work\\") + data.cFileName);
+        while (FindNextFileA(h, &data));
+        FindClose(h);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 OtherNumbering ReadOtherNumbering()
 {
     NumberingRecord record;
     ReadNumberingRecord(record);
-    return record.files;
+    return record.Files();
 }
 
 FileNumbering NumberingOf(const std::string& path)
 {
     NumberingRecord record;
     if (!ReadNumberingRecord(record)) return FileNumbering::FOLLOWS;
-    for (const std::string& file : record.files.vOld)
-        if (IsSamePath(file, path)) return FileNumbering::OLD;
-    for (const std::string& file : record.files.vUnknown)
+    for (const OldFile& file : record.vOld)
+        if (IsSamePath(file.strPath, path)) return FileNumbering::OLD;
+    for (const std::string& file : record.vUnknown)
         if (IsSamePath(file, path)) return FileNumbering::UNKNOWN;
     bool stage = IsProjectStageFile(path);
-    return (record.files.bAnyStage || record.files.bDamaged) && stage ? FileNumbering::UNKNOWN : FileNumbering::FOLLOWS;
+    return (record.bAnyStage || record.bDamaged) && stage ? FileNumbering::UNKNOWN : FileNumbering::FOLLOWS;
 }
 
 NumberingBroughtIn BringInOldNumbering(const std::string& only)
 {
-    NumberingBroughtIn result;
-    NumberingRecord record;
-    if (!ReadNumberingRecord(record) || record.files.vOld.empty()) return result;
     std::vector<std::string> chosen = { only };
-    BringIn(record, only.empty() ? nullptr : &chosen, result);
-    if (!result.vDone.empty() && !WriteNumberingRecord(record)) {
-        // The files are in the palette's numbering now, the record still names them: renumbering them
-        // again would map them twice. They are named as files whose numbering cannot be told.
-        result.vLeft.push_back(std::string(NUMBERING) + " : 書き込めません");
+    return BringInRecorded(only.empty() ? nullptr : &chosen);
+}
+
+bool FollowOldNumbering(cPrjOption& options)
+{
+    NumberingRecord record;
+    if (!ReadNumberingRecord(record)) return false;
+    for (const OldFile& file : record.vOld) {
+        if (!IsSamePath(file.strPath, ProjectPaths[PATH_PRJ_OPTION])) continue;
+        MapOldOptions(options, record);
+        WriteReport("%s : read in the numbering before a save that was set aside, and brought to the current one in memory",
+                    file.strPath.c_str());
+        return true;
     }
-    return result;
+    return false;
 }
 
 void ForgetOtherNumbering(const std::string& path, bool bAnyStage)
 {
     NumberingRecord record;
     if (!ReadNumberingRecord(record)) return;
-    auto drop = [&](std::vector<std::string>& files) {
-        files.erase(std::remove_if(files.begin(), files.end(), [&](const std::string& file) { return IsSamePath(file, path); }),
-                    files.end());
-    };
-    drop(record.files.vOld);
-    drop(record.files.vUnknown);
-    if (bAnyStage) record.files.bAnyStage = false;
-    if (record.files.bDamaged) {
+    record.vOld.erase(std::remove_if(record.vOld.begin(), record.vOld.end(), [&](const OldFile& file) { return IsSamePath(file.strPath, path); }),
+                      record.vOld.end());
+    record.vUnknown.erase(std::remove_if(record.vUnknown.begin(), record.vUnknown.end(), [&](const std::string& file) { return IsSamePath(file, path); }),
+                          record.vUnknown.end());
+    if (bAnyStage) record.bAnyStage = false;
+    if (record.bDamaged) {
         if (!bAnyStage) return;
         record = NumberingRecord();
     }
@@ -986,17 +1257,18 @@ void ForgetOtherNumbering(const std::string& path, bool bAnyStage)
 
 const char* OtherNumberingPath() { return NUMBERING; }
 
-bool SaveProjectOptions(const cCommonPaletteChanges& changes)
+bool WriteProjectOptions(const cCommonPaletteChanges& changes, cDataStream& stream)
 {
-    const char* path = ProjectPaths[PATH_PRJ_OPTION];
-    if (changes.IsEmpty()) return PrjOption.SaveToFile(path);
+    if (changes.IsEmpty()) return PrjOption.Write(stream);
     cPrjOption saved = PrjOption;
     cPrjOption stored;
     bool haveStored;
     {
         cCommonPaletteAside aside;      // the file keeps the numbering of the palette on disk
-        haveStored = stored.LoadFromFile(path);
+        haveStored = stored.LoadFromFile(ProjectPaths[PATH_PRJ_OPTION]);
     }
+    // ... unless a save set aside left it in the numbering before it.
+    if (haveStored) FollowOldNumbering(stored);
     cToSavedNumbering toSaved(changes);
     auto toDisk = [&](auto& record, const auto& storedRecord) {
         auto followed = storedRecord;
@@ -1007,7 +1279,12 @@ bool SaveProjectOptions(const cCommonPaletteChanges& changes)
     toDisk(saved.m_DefaultBlock, stored.m_DefaultBlock);
     toDisk(saved.m_DefaultChara, stored.m_DefaultChara);
     toDisk(saved.m_DefaultItem, stored.m_DefaultItem);
-    return saved.SaveToFile(path);
+    return saved.Write(stream);
+}
+
+bool SaveProjectOptions(const cCommonPaletteChanges& changes)
+{
+    return Prepare(ProjectPaths[PATH_PRJ_OPTION], [&](cDataStream& stream) { return WriteProjectOptions(changes, stream); });
 }
 
 namespace {
@@ -1166,10 +1443,12 @@ CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop)
     if (!system.LoadFromFile(systemPath, &status) || status != FileLoad::OK) change.Unreadable(systemPath, status);
     system.MapDatabaseRefs(drop);
     change.Add(systemPath, TargetKind::SYSTEM, [&](const std::string& prepared) { return system.SaveToFile(prepared.c_str()); });
-    MapAnimationDatabaseRefs(g_Database, drop);
+    // The database's own references follow in a copy: a refusal leaves the one in memory as it was.
+    cEdDatabase database = g_Database;
+    MapAnimationDatabaseRefs(database, drop);
     for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
         change.Add(ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)], TargetKind::DATABASE,
-                   [&](const std::string& prepared) { return g_Database.SaveListFile((DatabaseList)list, prepared.c_str()); });
+                   [&](const std::string& prepared) { return database.SaveListFile((DatabaseList)list, prepared.c_str()); });
     for (const std::string& path : ProjectStageFiles()) {
         cEdStage stage;
         if (!ReadStoredStageFile(stage, path, status)) {
@@ -1185,5 +1464,6 @@ CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop)
         });
     }
     change.Commit(cCommonPaletteChanges(), drop);
+    if (result.bSaved) MapAnimationDatabaseRefs(g_Database, drop);
     return result;
 }

@@ -23,12 +23,18 @@
 // prepared files are kept under names of their own and the project is used as it is.
 //
 // No file is left in another numbering that nothing remembers: a file a finished or set-aside save
-// leaves in the numbering before it is renumbered from its own content by the renumbering the journal
-// recorded, and one that cannot be yet is kept in data\work\CommonPalette.numbering, which the
-// editor (as it opens the file) and projcheck (--rewrite) bring in as soon as they can; a file whose
+// leaves in the numbering before it is recorded in data\work\CommonPalette.numbering with the bytes
+// it holds, before the journal goes; once the journal is gone it is renumbered from its own content
+// by the renumbering the journal recorded, at once or, when it cannot be yet, as soon as the editor
+// (as it opens the file) or projcheck (--rewrite) can. The record acts on a file only while it holds
+// the bytes recorded: one renumbered, written by the editor or put in place by a finish has left the
+// numbering before, so that a kill at any point, or a second run, maps nothing twice. A file whose
 // numbering nothing can tell (a damaged journal set aside, an earlier journal's prepared file
 // missing) is named there until the author has looked at it. A journal is checked in time that
-// grows with its length, and one longer than a save of the project writes is refused.
+// grows with its length; one longer than a save of the project writes, or whose renumbering or
+// lowered lists the files it prepared cannot have, is damaged. A journal whose palette is neither
+// prepared nor on disk puts nothing in place (the files would follow a palette that is not there):
+// the save is set aside whole.
 #pragma once
 #include "model/CommonPaletteChanges.h"
 #include "model/DatabaseRefs.h"
@@ -36,12 +42,36 @@
 #include <string>
 #include <vector>
 
+// Setting an unfinished save aside: the journal and the prepared files are kept under names of
+// their own in data\work\, and nothing puts them in place any more.
+struct CommonPaletteSetAside {
+    bool                     bDone = false;
+    bool                     bDatabase = false; // the save was a lowered データ数
+    std::string              strNotMoved;       // what could not be written or moved when not done
+    std::string              strJournal;        // where the journal is kept now
+    std::string              strFolder;         // where the prepared files are; empty when there were none
+    bool                     bKnown = false;    // the journal could be read: the lists below are known
+    bool                     bPaletteNew = false;   // the common palette on disk is the saved one
+    std::vector<std::string> vNew;              // files in the numbering of the saved palette
+    std::vector<std::string> vOld;              // files still in the numbering before the save
+    std::vector<std::string> vUnknown;          // files whose numbering the journal cannot tell
+    std::vector<std::string> vRenumbered;       // old ones renumbered from their own content (palette new)
+    std::vector<std::string> vStillOld;         // "file : why": old ones that could not be yet (recorded)
+
+    // The lists hold a file that does not follow the palette on disk, or may not.
+    bool LeavesOthers() const;
+};
+
 // What became of a common palette save cut short, or what finishing it would do (a check).
 struct CommonPaletteFinish {
     bool                     bFound = false;    // a journal was there: a save was cut short
     bool                     bDamaged = false;  // its text cannot be read: nothing was done
+    bool                     bDatabase = false; // the save was a lowered データ数
     bool                     bUndone = false;   // a save cut short before its journal: its prepared files
                                                 // were removed, the project is as it was before it
+    bool                     bPaletteLost = false;  // the saved palette is neither prepared nor on disk:
+                                                // nothing is put in place, and the save is set aside
+    CommonPaletteSetAside    aside;             // that setting aside
     std::vector<std::string> vRefused;          // "file : why": the journal is refused, nothing was moved
     std::vector<std::string> vInPlace;          // put in place by the save before it was cut short
     std::vector<std::string> vDone;             // put in place now
@@ -55,8 +85,17 @@ struct CommonPaletteFinish {
     std::vector<std::string> vOrphans;          // a check: prepared files of a save that never reached its journal
 
     // The journal is still there and waits for the author.
-    bool Unfinished() const { return bDamaged || !vRefused.empty() || !vLeft.empty(); }
+    bool Unfinished() const
+    {
+        return bDamaged || !vRefused.empty() || !vLeft.empty() || (bPaletteLost && !aside.bDone);
+    }
+    // Files do not follow the palette on disk, or may not: the author's box is a warning.
+    bool LeavesOthers() const;
 };
+
+// What the author calls the change a journal makes: "コモンパレットの保存", or "データベースの保存"
+// for a lowered データ数.
+const char* ChangeName(bool bDatabase);
 
 // Files left in the numbering before a save set aside, brought in.
 struct NumberingBroughtIn {
@@ -85,6 +124,7 @@ CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& change
 // palette, PrjOption.dat and each stage and stage palette file that names one, each as stored with
 // those references as the question said, through the same journal as the palette's save (so a kill
 // at any step leaves all or nothing, and the same finish and way out). An unfinished save stops it.
+// Once it is made the database's own references in memory follow; a refusal leaves them as they were.
 CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop);
 
 // Finishes a save cut short after its journal was written (the next start of the editor and
@@ -97,22 +137,12 @@ CommonPaletteFinish CheckCommonPaletteSave();
 // save is still unfinished.
 std::string CommonPaletteFinishText(const CommonPaletteFinish& finish);
 
-// Setting an unfinished save aside: the journal and the prepared files are kept under names of
-// their own in data\work\, and nothing puts them in place any more.
-struct CommonPaletteSetAside {
-    bool                     bDone = false;
-    std::string              strJournal;        // where the journal is kept now
-    std::string              strFolder;         // where the prepared files are; empty when there were none
-    bool                     bKnown = false;    // the journal could be read: the lists below are known
-    bool                     bPaletteNew = false;   // the common palette on disk is the saved one
-    std::vector<std::string> vNew;              // files in the numbering of the saved palette
-    std::vector<std::string> vOld;              // files still in the numbering before the save
-    std::vector<std::string> vUnknown;          // files whose numbering the journal cannot tell
-    std::vector<std::string> vRenumbered;       // old ones renumbered from their own content (palette new)
-    std::vector<std::string> vStillOld;         // "file : why": old ones that could not be yet (recorded)
-};
 CommonPaletteSetAside SetAsideCommonPaletteSave();
 std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside);
+// The journals and prepared folders of saves set aside in data\work\, sorted: nothing reads them
+// any more (what a save left behind is in the numbering record), and they are the author's to keep
+// or remove.
+std::vector<std::string> SetAsideSaves();
 
 // How an unfinished save holds a file: PENDING when it has still to put the file in place, or
 // still to put the common palette in place and the file is a stage or stage palette file (which
@@ -121,11 +151,20 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside);
 // for a lost one, or be written over by the finish.
 enum class PaletteSaveHold { NONE, IN_SAVE, PENDING };
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path);
-// Those of the files given that an unfinished save holds, once it has been tried again (what held
-// it back may have let go). Written now, such a file would be taken for a lost one or be written
-// over when the save is finished; a writer of them refuses with WaitingSaveHoldsText.
-std::vector<std::string> FilesHeldFromWriting(const std::vector<std::string>& paths);
+// A file a writer is about to write, with what it writes (at the current version, after the
+// version word).
+struct FileToWrite {
+    std::string                       strPath;
+    std::function<bool(cDataStream&)> write;
+};
+// Those of the files given that an unfinished save holds and that would change: written now, such a
+// file would be taken for a lost one or be written over when the save is finished; a writer of them
+// refuses with WaitingSaveHoldsText. A file that already holds what would be written (put in place
+// by the save with what the editor has) is not held: there is nothing to write.
+std::vector<std::string> FilesHeldFromWriting(const std::vector<FileToWrite>& files);
 std::string WaitingSaveHoldsText(const std::vector<std::string>& held);
+// What the author calls the save that waits (ChangeName).
+const char* WaitingChangeName();
 // True while an unfinished save has still to put the common palette itself in place: every stage
 // file is held then.
 bool CommonPaletteHeld();
@@ -135,14 +174,20 @@ const char* CommonPaletteJournalPath();
 struct OtherNumbering {
     bool                     bDamaged = false;  // the record cannot be read: any stage file may name other entries
     bool                     bAnyStage = false; // a damaged journal was set aside: any stage file may
+    bool                     bDatabase = false; // the old files are in the numbering before a lowered データ数
     std::vector<std::string> vOld;              // in the numbering before a save set aside
     std::vector<std::string> vUnknown;          // which numbering they are in cannot be told
 };
 OtherNumbering ReadOtherNumbering();
 enum class FileNumbering { FOLLOWS, OLD, UNKNOWN };
 FileNumbering NumberingOf(const std::string& path);
-// Renumbers the old files (all, or the one named) that can be read and written now.
+// Renumbers the old files (all, or the one named) that can be read and written now; none while a
+// save cut short waits (it may still put them in place).
 NumberingBroughtIn BringInOldNumbering(const std::string& only = std::string());
+// The project options read from data\PrjOption.dat while it is still in the numbering before a save
+// set aside: their default records are brought to the palette's numbering in memory, and the file
+// follows once the editor writes them. True when they were.
+bool FollowOldNumbering(cPrjOption& options);
 // A file written whole in the palette's numbering, or one the author has looked at (with bAnyStage,
 // every stage file): no longer named.
 void ForgetOtherNumbering(const std::string& path, bool bAnyStage = false);
@@ -155,6 +200,8 @@ const char* OtherNumberingPath();
 // in an edited one a reference to an entry that palette does not have is reset as for an erased
 // entry.
 bool SaveProjectOptions(const cCommonPaletteChanges& changes);
+// What SaveProjectOptions writes, after the version word.
+bool WriteProjectOptions(const cCommonPaletteChanges& changes, cDataStream& stream);
 
 // True when the file can be opened for writing as it stands (opening changes nothing of it) and
 // is not read-only.
@@ -164,3 +211,6 @@ bool CanWriteOver(const std::string& path);
 // files written, 1 the journal, 2 the palette in place, 3 … each further file in place); when
 // it returns true the save stops there as a killed one would, leaving the disk as it is.
 void SetCommonPaletteSaveStop(std::function<bool(int nStep)> stop);
+// For tests: called after each file a bring-in of old files has renumbered (0 the first); when it
+// returns true the bring-in stops there as a killed one would.
+void SetBringInStop(std::function<bool(int nFile)> stop);

@@ -268,6 +268,16 @@ std::unique_ptr<cDataStream> OpenDataBytes(std::vector<uint8_t> bytes, const cha
     return TakeDataVersion(std::unique_ptr<cDataStream>(new cDataStream(std::move(bytes))), name, lpStatus);
 }
 
+bool FileHoldsData(const char* path, const std::function<bool(cDataStream&)>& write)
+{
+    std::vector<uint8_t> held;
+    if (!ReadWholeFile(path, held)) return false;
+    cDataStream stream;
+    stream.SetVersion(DATA_VERSION);
+    stream.WriteU32(DATA_VERSION);
+    return write(stream) && stream.Bytes() == held;
+}
+
 std::unique_ptr<cDataStream> OpenDataFileWrite(const char* path)
 {
     int32_t version;

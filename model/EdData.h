@@ -28,6 +28,7 @@
 #include "core/Vector.h"
 #include "model/DataVersion.h"
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -167,6 +168,9 @@ template<class WriteFn> std::vector<uint8_t> WriteDataBytes(WriteFn write)
     write(stream);
     return stream.Bytes();
 }
+// True when the file holds exactly what write(stream) gives at the current version, after the
+// version word: writing it would change nothing.
+bool FileHoldsData(const char* path, const std::function<bool(cDataStream&)>& write);
 // One stored string: u32 length+1, then the text and its NUL unless the length word is 1. The
 // reader cuts the text at its first NUL; the writer cuts the string itself there first.
 bool ReadDataString(std::string& text, cDataStream& stream);

@@ -115,6 +115,16 @@ bool cEdDatabase::SaveListFile(DatabaseList which, const char* path)
     return ok;
 }
 
+bool cEdDatabase::WriteListData(DatabaseList which, cDataStream& stream)
+{
+    ForEachList([&](auto& list, DatabaseList each) {
+        if (each != which) return;
+        KeepNoneEntry(list);
+        list.Write(stream);
+    });
+    return stream.Good();
+}
+
 void cEdDatabase::FixNoneEntries()
 {
     ForEachList([](auto& list, DatabaseList) { KeepNoneEntry(list); });

@@ -46,6 +46,8 @@ public:
     // One list from or to a file of its layout; a damaged file leaves the list as it was.
     bool LoadListFile(DatabaseList which, const char* path, FileLoad* lpResult = nullptr);
     bool SaveListFile(DatabaseList which, const char* path);
+    // What SaveListFile writes of a list, after the version word.
+    bool WriteListData(DatabaseList which, cDataStream& stream);
 
     int GetListCount(DatabaseList which) const;
     // Sum of the display times of a sword type's positions, in 16 bits, 9999 once it reaches

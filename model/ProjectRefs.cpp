@@ -46,7 +46,7 @@ cOwnStagePalette::~cOwnStagePalette()
     if (m_bRegistered) s_Stage = m_cBefore;
 }
 
-cCommonPaletteAside::cCommonPaletteAside() : m_cCommon(s_Common) { s_Common = cPaletteLists(); }
+cCommonPaletteAside::cCommonPaletteAside(const cPaletteLists& instead) : m_cCommon(s_Common) { s_Common = instead; }
 cCommonPaletteAside::~cCommonPaletteAside()                        { s_Common = m_cCommon; }
 
 template<> cVector<cEdBlock>* GetPaletteList<cEdBlock>(int nPalette)

@@ -90,10 +90,11 @@ private:
 
 // While it lives the common palette is not registered, so that the records read meanwhile keep
 // their references to it as their file stored them, neither resolved nor checked: for a file
-// written against another numbering of the common palette than the one in memory.
+// written against another numbering of the common palette than the one in memory. Given the lists
+// of another common palette (the one on disk), the records resolve against that one meanwhile.
 class cCommonPaletteAside {
 public:
-    cCommonPaletteAside();
+    explicit cCommonPaletteAside(const cPaletteLists& instead = cPaletteLists());
     ~cCommonPaletteAside();
     cCommonPaletteAside(const cCommonPaletteAside&) = delete;
     cCommonPaletteAside& operator=(const cCommonPaletteAside&) = delete;

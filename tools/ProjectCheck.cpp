@@ -225,25 +225,40 @@ void cProjectCheck::Add(const std::string& path, CheckStatus status, const std::
 
 // A common palette save cut short leaves stages numbered otherwise than their palette: the
 // rewrite finishes it, --set-aside keeps it under names of its own, the check names what it still
-// has to put in place, and why it cannot be finished.
+// has to put in place, and why it cannot be finished. Saves set aside earlier are named as the
+// author's to keep or remove.
 void cProjectCheck::CheckPaletteJournal()
 {
     if (m_bSetAside) SetPaletteSaveAside();
     CommonPaletteFinish check = CheckCommonPaletteSave();
     CommonPaletteFinish finish = m_bRewrite ? FinishCommonPaletteSave() : check;
     for (const std::string& file : check.vOrphans)
-        Add(file, CheckStatus::TEMP_FILE, FileExists(file.c_str()) ? "行われなかったコモンパレットの保存が残したファイル（削除してかまいません）"
-                                                                     : "行われなかったコモンパレットの保存が残したファイル（削除しました）");
+        Add(file, CheckStatus::TEMP_FILE, FileExists(file.c_str()) ? "行われなかった保存が残したファイル（削除してかまいません）"
+                                                                     : "行われなかった保存が残したファイル（削除しました）");
+    if (finish.bPaletteLost && finish.aside.bDone) AddSetAside(finish.aside);
+    for (const std::string& kept : SetAsideSaves())
+        if (kept != finish.aside.strJournal && kept != finish.aside.strFolder)
+            Add(kept, CheckStatus::OK, "別の名前で残した保存です。エディタも projcheck も、もう使いません（中身が要らなければ削除してかまいません）");
     CheckOtherNumbering();
     if (!finish.bFound) return;
     const char* journal = CommonPaletteJournalPath();
+    std::string change = std::string("中断された") + ChangeName(finish.bDatabase);
     const char* setAside = "（--set-aside で、この保存を別の名前で残せます）";
     if (finish.bDamaged) {
-        Add(journal, CheckStatus::DAMAGED, std::string("中断されたコモンパレットの保存の記録が読めません") + setAside);
+        Add(journal, CheckStatus::DAMAGED, change + "の記録が読めません" + setAside);
         return;
     }
-    for (const std::string& file : finish.vDone) Add(file, CheckStatus::OK, "中断されたコモンパレットの保存を完了しました", true);
-    for (const std::string& file : finish.vInPlace) Add(file, CheckStatus::OK, "中断されたコモンパレットの保存で、書き換え済みです");
+    if (finish.bPaletteLost) {
+        if (finish.aside.bDone) return;
+        Add(journal, CheckStatus::UNFINISHED_SAVE,
+            change + FormatText("：保存したコモンパレットのデータがなくなっていて、%s は保存する前のままなので、続きを行えません",
+                                ProjectPaths[PATH_COMMON_PALETTE]) +
+                (m_bRewrite ? "" : "（--rewrite で、どのファイルも書き換えずに別の名前で残します）"));
+        AddNotSetAside(finish.aside);
+        return;
+    }
+    for (const std::string& file : finish.vDone) Add(file, CheckStatus::OK, change + "を完了しました", true);
+    for (const std::string& file : finish.vInPlace) Add(file, CheckStatus::OK, change + "で、書き換え済みです");
     for (const std::string& file : finish.vRenumbered)
         Add(file, CheckStatus::OK, "保存途中のデータがなくなっていたので、ファイルの中身から新しいデータの並びに書き換えました", true);
     // Once finished, what it left behind is named by the other numbering's lines.
@@ -255,14 +270,14 @@ void cProjectCheck::CheckPaletteJournal()
     }
     if (!finish.Unfinished() && finish.vPending.empty()) return;
     if (!finish.vRefused.empty()) {
-        Add(journal, CheckStatus::UNFINISHED_SAVE, std::string("中断されたコモンパレットの保存を続けられません") + setAside);
+        Add(journal, CheckStatus::UNFINISHED_SAVE, change + "を続けられません" + setAside);
         for (const std::string& refused : finish.vRefused) {
             size_t colon = refused.rfind(" : ");
             Add(refused.substr(0, colon), CheckStatus::UNFINISHED_SAVE, colon == std::string::npos ? "" : refused.substr(colon + 3));
         }
         return;
     }
-    Add(journal, CheckStatus::UNFINISHED_SAVE, "中断されたコモンパレットの保存");
+    Add(journal, CheckStatus::UNFINISHED_SAVE, change);
     for (const std::string& file : finish.vPending)
         Add(file, CheckStatus::UNFINISHED_SAVE, "コモンパレットの新しいデータの並びに書き換えられていません（--rewrite で完了します）");
     for (const std::string& file : finish.vLeft)
@@ -273,17 +288,30 @@ void cProjectCheck::CheckPaletteJournal()
 void cProjectCheck::SetPaletteSaveAside()
 {
     CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
-    if (aside.strJournal.empty()) return;
-    if (!aside.bDone) {
-        Add(CommonPaletteJournalPath(), CheckStatus::UNFINISHED_SAVE, "中断されたコモンパレットの保存を、別の名前で残せませんでした");
-        return;
-    }
-    if (aside.bKnown) Add(aside.strJournal, CheckStatus::OK, "中断されたコモンパレットの保存を、別の名前で残しました");
-    else Add(aside.strJournal, CheckStatus::DAMAGED, "中断されたコモンパレットの保存を、別の名前で残しました（記録が読めないので、"
+    if (aside.bDone) AddSetAside(aside);
+    else AddNotSetAside(aside);
+}
+
+// What kept a save from being set aside (nothing when there was none to set aside).
+void cProjectCheck::AddNotSetAside(const CommonPaletteSetAside& aside)
+{
+    if (aside.strNotMoved.empty()) return;
+    bool record = aside.strNotMoved == OtherNumberingPath();
+    Add(aside.strNotMoved, CheckStatus::UNFINISHED_SAVE,
+        std::string("中断された") + ChangeName(aside.bDatabase) + "を、別の名前で残せませんでした（" + (record ? "書き込めません" : "移せません") +
+            "。ほかのプログラムが開いていないか、読み取り専用でないか確かめてください）");
+}
+
+// A save set aside, and which files follow the palette on disk; what does not is named with the
+// other numbering's lines.
+void cProjectCheck::AddSetAside(const CommonPaletteSetAside& aside)
+{
+    std::string change = std::string("中断された") + ChangeName(aside.bDatabase);
+    if (aside.bKnown) Add(aside.strJournal, CheckStatus::OK, change + "を、別の名前で残しました");
+    else Add(aside.strJournal, CheckStatus::DAMAGED, change + "を、別の名前で残しました（記録が読めないので、"
                                                       "どのファイルが新しいデータの並びかは分かりません）");
     if (!aside.strFolder.empty()) Add(aside.strFolder, CheckStatus::OK, "その保存途中のデータ");
     if (!aside.bKnown) return;
-    // What follows the palette on disk; what does not is named with the other numbering's lines.
     for (const std::string& file : aside.bPaletteNew ? aside.vNew : aside.vOld)
         Add(file, CheckStatus::OK, aside.bPaletteNew ? "保存した新しいデータの並びです" : "保存する前のデータの並びのままです");
     for (const std::string& file : aside.vRenumbered)
@@ -294,18 +322,17 @@ void cProjectCheck::SetPaletteSaveAside()
 // whose numbering nothing can tell, until the author has looked at them.
 void cProjectCheck::CheckOtherNumbering()
 {
+    std::string change = std::string("別の名前で残した") + ChangeName(ReadOtherNumbering().bDatabase) + "の前のデータの並び";
     NumberingBroughtIn brought;
     if (m_bRewrite) brought = BringInOldNumbering();
-    for (const std::string& file : brought.vDone)
-        Add(file, CheckStatus::OK, "別の名前で残したコモンパレットの保存の前のデータの並びから、今の並びに書き換えました", true);
+    for (const std::string& file : brought.vDone) Add(file, CheckStatus::OK, change + "から、今の並びに書き換えました", true);
     OtherNumbering other = ReadOtherNumbering();
     for (const std::string& file : other.vOld) {
         std::string why;
         for (const std::string& left : brought.vLeft)
             if (left.compare(0, file.size() + 3, file + " : ") == 0) why = left.substr(file.size() + 3);
         Add(file, CheckStatus::NOT_FOLLOWING,
-            m_bRewrite ? "別の名前で残したコモンパレットの保存の前のデータの並びのままで、書き換えられませんでした（" + why + "）"
-                       : std::string("別の名前で残したコモンパレットの保存の前のデータの並びのままです（--rewrite で今の並びに書き換えます）"));
+            change + (m_bRewrite ? "のままで、書き換えられませんでした（" + why + "）" : std::string("のままです（--rewrite で今の並びに書き換えます）")));
     }
     const char* settle = "（中身を確かめてから、エディタで開いたときのお知らせに「はい」と答えると、この警告は出なくなります）";
     if (other.bAnyStage || other.bDamaged)

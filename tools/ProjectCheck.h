@@ -13,6 +13,7 @@
 #include <vector>
 
 class cDatabaseRefFinder;
+struct CommonPaletteSetAside;
 struct cDatabaseRefUse;
 
 // NOT_WRITABLE: a whole file that the editor could not save over (another program holds it, or
@@ -66,6 +67,8 @@ private:
     void CheckTempFiles();
     void CheckPaletteJournal();
     void SetPaletteSaveAside();
+    void AddSetAside(const CommonPaletteSetAside& aside);
+    void AddNotSetAside(const CommonPaletteSetAside& aside);
     void CheckOtherNumbering();
     void Add(const std::string& path, CheckStatus status, const std::string& note, bool rewritten = false);
     template<class LoadFn, class SaveFn>

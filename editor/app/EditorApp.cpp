@@ -11,14 +11,16 @@
 #include "editor/app/ProjectDialogs.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
-#include "editor/app/UnfinishedPaletteSave.h"
+#include "editor/shared/UnfinishedPaletteSave.h"
 #include "editor/shared/SystemBitmaps.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
+#include "model/ProjectRefs.h"
 #include "model/StageFile.h"
 #include <commctrl.h>
 #include <mmsystem.h>
+#include <optional>
 
 BYTE SecondPalette[1024];
 
@@ -72,7 +74,14 @@ bool LoadProject()
     if (!Loaded(LoadProjectRecord(g_System, PATH_SYSTEM))) return false;
     if (!Loaded(LoadProjectRecord(CommonPalette, PATH_COMMON_PALETTE))) return false;
     StageEdit.m_CommonChanges.Clear();      // the stage files are numbered as the palette just read
-    if (!Loaded(LoadProjectRecord(PrjOption, PATH_PRJ_OPTION))) return false;
+    {
+        // Options a save set aside left in the numbering before it are read as stored and brought to
+        // the palette's numbering in memory; the file follows once the editor writes them.
+        std::optional<cCommonPaletteAside> aside;
+        if (NumberingOf(ProjectPaths[PATH_PRJ_OPTION]) == FileNumbering::OLD) aside.emplace();
+        if (!Loaded(LoadProjectRecord(PrjOption, PATH_PRJ_OPTION))) return false;
+    }
+    FollowOldNumbering(PrjOption);
     if (!Loaded(LoadProjectRecord(g_WorldMap, PATH_WORLD_MAP))) return false;
     CommonPalette.Fix();
     CopyDefaultStage();

@@ -7,7 +7,7 @@
 #include "editor/shared/StageEdit.h"
 #include "editor/app/StageWnd.h"
 #include "editor/app/TestPlay.h"
-#include "editor/app/UnfinishedPaletteSave.h"
+#include "editor/shared/UnfinishedPaletteSave.h"
 #include "editor/controls/Combo.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
@@ -142,7 +142,8 @@ void cProjectOptionSheet::Apply()
     PrjOption.m_strGameProgram = m_Work.m_strGameProgram;
     PrjOption.m_nOldVerStage = m_Work.m_nOldVerStage;
     const char* path = ProjectPaths[PATH_PRJ_OPTION];
-    if (!FreeOfUnfinishedPaletteSave(GetHandle(), path, true)) return;
+    auto options = [](cDataStream& stream) { return WriteProjectOptions(StageEdit.m_CommonChanges, stream); };
+    if (!FreeOfUnfinishedPaletteSave(GetHandle(), path, true, options)) return;
     if (!SaveProjectOptions(StageEdit.m_CommonChanges)) {
         ReportWriteFailure(path);
         ErrorBoxOwnedF(GetHandle(), "%s", SaveFailedText(path).c_str());

@@ -10,7 +10,7 @@
 #include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "editor/app/TestPlay.h"
-#include "editor/app/UnfinishedPaletteSave.h"
+#include "editor/shared/UnfinishedPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/CommonPaletteChanges.h"
 #include "model/CommonPaletteSave.h"
@@ -102,8 +102,12 @@ bool cStageWnd::SaveStage(int bOverwrite)
     std::string extension = CurrentStageExtension();
     std::string former = StageEdit.m_strStagePath;
     if (!former.empty() && HasExtension(former.c_str(), extension.c_str()) && bOverwrite) {
+        // A stage a waiting save holds is asked about unchanged too: its file may hold other than what
+        // the editor shows. One that already holds it has nothing to write.
+        bool held = PaletteSaveHoldOn(former) != PaletteSaveHold::NONE;
+        if (!StageEdit.m_bStageChanged && !held) return true;
+        if (!FreeOfUnfinishedPaletteSave(m_hWnd, former, true, [](cDataStream& stream) { return Stage.Write(stream); })) return false;
         if (!StageEdit.m_bStageChanged) return true;
-        if (!FreeOfUnfinishedPaletteSave(m_hWnd, former, true)) return false;
         bool saved;
         {
             ProgressWindow progress(this, "ステージを保存しています...", "ステージの保存");

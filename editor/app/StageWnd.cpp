@@ -10,7 +10,7 @@
 #include "editor/app/MainWnd.h"
 #include "editor/shared/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
-#include "editor/app/UnfinishedPaletteSave.h"
+#include "editor/shared/UnfinishedPaletteSave.h"
 #include "editor/shared/WorldMapEdit.h"
 #include "model/EdData.h"
 #include "model/CommonPaletteSave.h"
@@ -566,7 +566,9 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT rc;
         GetWindowRect(hWnd, &rc);
         EditConfig.m_WindowPos[WINPOS_STAGE].Set(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-        if (FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true) && !SaveProjectOptions(StageEdit.m_CommonChanges))
+        auto options = [](cDataStream& stream) { return WriteProjectOptions(StageEdit.m_CommonChanges, stream); };
+        if (FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true, options) &&
+            !SaveProjectOptions(StageEdit.m_CommonChanges))
             ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
         if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
         return TRUE;

@@ -85,6 +85,24 @@ public:
     }
     const cAnimeSample& Sample() const  { return m_cSample; }
     void FindDatabaseRefs(cDatabaseRefFinder& finder) override { FindInAnimations(this->m_vWorking, finder); }
+    void MapDatabaseRefs(const cDatabaseRefMap& map) override
+    {
+        auto mapAll = [&](cVector<T>& records) {
+            for (T& record : records) record.MapDatabaseRefs(map);
+        };
+        mapAll(this->m_vWorking);
+        mapAll(this->m_cgList.m_Ctrl.Clipboard());
+        this->m_Buffer.MapDatabaseRefs(map);
+        const std::string& name = this->m_cgList.m_Ctrl.GetClipboardName();
+        if (const cVector<T>* lpShared = cRecordClipboard::Find<T>(name)) {
+            cVector<T> shared = *lpShared;
+            mapAll(shared);
+            cRecordClipboard::Put(name, shared);
+        }
+        if (!this->IsReady()) return;
+        this->DataToCtrlsExcept(&this->RecordList());
+        RefreshPage();
+    }
 
 protected:
     void RefreshPage() override

@@ -13,6 +13,7 @@
 #include <string>
 
 class cDatabaseRefFinder;
+class cDatabaseRefMap;
 class cDatabaseWnd;
 
 // The file picker of a path edit: initial folder, title, filter (pairs ended by an empty text)
@@ -40,6 +41,9 @@ public:
     // The references that the page's working records make to the database (the animations'
     // samples) into the finder.
     virtual void FindDatabaseRefs(cDatabaseRefFinder& finder) {}
+    // Those references, the record shown and the records its list holds to paste, once a lowered
+    // データ数 is saved: what the page stores next names what the files now name.
+    virtual void MapDatabaseRefs(const cDatabaseRefMap& map) {}
 
 protected:
     // The page's own commands; false ends the command cycle at once (nothing stored).

@@ -5,6 +5,8 @@
 #include "editor/shared/EditorWindows.h"
 #include "editor/shared/StageEdit.h"
 #include "editor/shared/StageWndLink.h"
+#include "editor/shared/SystemBitmaps.h"
+#include "editor/shared/UnfinishedPaletteSave.h"
 #include "model/CommonPaletteSave.h"
 #include "model/DatabaseRefs.h"
 #include "model/EdSystem.h"
@@ -21,6 +23,7 @@ cDatabaseWnd* s_lpWnd;
 
 // A question names this many references at most, and counts the others.
 const size_t SHOWN_REFERENCES = 20;
+const char CAPTION[] = "データベースの保存";
 
 } // namespace
 
@@ -50,31 +53,38 @@ bool cDatabaseWnd::Open()
 }
 
 // A list whose データ数 was lowered (which the author agreed to where its entries were used) is saved
-// with every file that names the dropped entries, as one change of the project.
+// with every file that names the dropped entries, as one change of the project. A save that is
+// refused leaves the database in memory as it was before 適用; the pages keep the author's edits, so
+// that the next 適用 tries again.
 bool cDatabaseWnd::Apply()
 {
-    int before[DATABASE_LIST_COUNT];
-    for (int list = 0; list < DATABASE_LIST_COUNT; ++list) before[list] = g_Database.GetListCount((DatabaseList)list);
+    cEdDatabase before = g_Database;
     for (int pass = 0; pass < 2; ++pass)
         for (cDatabasePage* lpPage : m_lpPages) lpPage->ApplyToDatabase();
     g_Database.FixNoneEntries();
     cDatabaseDrop drop;
     for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
-        if (g_Database.GetListCount((DatabaseList)list) < before[list]) drop.SetEnd((DatabaseList)list, g_Database.GetListCount((DatabaseList)list));
-    if (!drop.IsEmpty()) return SaveDrop(drop);
-    std::vector<std::string> files;
-    for (int list = 0; list < DATABASE_LIST_COUNT; ++list) files.push_back(ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)]);
-    std::vector<std::string> held = FilesHeldFromWriting(files);
-    if (!held.empty()) {
-        MessageBoxOwned(m_hWnd, WaitingSaveHoldsText(held).c_str(), "データベースの保存", MB_OK | MB_ICONWARNING);
+        if (g_Database.GetListCount((DatabaseList)list) < before.GetListCount((DatabaseList)list))
+            drop.SetEnd((DatabaseList)list, g_Database.GetListCount((DatabaseList)list));
+    std::vector<FileToWrite> files;
+    for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
+        files.push_back({ ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)],
+                          [list](cDataStream& stream) { return g_Database.WriteListData((DatabaseList)list, stream); } });
+    if (drop.IsEmpty() ? !FreeToWrite(m_hWnd, files, CAPTION) : !SaveDrop(drop)) {
+        g_Database = before;
+        if (!LoadCharaBitmaps()) ErrorBoxF("キャラの専用bmpの生成に失敗しました！");
         return false;
     }
+    if (!drop.IsEmpty()) return true;
     std::vector<std::string> failed;
     if (g_Database.SaveAll(&failed)) return true;
     for (const std::string& path : failed) ErrorBoxF("%s の書き込みに失敗しました！", path.c_str());
     return false;
 }
 
+// Once the drop is saved, whatever in memory names the dropped entries holds what its file now holds
+// or what the question said: the documents, the stage's history, pens and clipboard, and the pages'
+// working copies with their list clipboards.
 bool cDatabaseWnd::SaveDrop(const cDatabaseDrop& drop)
 {
     CommonPaletteSave result;
@@ -87,32 +97,38 @@ bool cDatabaseWnd::SaveDrop(const cDatabaseDrop& drop)
         for (const std::string& file : files) text += file + "\n";
         return text;
     };
+    // An earlier save cut short is finished first; what that did is told as at the start.
+    if (!result.earlier.Unfinished() && !CommonPaletteFinishText(result.earlier).empty())
+        MessageBoxOwned(m_hWnd, CommonPaletteFinishText(result.earlier).c_str(), ChangeName(result.earlier.bDatabase),
+                        result.earlier.LeavesOthers() ? MB_OK | MB_ICONWARNING : MB_OK | MB_ICONINFORMATION);
     if (result.bSaved) {
-        // The documents in memory hold what their files now hold.
         MapPaletteDatabaseRefs(CommonPalette.Lists(), drop);
         MapDefaultDatabaseRefs(PrjOption, drop);
         g_System.MapDatabaseRefs(drop);
         if (StageEdit.m_bStageOpen) MapStageDatabaseRefs(Stage, drop);
+        StageEdit.MapDatabaseRefs(drop);
+        for (cDatabasePage* lpPage : m_lpPages) lpPage->MapDatabaseRefs(drop);
         if (!result.vLeft.empty())
             MessageBoxOwned(m_hWnd, ("データベースを保存しましたが、次のファイルはまだ書き換えられません！\n" + list(result.vLeft) +
                                      "\nほかのプログラムがこれらのファイルを開いている可能性があります。"
                                      "書き換えが済むまで、これらのファイルは開くことも保存することもできません。"
-                                     "エディタを次に起動したときに、もう一度書き換えます。").c_str(),
-                            "データベースの保存", MB_OK | MB_ICONWARNING);
+                                     "これらのファイルを開いたり保存したりするときと、エディタを次に起動したときに、もう一度書き換えます。").c_str(),
+                            CAPTION, MB_OK | MB_ICONWARNING);
         return true;
     }
     std::string text;
     if (result.earlier.Unfinished())
-        text = "途中で終わったコモンパレットの保存が残っているので、データベースを保存できません！\n"
-               "「コモンパレットの上書き保存」で途中の保存を終えるか別の名前で残してから、もう一度適用してください。";
+        text = FormatText("途中で終わった%sが残っているので、データベースを保存できません！\n"
+                          "「コモンパレットの上書き保存」で途中の保存を終えるか別の名前で残してから、もう一度適用してください。",
+                          ChangeName(result.earlier.bDatabase));
     else if (!result.stillOld.vLeft.empty())
-        text = "次のファイルは、別の名前で残したコモンパレットの保存の前のデータの並びのままで、今のデータの並びに書き換えられないので、"
+        text = "次のファイルは、別の名前で残した保存の前のデータの並びのままで、今のデータの並びに書き換えられないので、"
                "データベースを保存できません！\n\n" + list(result.stillOld.vLeft) +
                "\nほかのプログラムがこれらのファイルを開いていないか、読み取り専用でないか確かめてから、もう一度適用してください。";
     else
         text = "次のファイルを読み込めないか書き込めないので、データベースを保存しませんでした！\n\n" + list(result.vRefused) +
                "\nどのファイルも変更していません。これらのファイルを直してから、もう一度適用してください。";
-    MessageBoxOwned(m_hWnd, text.c_str(), "データベースの保存", MB_OK | MB_ICONWARNING);
+    MessageBoxOwned(m_hWnd, text.c_str(), CAPTION, MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/shared/StageWndLink.h"
 #include "editor/controls/NameList.h"
 #include "editor/project/ProjectIds.h"
+#include "editor/shared/UnfinishedPaletteSave.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
@@ -365,12 +366,11 @@ bool cSystemSheet::Apply()
 {
     for (cSystemPage* lpPage : m_lpPages)
         if (lpPage && lpPage->GetHandle()) lpPage->CtrlsToData();
-    g_System = m_Work;
-    std::vector<std::string> held = FilesHeldFromWriting({ ProjectPaths[PATH_SYSTEM] });
-    if (!held.empty()) {
-        MessageBoxOwned(m_hWnd, WaitingSaveHoldsText(held).c_str(), "システムの設定", MB_OK | MB_ICONWARNING);
+    // Refused, the settings in memory stay as they were; the sheet keeps the author's edits.
+    if (!FreeToWrite(m_hWnd, { { ProjectPaths[PATH_SYSTEM], [this](cDataStream& stream) { return m_Work.Write(stream); } } },
+                     "システムの設定"))
         return false;
-    }
+    g_System = m_Work;
     return g_System.SaveToFile(ProjectPaths[PATH_SYSTEM]);
 }
 

@@ -4,6 +4,7 @@
 #include "editor/shared/AppState.h"
 #include "editor/shared/StageWndLink.h"
 #include "model/CellGrid.h"
+#include "model/DatabaseRefs.h"
 #include <algorithm>
 #include <new>
 
@@ -174,23 +175,40 @@ void cStageEdit::ClearPaletteClipboard()
     m_spClipItem.reset();
 }
 
+template<class PlacedFn, class RecordFn>
+void cStageEdit::ForEachHeld(PlacedFn placed, RecordFn record)
+{
+    for (UndoStack* lpSide : { &m_Undo, &m_Redo })
+        for (int i = 0; i < lpSide->nCount; ++i) {
+            if (i < lpSide->vBlock.Count()) placed(lpSide->vBlock[i]);
+            if (i < lpSide->vChara.Count()) placed(lpSide->vChara[i]);
+            if (i < lpSide->vItem.Count()) placed(lpSide->vItem[i]);
+        }
+    for (cEdBlock& pen : m_vPenBlock) record(pen);
+    for (cEdChara& pen : m_vPenChara) record(pen);
+    for (cEdItem& pen : m_vPenItem) record(pen);
+    if (m_spClipBlock) record(*m_spClipBlock);
+    if (m_spClipChara) record(*m_spClipChara);
+    if (m_spClipItem) record(*m_spClipItem);
+}
+
 // An undo brings back the records of a step as they were, references and all: a step that kept
 // the numbers from before the change would take its groups from the wrong entries.
 void cStageEdit::Renumber(const cPaletteRenumbering& change)
 {
-    for (UndoStack* lpSide : { &m_Undo, &m_Redo })
-        for (int i = 0; i < lpSide->nCount; ++i) {
-            if (i < lpSide->vBlock.Count()) MapPlacedRefs(lpSide->vBlock[i], change);
-            if (i < lpSide->vChara.Count()) MapPlacedRefs(lpSide->vChara[i], change);
-            if (i < lpSide->vItem.Count()) MapPlacedRefs(lpSide->vItem[i], change);
-        }
-    MapListRefs(m_vPenBlock, change);
-    MapListRefs(m_vPenChara, change);
-    MapListRefs(m_vPenItem, change);
-    if (m_spClipBlock) m_spClipBlock->MapPaletteRefs(change);
-    if (m_spClipChara) m_spClipChara->MapPaletteRefs(change);
-    if (m_spClipItem) m_spClipItem->MapPaletteRefs(change);
+    ForEachHeld([&](auto& cells) { MapPlacedRefs(cells, change); }, [&](auto& record) { record.MapPaletteRefs(change); });
     if (change.m_nPalette == PALETTE_COMMON) m_CommonChanges.Record(change);
+}
+
+// An empty cell of a step is never brought back with what it held, as MapPlacedRefs leaves it.
+void cStageEdit::MapDatabaseRefs(const cDatabaseRefMap& map)
+{
+    ForEachHeld(
+        [&](auto& cells) {
+            for (auto& cell : cells)
+                if (cell.m_nGraphic != 0) cell.MapDatabaseRefs(map);
+        },
+        [&](auto& record) { record.MapDatabaseRefs(map); });
 }
 
 unsigned long long cStageEdit::UndoStepSize(int width, int height)

@@ -16,6 +16,8 @@
 #include <string>
 
 // The palette kinds and layer masks of placed objects.
+class cDatabaseRefMap;
+
 enum PaletteKind { KIND_BLOCK, KIND_CHARA, KIND_ITEM, PALETTE_KIND_COUNT };
 enum LayerMask { LAYER_BLOCK = 1, LAYER_CHARA = 2, LAYER_ITEM = 4, LAYER_ALL = 7 };
 // Pen tools and the tool modes derived from them; mode 5 while a rectangle is picked on the stage.
@@ -88,6 +90,9 @@ public:
     // list changed; a change of the common palette is also kept for its files (m_CommonChanges).
     void Renumber(const cPaletteRenumbering& change) override;
     void StageRenumbered() override { m_bStageChanged = 1; }
+    // The same for their database references once a lowered データ数 is saved (the stage's own are
+    // its owner's).
+    void MapDatabaseRefs(const cDatabaseRefMap& map);
 
     std::string      m_strStagePath;
     int              m_bStageOpen;
@@ -128,6 +133,9 @@ public:
     cCommonPaletteChanges m_CommonChanges;
 
 private:
+    // Calls placed(cells) for each layer of each recorded step, then record(r) for each pen and
+    // clipboard record: what holds references outside the stage.
+    template<class PlacedFn, class RecordFn> void ForEachHeld(PlacedFn placed, RecordFn record);
     void CopyLayers(cEdStage& stage, UndoStack& stack, int step, int mask, bool bToStep);
     void ShiftDown(UndoStack& stack);
     bool Restore(UndoStack& from, UndoStack& to, cEdStage& stage);

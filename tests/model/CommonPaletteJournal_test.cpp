@@ -12,6 +12,7 @@
 #include "core/Path.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -54,10 +55,25 @@ cEdCommand SummonOf(int index)
     return command;
 }
 
-// A project of the common palette (characters c1 .. c5), its options, a stage and a stage palette
-// file naming c3 and c4; c2 is erased and the save stopped once its journal is written, so that
-// every file is still as it was and data\work\ holds what the save prepared. An outside folder
-// beside the project holds a copy of the stage palette file.
+// Records the changes of the common palette, as the stage editing state does.
+struct ChangesHolder final : cPaletteRefHolder {
+    explicit ChangesHolder(cCommonPaletteChanges& changes) : m_Changes(changes) {}
+    void Renumber(const cPaletteRenumbering& change) override { m_Changes.Record(change); }
+    void StageRenumbered() override {}
+    cCommonPaletteChanges& m_Changes;
+};
+
+HANDLE HoldOpen(const std::string& path)
+{
+    // As backup and virus scanners hold a file: it can be read, not replaced nor moved.
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// A project of the common palette (characters c1 .. c5), its options, whose default character
+// summons c4, a stage and a stage palette file naming c3 and c4 and taking their names from them;
+// the save renames c3 and c4 and erases c2, and is stopped once its journal is written, so that
+// every file is still as it was and data\work\ holds what the save prepared (what the complete save
+// makes of each file). An outside folder beside the project holds a copy of the stage palette file.
 class CommonPaletteJournal : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +93,9 @@ protected:
             CommonPalette.m_vChara[i].m_nGraphic = (int16_t)i;
         }
         PrjOption.SetDefault();
+        cEdFlow flow;
+        flow.m_vCommand = { SummonOf(4) };
+        PrjOption.m_DefaultChara.m_vFlow = { flow };
         ASSERT_TRUE(CommonPalette.SaveToFile(PALETTE));
         ASSERT_TRUE(PrjOption.SaveToFile(OPTIONS));
         cEdStage a;
@@ -94,13 +113,17 @@ protected:
         for (const char* file : { PALETTE, OPTIONS, STAGE_A, STAGE_P }) m_Before[file] = ReadFileBytes(file);
         m_Outside = ReadFileBytes(OUTSIDE_FILE);
 
-        m_Changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, ErasureMap(6, 2, 1)));
-        CommonPalette.m_vChara.EraseAt(2);
+        CommonPalette.m_vChara[3].m_strName = "c3 renamed";
+        CommonPalette.m_vChara[4].m_strName = "c4 renamed";
+        ChangesHolder holder(m_Changes);
+        SetPaletteRefHolder(&holder);
+        ASSERT_TRUE(ErasePaletteEntries<cEdChara>(Stage, PALETTE_COMMON, 2, 1));
+        SetPaletteRefHolder(nullptr);
         SetCommonPaletteSaveStop([](int step) { return step == 1; });
         SaveCommonPaletteWithFiles(m_Changes);
         SetCommonPaletteSaveStop(nullptr);
         ASSERT_TRUE(FileExists(JOURNAL));
-        std::string journal = ReadFileText(JOURNAL);
+        std::string journal = m_Journal = ReadFileText(JOURNAL);
         for (size_t start = journal.find('\n') + 1, end; (end = journal.find('\n', start)) != std::string::npos; start = end + 1) {
             std::string line = journal.substr(start, end - start);
             size_t tab = line.find('\t');
@@ -113,6 +136,7 @@ protected:
     }
     void TearDown() override
     {
+        SetBringInStop(nullptr);
         ClearCheckPalettes();
         SetCheckDatabase(nullptr);
         Stage.SetDefault();
@@ -160,6 +184,19 @@ protected:
         if (path == std::string(STAGE_P)) return stage.LoadPalette(path, false) ? stage.m_vPalChara[1].m_nParentNo : -1;
         return stage.LoadFromFile(path) ? stage.m_vChara[stage.CellIndex(2, 2)].m_nParentNo : -1;
     }
+    // The project as SetUp left it: every file as it was, the journal and what it prepared.
+    void Reset()
+    {
+        RemoveTree("data\\work");
+        MakeFolders("data\\work\\palette\\x");
+        for (const auto& file : m_Before) ASSERT_TRUE(WriteBytes(file.first.c_str(), file.second));
+        for (const auto& entry : m_Prepared) ASSERT_TRUE(WriteBytes(entry.second.c_str(), m_New[entry.first]));
+        ASSERT_TRUE(WriteFileText(JOURNAL, m_Journal));
+    }
+    static bool WriteBytes(const char* path, const std::vector<uint8_t>& bytes)
+    {
+        return WriteFileText(path, std::string(bytes.begin(), bytes.end()));
+    }
     static std::string Joined(const std::vector<std::string>& lines)
     {
         std::string text;
@@ -171,6 +208,7 @@ protected:
     cCommonPaletteChanges                        m_Changes;
     std::map<std::string, std::vector<uint8_t>> m_Before, m_New;
     std::map<std::string, std::string>          m_Prepared;     // by target
+    std::string                                  m_Journal;
     std::vector<uint8_t>                         m_Outside;
 };
 
@@ -353,7 +391,7 @@ TEST_F(CommonPaletteJournal, AJournalOfTheFirstFormIsFinished)
 // let go the next try finishes.
 TEST_F(CommonPaletteJournal, AStageThatCannotBeReplacedStaysPendingAndHeld)
 {
-    HANDLE h = CreateFileA(STAGE_A, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = HoldOpen(STAGE_A);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CommonPaletteFinish finish = FinishCommonPaletteSave();
     EXPECT_TRUE(finish.Unfinished());
@@ -375,7 +413,7 @@ TEST_F(CommonPaletteJournal, AStageThatCannotBeReplacedStaysPendingAndHeld)
 // every stage file is held until it is.
 TEST_F(CommonPaletteJournal, APaletteThatCannotBeReplacedMovesNothing)
 {
-    HANDLE h = CreateFileA(PALETTE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = HoldOpen(PALETTE);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CommonPaletteFinish finish = FinishCommonPaletteSave();
     EXPECT_EQ(finish.vLeft.size(), 4u);
@@ -392,13 +430,14 @@ TEST_F(CommonPaletteJournal, APaletteThatCannotBeReplacedMovesNothing)
 // held; the author learns which files are in which numbering.
 TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFollow)
 {
-    HANDLE h = CreateFileA(STAGE_A, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = HoldOpen(STAGE_A);
     ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
     std::vector<uint8_t> preparedA = ReadFileBytes(m_Prepared[STAGE_A].c_str());
     std::string journal = ReadFileText(JOURNAL);
     CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
     ASSERT_TRUE(aside.bDone);
     EXPECT_TRUE(aside.bKnown && aside.bPaletteNew);
+    EXPECT_TRUE(aside.LeavesOthers());              // a warning: a stage does not follow the palette yet
     EXPECT_EQ(aside.vOld, std::vector<std::string>{ STAGE_A });
     EXPECT_EQ(aside.vNew.size(), 3u);
     EXPECT_EQ(ReadFileText(aside.strJournal.c_str()), journal);
@@ -447,11 +486,12 @@ TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFoll
 // A save set aside once the stage is let go renumbers it at once.
 TEST_F(CommonPaletteJournal, AFileASaveSetAsideCanWriteIsRenumberedAsItIsSetAside)
 {
-    HANDLE h = CreateFileA(STAGE_A, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = HoldOpen(STAGE_A);
     ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
     CloseHandle(h);
     CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
     ASSERT_TRUE(aside.bDone);
+    EXPECT_FALSE(aside.LeavesOthers());             // a notice: every file follows the palette
     EXPECT_EQ(aside.vRenumbered, std::vector<std::string>{ STAGE_A });
     EXPECT_EQ(NamedEntry(STAGE_A), 2);
     EXPECT_FALSE(FileExists(OtherNumberingPath()));
@@ -469,7 +509,7 @@ TEST_F(CommonPaletteJournal, ASaveCutShortBeforeItsJournalIsToldAsNotMade)
     CommonPaletteFinish finish = FinishCommonPaletteSave();
     EXPECT_TRUE(finish.bUndone);
     EXPECT_EQ(CommonPaletteFinishText(finish),
-              "前回のコモンパレットの保存は、ファイルを書き換える前に中断されたので、行われませんでした。\n"
+              "前回の保存は、ファイルを書き換える前に中断されたので、行われませんでした。\n"
               "プロジェクトは、その保存をする前のままです。");
     EXPECT_FALSE(FolderExists("data\\work\\palette"));
     ExpectFiles({});
@@ -489,12 +529,7 @@ TEST_F(CommonPaletteJournal, TheDefaultsKeepAnEntryThePaletteOnDiskStillHas)
     flow.m_vCommand = { SummonOf(4) };
     PrjOption.m_DefaultChara.m_vFlow = { flow };
     ASSERT_TRUE(SaveProjectOptions(m_Changes));
-    struct Holder final : cPaletteRefHolder {
-        explicit Holder(cCommonPaletteChanges& changes) : m_Changes(changes) {}
-        void Renumber(const cPaletteRenumbering& change) override { m_Changes.Record(change); }
-        void StageRenumbered() override {}
-        cCommonPaletteChanges& m_Changes;
-    } holder(m_Changes);
+    ChangesHolder holder(m_Changes);
     SetPaletteRefHolder(&holder);
     ASSERT_TRUE(ErasePaletteEntries<cEdChara>(Stage, PALETTE_COMMON, 4, 1));
     SetPaletteRefHolder(nullptr);
@@ -509,4 +544,128 @@ TEST_F(CommonPaletteJournal, TheDefaultsKeepAnEntryThePaletteOnDiskStillHas)
     PrjOption.m_DefaultChara.m_strName = "edited";
     ASSERT_TRUE(SaveProjectOptions(m_Changes));
     EXPECT_EQ(storedSummon(), 1);
+}
+
+// The roads by which a file a save left behind could be mapped twice, or not at all: a bring-in
+// killed after any file (at the editor's start or in projcheck --rewrite), the project options
+// written by the editor before the next start, a setting aside whose move fails (a later finish
+// then puts in place a file the record calls old), a record of the first form. Each ends, after
+// the next start (run twice), with every file as the complete save made it: as A and P take names
+// the save changed from their parents, a file brought in from its own content takes them again
+// from the saved palette too.
+TEST_F(CommonPaletteJournal, EveryRoadEndsWithEveryFileAsTheCompleteSaveMadeIt)
+{
+    // Set aside while the options and both stage files are held: all three are left old.
+    auto leaveOld = [this](std::vector<const char*> files) {
+        std::vector<HANDLE> held;
+        for (const char* file : files) held.push_back(HoldOpen(file));
+        ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
+        ASSERT_TRUE(SetAsideCommonPaletteSave().bDone);
+        for (HANDLE h : held) CloseHandle(h);
+        ASSERT_EQ(ReadOtherNumbering().vOld.size(), files.size());
+    };
+    struct Road {
+        std::string           what;
+        std::function<void()> go;
+    };
+    std::vector<Road> roads;
+    for (int k = 1; k <= 3; ++k)
+        roads.push_back({ "a bring-in killed after " + std::to_string(k) + " of 3 files", [=] {
+            leaveOld({ OPTIONS, STAGE_A, STAGE_P });
+            SetBringInStop([k](int file) { return file + 1 == k; });
+            EXPECT_EQ((int)BringInOldNumbering().vDone.size(), k);
+            SetBringInStop(nullptr);
+        } });
+    roads.push_back({ "the options written by the editor before the next start", [=] {
+        leaveOld({ OPTIONS, STAGE_A, STAGE_P });
+        ASSERT_TRUE(WriteBytes(OPTIONS, m_New[OPTIONS]));         // from memory, in the new numbering
+    } });
+    roads.push_back({ "a setting aside whose move fails", [=] {
+        HANDLE stage = HoldOpen(STAGE_A);
+        ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
+        HANDLE inFolder = HoldOpen(m_Prepared[STAGE_A]), journal = HoldOpen(JOURNAL);
+        CommonPaletteSetAside aside = SetAsideCommonPaletteSave();
+        for (HANDLE h : { stage, inFolder, journal }) CloseHandle(h);
+        EXPECT_FALSE(aside.bDone);
+        EXPECT_NE(CommonPaletteSetAsideText(aside).find("を移せません"), std::string::npos) << CommonPaletteSetAsideText(aside);
+        EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::OLD);
+        EXPECT_TRUE(BringInOldNumbering().vDone.empty());        // not while the save may still put it in place
+    } });
+    roads.push_back({ "a record of the first form", [=] {
+        leaveOld({ STAGE_A });
+        std::string record = ReadFileText(OtherNumberingPath());
+        size_t at = record.find("old\tdata\\stg4\\A.stg4_616\t");
+        ASSERT_NE(at, std::string::npos) << record;
+        record.erase(at + strlen("old\tdata\\stg4\\A.stg4_616"), record.find('\n', at) - at - strlen("old\tdata\\stg4\\A.stg4_616"));
+        record.replace(record.find(" 2\n"), 3, " 1\n");
+        ASSERT_TRUE(WriteFileText(OtherNumberingPath(), record));
+        EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::OLD);
+    } });
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        Reset();
+        road.go();
+        for (int start = 0; start < 2; ++start) {
+            CommonPaletteFinish finish = FinishCommonPaletteSave();
+            EXPECT_FALSE(finish.Unfinished() || finish.LeavesOthers()) << Joined(finish.vLeft);
+            EXPECT_TRUE(BringInOldNumbering().vLeft.empty());
+        }
+        ExpectFiles({ PALETTE, OPTIONS, STAGE_A, STAGE_P });
+        for (const char* file : { OPTIONS, STAGE_A, STAGE_P }) EXPECT_EQ(NumberingOf(file), FileNumbering::FOLLOWS) << file;
+        EXPECT_FALSE(FileExists(OtherNumberingPath()));
+        EXPECT_FALSE(FileExists(JOURNAL));
+    }
+}
+
+// A journal that cannot put its files in place without making the mix it exists to prevent puts
+// none: one whose palette is neither prepared nor on disk is set aside whole, and says so; one
+// whose renumbering or lowered lists cannot be those of a save of this project (made by hand) is
+// damaged, and once set aside every stage is named. Either way every file is as before the save.
+TEST_F(CommonPaletteJournal, AJournalThatCannotBeFinishedTrulyPutsNothingInPlace)
+{
+    auto journalWith = [this](const std::string& from, const std::string& to) {
+        std::string journal = m_Journal;
+        size_t at = journal.find(from);
+        ASSERT_NE(at, std::string::npos) << journal;
+        ASSERT_TRUE(WriteFileText(JOURNAL, journal.replace(at, from.size(), to)));
+    };
+    struct Case {
+        const char*           lpWhat;
+        std::function<void()> make;
+        bool                  bDamaged;
+    };
+    const Case cases[] = {
+        { "the prepared palette lost", [&] { ASSERT_TRUE(DeleteFileA(m_Prepared[PALETTE].c_str())); }, false },
+        { "a folder in place of the prepared palette", [&] {
+              ASSERT_TRUE(DeleteFileA(m_Prepared[PALETTE].c_str()));
+              ASSERT_TRUE(CreateDirectoryA(m_Prepared[PALETTE].c_str(), nullptr));
+          }, false },
+        { "a renumbering onto entries 40 and 32767 of 5", [&] { journalWith("renumber\t1\t0,1,-1,2,3,4\n", "renumber\t1\t0,40,-1,32767,3,4\n"); }, true },
+        { "two entries onto one", [&] { journalWith("renumber\t1\t0,1,-1,2,3,4\n", "renumber\t1\t0,1,-1,1,3,4\n"); }, true },
+        { "a list lowered that no database file of the save holds", [&] { journalWith("end\n", "database\t9\t1\nend\n"); }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpWhat);
+        Reset();
+        c.make();
+        CommonPaletteFinish finish = FinishCommonPaletteSave();
+        ExpectFiles({});
+        EXPECT_EQ(finish.bDamaged, c.bDamaged);
+        EXPECT_TRUE(finish.vDone.empty());
+        if (c.bDamaged) {
+            EXPECT_TRUE(FileExists(JOURNAL));
+            EXPECT_TRUE(SetAsideCommonPaletteSave().bDone);
+            EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::UNKNOWN);
+            EXPECT_EQ(NumberingOf(STAGE_P), FileNumbering::UNKNOWN);
+            continue;
+        }
+        EXPECT_TRUE(finish.bPaletteLost && finish.aside.bDone && !finish.Unfinished());
+        EXPECT_TRUE(finish.LeavesOthers());             // a warning: the save was not made
+        std::string text = CommonPaletteFinishText(finish);
+        EXPECT_EQ(text.find("前回のコモンパレットの保存が途中で終わっていましたが、保存したコモンパレットのデータがなくなっていて、"
+                            "data\\CommonPalette.cplt4 は保存する前のままなので、続きを行えません！"), 0u) << text;
+        EXPECT_NE(text.find(finish.aside.strJournal), std::string::npos) << text;
+        EXPECT_FALSE(FileExists(JOURNAL));
+        for (const char* file : { OPTIONS, STAGE_A, STAGE_P }) EXPECT_EQ(NumberingOf(file), FileNumbering::FOLLOWS) << file;
+    }
 }

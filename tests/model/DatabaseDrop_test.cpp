@@ -124,3 +124,20 @@ TEST_F(DatabaseDrop, EveryFileHoldsWhatTheQuestionSaidAndAKillLeavesAllOrNothing
         EXPECT_FALSE(FolderExists("data\\work\\palette"));
     }
 }
+
+// A drop that a file stops leaves the database in memory as it was, its own references too, so
+// that the window can put it back as it was before 適用.
+TEST_F(DatabaseDrop, ARefusedDropLeavesTheDatabaseInMemoryAsItWas)
+{
+    int last = MakeProject();
+    ASSERT_TRUE(SetFileAttributesA(DROP_ANIME, FILE_ATTRIBUTE_READONLY));
+    g_Database.m_vBmpCharaExc.resize(last);
+    cDatabaseDrop drop;
+    drop.SetEnd(DB_BMP_CHARA_EXC, last);
+    CommonPaletteSave save = SaveDatabaseWithFiles(drop);
+    SetFileAttributesA(DROP_ANIME, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(save.bSaved);
+    EXPECT_EQ(save.vRefused, std::vector<std::string>{ DROP_ANIME });
+    EXPECT_EQ(g_Database.m_vAnime[1].m_nSampleNo, last);
+    EXPECT_EQ(StoredNames(), (std::vector<int>{ last, last, last, last, last, last + 1 }));
+}

@@ -544,12 +544,57 @@ TEST_F(ProjCheck, FilesOfAPaletteSaveThatNeverReachedItsJournalAreNamedAndRemove
     CutPaletteSaveShort(0);
     ASSERT_FALSE(FileExists("project\\data\\work\\CommonPalette.journal"));
     ProgramRun check = RunProjCheck("project");
-    EXPECT_NE(check.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかったコモンパレットの保存が残したファイル（削除してかまいません）"),
+    EXPECT_NE(check.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかった保存が残したファイル（削除してかまいません）"),
               std::string::npos) << check.strOutput;
     ProgramRun rewrite = RunProjCheck("project --rewrite");
-    EXPECT_NE(rewrite.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかったコモンパレットの保存が残したファイル（削除しました）"),
+    EXPECT_NE(rewrite.strOutput.find("data\\work\\palette\\0.new\t-\t一時ファイル\t行われなかった保存が残したファイル（削除しました）"),
               std::string::npos) << rewrite.strOutput;
     EXPECT_FALSE(FolderExists("project\\data\\work\\palette"));
+}
+
+// A save whose palette is neither prepared nor on disk is named with the reason, and --rewrite puts
+// nothing in place: it sets the save aside whole, and the stage keeps the palette's numbering.
+TEST_F(ProjCheck, ASaveWhosePaletteIsLostIsSetAsideWholeByTheRewrite)
+{
+    CutPaletteSaveShort(1);                         // the journal written, nothing in place
+    ASSERT_TRUE(DeleteFileA("project\\data\\work\\palette\\0.new"));
+    std::vector<uint8_t> stage = ReadFileBytes("project\\data\\stg4\\a.stg4_616");
+    const char* lost = "data\\work\\CommonPalette.journal\t-\t保存途中\t中断されたコモンパレットの保存：保存したコモンパレットのデータがなくなっていて、"
+                       "data\\CommonPalette.cplt4 は保存する前のままなので、続きを行えません";
+    ProgramRun check = RunProjCheck("project");
+    EXPECT_EQ(check.nExit, 1);
+    EXPECT_NE(check.strOutput.find(lost), std::string::npos) << check.strOutput;
+    ProgramRun rewrite = RunProjCheck("project --rewrite");
+    EXPECT_NE(rewrite.strOutput.find("\t中断されたコモンパレットの保存を、別の名前で残しました"), std::string::npos) << rewrite.strOutput;
+    EXPECT_NE(rewrite.strOutput.find("data\\stg4\\a.stg4_616\t-\t正常\t保存する前のデータの並びのままです"), std::string::npos)
+        << rewrite.strOutput;
+    EXPECT_FALSE(FileExists("project\\data\\work\\CommonPalette.journal"));
+    cEdStage after;
+    ASSERT_TRUE(after.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
+    EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 2);                     // c2 in the palette on disk
+}
+
+// --set-aside that cannot write the record of the files it leaves behind says so, and sets nothing
+// aside; the saves set aside earlier are named as the author's to keep or remove.
+TEST_F(ProjCheck, SettingASaveAsideSaysWhatItCouldNotWriteAndNamesTheSavesKept)
+{
+    CutPaletteSaveShort(3);                         // the palette and the options in place
+    ASSERT_TRUE(CreateDirectoryA("project\\data\\work\\CommonPalette.numbering", nullptr));
+    ProgramRun refused = RunProjCheck("project --set-aside");
+    EXPECT_NE(refused.strOutput.find("data\\work\\CommonPalette.numbering\t-\t保存途中\t中断されたコモンパレットの保存を、"
+                                     "別の名前で残せませんでした（書き込めません。"), std::string::npos) << refused.strOutput;
+    EXPECT_TRUE(FileExists("project\\data\\work\\CommonPalette.journal"));
+    ASSERT_TRUE(RemoveDirectoryA("project\\data\\work\\CommonPalette.numbering"));
+    ProgramRun aside = RunProjCheck("project --set-aside");
+    EXPECT_FALSE(FileExists("project\\data\\work\\CommonPalette.journal"));
+    ProgramRun check = RunProjCheck("project");
+    const char* kept = "\t-\t正常\t別の名前で残した保存です。エディタも projcheck も、もう使いません（中身が要らなければ削除してかまいません）";
+    for (const char* name : { "data\\work\\CommonPalette-", "data\\work\\palette-" }) {
+        size_t at = check.strOutput.find(name);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << check.strOutput;
+        size_t end = check.strOutput.find('\n', at);
+        EXPECT_NE(check.strOutput.substr(at, end - at).find(kept), std::string::npos) << check.strOutput.substr(at, end - at);
+    }
 }
 
 int main(int argc, char** argv)

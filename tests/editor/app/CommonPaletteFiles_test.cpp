@@ -15,6 +15,7 @@
 #include "model/CommonPaletteChanges.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
+#include "model/ProjectGlobals.h"
 #include "tests/support/RecordBytes.h"
 #include <algorithm>
 #include <cstring>
@@ -608,6 +609,44 @@ TEST_F(CommonPaletteFiles, TheProjectsDefaultRecordsFollowTheCommonPalette)
     }
 }
 
+// The project options a palette save set aside leaves in the numbering before it (another program
+// held them) are used in the current numbering at the next start, and once the editor writes them
+// they follow it and are never renumbered again: they keep naming what the complete save made them
+// name.
+TEST_F(CommonPaletteFiles, ProjectOptionsASaveSetAsideLeftBehindAreRenumberedOnce)
+{
+    PrjOption.m_DefaultBlock.m_nItemPalette = PALETTE_COMMON;
+    PrjOption.m_DefaultBlock.m_nItemIndex = 2;
+    cEdFlow flow;
+    flow.m_vCommand = { SummonOf(3) };
+    PrjOption.m_DefaultChara.m_vFlow = { flow };
+    ASSERT_TRUE(SaveProjectOptions(StageEdit.m_CommonChanges));
+    auto named = DefaultsName(PrjOption);
+    EntryCommand(1, CMD_ENTRY_INSERT_NEW, KIND_ITEM);
+    EntryCommand(1, CMD_ENTRY_INSERT_NEW);
+    HANDLE h = CreateFileA(OPTIONS_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");         // the save that cannot put them in place: set it aside
+    Save();
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    ASSERT_EQ(NumberingOf(OPTIONS_FILE), FileNumbering::OLD);
+    Quit();                                         // the close cannot write them yet
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(DefaultsName(PrjOption), named);
+    EXPECT_NE(Boxes().find("[コモンパレットの保存] 次のファイルは、別の名前で残したコモンパレットの保存の前のデータの並びのままで、"
+                           "まだ書き換えられません！"), std::string::npos) << Boxes();
+    for (const char* said : { "\ndata\\PrjOption.dat : 書き込めません", "エディタは今のデータの並びに直して読み込み" })
+        EXPECT_NE(ReadFileText("Report_Editor.txt").find(said), std::string::npos) << said;
+    CloseHandle(h);
+    Quit();                                         // written from memory, in the current numbering
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Boxes().find("[コモンパレットの保存]"), std::string::npos) << Boxes();
+    EXPECT_FALSE(FileExists(OtherNumberingPath()));
+    cPrjOption stored;
+    ASSERT_TRUE(stored.LoadFromFile(OPTIONS_FILE));
+    EXPECT_EQ(DefaultsName(stored), named);
+}
+
 // Erasing a common entry that the project's defaults name asks first, names them, and says what
 // becomes of what names the entry.
 TEST_F(CommonPaletteFiles, TheEraseQuestionSaysWhatBecomesOfSummonsAndNamesTheDefaults)
@@ -653,7 +692,7 @@ TEST_F(CommonPaletteFiles, ASaveKilledAtAnyPointIsFinishedAtTheNextStart)
         auto now = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
         if (stop == 0) {
             // The author believes the change saved: one box says it was not.
-            EXPECT_NE(boxes.find("[コモンパレットの保存] 前回のコモンパレットの保存は、ファイルを書き換える前に中断されたので、行われませんでした。"),
+            EXPECT_NE(boxes.find("[途中で終わった保存] 前回の保存は、ファイルを書き換える前に中断されたので、行われませんでした。"),
                       std::string::npos) << boxes;
             EXPECT_NE(ReportText().find("プロジェクトは、その保存をする前のままです。"), std::string::npos);
             EXPECT_TRUE(now == original);
@@ -755,11 +794,19 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_FALSE(OpenStage(STAGE2));
     EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、開けません！"),
               std::string::npos) << Boxes();
-    // Ctrl+S of a stage the waiting save holds is refused with one box that names why; a stage it
-    // does not hold is saved (名前を付けて保存 to a new file), with no box.
+    // Ctrl+S of a stage whose file the waiting save has put in place, holding what the editor
+    // shows, writes nothing new and says nothing; edited since, it is refused with one box that
+    // names why; a stage the save does not hold is saved (名前を付けて保存 to a new file), with no box.
     _putenv_s("VORNELDA_BOX_ANSWER", "cancel");
     StageEdit.m_bStageChanged = 1;
     size_t before = Boxes().size();
+    Save();
+    EXPECT_EQ(Boxes().substr(before), "");
+    EXPECT_EQ(StageEdit.m_bStageChanged, 0);
+    EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    Stage.m_strName += "!";
+    StageEdit.m_bStageChanged = 1;
+    before = Boxes().size();
     Save();
     std::string told = Boxes().substr(before);
     EXPECT_EQ(told.find("MessageBox [コモンパレットの保存] data\\stg4\\Stage1.stg4_616 は、途中で終わったコモンパレットの保存が書き換えるファイルなので、保存できません！"), 0u)
@@ -767,6 +814,10 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_EQ(told.find("MessageBox [", 1), std::string::npos) << told;
     EXPECT_EQ(StageEdit.m_bStageChanged, 1);
     EXPECT_TRUE(ReadFileBytes(STAGE1) == saved[STAGE1]);
+    StageEdit.m_bStageChanged = 0;                  // unchanged as the editor counts, yet not what the file holds
+    before = Boxes().size();
+    Save();
+    EXPECT_EQ(Boxes().substr(before), told);
     before = Boxes().size();
     RunWithModalAction(ChoosingFile(FullPath("data\\stg4\\Copy.stg4_616")), [this] { Command(CMD_SAVE_STAGE_AS); },
                        "保存先のファイルの選択");
@@ -775,7 +826,11 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_EQ(StageEdit.m_bStageChanged, 0);
     cEdStage copy;
     EXPECT_TRUE(copy.LoadFromFile("data\\stg4\\Copy.stg4_616"));
+    // A stage the save has put in place opens, and the author is told it cannot be saved meanwhile.
+    before = Boxes().size();
     ASSERT_TRUE(OpenStage(STAGE1));
+    EXPECT_EQ(Boxes().substr(before).find("MessageBox [コモンパレットの保存] data\\stg4\\Stage1.stg4_616 は、途中で終わったコモンパレットの保存が"
+                                          "書き換えたファイルなので、その保存が済むまで保存できません！"), 0u) << Boxes().substr(before);
     // With the palette's order changed the stage is saved with the palette or not at all: one box
     // says so and offers to set the waiting save aside.
     EntryCommand(1, CMD_ENTRY_INSERT_NEW);
@@ -800,10 +855,24 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_TRUE(ReadFileBytes(OPTIONS_FILE) == saved[OPTIONS_FILE]);
     Quit();
 
+    // Once the stage is let go, the close's try of the save finishes it, says so, and writes the
+    // options; the next start has nothing left to finish.
+    ASSERT_TRUE(Start("cancel"));
+    PrjOption.m_nOldVerStage = PrjOption.m_nOldVerStage == 0 ? 1 : 0;
+    int oldVersionChoice = PrjOption.m_nOldVerStage;
     CloseHandle(h);
+    before = Boxes().size();
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    told = Boxes().substr(before);
+    EXPECT_EQ(told.find("MessageBox [コモンパレットの保存] 前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。"), 0u) << told;
+    EXPECT_EQ(told.find("MessageBox [", 1), std::string::npos) << told;
+    Quit();
+    cPrjOption options;
+    ASSERT_TRUE(options.LoadFromFile(OPTIONS_FILE));
+    EXPECT_EQ(options.m_nOldVerStage, oldVersionChoice);
     ASSERT_TRUE(Start());
-    EXPECT_NE(Boxes().find("[コモンパレットの保存] 前回のコモンパレットの保存が途中で終わっていたので、続きを行いました。"), std::string::npos)
-        << Boxes();
+    EXPECT_EQ(Boxes().find("[コモンパレットの保存]"), std::string::npos) << Boxes();
     EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
     EXPECT_TRUE(ReadFileBytes(STAGE2) == saved[STAGE2]);
     EXPECT_TRUE(OpenStage(STAGE2));
@@ -828,7 +897,7 @@ TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpen
     std::string report = ReportText();
     for (const char* said : { "MessageBox [コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
                               "次のファイルは、保存する前のデータの並びのままで、まだ書き換えられません！",
-                              "data\\stg4\\Stage2.stg4_616 : still in the numbering before a common palette save that was set aside",
+                              "data\\stg4\\Stage2.stg4_616 : still in the numbering before a save that was set aside",
                               "開くときやプロジェクトのチェック（projcheck --rewrite）で、新しいデータの並びに書き換えます。" })
         EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
     EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::OLD);
@@ -840,7 +909,7 @@ TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpen
     CloseHandle(h);
     EXPECT_TRUE(OpenStage(STAGE2));
     EXPECT_NE(Boxes().find("[コモンパレットの保存] data\\stg4\\Stage2.stg4_616 は、別の名前で残したコモンパレットの保存の前のデータの並びのままだったので、"
-                           "今のコモンパレットのデータの並びに書き換えました。"), std::string::npos) << Boxes();
+                           "今のデータの並びに書き換えました。"), std::string::npos) << Boxes();
     EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::FOLLOWS);
     EXPECT_EQ(FirstDifference(complete, MeaningsAtNextStart()), "");
 }
@@ -855,7 +924,8 @@ TEST_F(CommonPaletteFiles, AfterADamagedJournalIsSetAsideEveryStageIsNamedUntilT
     ASSERT_TRUE(Start("yes"));                      // set it aside
     std::string boxes = Boxes();
     for (const char* said : { "[コモンパレットの保存] 途中で終わったコモンパレットの保存を、次の名前で残しました。",
-                              "[コモンパレットの保存] どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります" })
+                              "[コモンパレットの保存] 読めなかったコモンパレットの保存の記録を別の名前で残したので、"
+                              "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります" })
         EXPECT_NE(boxes.find(said), std::string::npos) << said << "\n" << boxes;
     const char* named = "[コモンパレットの保存] 読めなかったコモンパレットの保存の記録を別の名前で残したので、"
                         "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります！";
@@ -870,6 +940,46 @@ TEST_F(CommonPaletteFiles, AfterADamagedJournalIsSetAsideEveryStageIsNamedUntilT
     before = Boxes().size();
     EXPECT_TRUE(OpenStage(STAGE2));
     EXPECT_EQ(Boxes().substr(before), "");
+}
+
+// A record of the files in another numbering that cannot be read is named as such, at the start and
+// at each open, never as a journal set aside.
+TEST_F(CommonPaletteFiles, ADamagedNumberingRecordIsNamedAsItIs)
+{
+    Quit();
+    ASSERT_TRUE(WriteFileText(OtherNumberingPath(), "not a record"));
+    ASSERT_TRUE(Start());
+    _putenv_s("VORNELDA_BOX_ANSWER", "no");
+    EXPECT_TRUE(OpenStage(STAGE2));
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    std::string boxes = Boxes();
+    std::string reason = "MessageBox [コモンパレットの保存] 別のデータの並びのファイルの記録 data\\work\\CommonPalette.numbering が"
+                         "読めないので、どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります";
+    EXPECT_NE(boxes.find(reason + "。"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find(reason + "！"), std::string::npos) << boxes;
+    EXPECT_EQ(boxes.find("別の名前で残した"), std::string::npos) << boxes;
+}
+
+// A lowered データ数 cut short is told at the next start as the database's save it is.
+TEST_F(CommonPaletteFiles, ADatabaseSaveCutShortIsToldAsOne)
+{
+    Quit();
+    ASSERT_TRUE(g_Database.LoadAll());
+    ASSERT_TRUE(CommonPalette.LoadFromFile(PALETTE_FILE));
+    ASSERT_TRUE(PrjOption.LoadFromFile(OPTIONS_FILE));
+    int end = g_Database.GetListCount(DB_BGM) - 1;
+    g_Database.m_vBgm.resize(end);
+    cDatabaseDrop drop;
+    drop.SetEnd(DB_BGM, end);
+    SetCommonPaletteSaveStop([](int step) { return step == 1; });
+    SaveDatabaseWithFiles(drop);
+    SetCommonPaletteSaveStop(nullptr);
+    ASSERT_TRUE(FileExists(CommonPaletteJournalPath()));
+    ASSERT_TRUE(Start());
+    EXPECT_NE(Boxes().find("MessageBox [データベースの保存] 前回のデータベースの保存が途中で終わっていたので、続きを行いました。"),
+              std::string::npos) << Boxes();
+    EXPECT_EQ(Boxes().find("コモンパレットの保存"), std::string::npos) << Boxes();
+    EXPECT_EQ(g_Database.GetListCount(DB_BGM), end);
 }
 
 // An erase of a common entry that the project's defaults name, declined with the palette at the

@@ -149,10 +149,13 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
               return FormatText("data\\database\\Anime.dat\n　%sのサンプル：キャラの専用bmp %d番 → %d番",
                                 DatabaseEntryName(DB_ANIME, 1, anime.m_strName).c_str(), n, n - 1);
           },
-          [] {
+          [this] {
+              // The page's working copy, which 適用 or OK stores next, holds it too.
+              int shown = static_cast<cAnimePage*>(m_lpWnd->Page(1))->Working()[1].m_nSampleNo;
               cDatabaseAside aside;
               cEdDatabase stored;
-              return stored.LoadListFile(DB_ANIME, "data\\database\\Anime.dat") ? (int)stored.m_vAnime[1].m_nSampleNo : -2;
+              return stored.LoadListFile(DB_ANIME, "data\\database\\Anime.dat") && stored.m_vAnime[1].m_nSampleNo == shown
+                         ? shown : -2;
           }, -1 },
         { 9, IDC_DB_LIST_BGM, DB_BGM, [](int n) { g_System.m_nnBgm[0] = n; },
           [](int n) { return FormatText("data\\System.dat\n　システム設定のタイトルのBGM：BGM %d番 → なし", n); },
@@ -222,6 +225,46 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
     EXPECT_EQ(ReadFileText("Report_Editor.txt").substr(logged).find("データ削除の確認"), std::string::npos);
     EXPECT_EQ((int)ListRows(pictures, IDC_DB_LIST_PICTURE).size(), rows - 1);
     _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+}
+
+// A drop that a file stops writes nothing and leaves the database in memory as it was before 適用:
+// the next 適用 tries the drop again, and never writes the lists lowered alone while a stage still
+// names the dropped entry; once the file can be written the drop is made whole.
+TEST_F(Database, ARefusedDropChangesNothingAndTheNextApplyTriesItAgain)
+{
+    HWND page = Page(8);
+    ASSERT_NE(page, nullptr);
+    int count = g_Database.GetListCount(DB_SOUND), last = count - 1;
+    cEdStage stage;
+    stage.m_vPalItem.resize(2);
+    stage.m_vPalItem[1].m_nSound = (int16_t)last;
+    ASSERT_TRUE(stage.SaveToFile("data\\stg4\\Extra.stg4_616"));
+    ASSERT_TRUE(SetFileAttributesA("data\\stg4\\Extra.stg4_616", FILE_ATTRIBUTE_READONLY));
+    std::vector<uint8_t> sounds = ReadFileBytes("data\\database\\Sound.dat");
+    int shown = (int)ListRows(page, IDC_DB_LIST_SOUND).size() - 1;
+    RunWithModalAction([&](HWND hDlg) {
+        Type(hDlg, 1003, std::to_string(shown - 1).c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { ::Click(page, IDC_DB_COUNT); }, "データ数");
+    for (int apply = 0; apply < 2; ++apply) {
+        SCOPED_TRACE(apply);
+        size_t logged = ReadFileText("Report_Editor.txt").size();
+        Apply();
+        EXPECT_NE(ReadFileText("Report_Editor.txt").substr(logged).find(
+                      "MessageBox [データベースの保存] 次のファイルを読み込めないか書き込めないので、データベースを保存しませんでした！"),
+                  std::string::npos);
+        EXPECT_EQ(g_Database.GetListCount(DB_SOUND), count);
+        EXPECT_TRUE(ReadFileBytes("data\\database\\Sound.dat") == sounds);
+    }
+    SetFileAttributesA("data\\stg4\\Extra.stg4_616", FILE_ATTRIBUTE_NORMAL);
+    Apply();
+    EXPECT_EQ(g_Database.GetListCount(DB_SOUND), last);
+    cDatabaseAside aside;
+    cEdDatabase stored;
+    ASSERT_TRUE(stored.LoadListFile(DB_SOUND, "data\\database\\Sound.dat"));
+    EXPECT_EQ(stored.GetListCount(DB_SOUND), last);
+    ASSERT_TRUE(stage.LoadFromFile("data\\stg4\\Extra.stg4_616"));
+    EXPECT_EQ(stage.m_vPalItem[1].m_nSound, 0);
 }
 
 // A question with more uses than it shows names the report log, which holds every one of them.
@@ -540,3 +583,66 @@ TEST_F(Database, ThePlayButtonsFailWithAMessageAndAnEmptyPathPlaysNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The editor with Stage1 open, edited before the database window is opened.
+class DatabaseAfterStageEdits : public EditorSession {
+protected:
+    void SetUp() override
+    {
+        EditorSession::SetUp();
+        RegisterProjectWindows();
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(OpenStage(STAGE));
+    }
+    static constexpr const char* STAGE = "data\\stg4\\Stage1.stg4_616";
+};
+
+} // namespace
+
+// Once a drop is saved, nothing the stage editor holds names a dropped entry: Ctrl+Z brings back the
+// stage as the drop left it, so that Ctrl+S writes what the question said, and the pen and the
+// palette clipboard hold it too.
+TEST_F(DatabaseAfterStageEdits, AnUndoAfterADropBringsBackNoDroppedEntry)
+{
+    int last = g_Database.GetListCount(DB_SOUND) - 1;
+    CommonPalette.m_vItem[1].m_nGraphic = 1;
+    CommonPalette.m_vItem[1].m_nSound = (int16_t)last;
+    PrjOption.m_bbCommonPlaceInherit[ENTRY_ITEM][11] = 0;      // the placed item's own sound effect
+    Command(CMD_KIND_ITEM);
+    PickEntry(0, KIND_ITEM, 1);
+    Click(2, 2);
+    Click(4, 4);
+    StageEdit.m_nSelPalette = 0;
+    StageEdit.m_nSelIndex = 1;
+    SendMessageA(Window().PaletteWindow(0, KIND_ITEM)->GetHandle(), WM_COMMAND, CMD_ENTRY_COPY, 0);
+    ASSERT_EQ(Stage.m_vItem[Stage.CellIndex(2, 2)].m_nSound, last);
+    ASSERT_TRUE(StageEdit.m_spClipItem);
+
+    Command(CMD_DATABASE);
+    cDatabaseWnd* lpWnd = OpenDatabaseWindow();
+    ASSERT_NE(lpWnd, nullptr);
+    lpWnd->SetPage(8);
+    HWND page = lpWnd->GetPageObject(8)->GetHandle();
+    int shown = (int)ListRows(page, IDC_DB_LIST_SOUND).size() - 1;
+    RunWithModalAction([&](HWND hDlg) {
+        Type(hDlg, 1003, std::to_string(shown - 1).c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { ::Click(page, IDC_DB_COUNT); }, "データ数");
+    SendMessageA(lpWnd->GetHandle(), PSM_APPLY, 0, 0);
+    ASSERT_EQ(g_Database.GetListCount(DB_SOUND), last);
+    EXPECT_EQ(StageEdit.m_vPenItem[0].m_nSound, 0);
+    EXPECT_EQ(StageEdit.m_spClipItem->m_nSound, 0);
+
+    Command(CMD_UNDO);
+    EXPECT_EQ(Stage.m_vItem[Stage.CellIndex(2, 2)].m_nSound, 0);
+    Command(CMD_SAVE_STAGE);
+    Pump();
+    cDatabaseAside aside;
+    cEdStage stored;
+    ASSERT_TRUE(stored.LoadFromFile(STAGE));
+    const cEdItem& item = stored.m_vItem[stored.CellIndex(2, 2)];
+    EXPECT_NE(item.m_nGraphic, 0);
+    EXPECT_EQ(item.m_nSound, 0);
+}
