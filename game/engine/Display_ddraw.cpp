@@ -2,8 +2,8 @@
 // off-screen back buffer, and the window's present. Each step that fails writes its line to the
 // report log and gives the code that DDInitResult names.
 #include "game/engine/Display.h"
+#include "game/engine/DisplayWait.h"
 #include "game/engine/Engine_local.h"
-#include "game/engine/SurfaceLock.h"
 #include "core/Report.h"
 
 namespace {
@@ -180,8 +180,11 @@ int DDInitWindow(HWND hWnd)
 // last one, as Direct3D lets the frames before a present run ahead: a lock waits only for what is
 // queued on its own surface, so the one-pixel mark is locked, not the back buffer, which would
 // wait for the frame just queued too; waiting for the last frame's mark instead held the game
-// back by a frame's drawing (a fifth less frames beside busy loops).
-void DDPresentToWindow()
+// back by a frame's drawing (a fifth less frames beside busy loops). The mark is asked without
+// waiting and the processor given away between asks: Wine's waiting lock spins, and took the
+// processor from the very thread it waited for. Only a display later than the limit is waited for
+// with the waiting lock, so that the game never runs further ahead.
+void DDPresentToWindow(int nFps)
 {
     IDirectDrawSurface7* lpPrimary = DDSurfaceOf(&g_PrimarySD);
     IDirectDrawSurface7* lpBack = DDSurfaceOf(&BackBuffer);
@@ -189,13 +192,17 @@ void DDPresentToWindow()
     if (!QueueBlt(lpPrimary, &g_rcClient, lpBack, nullptr, 0)) lpPrimary->Blt(&g_rcClient, lpBack, nullptr, DDBLT_WAIT, nullptr);
     static int s_nMark;
     s_nMark = (s_nMark + 1) % FRAME_MARKS;
-    DDSURFACEDATA* lpMarkSD = &g_FrameMarkSD[s_nMark];
-    IDirectDrawSurface7* lpMark = DDSurfaceOf(lpMarkSD);
+    IDirectDrawSurface7* lpMark = DDSurfaceOf(&g_FrameMarkSD[s_nMark]);
     if (!lpMark) return;
-    {
-        cSurfaceLock waitForMark;
-        waitForMark.Lock(lpMarkSD);
-    }
+    DDCallWithoutSpinning(
+        [lpMark](DWORD dwFlags) {
+            DDSURFACEDESC2 desc = {};
+            desc.dwSize = sizeof(desc);
+            HRESULT hr = lpMark->Lock(nullptr, &desc, dwFlags | DDLOCK_READONLY, nullptr);
+            if (SUCCEEDED(hr)) lpMark->Unlock(nullptr);
+            return hr;
+        },
+        DDLOCK_DONOTWAIT, DDLOCK_WAIT, nFps);
     RECT rc = { 0, 0, 1, 1 };
     DDBLTFX fx = {};
     fx.dwSize = sizeof(fx);
