@@ -181,9 +181,11 @@ int DDInitWindow(HWND hWnd)
 // queued on its own surface, so the one-pixel mark is locked, not the back buffer, which would
 // wait for the frame just queued too; waiting for the last frame's mark instead held the game
 // back by a frame's drawing (a fifth less frames beside busy loops). The mark is asked without
-// waiting and the processor given away between asks: Wine's waiting lock spins, and took the
-// processor from the very thread it waited for. Only a display later than the limit is waited for
-// with the waiting lock, so that the game never runs further ahead.
+// waiting and the processor given away between asks, for at most the wait's limit: a waiting lock
+// may spin, and Wine's took the processor from the very thread it waited for. A display later
+// than that is not waited for any longer: the frame limiter lets the game wait no longer either.
+// (Wine 8 takes DDLOCK_DONOTWAIT and waits all the same, spinning, while it draws on a thread of
+// its own: the player's prefix has the game draw on its own thread, scripts/setup.)
 void DDPresentToWindow(int nFps)
 {
     IDirectDrawSurface7* lpPrimary = DDSurfaceOf(&g_PrimarySD);
@@ -194,15 +196,15 @@ void DDPresentToWindow(int nFps)
     s_nMark = (s_nMark + 1) % FRAME_MARKS;
     IDirectDrawSurface7* lpMark = DDSurfaceOf(&g_FrameMarkSD[s_nMark]);
     if (!lpMark) return;
-    DDCallWithoutSpinning(
-        [lpMark](DWORD dwFlags) {
+    DDWaitForDisplay(
+        [lpMark] {
             DDSURFACEDESC2 desc = {};
             desc.dwSize = sizeof(desc);
-            HRESULT hr = lpMark->Lock(nullptr, &desc, dwFlags | DDLOCK_READONLY, nullptr);
+            HRESULT hr = lpMark->Lock(nullptr, &desc, DDLOCK_DONOTWAIT | DDLOCK_READONLY, nullptr);
             if (SUCCEEDED(hr)) lpMark->Unlock(nullptr);
-            return hr;
+            return hr != DDERR_WASSTILLDRAWING;
         },
-        DDLOCK_DONOTWAIT, DDLOCK_WAIT, nFps);
+        DDDisplayWaitLimit(nFps));
     RECT rc = { 0, 0, 1, 1 };
     DDBLTFX fx = {};
     fx.dwSize = sizeof(fx);
