@@ -326,8 +326,10 @@ HRESULT PresentWithoutSpinning(int nFps)
     IDirect3DSwapChain9* lpSwapChain = nullptr;
     HRESULT hr;
     if (SUCCEEDED(g_lpDevice->GetSwapChain(0, &lpSwapChain))) {
-        hr = DDCallWithoutSpinning([lpSwapChain](DWORD dwFlags) { return lpSwapChain->Present(nullptr, nullptr, nullptr, nullptr, dwFlags); },
-                                   D3DPRESENT_DONOTWAIT, 0, nFps);
+        auto present = [lpSwapChain](DWORD dwFlags) {
+            return lpSwapChain->Present(nullptr, nullptr, nullptr, nullptr, dwFlags);
+        };
+        hr = DDCallWithoutSpinning(present, D3DPRESENT_DONOTWAIT, 0, nFps);
         lpSwapChain->Release();
     } else {
         hr = g_lpDevice->Present(nullptr, nullptr, nullptr, nullptr);

@@ -556,7 +556,8 @@ TEST_F(StageTest, EachOpenReadsIntoTheStageSetAsideAndHoldsTheFileAlone)
 
     std::vector<uint8_t> open = WriteRecordBytes(Stage);
     std::vector<uint8_t> whole = ReadFileBytes(files[0].path);
-    ByteWriter().Append(std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() * 2 / 3)).SaveTo("data\\stg4\\cut.stg4_616");
+    ByteWriter().Append(std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() * 2 / 3))
+        .SaveTo("data\\stg4\\cut.stg4_616");
     EXPECT_EQ(LoadStageThreaded("data\\stg4\\cut.stg4_616", 0, nullptr), 0);
     EXPECT_EQ(WriteRecordBytes(Stage), open);
     ASSERT_EQ(LoadStageThreaded(files[0].path, 0, nullptr), 1);

@@ -39,7 +39,8 @@ struct PacedRun {
             DWORD drawn = clock.Now() + drawing[nDrawn++ % 5];
             // The blanks fall every 1000 / nRefreshHz ms from time 0; the present returns on the
             // first whole millisecond from the next one.
-            DWORD shown = (DWORD)(((unsigned long long)drawn * nRefreshHz + 999) / 1000 * 1000 + nRefreshHz - 1) / nRefreshHz;
+            DWORD shown =
+                (DWORD)(((unsigned long long)drawn * nRefreshHz + 999) / 1000 * 1000 + nRefreshHz - 1) / nRefreshHz;
             clock.Advance(shown - clock.Now());
             vFrames.push_back(shown);
         }
