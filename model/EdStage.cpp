@@ -51,6 +51,14 @@ void cEdStage::SetDefault()
     SetSize(STAGE_MIN_WIDTH, STAGE_MIN_HEIGHT, 0, 0);
 }
 
+void cEdStage::ResetKeepingGrids()
+{
+    ResetStagePalette(m_vPalBlock);
+    ResetStagePalette(m_vPalChara);
+    ResetStagePalette(m_vPalItem);
+    SetDefaultSettings();
+}
+
 void cEdStage::Normalize(bool bCheckCells)
 {
     cOwnStagePalette palettes(PaletteLists());

@@ -45,6 +45,10 @@ public:
     void CopySettings(const cEdStage& source, bool bClear);
     // Exchanges the whole document with another: settings, palette and grids (these without a copy).
     void Swap(cEdStage& other);
+    // A new stage's settings and palette; the grids' records stay, unmatched to the settings, as
+    // the storage of the next read (which empties them in place, EmptyGrids): nothing but a read
+    // may follow.
+    void ResetKeepingGrids();
     cPaletteLists PaletteLists()        { return cPaletteLists{ &m_vPalBlock, &m_vPalChara, &m_vPalItem }; }
 
     // Re-resolves one kind: stage palette entries from the common palette, then placed records

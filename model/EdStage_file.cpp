@@ -185,15 +185,20 @@ int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget,
         if (RecoverStageFileState(file.c_str()) != StageRecovery::RECOVERED) return 0;
     }
     // The open stage waits aside until the new one has been read whole, and nothing half-read
-    // stays in use.
-    std::unique_ptr<cEdStage> lpOpen(new (std::nothrow) cEdStage);
-    if (!lpOpen) {
+    // stays in use. The new one is read into the stage that the last open set aside, whose
+    // records it reuses: read into new records, a large stage took five times as long, most of it
+    // in taking memory for every record's lists and giving the old stage's back.
+    static std::unique_ptr<cEdStage> s_lpSpare;
+    if (!s_lpSpare) s_lpSpare.reset(new (std::nothrow) cEdStage);
+    if (!s_lpSpare) {
         OutOfMemory();
         return 0;
     }
-    lpOpen->Swap(Stage);
+    cEdStage& aside = *s_lpSpare;
+    aside.ResetKeepingGrids();
+    aside.Swap(Stage);
     // The wheel direction is the editor's while it runs; only a file older than the setting resets it.
-    Stage.m_nWheel = lpOpen->m_nWheel;
+    Stage.m_nWheel = aside.m_nWheel;
     Stage.m_strPath = file;
     Stage.m_bNewest = bNewest;
     RecoverStageFile(file.c_str());
@@ -206,7 +211,7 @@ int LoadStageThreaded(const char* path, int bNewest, cEdStage* lpSettingsTarget,
         result = LoadRecordThreaded(Stage, file.c_str(), thStageLoad, hProgress, &status);
     }
     if (result != ThreadedLoad::LOADED) {
-        Stage.Swap(*lpOpen);
+        Stage.Swap(aside);
         if (result == ThreadedLoad::FAILED) ErrorBox(StageLoadFailureText(file, status).c_str());
         return 0;
     }

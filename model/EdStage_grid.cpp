@@ -55,18 +55,17 @@ int cEdStage::SetSize(int width, int height, int anchorX, int anchorY)
     return 1;
 }
 
-// Grids of the size already are emptied in place, on every processor: an empty record assigned
-// over one keeps its storage, where building the grids again would give back and take again
-// memory for every record.
+// The grids are emptied in place, on every processor: an empty record assigned over one keeps its
+// storage, where building the grids again would give back and take again memory for every record
+// (under Wine's heap most of a large stage's read). Grids of another size keep the records they
+// have and take or give back only the difference.
 void cEdStage::EmptyGrids(std::unique_ptr<cParallelTask>* lpLater)
 {
     size_t cells = (size_t)CellCount();
     if (m_vBlock.size() != cells || m_vChara.size() != cells || m_vItem.size() != cells) {
-        m_vBlock.clear();
-        m_vChara.clear();
-        m_vItem.clear();
-        SetSize(m_nWidth, m_nHeight, 0, 0);
-        return;
+        m_vBlock.resize(cells);
+        m_vChara.resize(cells);
+        m_vItem.resize(cells);
     }
     auto emptyCharasAndItems = [this, chara = cEdChara(), item = cEdItem()](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {

@@ -77,6 +77,7 @@ setup_needed() {
   [ -f "$WINEPREFIX/.vornelda-no-debugger" ] || return 0
   [ -f "$E2E_WINEPREFIX/.vornelda-no-debugger" ] || return 0
   [ -f "$E2E_WINEPREFIX/.vornelda-test-drawing" ] || return 0
+  [ -f "$WINEPREFIX/.vornelda-player-drawing" ] || return 0
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || return 0
   command -v wine >/dev/null || return 0
   command -v oggenc >/dev/null || return 0
@@ -124,8 +125,8 @@ windows_for_display() {
 # Wine's Direct3D draws on a thread of its own, and the program's thread spins until that thread
 # has caught up whenever it reads a surface back. The test programs read pixels back at nearly
 # every check, and the spinning took half of their processor time: the programs named draw on
-# their own thread (Wine's setting per program, read when it starts). The game and the editor
-# keep Wine's default, but in the end-to-end runs' prefix (scripts/setup).
+# their own thread (Wine's setting per program, read when it starts). So do the game in the
+# player's prefix and the game and the editor in the end-to-end runs' prefix (scripts/setup).
 drawing_for_tests() {
   app_defaults Direct3D '"csmt"=dword:00000000' "$@"
 }

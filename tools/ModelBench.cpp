@@ -208,6 +208,7 @@ int main()
     printf("ratios to the floor: save %.2f (aim 1.5 or less), save through the backup %.2f, load %.2f (aim 3 or less), "
            "threaded load %.2f\n", stageSaveMs / plainWriteMs, overwriteMs / plainWriteMs, stageLoadMs / plainReadMs,
            threadedMs / plainReadMs);
+    printf("threaded load to the load: %.2f (aim 1.2 or less)\n", threadedMs / stageLoadMs);
     DeleteFileA(path);
     RemoveDirectoryA("data\\work");
     RemoveDirectoryA("data\\stg4");

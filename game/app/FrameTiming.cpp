@@ -9,6 +9,7 @@
 #include "game/app/StageScene.h"
 #include "game/data/GameGlobals.h"
 #include "game/data/ReplayFile.h"
+#include "game/engine/DisplayWait.h"
 #include "game/engine/Draw.h"
 #include "game/engine/Effects.h"
 #include "game/engine/Font.h"
@@ -33,13 +34,14 @@ bool StageRunsFast() { return g_lpCurrentStage && g_SceneManager.m_nFrameRate > 
 
 IDirectDrawSurface7* SurfaceOf(DDSURFACEDATA& sd) { return sd.lpDD ? sd.lpDD->lpSurface : nullptr; }
 
-// True when the limiter lets the next frame through; else the processor is given away for a
-// while instead of spinning.
+// True when the limiter lets the next frame through; else the processor is given away until the
+// frame is due (its whole milliseconds, at least one), never spun away: a spin took the processor
+// that the display's thread needed beside a load.
 bool FrameDueOrRest(DWORD dwNow, int nFps)
 {
     double wait = 0;
     if (s_Limiter.IsDue(dwNow, nFps, &wait)) return true;
-    Sleep(wait > 2.0 ? 1 : 0);
+    DDWaitRest(wait >= 2.0 ? (DWORD)wait : 1);
     return false;
 }
 
@@ -52,7 +54,7 @@ void WaitFrame()
     if ((lpDTCon && !g_Display.bVSync) || fps <= 0) return;
     // DirectDraw keeps the same schedule: whole milliseconds a frame ran play at 62.5 frames a
     // second, and a frame late beside a load was never made up.
-    while (!FrameDueOrRest(timeGetTime(), fps)) {}
+    while (!FrameDueOrRest(DDWaitNow(), fps)) {}
 }
 
 void FlipScreen()
@@ -66,12 +68,14 @@ void FlipScreen()
     if (!lpPrimary || !lpBack) return;
     if (g_Display.nWindowMode) {
         if (!StageRunsFast() && g_lpDD) g_lpDD->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
-        DDPresentToWindow();
+        DDPresentToWindow(g_SceneManager.m_nFrameRate);
     } else if (g_bPresentByBlit || StageRunsFast()) {
         RECT rc = { 0, 0, 640, 480 };
-        lpPrimary->BltFast(0, 0, lpBack, &rc, DDBLTFAST_WAIT);
+        DDCallWithoutSpinning([&](DWORD dwFlags) { return lpPrimary->BltFast(0, 0, lpBack, &rc, dwFlags); },
+                              DDBLTFAST_DONOTWAIT, DDBLTFAST_WAIT, g_SceneManager.m_nFrameRate);
     } else {
-        lpPrimary->Flip(nullptr, DDFLIP_WAIT);
+        DDCallWithoutSpinning([&](DWORD dwFlags) { return lpPrimary->Flip(nullptr, dwFlags); }, DDFLIP_DONOTWAIT,
+                              DDFLIP_WAIT, g_SceneManager.m_nFrameRate);
     }
     DDMovePixelsToSystemMemory(&BackBuffer);
 }
@@ -90,6 +94,12 @@ bool cFrameLimiter::IsDue(DWORD dwNow, int nFps, double* lpWait)
     const double frame = 1000.0 / nFps;
     // Signed: the second's start lies ahead of now once a second's frames have all run early.
     double late = (LONG)(dwNow - m_dwSecondStart) - m_nFrames * frame;
+    // The schedule runs at most a frame ahead of the clock; further ahead, the clock was set back
+    // (a test's own clock), and the count starts again as after a stall.
+    if (late < -STALL_FRAMES * frame) {
+        Restart(dwNow, nFps);
+        late = 0;
+    }
     if (late < 0) {
         if (lpWait) *lpWait = -late;
         return false;
@@ -106,7 +116,7 @@ bool cFrameLimiter::IsDue(DWORD dwNow, int nFps, double* lpWait)
 BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
 {
     if (!lpDTCon || nFps <= 0) return TRUE;
-    DWORD now = timeGetTime();
+    DWORD now = DDWaitNow();
     if (!FrameDueOrRest(now, nFps)) return FALSE;
     if (nInfo && lpInfoSheet)
         DDDrawFontSheetTextF(&BackBuffer, 0, 16, 8, 16, lpInfoSheet, "FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u",

@@ -4,17 +4,18 @@
 #pragma once
 #include "game/engine/Display.h"
 
-// Waits until the frame is due at the scene machine's frame rate. DirectDraw: its whole-millisecond
-// pacing. Direct3D with vertical sync: the frame limiter, before the present waits for the
-// display's next blank as well; the display's refresh (60, 75, 144 Hz, a virtual display's 65)
-// never sets the pace alone. Direct3D without it: nothing here, the present spins on the limiter.
+// Waits until the frame is due at the scene machine's frame rate, on the frame limiter below:
+// DirectDraw always; Direct3D with vertical sync before its present waits for the display's next
+// blank as well, so that the display's refresh (60, 75, 144 Hz, a virtual display's 65) never sets
+// the pace alone. Direct3D without vertical sync: nothing here, its present waits on the limiter
+// (LimitFrame3D). The processor is given away until the frame is due (DDWaitRest), never spun.
 void WaitFrame();
 
-// Direct3D pacing: the frames of a second are due at even steps from the second's start, and one
-// that comes a little late is made up by the frames after it. A frame more than a few frames late
-// (no frame ran: the window was inactive or dragged, the machine stalled) or a change of the rate
-// starts the count again, so that the frames after a stall keep the rate instead of running the
-// missed ones at once.
+// The pacing of both renderers: the frames of a second are due at even steps from the second's
+// start, and one that comes a little late is made up by the frames after it. A frame more than a
+// few frames late (no frame ran: the window was inactive or dragged, the machine stalled) or a
+// change of the rate starts the count again, so that the frames after a stall keep the rate
+// instead of running the missed ones at once.
 class cFrameLimiter final {
 public:
     // True when a frame is due at dwNow (ms) at nFps frames a second; the frame is then counted.
@@ -31,10 +32,12 @@ private:
     int   m_nFrames = 0;                // counted since the second's start
     int   m_nFps = 0;
 };
-// Presents the back buffer; a lost Direct3D device asks the window thread to restore it.
+// Presents the back buffer, after a wait without spinning for the display to have shown the frame
+// before the last; a lost Direct3D device asks the window thread to restore it.
 void FlipScreen();
-// Direct3D pacing (cFrameLimiter): true when the next frame is due. With nInfo and a character
-// sheet it also writes the frame figures onto the back buffer.
+// Direct3D's present without vertical sync (cFrameLimiter): true when the next frame is due, else
+// the processor is given away for a while first. With nInfo and a character sheet it also writes
+// the frame figures onto the back buffer.
 BOOL LimitFrame3D(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);
 
 void  StampFrameTime();

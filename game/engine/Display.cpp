@@ -165,6 +165,7 @@ void DDUnInit()
 
     if (g_lpD3D) {
         DDReleaseQuadStream();
+        DDReleasePresentMarks();
         DDForgetRenderTarget();
         ReleaseSystemTable();
         DDReleaseSurface(&WorkSD);

@@ -106,8 +106,9 @@ void DDUnInit();
 void DDUpdateClientRect();                     // the window moved: refresh g_rcClient
 
 // Frames on DirectDraw in a window: the BackBuffer copied into the client area, queued, then a wait
-// until the display has done the frame before this one (see Display_ddraw.cpp).
-void DDPresentToWindow();
+// until the display has done the frame before this one, at most DDDisplayWaitLimit(nFps) without
+// spinning (see Display_ddraw.cpp).
+void DDPresentToWindow(int nFps);
 
 // Frames on Direct3D.
 typedef BOOL (*DDFRAMELIMITER)(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet);

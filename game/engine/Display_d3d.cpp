@@ -1,6 +1,7 @@
 // The Direct3D 9 display: device set-up, render states, the virtual back buffer that screen
 // effects draw into, and the present of each frame.
 #include "game/engine/Draw.h"
+#include "game/engine/DisplayWait.h"
 #include "game/engine/Engine_local.h"
 #include "game/engine/ThreadResult.h"
 #include "core/Report.h"
@@ -9,6 +10,12 @@
 namespace {
 
 DDFRAMELIMITER s_lpFrameLimiter;
+
+// An event queued after each present in turn, which the device answers once it has done the frame
+// (made when first needed, released before a reset and when the display closes).
+const int PRESENT_MARKS = 2;
+IDirect3DQuery9* s_lpPresentMarks[PRESENT_MARKS];
+int s_nPresentMark;
 
 // Direct3D's root object, made on a thread of its own ahead of the display: making it probes the
 // driver and takes a good part of the start-up, which then runs beside the program's own. (Made
@@ -294,6 +301,46 @@ void DDPresentAgain()
     g_lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+void DDReleasePresentMarks()
+{
+    for (IDirect3DQuery9*& lpMark : s_lpPresentMarks) {
+        if (lpMark) lpMark->Release();
+        lpMark = nullptr;
+    }
+}
+
+namespace {
+
+// The device may run ahead of the screen by the frames its presents queue: Wine's queues three,
+// and its present then spins until the oldest is shown, taking the processor from the thread that
+// shows it. So each present first waits until the device has done the frame before the last, as
+// the DirectDraw window does (DDPresentToWindow): the mark queued after that frame is asked
+// without waiting and the processor given away between asks, for at most the wait's limit. The
+// present itself is asked the same way (D3DPRESENT_DONOTWAIT), where the device answers so.
+HRESULT PresentWithoutSpinning(int nFps)
+{
+    IDirect3DQuery9*& lpMark = s_lpPresentMarks[s_nPresentMark];
+    s_nPresentMark = (s_nPresentMark + 1) % PRESENT_MARKS;
+    if (lpMark) DDWaitForDisplay([lpMark] { return lpMark->GetData(nullptr, 0, D3DGETDATA_FLUSH) != S_FALSE; },
+                                 DDDisplayWaitLimit(nFps));
+    IDirect3DSwapChain9* lpSwapChain = nullptr;
+    HRESULT hr;
+    if (SUCCEEDED(g_lpDevice->GetSwapChain(0, &lpSwapChain))) {
+        auto present = [lpSwapChain](DWORD dwFlags) {
+            return lpSwapChain->Present(nullptr, nullptr, nullptr, nullptr, dwFlags);
+        };
+        hr = DDCallWithoutSpinning(present, D3DPRESENT_DONOTWAIT, 0, nFps);
+        lpSwapChain->Release();
+    } else {
+        hr = g_lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    if (!lpMark) g_lpDevice->CreateQuery(D3DQUERYTYPE_EVENT, &lpMark);
+    if (lpMark) lpMark->Issue(D3DISSUE_END);
+    return hr;
+}
+
+} // namespace
+
 int DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
 {
     if (!lpDTCon) return 1;
@@ -306,7 +353,7 @@ int DDPresent(int nFps, int nInfo, DDSURFACEDATA* lpInfoSheet)
         while (!s_lpFrameLimiter(nFps, nInfo, lpInfoSheet)) {}
     }
     DDEndScene();
-    HRESULT hr = g_lpDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    HRESULT hr = PresentWithoutSpinning(nFps);
     if (hr == D3DERR_DEVICELOST) {
         if (g_Display.nWindowMode == 0) ShowWindow(g_Display.hWnd, SW_SHOWMINNOACTIVE);
         return 0;

@@ -2,8 +2,8 @@
 // off-screen back buffer, and the window's present. Each step that fails writes its line to the
 // report log and gives the code that DDInitResult names.
 #include "game/engine/Display.h"
+#include "game/engine/DisplayWait.h"
 #include "game/engine/Engine_local.h"
-#include "game/engine/SurfaceLock.h"
 #include "core/Report.h"
 
 namespace {
@@ -180,8 +180,13 @@ int DDInitWindow(HWND hWnd)
 // last one, as Direct3D lets the frames before a present run ahead: a lock waits only for what is
 // queued on its own surface, so the one-pixel mark is locked, not the back buffer, which would
 // wait for the frame just queued too; waiting for the last frame's mark instead held the game
-// back by a frame's drawing (a fifth less frames beside busy loops).
-void DDPresentToWindow()
+// back by a frame's drawing (a fifth less frames beside busy loops). The mark is asked without
+// waiting and the processor given away between asks, for at most the wait's limit: a waiting lock
+// may spin, and Wine's took the processor from the very thread it waited for. A display later
+// than that is not waited for any longer: the frame limiter lets the game wait no longer either.
+// (Wine 8 takes DDLOCK_DONOTWAIT and waits all the same, spinning, while it draws on a thread of
+// its own: the player's prefix has the game draw on its own thread, scripts/setup.)
+void DDPresentToWindow(int nFps)
 {
     IDirectDrawSurface7* lpPrimary = DDSurfaceOf(&g_PrimarySD);
     IDirectDrawSurface7* lpBack = DDSurfaceOf(&BackBuffer);
@@ -189,13 +194,17 @@ void DDPresentToWindow()
     if (!QueueBlt(lpPrimary, &g_rcClient, lpBack, nullptr, 0)) lpPrimary->Blt(&g_rcClient, lpBack, nullptr, DDBLT_WAIT, nullptr);
     static int s_nMark;
     s_nMark = (s_nMark + 1) % FRAME_MARKS;
-    DDSURFACEDATA* lpMarkSD = &g_FrameMarkSD[s_nMark];
-    IDirectDrawSurface7* lpMark = DDSurfaceOf(lpMarkSD);
+    IDirectDrawSurface7* lpMark = DDSurfaceOf(&g_FrameMarkSD[s_nMark]);
     if (!lpMark) return;
-    {
-        cSurfaceLock waitForMark;
-        waitForMark.Lock(lpMarkSD);
-    }
+    DDWaitForDisplay(
+        [lpMark] {
+            DDSURFACEDESC2 desc = {};
+            desc.dwSize = sizeof(desc);
+            HRESULT hr = lpMark->Lock(nullptr, &desc, DDLOCK_DONOTWAIT | DDLOCK_READONLY, nullptr);
+            if (SUCCEEDED(hr)) lpMark->Unlock(nullptr);
+            return hr != DDERR_WASSTILLDRAWING;
+        },
+        DDDisplayWaitLimit(nFps));
     RECT rc = { 0, 0, 1, 1 };
     DDBLTFX fx = {};
     fx.dwSize = sizeof(fx);

@@ -30,6 +30,10 @@ inline IDirectDrawSurface7* DDSurfaceOf(const DDSURFACEDATA* lpSD) { return lpSD
 const int FRAME_MARKS = 2;
 extern DDSURFACEDATA g_FrameMarkSD[FRAME_MARKS];
 
+// Direct3D: the events that mark the presented frames' ends (DDPresent) go before a device reset
+// and when the display closes.
+void DDReleasePresentMarks();
+
 // A DirectDraw copy or fill handed to the display to be done in its order (DDBLT_ASYNC); false
 // when the display refused it so, and the caller makes it waiting. Wine draws on a thread of its
 // own and, unless a copy is queued, waits for that thread to finish each one: a frame of hundreds

@@ -61,6 +61,7 @@ int DDRestoreSurface()
     DDForgetRenderTarget();
     for (DDSURFACEDATA* lpSD : g_SurfaceList) ReleaseDefaultPoolParts(lpSD);
     DDReleaseQuadStream();
+    DDReleasePresentMarks();
     int i = 0;
     for (Font* lpFont : GetFontList()) {
         WriteECF("Font i = %d", i++);

@@ -542,6 +542,51 @@ TEST_F(StageTest, AStageIsLoadedOnTheWorkerAndRepairedFirst)
     EXPECT_EQ(ReadFileBytes("data\\stg4\\s.stg4_616"), whole);
 }
 
+// Each open reads into the stage that the open before it set aside: whatever that one held, larger
+// or smaller, the stage opened is the file's alone, as read into a new stage, with a new stage's
+// settings where the file gives none. A file that cannot be read whole leaves the open stage.
+TEST_F(StageTest, EachOpenReadsIntoTheStageSetAsideAndHoldsTheFileAlone)
+{
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    struct File {
+        const char* path;
+        int         width, height, filled;  // rows from the top with a block, a character and an item in each cell
+    } files[] = { { "data\\stg4\\a.stg4_616", 120, 50, 50 }, { "data\\stg4\\b.stg4_616", 24, 14, 2 } };
+    for (const File& f : files) {
+        cEdStage stage;
+        ASSERT_EQ(stage.SetSize(f.width, f.height, 0, 0), 1);
+        stage.m_strName = f.path;
+        for (int y = 0; y < f.filled; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                stage.m_vBlock[stage.CellIndex(x, y)] = Block(1 + x % 3);
+                stage.m_vChara[stage.CellIndex(x, y)] = Chara(2, 1);
+                stage.m_vItem[stage.CellIndex(x, y)] = Item(1);
+            }
+        stage.m_vChara[stage.CellIndex(0, f.height - 1)] = Chara(1, 0);
+        ASSERT_TRUE(stage.SaveToFile(f.path));
+    }
+    auto asRead = [](const char* path) {
+        cEdStage fresh;
+        EXPECT_TRUE(fresh.LoadFromFile(path));
+        return WriteRecordBytes(fresh);
+    };
+    for (const char* path : { files[0].path, files[1].path, files[0].path, files[1].path, files[1].path }) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(LoadStageThreaded(path, 0, nullptr), 1);
+        EXPECT_EQ(Stage.m_strName, path);
+        EXPECT_EQ(WriteRecordBytes(Stage), asRead(path));
+    }
+
+    std::vector<uint8_t> open = WriteRecordBytes(Stage);
+    std::vector<uint8_t> whole = ReadFileBytes(files[0].path);
+    ByteWriter().Append(std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() * 2 / 3))
+        .SaveTo("data\\stg4\\cut.stg4_616");
+    EXPECT_EQ(LoadStageThreaded("data\\stg4\\cut.stg4_616", 0, nullptr), 0);
+    EXPECT_EQ(WriteRecordBytes(Stage), open);
+    ASSERT_EQ(LoadStageThreaded(files[0].path, 0, nullptr), 1);
+    EXPECT_EQ(WriteRecordBytes(Stage), asRead(files[0].path));
+}
+
 TEST_F(StageTest, ALargeStageIsSavedAsItsBytesInCellOrderAndEachRecordTakesItsGroupsFromThePaletteWhenLoaded)
 {
     // Large enough that the placed records are encoded and completed on several threads at once,
@@ -639,9 +684,10 @@ TEST_F(StageTest, ACellNamedTwiceHoldsTheLaterRecord)
     EXPECT_EQ(std::count_if(back.m_vBlock.begin(), back.m_vBlock.end(), [](const cEdBlock& b) { return b.m_nGraphic; }), 1);
 }
 
-// A stage read over one of its size keeps none of the cells the file does not name, and every
-// cell is checked as the normalisation checks it, against the palettes as they are at the read.
-TEST_F(StageTest, AStageReadOverOneOfItsSizeHoldsOnlyItsCellsEachChecked)
+// A stage read over another, of its size or not, keeps none of the cells the file does not name
+// (the cells read over keep their storage, and are emptied), and every cell is checked as the
+// normalisation checks it, against the palettes as they are at the read.
+TEST_F(StageTest, AStageReadOverAnotherHoldsOnlyItsCellsEachChecked)
 {
     const int WIDTH = 64, HEIGHT = 40;
     ASSERT_EQ(Stage.SetSize(WIDTH, HEIGHT, 0, 0), 1);
@@ -652,26 +698,38 @@ TEST_F(StageTest, AStageReadOverOneOfItsSizeHoldsOnlyItsCellsEachChecked)
     Stage.m_vBlock[Stage.CellIndex(3, 2)] = giver;
     Stage.m_vChara[Stage.CellIndex(5, 5)] = Chara(2, 0);
     std::vector<uint8_t> one = WriteRecordBytes(Stage);
-    for (int x = 0; x < WIDTH; ++x) {
-        Stage.m_vBlock[Stage.CellIndex(x, 7)] = Block(1);
-        Stage.m_vChara[Stage.CellIndex(x, 8)] = Chara(3, 1);
-        Stage.m_vItem[Stage.CellIndex(x, 9)] = Item(2);
+    struct Case {
+        const char* name;
+        int         width, height;      // of the stage read over, every cell placed
+    } cases[] = { { "of its size", WIDTH, HEIGHT }, { "larger", 200, 60 }, { "smaller", 20, 12 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdStage full;
+        ASSERT_EQ(full.SetSize(c.width, c.height, 0, 0), 1);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                full.m_vBlock[full.CellIndex(x, y)] = Block(1);
+                full.m_vChara[full.CellIndex(x, y)] = Chara(3, 1);
+                full.m_vItem[full.CellIndex(x, y)] = Item(2);
+            }
+        CommonPalette.m_vItem.resize(10);
+        std::vector<uint8_t> many = WriteRecordBytes(full);
+        CommonPalette.m_vItem.resize(5);                        // the item the block gives is gone
+        cEdStage back;
+        ASSERT_TRUE(ReadRecordBytes(back, many));
+        ASSERT_TRUE(ReadRecordBytes(back, one));
+        auto placed = [](const auto& grid) {
+            return std::count_if(grid.begin(), grid.end(), [](const auto& record) { return record.m_nGraphic != 0; });
+        };
+        EXPECT_EQ(back.m_vBlock.size(), (size_t)back.CellCount());
+        EXPECT_EQ(placed(back.m_vBlock), 1);
+        EXPECT_EQ(placed(back.m_vChara), 1);
+        EXPECT_EQ(placed(back.m_vItem), 0);
+        const cEdBlock& block = back.m_vBlock[back.CellIndex(3, 2)];
+        EXPECT_EQ(block.m_nGraphic, 4);
+        EXPECT_EQ(block.m_nItemPalette, PALETTE_NONE);
+        EXPECT_EQ(block.m_nItemIndex, 0);
+        EXPECT_EQ(back.m_vBlock[back.CellIndex(0, 7)].m_nBlockType, 0);    // an emptied cell, checked
+        EXPECT_TRUE(back.HasPlayer());
     }
-    std::vector<uint8_t> many = WriteRecordBytes(Stage);
-    CommonPalette.m_vItem.resize(5);                            // the item the block gives is gone
-    cEdStage back;
-    ASSERT_TRUE(ReadRecordBytes(back, many));
-    ASSERT_TRUE(ReadRecordBytes(back, one));
-    auto placed = [](const auto& grid) {
-        return std::count_if(grid.begin(), grid.end(), [](const auto& record) { return record.m_nGraphic != 0; });
-    };
-    EXPECT_EQ(placed(back.m_vBlock), 1);
-    EXPECT_EQ(placed(back.m_vChara), 1);
-    EXPECT_EQ(placed(back.m_vItem), 0);
-    const cEdBlock& block = back.m_vBlock[back.CellIndex(3, 2)];
-    EXPECT_EQ(block.m_nGraphic, 4);
-    EXPECT_EQ(block.m_nItemPalette, PALETTE_NONE);
-    EXPECT_EQ(block.m_nItemIndex, 0);
-    EXPECT_EQ(back.m_vBlock[back.CellIndex(0, 7)].m_nBlockType, 0);    // an emptied cell, checked
-    EXPECT_TRUE(back.HasPlayer());
 }

@@ -1,6 +1,7 @@
 // Frame pacing by the Direct3D frame limiter, with and without a display that presents on its
 // vertical blank, and the pulsing colours of the palette animation.
 #include "game/app/FrameTiming.h"
+#include "game/app/Scene.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
 #include "tests/game/engine/EngineTestSupport.h"
@@ -10,38 +11,41 @@
 
 namespace {
 
-// The frame step's wait on the Direct3D limiter, on a clock of whole milliseconds that the test
-// moves: the limiter is asked once a millisecond while the game runs, and not at all while it
-// stands (an inactive or dragged window, a stall). With a refresh rate the display has vertical
-// sync: a frame let through takes a few milliseconds to draw, and its present then waits for the
-// display's next blank, unless the rate is above the refresh (the present then goes out at once).
+// The game's frames as its frame step lets them through (WaitFrame, at the scene machine's rate),
+// on a test clock that moves only when the wait gives the processor away and while a frame is
+// drawn or stands (an inactive or dragged window, a stall). With a refresh rate the display has
+// vertical sync and the renderer is Direct3D (the test opens it): a frame let through takes a few
+// milliseconds to draw, and its present then waits for the display's next blank, unless the rate
+// is above the refresh (the present then goes out at once). Without, the renderer is DirectDraw,
+// whose frames are shown at once.
 struct PacedRun {
-    cFrameLimiter      limiter;
-    DWORD              dwNow = 100000;
-    int                nRefreshHz = 0;  // 0: the frame is shown at once
+    TestWaitClock      clock;
+    const DWORD        dwStart = clock.Now();
+    int                nRefreshHz = 0;
     int                nDrawn = 0;      // frames drawn, which take 1 to 5 ms in turn
     std::vector<DWORD> vFrames;         // when each frame was let through, or with vertical sync shown
 
     void Run(DWORD ms, int fps)
     {
-        for (DWORD end = dwNow + ms; dwNow < end;) {
-            if (!limiter.IsDue(dwNow, fps)) {
-                ++dwNow;
-                continue;
-            }
+        g_SceneManager.m_nFrameRate = fps;
+        for (DWORD end = clock.Now() + ms; clock.Now() < end;) {
+            WaitFrame();
             if (!nRefreshHz || fps > nRefreshHz) {
-                vFrames.push_back(dwNow++);
+                vFrames.push_back(clock.Now());
+                clock.Advance(1);
                 continue;
             }
             static const DWORD drawing[] = { 1, 3, 2, 5, 4 };
-            DWORD drawn = dwNow + drawing[nDrawn++ % 5];
+            DWORD drawn = clock.Now() + drawing[nDrawn++ % 5];
             // The blanks fall every 1000 / nRefreshHz ms from time 0; the present returns on the
             // first whole millisecond from the next one.
-            dwNow = (DWORD)(((unsigned long long)drawn * nRefreshHz + 999) / 1000 * 1000 + nRefreshHz - 1) / nRefreshHz;
-            vFrames.push_back(dwNow);
+            DWORD shown =
+                (DWORD)(((unsigned long long)drawn * nRefreshHz + 999) / 1000 * 1000 + nRefreshHz - 1) / nRefreshHz;
+            clock.Advance(shown - clock.Now());
+            vFrames.push_back(shown);
         }
     }
-    void Stand(DWORD ms) { dwNow += ms; }
+    void Stand(DWORD ms) { clock.Advance(ms); }
     int FramesIn(DWORD from, DWORD to) const
     {
         return (int)std::count_if(vFrames.begin(), vFrames.end(), [&](DWORD t) { return t >= from && t < to; });
@@ -65,23 +69,26 @@ struct PacedRun {
 } // namespace
 
 // Every second holds the rate's frames, evenly spaced; a frame late by two frames' time is made up
-// by the frames after it, so that the seconds still hold the rate.
+// by the frames after it, so that the seconds still hold the rate. The wait gives the processor
+// away until the frame is due, never spinning.
 TEST(FrameLimiter, FramesKeepTheRateAndASlowFrameIsMadeUp)
 {
     for (int fps : { 30, 60, 120 }) {
         SCOPED_TRACE(fps);
-        PacedRun run;
-        const DWORD start = run.dwNow;
-        run.Run(3000, fps);
-        for (DWORD second = 0; second < 3; ++second)
-            EXPECT_EQ(run.FramesIn(start + second * 1000, start + second * 1000 + 1000), fps) << second;
-        EXPECT_GE(run.ShortestGapFrom(start), (DWORD)(1000 / fps));
-
+        {
+            PacedRun run;
+            run.Run(3000, fps);
+            for (DWORD second = 0; second < 3; ++second)
+                EXPECT_EQ(run.FramesIn(run.dwStart + second * 1000, run.dwStart + second * 1000 + 1000), fps) << second;
+            EXPECT_GE(run.ShortestGapFrom(run.dwStart), (DWORD)(1000 / fps));
+            EXPECT_EQ(run.clock.Spins(), 0);
+            EXPECT_LE(run.clock.Rests(), 2 * 3 * fps);
+        }
         PacedRun slow;
         slow.Run(1500, fps);
         slow.Stand(2 * 1000 / fps);
         slow.Run(1500, fps);
-        EXPECT_EQ(slow.FramesIn(start, start + 3000), 3 * fps);
+        EXPECT_EQ(slow.FramesIn(slow.dwStart, slow.dwStart + 3000), 3 * fps);
     }
 }
 
@@ -106,7 +113,7 @@ TEST(FrameLimiter, AfterAStallTheFramesRunAtTheRateFromTheFirstOn)
         PacedRun run;
         run.Run(1500, c.fps);
         run.Stand(c.ms);
-        const DWORD back = run.dwNow;
+        const DWORD back = run.clock.Now();
         run.Run(2000, c.fps);
         DWORD first = run.FirstFrameFrom(back);
         EXPECT_EQ(first, back);
@@ -121,7 +128,7 @@ TEST(FrameLimiter, AChangedRateTakesEffectAtOnce)
 {
     PacedRun run;
     run.Run(700, 120);
-    const DWORD change = run.dwNow, last = run.vFrames.back();
+    const DWORD change = run.clock.Now(), last = run.vFrames.back();
     run.Run(1500, 60);
     EXPECT_LE(run.FirstFrameFrom(change) - last, 17u);
     EXPECT_EQ(run.FramesIn(run.FirstFrameFrom(change), run.FirstFrameFrom(change) + 1000), 60);
@@ -132,27 +139,33 @@ TEST(FrameLimiter, AChangedRateTakesEffectAtOnce)
 // after a stall or a drag, and every second holds the rate's frames.
 TEST(FrameLimiter, WithVerticalSyncTheDisplaysRefreshNeverSetsThePace)
 {
+    TestDisplay display(Renderer::Direct3D);
+    ASSERT_TRUE(display.Opened());
+    const BOOL vsync = g_Display.bVSync;
+    g_Display.bVSync = TRUE;
     for (int hz : { 60, 65, 75, 120, 144 }) {
         for (int fps : { 30, 60, 120 }) {
             SCOPED_TRACE(testing::Message() << hz << " Hz, " << fps << " frames a second");
             PacedRun run;
             run.nRefreshHz = hz;
-            std::vector<DWORD> resumed = { run.dwNow };
+            std::vector<DWORD> resumed = { run.dwStart };
             // A stall, a window dragged for half a second, the window inactive for five seconds.
             for (DWORD standing : { 200u, 500u, 5000u }) {
                 run.Run(3000, fps);
                 run.Stand(standing);
-                resumed.push_back(run.dwNow);
+                resumed.push_back(run.clock.Now());
             }
             run.Run(3000, fps);
             for (DWORD from : resumed) {
                 const DWORD first = run.FirstFrameFrom(from), end = from + 3000;
                 for (DWORD second = first; second + 1000 <= end; second += 1000)
-                    EXPECT_LE(run.FramesIn(second, second + 1000), fps) << second - 100000;
-                EXPECT_NEAR(run.FramesIn(first, end), fps * (end - first) / 1000.0, 2.0) << from - 100000;
+                    EXPECT_LE(run.FramesIn(second, second + 1000), fps) << second - run.dwStart;
+                EXPECT_NEAR(run.FramesIn(first, end), fps * (end - first) / 1000.0, 2.0) << from - run.dwStart;
             }
+            EXPECT_EQ(run.clock.Spins(), 0);
         }
     }
+    g_Display.bVSync = vsync;
 }
 
 // The pulsing colours of the character drawing under Direct3D, one step a frame by the flash step:

@@ -1,4 +1,5 @@
 #include "tests/game/engine/EngineTestSupport.h"
+#include "game/engine/DisplayWait.h"
 #include "game/engine/Font.h"
 #include "game/engine/PixelLoops.h"
 #include "core/Report.h"
@@ -158,3 +159,55 @@ bool WriteBitmap8(const char* lpPath, int nWidth, int nHeight, const std::functi
         for (int x = 0; x < nWidth; ++x) pixels[(size_t)y * nWidth + x] = index(x, y);
     return SaveBytes(lpPath, Bitmap8Bytes(nWidth, nHeight, TestPalette(), pixels));
 }
+
+namespace {
+
+// A run of more asks than this without a rest is a spin.
+const int ASKS_WITHOUT_REST = 16;
+DWORD s_dwTestNow = 1000000;
+int   s_nAsks, s_nAllAsks, s_nRests, s_nSpins;     // s_nAsks: since the last rest
+
+DWORD AskTestClock()
+{
+    ++s_nAllAsks;
+    if (++s_nAsks > ASKS_WITHOUT_REST) {
+        ++s_nSpins;
+        ++s_dwTestNow;
+        s_nAsks = 0;
+    }
+    return s_dwTestNow;
+}
+
+void RestOnTestClock(DWORD dwMs)
+{
+    s_nAsks = 0;
+    if (dwMs == 0) {
+        ++s_nSpins;
+        ++s_dwTestNow;
+        return;
+    }
+    ++s_nRests;
+    s_dwTestNow += dwMs;
+}
+
+const DDWAITCLOCK TEST_CLOCK = { AskTestClock, RestOnTestClock };
+
+} // namespace
+
+TestWaitClock::TestWaitClock()
+{
+    s_nAsks = s_nAllAsks = s_nRests = s_nSpins = 0;
+    s_dwTestNow += 100000;
+    DDSetWaitClock(&TEST_CLOCK);
+}
+
+TestWaitClock::~TestWaitClock() { DDSetWaitClock(nullptr); }
+DWORD TestWaitClock::Now() const { return s_dwTestNow; }
+void TestWaitClock::Advance(DWORD dwMs)
+{
+    s_nAsks = 0;
+    s_dwTestNow += dwMs;
+}
+int TestWaitClock::Asks() const { return s_nAllAsks; }
+int TestWaitClock::Rests() const { return s_nRests; }
+int TestWaitClock::Spins() const { return s_nSpins; }

@@ -38,6 +38,24 @@ private:
     bool       m_bOpened = false;
 };
 
+// The clock of the game's waits (DDSetWaitClock), moved by the test alone, while it exists: a rest
+// moves it by its milliseconds. A wait that asks the clock again and again without resting, or
+// rests 0 ms, spins: each such spin is counted and moves the clock by a millisecond, so that the
+// wait still ends. The clock goes on from where the last one stood, so that the game's frame
+// limiter never sees it go back.
+class TestWaitClock {
+public:
+    TestWaitClock();
+    ~TestWaitClock();
+    TestWaitClock(const TestWaitClock&) = delete;
+    TestWaitClock& operator=(const TestWaitClock&) = delete;
+    DWORD Now() const;
+    void  Advance(DWORD dwMs);
+    int   Asks() const;                 // of the time
+    int   Rests() const;                // of a millisecond or more
+    int   Spins() const;
+};
+
 // The test window of the renderer (one for the whole run), shown.
 HWND CreateTestWindow(Renderer renderer = Renderer::DirectDraw);
 

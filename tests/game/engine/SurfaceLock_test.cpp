@@ -56,12 +56,12 @@ TEST(SurfaceLock, PresentsShowEachFrameAndTheScreenKeepsItsPicture)
     // More frames than the presents let run ahead.
     for (DWORD colour : { RED_RGB, KEY_RGB, RED_RGB, KEY_RGB }) {
         PaintSurface(&BackBuffer, [colour](int, int) { return colour; });
-        DDPresentToWindow();
+        DDPresentToWindow(60);
         DDMovePixelsToSystemMemory(&BackBuffer);
         EXPECT_EQ(ReadRGB(&g_PrimarySD, g_rcClient.left + 320, g_rcClient.top + 240), colour);
     }
     PaintSurface(&BackBuffer, pattern);
-    DDPresentToWindow();
+    DDPresentToWindow(60);
     DDMovePixelsToSystemMemory(&BackBuffer);
     for (int y : { 0, 17, 479 })
         for (int x : { 0, 301, 639 }) {
