@@ -2,10 +2,12 @@
 #include "model/CommonPaletteChanges.h"
 #include "core/Path.h"
 #include "core/Report.h"
+#include "model/CommonPaletteSave.h"
 #include "model/ProjectFiles.h"
 #include "model/PrjOption.h"
 #include "model/StageFile.h"
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -155,28 +157,40 @@ bool NamesCommonEntries(cEdStage& stage, int nKind, int first, int count, const 
     return finder.Found();
 }
 
-std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes,
-                                         const std::string& skip)
+FilesNaming FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes, const std::string& skip)
 {
-    std::vector<std::string> naming;
+    FilesNaming found;
+    cOtherNumberingReader numbering;
+    const cCommonPaletteChanges none;
+    // names(first, count, toCurrent); where a file's numbering cannot be told, any entry of the kind
+    // it names may be one of these.
+    auto add = [&](const std::string& path, auto names) {
+        if (numbering.NumberingOf(path) != FileNumbering::UNKNOWN) {
+            if (names(first, count, changes)) found.vNaming.push_back(path);
+        } else if (names(1, INT16_MAX, none)) {
+            found.vPerhaps.push_back(path);
+        }
+    };
+    cCommonPaletteAside aside;      // the files are numbered as the palette on disk
     for (const std::string& path : ProjectStageFiles()) {
         if (!skip.empty() && IsSamePath(path, skip)) continue;
         cEdStage stage;
         FileLoad status = FileLoad::MISSING;
-        if (ReadStoredStageFile(stage, path, status) && NamesCommonEntries(stage, nKind, first, count, changes))
-            naming.push_back(path);
+        if (!numbering.ReadStageFile(stage, path, status)) continue;
+        add(path, [&](int from, int n, const cCommonPaletteChanges& toCurrent) { return NamesCommonEntries(stage, nKind, from, n, toCurrent); });
     }
     if (g_lpPrjOption) {
         // The default records are numbered as in memory.
-        cCommonPaletteChanges none;
-        cNamedEntryFinder finder(nKind, first, count, none);
-        cEdBlock block = g_lpPrjOption->m_DefaultBlock;
-        cEdChara chara = g_lpPrjOption->m_DefaultChara;
-        cEdItem item = g_lpPrjOption->m_DefaultItem;
-        block.MapPaletteRefs(finder);
-        chara.MapPaletteRefs(finder);
-        item.MapPaletteRefs(finder);
-        if (finder.Found()) naming.push_back(ProjectPaths[PATH_PRJ_OPTION]);
+        add(ProjectPaths[PATH_PRJ_OPTION], [&](int from, int n, const cCommonPaletteChanges&) {
+            cNamedEntryFinder finder(nKind, from, n, none);
+            cEdBlock block = g_lpPrjOption->m_DefaultBlock;
+            cEdChara chara = g_lpPrjOption->m_DefaultChara;
+            cEdItem item = g_lpPrjOption->m_DefaultItem;
+            block.MapPaletteRefs(finder);
+            chara.MapPaletteRefs(finder);
+            item.MapPaletteRefs(finder);
+            return finder.Found();
+        });
     }
-    return naming;
+    return found;
 }

@@ -73,6 +73,12 @@ bool NamesCommonEntries(cEdStage& stage, int nKind, int first, int count, const 
 // first .. first + count - 1 of the common palette's list of a kind, numbered as in memory: a
 // placed record or a stage palette entry inheriting from one, or a reference of another kind
 // (an item given, a summon), and data\PrjOption.dat when a default record of the project options
-// names one. A file that cannot be read is left out.
-std::vector<std::string> FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes,
-                                         const std::string& skip);
+// names one. A file a save set aside left in the numbering before it is taken as it will be once
+// brought in (that save's renumbering, then the changes); one whose numbering nothing can tell may
+// name any of the entries once it names an entry of the kind at all. A file that cannot be read is
+// left out.
+struct FilesNaming {
+    std::vector<std::string> vNaming;
+    std::vector<std::string> vPerhaps;      // in a numbering nothing can tell, naming entries of the kind
+};
+FilesNaming FindFilesNaming(int nKind, int first, int count, const cCommonPaletteChanges& changes, const std::string& skip);

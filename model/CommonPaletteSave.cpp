@@ -531,16 +531,19 @@ void CloseJournal()
     RemovePreparedFiles();
 }
 
-// The files that the palette on disk does not reach (see OtherNumbering), with the renumbering that
-// brings the old ones in. An old file is known by the bytes it held in the old numbering when it was
-// recorded: once it holds anything else (renumbered, written by the editor, put in place by a
-// finish) it has left the numbering before, and the record no longer acts on it.
+// A file of the record in the numbering before a save.
 struct OldFile {
     std::string strPath;
     bool        bPrint = false;     // its bytes are known (a record of the first form named it alone)
     Fingerprint print;
 };
 
+} // namespace
+
+// The files that the palette on disk does not reach (see OtherNumbering), with the renumbering that
+// brings the old ones in. An old file is known by the bytes it held in the old numbering when it was
+// recorded: once it holds anything else (renumbered, written by the editor, put in place by a
+// finish) it has left the numbering before, and the record no longer acts on it.
 struct NumberingRecord {
     bool                     bDamaged = false;
     bool                     bAnyStage = false;
@@ -565,7 +568,16 @@ struct NumberingRecord {
         return std::any_of(vOld.begin(), vOld.end(), [&](const OldFile& file) { return IsSamePath(file.strPath, path); }) ||
                std::any_of(vUnknown.begin(), vUnknown.end(), [&](const std::string& file) { return IsSamePath(file, path); });
     }
+    FileNumbering NumberingOf(const std::string& path) const
+    {
+        if (std::any_of(vOld.begin(), vOld.end(), [&](const OldFile& file) { return IsSamePath(file.strPath, path); }))
+            return FileNumbering::OLD;
+        if (Names(path)) return FileNumbering::UNKNOWN;
+        return (bAnyStage || bDamaged) && IsProjectStageFile(path) ? FileNumbering::UNKNOWN : FileNumbering::FOLLOWS;
+    }
 };
+
+namespace {
 
 bool IsRecordedFile(const std::string& path)
 {
@@ -684,6 +696,18 @@ void MapOldOptions(cPrjOption& options, const NumberingRecord& record)
     MapDefaultDatabaseRefs(options, record.drop);
 }
 
+// A stage file or stage palette file the record names as old, as its bring-in writes it: read as
+// stored, its references renumbered by the record's renumbering and lowered lists, its inherited
+// values taken again from the common palette registered (the one on disk; none: left as stored).
+bool ReadOldStage(cEdStage& stage, const std::string& path, const NumberingRecord& record, FileLoad& status)
+{
+    cDatabaseAside databaseAside;
+    if (!ReadStoredStageFile(stage, path, status) || status != FileLoad::OK) return false;
+    FollowChanges(stage, record.renumbering);
+    MapStageDatabaseRefs(stage, record.drop);
+    return true;
+}
+
 // Writes a file left in the numbering before a save in the palette's, from its own content, as the
 // complete save wrote it: given the palette on disk (the saved one), a stage's inherited values are
 // taken again from it, which a save that renumbered the palette does; a drop alone writes the file
@@ -721,17 +745,11 @@ bool RenumberFile(const std::string& path, const NumberingRecord& record, cEdCom
             written = palette.SaveToFile(path.c_str());
         }
     } else {
+        std::optional<cCommonPaletteAside> saved;
+        if (lpSaved) saved.emplace(lpSaved->Lists());
         cEdStage stage;
-        bool palette = kind == TargetKind::STAGE_PALETTE;
-        if (ReadStoredStageFile(stage, path, status) && status == FileLoad::OK) {
-            std::optional<cCommonPaletteAside> saved;
-            if (lpSaved) {
-                saved.emplace(lpSaved->Lists());
-                FollowChanges(stage, record.renumbering);
-            }
-            MapStageDatabaseRefs(stage, record.drop);
-            written = palette ? stage.SavePalette(path.c_str()) != 0 : stage.SaveToFile(path.c_str());
-        }
+        if (ReadOldStage(stage, path, record, status))
+            written = kind == TargetKind::STAGE_PALETTE ? stage.SavePalette(path.c_str()) != 0 : stage.SaveToFile(path.c_str());
     }
     if (status != FileLoad::OK) why = FileLoadText(path, status);
     else if (!written) why = "書き込めません";
@@ -1207,16 +1225,22 @@ OtherNumbering ReadOtherNumbering()
     return record.Files();
 }
 
-FileNumbering NumberingOf(const std::string& path)
+FileNumbering NumberingOf(const std::string& path) { return cOtherNumberingReader().NumberingOf(path); }
+
+cOtherNumberingReader::cOtherNumberingReader() : m_lpRecord(std::make_unique<NumberingRecord>())
 {
-    NumberingRecord record;
-    if (!ReadNumberingRecord(record)) return FileNumbering::FOLLOWS;
-    for (const OldFile& file : record.vOld)
-        if (IsSamePath(file.strPath, path)) return FileNumbering::OLD;
-    for (const std::string& file : record.vUnknown)
-        if (IsSamePath(file, path)) return FileNumbering::UNKNOWN;
-    bool stage = IsProjectStageFile(path);
-    return (record.bAnyStage || record.bDamaged) && stage ? FileNumbering::UNKNOWN : FileNumbering::FOLLOWS;
+    ReadNumberingRecord(*m_lpRecord);
+}
+
+cOtherNumberingReader::~cOtherNumberingReader() = default;
+
+FileNumbering cOtherNumberingReader::NumberingOf(const std::string& path) const { return m_lpRecord->NumberingOf(path); }
+
+bool cOtherNumberingReader::ReadStageFile(cEdStage& stage, const std::string& path, FileLoad& status) const
+{
+    if (NumberingOf(path) == FileNumbering::OLD) return ReadOldStage(stage, path, *m_lpRecord, status);
+    bool read = IsStagePaletteFile(path) ? stage.LoadPalette(path.c_str(), false, &status) != 0 : stage.LoadFromFile(path.c_str(), &status);
+    return read && status == FileLoad::OK;
 }
 
 NumberingBroughtIn BringInOldNumbering(const std::string& only)

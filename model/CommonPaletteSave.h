@@ -39,6 +39,7 @@
 #include "model/CommonPaletteChanges.h"
 #include "model/DatabaseRefs.h"
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,24 @@ struct OtherNumbering {
 OtherNumbering ReadOtherNumbering();
 enum class FileNumbering { FOLLOWS, OLD, UNKNOWN };
 FileNumbering NumberingOf(const std::string& path);
+struct NumberingRecord;
+// The record read once, for what reads the project's stage files and stage palette files to learn
+// what they name (the erase question, projcheck's checks): a file it names as old is read as its
+// bring-in will write it, so that it names what it will name once it follows the palette on disk.
+class cOtherNumberingReader final {
+public:
+    cOtherNumberingReader();
+    ~cOtherNumberingReader();
+    FileNumbering NumberingOf(const std::string& path) const;
+    // The file's references in the numbering of the common palette on disk, its inherited values
+    // resolved against the common palette registered (none: left as stored): an old file read as
+    // stored and renumbered by the record's renumbering and lowered lists, any other as its loader
+    // reads it. False when it cannot be read whole.
+    bool ReadStageFile(cEdStage& stage, const std::string& path, FileLoad& status) const;
+
+private:
+    std::unique_ptr<NumberingRecord> m_lpRecord;
+};
 // Renumbers the old files (all, or the one named) that can be read and written now; none while a
 // save cut short waits (it may still put them in place).
 NumberingBroughtIn BringInOldNumbering(const std::string& only = std::string());

@@ -45,6 +45,12 @@ const char* StatusText(const FileCheck& check)
     }
 }
 
+// How the files a save set aside left behind are numbered.
+std::string OldNumberingName()
+{
+    return std::string("別の名前で残した") + ChangeName(ReadOtherNumbering().bDatabase) + "の前のデータの並び";
+}
+
 } // namespace
 
 std::string cProjectCheck::InFolder(const char* base, const std::string& dataPath)
@@ -75,7 +81,10 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save, con
     case FileLoad::OK:         break;
     }
     if (status == FileLoad::OK && inspect) inspect();
-    if (status == FileLoad::OK && m_bRewrite) {
+    if (status == FileLoad::OK && m_bRewrite && NumberingOf(path) == FileNumbering::OLD) {
+        // Only its bring-in writes it, which knows when it may (CheckOtherNumbering named why not yet).
+        check.strNote = OldNumberingName() + "のままなので、書き直していません";
+    } else if (status == FileLoad::OK && m_bRewrite) {
         check.bRewritten = save(path.c_str());
         if (!check.bRewritten) check.status = CheckStatus::WRITE_FAILED;
     } else if (status == FileLoad::OK && !CanWriteOver(path)) {
@@ -166,32 +175,36 @@ void cProjectCheck::CheckStageBackups(const std::string& folder)
     }
 }
 
+// A file a save set aside left in the numbering before it is checked as its bring-in will write it.
 void cProjectCheck::CheckStagePalettes(const std::string& folder)
 {
     cVector<std::string> files;
     ListFiles(files, folder.c_str(), FileExtensions[EXT_STAGE_PALETTE]);
     std::sort(files.begin(), files.end());
+    cOtherNumberingReader numbering;
     for (const std::string& file : files) {
-        Check(file, [](const char* p, FileLoad* r) { return Stage.LoadPalette(p, false, r) != 0; },
+        Check(file, [&numbering](const char* p, FileLoad* r) { return numbering.ReadStageFile(Stage, p, *r); },
               [](const char* p) { return Stage.SavePalette(p) != 0; }, [this, &file] { InspectStagePalette(file); });
     }
 }
 
 // A stage of an older version is written under the name of the current version and the old file
 // goes to stg4\old_ver\, as the editor's save does by default; one of the current version is
-// written over itself through the backup.
+// written over itself through the backup. One left in the numbering before a save set aside is
+// checked as its bring-in will write it.
 void cProjectCheck::CheckStages(const std::string& folder)
 {
     cVector<std::string> files;
     std::string pattern = std::string(FileExtensions[EXT_STAGE]) + "_*";
     ListFiles(files, folder.c_str(), pattern.c_str());
     std::sort(files.begin(), files.end());
+    cOtherNumberingReader numbering;
     for (const std::string& file : files) {
         std::string current = CurrentStagePath(file);
         bool sameVersion = current == file;
         bool newerExists = !sameVersion && FileExists(current.c_str());
         size_t line = m_vResults.size();        // the stage's own line, its findings after it
-        Check(file, [](const char* p, FileLoad* r) { return Stage.LoadFromFile(p, r); },
+        Check(file, [&numbering](const char* p, FileLoad* r) { return numbering.ReadStageFile(Stage, p, *r); },
               [&](const char* p) {
                   if (sameVersion) return SaveStageOverwriting(Stage, p);
                   if (newerExists) return true;     // the current version is checked on its own
@@ -322,7 +335,7 @@ void cProjectCheck::AddSetAside(const CommonPaletteSetAside& aside)
 // whose numbering nothing can tell, until the author has looked at them.
 void cProjectCheck::CheckOtherNumbering()
 {
-    std::string change = std::string("別の名前で残した") + ChangeName(ReadOtherNumbering().bDatabase) + "の前のデータの並び";
+    std::string change = OldNumberingName();
     NumberingBroughtIn brought;
     if (m_bRewrite) brought = BringInOldNumbering();
     for (const std::string& file : brought.vDone) Add(file, CheckStatus::OK, change + "から、今の並びに書き換えました", true);

@@ -5,7 +5,9 @@
 // written again at the current data version and those temporary files are deleted. What the files
 // name is checked too: database entries past the end of their list, pictures, sounds and music
 // that are missing or empty, cells of character bitmaps that lie outside their picture, and the
-// challenge's courses that have no stage file.
+// challenge's courses that have no stage file. A stage file or stage palette file a common palette
+// save set aside left in the numbering before it is checked as it will be once brought in, and only
+// the bring-in rewrites a file so left.
 #pragma once
 #include <functional>
 #include <map>

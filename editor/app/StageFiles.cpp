@@ -281,18 +281,26 @@ bool cStageWnd::SaveCommonPalette()
 
 bool AllowCommonErase(HWND owner, int kind, int first, int count)
 {
-    std::vector<std::string> files;
+    FilesNaming files;
     {
         WaitCursor wait;
         files = FindFilesNaming(kind, first, count, StageEdit.m_CommonChanges, StageEdit.m_strStagePath);
     }
     // The open stage is numbered as in memory, and named by what it holds there.
     if (StageEdit.m_bStageOpen && NamesCommonEntries(Stage, kind, first, count, cCommonPaletteChanges()))
-        files.insert(files.begin(), StageEdit.m_strStagePath + "（開いているステージ）");
-    if (files.empty()) return true;
-    std::string text = "削除するデータは次のステージで使われています！\n\n";
-    for (const std::string& file : files) text += file + (file == ProjectPaths[PATH_PRJ_OPTION] ? "（データのデフォルト設定）\n" : "\n");
-    text += "\n削除すると、これらのファイルでは\n"
+        files.vNaming.insert(files.vNaming.begin(), StageEdit.m_strStagePath + "（開いているステージ）");
+    if (files.vNaming.empty() && files.vPerhaps.empty()) return true;
+    auto list = [](const std::vector<std::string>& paths) {
+        std::string text;
+        for (const std::string& file : paths) text += file + (file == ProjectPaths[PATH_PRJ_OPTION] ? "（データのデフォルト設定）\n" : "\n");
+        return text;
+    };
+    std::string text;
+    if (!files.vNaming.empty()) text += "削除するデータは次のステージで使われています！\n\n" + list(files.vNaming) + "\n";
+    if (!files.vPerhaps.empty())
+        text += "次のファイルは、どのデータの並びか分からないので、削除するデータを使っている可能性があります！\n\n" +
+                list(files.vPerhaps) + "\n";
+    text += "削除すると、これらのファイルでは\n"
             "・そのデータを継承していたデータは、今の内容のまま継承しなくなります。\n"
             "・ブロックの取得アイテムとショットや剣のアイテムにそのデータを使っていれば、なしになります。\n"
             "・そのデータを召喚するコマンドと「アイテムの取得」は、1番のデータを指すようになります。\n"

@@ -474,11 +474,11 @@ TEST_F(ProjectFilesFollow, AFileThatCannotBeRewrittenStopsTheSaveBeforeAnythingI
 TEST_F(ProjectFilesFollow, TheFilesNamingEntriesAboutToBeErasedAreFound)
 {
     using Files = std::vector<std::string>;
-    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 3, 1, m_Holder.changes, "") == Files({ STAGE_A, LOCKED }));
-    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 1, 2, m_Holder.changes, "") == Files({ STAGE_B }));
-    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 6, 2, m_Holder.changes, ".\\data\\stg4\\a.stg4_616") == Files({ PALETTE_P, LOCKED }));
-    EXPECT_TRUE(FindFilesNaming(ENTRY_ITEM, 1, 5, m_Holder.changes, "").empty());
+    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 3, 1, m_Holder.changes, "").vNaming == Files({ STAGE_A, LOCKED }));
+    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 1, 2, m_Holder.changes, "").vNaming == Files({ STAGE_B }));
+    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 6, 2, m_Holder.changes, ".\\data\\stg4\\a.stg4_616").vNaming == Files({ PALETTE_P, LOCKED }));
+    EXPECT_TRUE(FindFilesNaming(ENTRY_ITEM, 1, 5, m_Holder.changes, "").vNaming.empty());
     // After unsaved changes, by the numbers in memory: saved 6 is 5 now.
     ChangeCommonPalette();
-    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 5, 1, m_Holder.changes, STAGE_A) == Files({ PALETTE_P, LOCKED }));
+    EXPECT_TRUE(FindFilesNaming(ENTRY_CHARA, 5, 1, m_Holder.changes, STAGE_A).vNaming == Files({ PALETTE_P, LOCKED }));
 }

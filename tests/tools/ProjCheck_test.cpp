@@ -89,9 +89,10 @@ protected:
         EXPECT_EQ(stage.SavePalette("data\\plt4\\p.plt4"), 1);
         SetCurrentDirectoryA("..");
     }
-    // In the project: a common palette of three characters, a stage placing c2, then c1 erased and
-    // the palette saved by the save's own code, stopped at the step given.
-    static void CutPaletteSaveShort(int stop)
+    // In the project: a common palette of three characters, a stage placing c2 (with inherits, taking
+    // all it has from it), then c1 erased and the palette saved by the save's own code, stopped at the
+    // step given.
+    static void CutPaletteSaveShort(int stop, bool inherits = false)
     {
         SetCurrentDirectoryA("project");
         CommonPalette.SetDefault();
@@ -103,6 +104,7 @@ protected:
         placed.m_nGraphic = 1;
         placed.m_nParentPalette = PALETTE_COMMON;
         placed.m_nParentNo = 2;
+        if (inherits) placed.m_bbInherit.assign(CHARA_INHERIT_COUNT, 1);
         ASSERT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
         cCommonPaletteChanges changes;
         changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, ErasureMap(4, 1, 1)));
@@ -204,6 +206,21 @@ std::vector<uint8_t> BitmapBytes(int width, int height)
     return w.Bytes();
 }
 
+// In the project: a database whose character bitmap 1 「細い」 is a picture four cells wide, and
+// whose animation set 0 stands on five cells; the caller saves it.
+cEdDatabase NarrowBitmapDatabase()
+{
+    MakeFolders("bmp\\chara_sp");
+    EXPECT_TRUE(ByteWriter().Append(BitmapBytes(128, 32)).SaveTo("bmp\\chara_sp\\narrow.bmp"));
+    cEdDatabase db;
+    db.m_vBmpCharaExc[1].m_strName = "細い";
+    db.m_vBmpCharaExc[1].m_strPath = "bmp\\chara_sp\\narrow.bmp";
+    cVector<cEdAnimePattern>& stand = db.m_vAnimeSet[0].m_vAnime[ANIME_STAND].m_vPattern;
+    stand.resize(5);
+    for (int i = 0; i < 5; ++i) stand[i].m_nFrame = i;
+    return db;
+}
+
 // What the files name: database entries past the end of their lists, pictures, sounds and music
 // that are missing or empty, and cells of character bitmaps outside their picture (a sheet is
 // read 16 cells to a row, so a 128-pixel one has four), each named with the record that names it.
@@ -213,21 +230,14 @@ TEST_F(ProjCheck, NamesReferencesPastTheEndMissingOrEmptyMediaAndCellsOutsideThe
     SetCurrentDirectoryA("project");
     cEdWorldMap map;
     ASSERT_TRUE(map.SaveToFile("data\\WorldMap.dat"));
-    MakeFolders("bmp\\chara_sp");
     MakeFolders("bmp\\picture");
-    ASSERT_TRUE(ByteWriter().Append(BitmapBytes(128, 32)).SaveTo("bmp\\chara_sp\\narrow.bmp"));
     ASSERT_TRUE(ByteWriter().SaveTo("bmp\\picture\\empty.bmp"));
-    cEdDatabase db;                                     // two entries in most lists, one set
-    db.m_vBmpCharaExc[1].m_strName = "細い";
-    db.m_vBmpCharaExc[1].m_strPath = "bmp\\chara_sp\\narrow.bmp";
+    cEdDatabase db = NarrowBitmapDatabase();            // two entries in most lists, one set
     db.m_vBmpCharaExc.resize(3);
     db.m_vBmpCharaExc[2].m_strName = "消えた";
     db.m_vBmpCharaExc[2].m_strPath = "bmp\\chara_sp\\gone.bmp";
     db.m_vPicture[1].m_strName = "空";
     db.m_vPicture[1].m_strPath = "bmp\\picture\\empty.bmp";
-    cVector<cEdAnimePattern>& stand = db.m_vAnimeSet[0].m_vAnime[ANIME_STAND].m_vPattern;
-    stand.resize(5);
-    for (int i = 0; i < 5; ++i) stand[i].m_nFrame = i;
     ASSERT_TRUE(db.SaveAll());
     cEdCommonPalette common;
     common.m_vChara.resize(3);
@@ -510,6 +520,52 @@ TEST_F(ProjCheck, AStageASaveSetAsideLeftBehindIsNamedUntilTheRewriteBringsItIn)
     ASSERT_TRUE(after.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
     EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 1);                      // c2, now entry 1
     EXPECT_EQ(RunProjCheck("project").strOutput.find("パレットと不一致"), std::string::npos);
+}
+
+// A stage a save set aside left in the numbering before it is checked as it will be once brought in:
+// the cells it shows through its parent are those of the entry its parent will be, before and after
+// the rewrite brings it in; a rewrite that cannot bring it in yet (another save cut short waits)
+// leaves it as it is.
+TEST_F(ProjCheck, AStageLeftInTheOldNumberingIsCheckedAsItWillBe)
+{
+    CutPaletteSaveShort(3, true);                   // the palette and the options in place
+    const char* stage = "project\\data\\stg4\\a.stg4_616";
+    HANDLE h = CreateFileA(stage, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    RunProjCheck("project --set-aside");
+    CloseHandle(h);
+    // c2, the stage's parent (2 before the save, 1 now), shows cells outside its picture; c3 (2 now) none.
+    SetCurrentDirectoryA("project");
+    ASSERT_TRUE(NarrowBitmapDatabase().SaveAll());
+    cEdCommonPalette palette;
+    ASSERT_TRUE(palette.LoadFromFile("data\\CommonPalette.cplt4"));
+    cEdChara& parent = palette.m_vChara[1];
+    ASSERT_EQ(parent.m_strName, "c2");
+    parent.m_nGraphicKind = GRAPHIC_KIND_BITMAP;
+    parent.m_nGraphic = 1;
+    parent.m_nAnimeSet = 0;
+    ASSERT_TRUE(palette.SaveToFile("data\\CommonPalette.cplt4"));
+    SetCurrentDirectoryA("..");
+    auto findings = [](const std::string& output) {
+        std::string found, line = "\ndata\\stg4\\a.stg4_616\t616\t画像の外のコマ\t";
+        for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
+            found += output.substr(at + 1, output.find('\n', at + 1) - at);
+        return found;
+    };
+    std::string whileOld = findings(RunProjCheck("project").strOutput);
+    EXPECT_NE(whileOld.find("コマ 4 がありません"), std::string::npos) << whileOld;
+
+    std::vector<uint8_t> bytes = ReadFileBytes(stage);
+    ASSERT_TRUE(WriteFileText("project\\data\\work\\CommonPalette.journal", "not a journal"));
+    ProgramRun waiting = RunProjCheck("project --rewrite");
+    EXPECT_NE(waiting.strOutput.find("data\\stg4\\a.stg4_616\t616\t正常\t別の名前で残したコモンパレットの保存の前のデータの並びのままなので、"
+                                     "書き直していません"), std::string::npos) << waiting.strOutput;
+    EXPECT_TRUE(ReadFileBytes(stage) == bytes);
+
+    ASSERT_TRUE(DeleteFileA("project\\data\\work\\CommonPalette.journal"));
+    RunProjCheck("project --rewrite");
+    ASSERT_FALSE(FileExists("project\\data\\work\\CommonPalette.numbering"));
+    EXPECT_EQ(findings(RunProjCheck("project").strOutput), whileOld);
 }
 
 // A journal whose target holds a NUL byte is a damaged journal: every line of the report is printed,

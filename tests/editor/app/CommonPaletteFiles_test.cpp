@@ -8,6 +8,7 @@
 // next start.
 #include "tests/editor/app/EditorTest.h"
 #include "core/Path.h"
+#include "core/Report.h"
 #include "editor/app/DataMoveDlg.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/app/MainWnd.h"
@@ -381,7 +382,7 @@ TEST_F(CommonPaletteFiles, ErasingEntriesOtherStagesNameAsksFirstNamingThem)
 {
     int last = CharaCount() - 1;
     ASSERT_TRUE(CharasNamedByStages().count(last));
-    std::vector<std::string> naming = FindFilesNaming(ENTRY_CHARA, last, 1, StageEdit.m_CommonChanges, "");
+    std::vector<std::string> naming = FindFilesNaming(ENTRY_CHARA, last, 1, StageEdit.m_CommonChanges, "").vNaming;
     ASSERT_FALSE(naming.empty());
     ASSERT_EQ(std::count(naming.begin(), naming.end(), STAGE1), 0);
     // The open stage places the entry too, so far only in memory.
@@ -912,6 +913,79 @@ TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpen
                            "今のデータの並びに書き換えました。"), std::string::npos) << Boxes();
     EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::FOLLOWS);
     EXPECT_EQ(FirstDifference(complete, MeaningsAtNextStart()), "");
+}
+
+namespace {
+
+// The common characters a project file names, as it stores them.
+std::set<int> CharasStoredIn(const char* path)
+{
+    cEdStage stage;
+    FileLoad status = FileLoad::MISSING;
+    EXPECT_TRUE(ReadStoredStageFile(stage, path, status)) << path;
+    cNamedCommon named(ENTRY_CHARA);
+    MapStageRefs(stage, named);
+    return named.Named();
+}
+
+} // namespace
+
+// The erase question takes a stage a save set aside left in the numbering before it as it will be
+// once brought in: it names the stage exactly when what the complete save made of it uses the entry,
+// also after an unsaved change of the palette; a stage whose numbering nothing can tell is named as
+// one that may use it.
+TEST_F(CommonPaletteFiles, TheEraseQuestionTakesAStageLeftInTheOldNumberingAsItWillBe)
+{
+    int unnamed = *TwoCharasToDelete().begin();
+    Quit();
+    SaveChangedSample(unnamed, -1);
+    std::set<int> complete = CharasStoredIn(STAGE2);
+    SaveChangedSample(unnamed, 1);
+    ASSERT_TRUE(m_bStopped);
+    std::set<int> stored = CharasStoredIn(STAGE2);
+    ASSERT_TRUE(stored != complete);                // its old numbers name other entries
+    HANDLE h = CreateFileA(STAGE2, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Start("no"));                       // set the save aside: Stage2 cannot be brought in yet
+    ASSERT_EQ(NumberingOf(STAGE2), FileNumbering::OLD);
+    ASSERT_TRUE(OpenStage(STAGE1));
+    int count = CharaCount();
+    // The question's list of files, answered no; the open stage places the entry, so it is always asked.
+    auto asked = [&](int entry) {
+        cEdChara placed = CommonPalette.m_vChara[entry];
+        placed.m_nGraphic = 1;
+        placed.m_nParentPalette = PALETTE_COMMON;
+        placed.m_nParentNo = (int16_t)entry;
+        Stage.m_vChara[Stage.CellIndex(1, 1)] = placed;
+        size_t logged = ReportText().size();
+        _putenv_s("VORNELDA_BOX_ANSWER", "no");
+        EntryCommand(entry, CMD_ENTRY_DELETE);
+        _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+        std::string report = ReportText().substr(logged);
+        report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
+        size_t box = report.find("MessageBox [データ削除の確認]");
+        EXPECT_NE(box, std::string::npos) << entry;
+        return box == std::string::npos ? std::string() : report.substr(box, report.find("削除すると", box) - box);
+    };
+    std::set<int> entries = stored;
+    entries.insert(complete.begin(), complete.end());
+    std::string named = std::string("\n") + STAGE2 + "\n";
+    for (int inserted : { 0, 1 }) {
+        if (inserted) EntryCommand(1, CMD_ENTRY_INSERT_NEW);     // not saved: entries from 1 on stand one later
+        for (int entry : entries) {
+            SCOPED_TRACE(FormatText("entry %d of the saved palette, %d inserted before it", entry, inserted));
+            EXPECT_EQ(asked(entry + inserted).find(named) != std::string::npos, complete.count(entry) != 0);
+            EXPECT_EQ(CharaCount(), count + inserted);
+        }
+    }
+
+    ASSERT_TRUE(WriteFileText(OtherNumberingPath(), std::string("Vornelda files in another numbering 2\nunknown\t") + STAGE2 + "\nend\n"));
+    int unused = 1;
+    while (entries.count(unused)) ++unused;
+    std::string text = asked(unused + 1);
+    EXPECT_NE(text.find("次のファイルは、どのデータの並びか分からないので、削除するデータを使っている可能性があります！\n" + named), std::string::npos)
+        << text;
+    CloseHandle(h);
 }
 
 // A damaged journal set aside tells nothing of which stage follows the palette: every stage is named
