@@ -372,19 +372,6 @@ JournalRead ReadJournal(Journal& journal)
     return JournalRead::DAMAGED;
 }
 
-// How the journal holds a file (PaletteSaveHoldOn).
-PaletteSaveHold HoldOn(const Journal& journal, const std::string& path)
-{
-    PaletteSaveHold hold = PaletteSaveHold::NONE;
-    for (const JournalEntry& entry : journal.vEntries) {
-        bool pending = FileExists(entry.strPrepared.c_str()) != 0;
-        if (IsSamePath(entry.strTarget, path)) hold = std::max(hold, pending ? PaletteSaveHold::PENDING : PaletteSaveHold::IN_SAVE);
-        else if (pending && KindOfTarget(entry.strTarget) == TargetKind::COMMON_PALETTE && IsProjectStageFile(path))
-            hold = PaletteSaveHold::PENDING;
-    }
-    return hold;
-}
-
 bool WriteJournal(const std::vector<JournalEntry>& entries, const cCommonPaletteChanges& renumbering, const cDatabaseDrop& drop)
 {
     std::string text = std::string(JOURNAL_HEADER) + "\n";
@@ -1002,19 +989,36 @@ bool CanWriteOver(const std::string& path)
     return true;
 }
 
-PaletteSaveHold PaletteSaveHoldOn(const std::string& path)
+cPaletteSaveHolds cPaletteSaveHolds::Read()
 {
+    cPaletteSaveHolds holds;
     Journal journal;
-    return ReadJournal(journal) == JournalRead::READ ? HoldOn(journal, path) : PaletteSaveHold::NONE;
+    if (ReadJournal(journal) != JournalRead::READ) return holds;
+    holds.m_bDatabase = !journal.drop.IsEmpty();
+    for (const JournalEntry& entry : journal.vEntries) {
+        bool pending = FileExists(entry.strPrepared.c_str()) != 0;
+        holds.m_vTargets.emplace_back(entry.strTarget, pending ? PaletteSaveHold::PENDING : PaletteSaveHold::IN_SAVE);
+        holds.m_bPalettePending |= pending && KindOfTarget(entry.strTarget) == TargetKind::COMMON_PALETTE;
+    }
+    return holds;
 }
+
+PaletteSaveHold cPaletteSaveHolds::HoldOn(const std::string& path) const
+{
+    PaletteSaveHold hold = m_bPalettePending && IsProjectStageFile(path) ? PaletteSaveHold::PENDING : PaletteSaveHold::NONE;
+    for (const auto& target : m_vTargets)
+        if (IsSamePath(target.first, path)) hold = std::max(hold, target.second);
+    return hold;
+}
+
+PaletteSaveHold PaletteSaveHoldOn(const std::string& path) { return cPaletteSaveHolds::Read().HoldOn(path); }
 
 std::vector<std::string> FilesHeldFromWriting(const std::vector<FileToWrite>& files)
 {
     std::vector<std::string> held;
-    Journal journal;
-    if (ReadJournal(journal) != JournalRead::READ) return held;
+    cPaletteSaveHolds holds = cPaletteSaveHolds::Read();
     for (const FileToWrite& file : files)
-        if (HoldOn(journal, file.strPath) != PaletteSaveHold::NONE && !FileHoldsData(file.strPath.c_str(), file.write))
+        if (holds.HoldOn(file.strPath) != PaletteSaveHold::NONE && !FileHoldsData(file.strPath.c_str(), file.write))
             held.push_back(file.strPath);
     return held;
 }
@@ -1026,11 +1030,7 @@ std::string WaitingSaveHoldsText(const std::vector<std::string>& held)
     return text + "\n「コモンパレットの上書き保存」で途中の保存を終えるか別の名前で残してから、もう一度適用してください。";
 }
 
-const char* WaitingChangeName()
-{
-    Journal journal;
-    return ChangeName(ReadJournal(journal) == JournalRead::READ && !journal.drop.IsEmpty());
-}
+const char* WaitingChangeName() { return cPaletteSaveHolds::Read().WaitingChange(); }
 
 bool CommonPaletteHeld()
 {

@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Setting an unfinished save aside: the journal and the prepared files are kept under names of
@@ -152,6 +153,20 @@ std::vector<std::string> SetAsideSaves();
 // for a lost one, or be written over by the finish.
 enum class PaletteSaveHold { NONE, IN_SAVE, PENDING };
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path);
+// The same for many files, the journal read once.
+class cPaletteSaveHolds final {
+public:
+    // As the journal is now; none when no save waits, or its journal cannot be read.
+    static cPaletteSaveHolds Read();
+    PaletteSaveHold HoldOn(const std::string& path) const;
+    // What the author calls the save (ChangeName).
+    const char* WaitingChange() const { return ChangeName(m_bDatabase); }
+
+private:
+    std::vector<std::pair<std::string, PaletteSaveHold>> m_vTargets;  // each file of the save, and its hold
+    bool m_bPalettePending = false;     // the common palette is still to be put in place: every stage file follows it
+    bool m_bDatabase = false;           // the save is a lowered データ数
+};
 // A file a writer is about to write, with what it writes (at the current version, after the
 // version word).
 struct FileToWrite {

@@ -81,7 +81,15 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save, con
     case FileLoad::OK:         break;
     }
     if (status == FileLoad::OK && inspect) inspect();
-    if (status == FileLoad::OK && m_bRewrite && NumberingOf(path) == FileNumbering::OLD) {
+    PaletteSaveHold hold = m_bRewrite ? m_Holds.HoldOn(path) : PaletteSaveHold::NONE;
+    if (status == FileLoad::OK && hold != PaletteSaveHold::NONE) {
+        // Held by the save that waits: one it has still to put in place is in another numbering than
+        // the palette beside it, and one it put in place is known by its bytes (written now, it would
+        // be taken for a lost one).
+        if (hold == PaletteSaveHold::PENDING) check.status = CheckStatus::UNFINISHED_SAVE;
+        check.strNote = FormatText("途中で終わった%sが%sファイルなので、その保存が済むか別の名前で残すまで、書き直しません", m_Holds.WaitingChange(),
+                                   hold == PaletteSaveHold::PENDING ? "まだ書き換えていない" : "書き換えた");
+    } else if (status == FileLoad::OK && m_bRewrite && NumberingOf(path) == FileNumbering::OLD) {
         // Only its bring-in writes it, which knows when it may (CheckOtherNumbering named why not yet).
         check.strNote = OldNumberingName() + "のままなので、書き直していません";
     } else if (status == FileLoad::OK && m_bRewrite) {
@@ -115,6 +123,7 @@ bool cProjectCheck::IsProjectFolder()
 void cProjectCheck::Run()
 {
     CheckPaletteJournal();                      // before anything reads the files it puts in place
+    m_Holds = cPaletteSaveHolds::Read();        // what it still holds
     CheckTempFiles();                           // before any rewrite replaces files beside them
     UseEditorDocuments();
     CheckFolder(ProjectPaths[PATH_DEFAULT]);

@@ -7,22 +7,21 @@
 // that are missing or empty, cells of character bitmaps that lie outside their picture, and the
 // challenge's courses that have no stage file. A stage file or stage palette file a common palette
 // save set aside left in the numbering before it is checked as it will be once brought in, and only
-// the bring-in rewrites a file so left.
+// the bring-in rewrites a file so left; a file a save cut short still holds is not rewritten until
+// it is finished or set aside.
 #pragma once
+#include "model/CommonPaletteSave.h"
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-class cDatabaseRefFinder;
-struct CommonPaletteSetAside;
-struct cDatabaseRefUse;
-
 // NOT_WRITABLE: a whole file that the editor could not save over (another program holds it, or
 // it is read-only), found without writing it; BACKUP_ONLY: a stage missing from its folder while
 // its backup is there; TEMP_FILE: what a write killed before its end left; UNFINISHED_SAVE: a
 // common palette save cut short (its journal, and each file still numbered otherwise than the
-// palette, or the reason it cannot be finished); NOT_FOLLOWING: a file left in another numbering
+// palette, or the reason it cannot be finished; with --rewrite, each file it has still to put in
+// place, not rewritten); NOT_FOLLOWING: a file left in another numbering
 // than the common palette on disk by a save that was set aside or lost its prepared file. What a
 // whole file names, each on a line of its own after the file's: BAD_REFERENCE, a database entry
 // past the end of its list (the programs read it as its note says); MISSING_MEDIA and
@@ -107,6 +106,7 @@ private:
 
     bool                   m_bRewrite;
     bool                   m_bSetAside;
+    cPaletteSaveHolds      m_Holds;                     // of a save cut short that is still unfinished
     std::vector<FileCheck> m_vResults;
     std::vector<FileCheck> m_vFindings;                 // of the file being checked
     std::map<int, std::pair<int, int>> m_BitmapSizes;   // picture size per character bitmap entry;

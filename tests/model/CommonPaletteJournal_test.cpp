@@ -63,12 +63,6 @@ struct ChangesHolder final : cPaletteRefHolder {
     cCommonPaletteChanges& m_Changes;
 };
 
-HANDLE HoldOpen(const std::string& path)
-{
-    // As backup and virus scanners hold a file: it can be read, not replaced nor moved.
-    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-}
-
 // A project of the common palette (characters c1 .. c5), its options, whose default character
 // summons c4, a stage and a stage palette file naming c3 and c4 and taking their names from them;
 // the save renames c3 and c4 and erases c2, and is stopped once its journal is written, so that

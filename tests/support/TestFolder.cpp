@@ -51,6 +51,11 @@ bool WriteFileText(const char* path, const std::string& text)
     return fclose(fp) == 0 && ok;
 }
 
+HANDLE HoldOpen(const std::string& path)
+{
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 void MakeFolders(const char* path)
 {
     std::string partial;

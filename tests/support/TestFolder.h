@@ -22,6 +22,9 @@ std::vector<uint8_t> ReadFileBytes(const char* path);
 std::string ReadFileText(const char* path);
 bool WriteFileText(const char* path, const std::string& text);
 void MakeFolders(const char* path);          // every folder of a relative path
+// Opens a file as backup and virus scanners hold one: it can be read and written through another
+// handle, but not replaced, moved nor deleted until the handle is closed.
+HANDLE HoldOpen(const std::string& path);
 void RemoveTree(const std::string& path);
 // How many files and folders a pattern with wildcards matches.
 int CountFiles(const std::string& pattern);

@@ -90,21 +90,28 @@ protected:
         SetCurrentDirectoryA("..");
     }
     // In the project: a common palette of three characters, a stage placing c2 (with inherits, taking
-    // all it has from it), then c1 erased and the palette saved by the save's own code, stopped at the
-    // step given.
+    // all it has from it, and a character beside it taking all from c3), then c1 erased and the
+    // palette saved by the save's own code, stopped at the step given.
     static void CutPaletteSaveShort(int stop, bool inherits = false)
     {
         SetCurrentDirectoryA("project");
         CommonPalette.SetDefault();
         CommonPalette.m_vChara.resize(4);
-        for (int i = 1; i < 4; ++i) CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
+        for (int i = 1; i < 4; ++i) {
+            CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
+            CommonPalette.m_vChara[i].m_nGraphic = 1;       // a cell that takes all from it keeps a character
+        }
         ASSERT_TRUE(CommonPalette.SaveToFile("data\\CommonPalette.cplt4"));
         cEdStage stage;
-        cEdChara& placed = stage.m_vChara[stage.CellIndex(3, 3)];
-        placed.m_nGraphic = 1;
-        placed.m_nParentPalette = PALETTE_COMMON;
-        placed.m_nParentNo = 2;
-        if (inherits) placed.m_bbInherit.assign(CHARA_INHERIT_COUNT, 1);
+        auto place = [&stage, inherits](int x, int parent) {
+            cEdChara& placed = stage.m_vChara[stage.CellIndex(x, 3)];
+            placed.m_nGraphic = 1;
+            placed.m_nParentPalette = PALETTE_COMMON;
+            placed.m_nParentNo = (int16_t)parent;
+            if (inherits) placed.m_bbInherit.assign(CHARA_INHERIT_COUNT, 1);
+        };
+        place(3, 2);
+        if (inherits) place(4, 3);
         ASSERT_TRUE(stage.SaveToFile("data\\stg4\\a.stg4_616"));
         cCommonPaletteChanges changes;
         changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, ErasureMap(4, 1, 1)));
@@ -114,6 +121,32 @@ protected:
         SetCommonPaletteSaveStop(nullptr);
         CommonPalette.SetDefault();
         SetCurrentDirectoryA("..");
+    }
+    // The prepared file the journal of the save cut short names for stage a.
+    static std::string PreparedStage()
+    {
+        std::string journal = ReadFileText("project\\data\\work\\CommonPalette.journal");
+        size_t at = journal.find("\tdata\\stg4\\a.stg4_616\t");
+        if (at == std::string::npos) return "";
+        size_t start = journal.rfind('\n', at) + 1;
+        return journal.substr(start, at - start);
+    }
+    // The names of the common characters that stage a's characters placed by CutPaletteSaveShort
+    // (with inherits) name, in the palette on disk: the same whatever the numbering.
+    static std::vector<std::string> InheritedNames()
+    {
+        cCommonPaletteAside aside;
+        cEdCommonPalette palette;
+        cEdStage stage;
+        std::vector<std::string> names;
+        if (!palette.LoadFromFile("project\\data\\CommonPalette.cplt4") || !stage.LoadFromFile("project\\data\\stg4\\a.stg4_616"))
+            return names;
+        for (int x : { 3, 4 }) {
+            const cEdChara& placed = stage.m_vChara[stage.CellIndex(x, 3)];
+            bool common = placed.m_nParentPalette == PALETTE_COMMON && placed.m_nParentNo > 0;
+            names.push_back(common ? palette.m_vChara.At(placed.m_nParentNo).m_strName : "none");
+        }
+        return names;
     }
     TestFolder m_Folder;
     ByteWriter m_Broken;
@@ -464,10 +497,8 @@ TEST_F(ProjCheck, ACommonPaletteSaveCutShortIsNotWholeUntilTheRewriteFinishesIt)
 TEST_F(ProjCheck, ACommonPaletteSaveThatCannotBeFinishedIsNamedAndCanBeSetAside)
 {
     CutPaletteSaveShort(1);                         // the journal written, nothing in place
-    std::string journal = ReadFileText("project\\data\\work\\CommonPalette.journal");
-    size_t at = journal.find("\tdata\\stg4\\a.stg4_616\t");
-    ASSERT_NE(at, std::string::npos) << journal;
-    std::string prepared = journal.substr(journal.rfind('\n', at) + 1, at - journal.rfind('\n', at) - 1);
+    std::string prepared = PreparedStage();
+    ASSERT_FALSE(prepared.empty());
     ASSERT_TRUE(WriteFileText(("project\\" + prepared).c_str(), ""));
     std::vector<uint8_t> stage = ReadFileBytes("project\\data\\stg4\\a.stg4_616");
 
@@ -492,14 +523,56 @@ TEST_F(ProjCheck, ACommonPaletteSaveThatCannotBeFinishedIsNamedAndCanBeSetAside)
     EXPECT_TRUE(ReadFileBytes("project\\data\\stg4\\a.stg4_616") == stage);
 }
 
+// A save cut short that still waits holds its files from --rewrite as it holds them from the
+// editor: each is named and keeps its bytes (read against a palette of another numbering than its
+// own, a stage would take what it inherits from other entries, or lose a parent that palette does
+// not have). Once the save is set aside or finished, every character of the stage inherits from the
+// entry it did before the save, as the complete save (or, its palette not in place, no save) leaves it.
+TEST_F(ProjCheck, ARewriteWritesNoFileASaveCutShortStillHolds)
+{
+    struct Road {
+        const char* lpWhat;
+        int         nStop;              // where the save was cut short
+        bool        bDamaged;           // its prepared stage damaged: it can only be set aside
+        bool        bPaletteHeld;       // another program holds the palette: nothing can be put in place
+    } roads[] = {
+        { "a prepared stage damaged, nothing in place", 1, true, false },
+        { "a prepared stage damaged, the palette in place", 2, true, false },
+        { "the palette held by another program", 1, false, true },
+    };
+    const char* held = "data\\stg4\\a.stg4_616\t616\t保存途中\t途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、"
+                       "その保存が済むか別の名前で残すまで、書き直しません";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.lpWhat);
+        RemoveTree("project\\data\\work");
+        CutPaletteSaveShort(road.nStop, true);
+        if (road.bDamaged) {
+            ASSERT_TRUE(WriteFileText(("project\\" + PreparedStage()).c_str(), ""));
+        }
+        HANDLE h = road.bPaletteHeld ? HoldOpen("project\\data\\CommonPalette.cplt4") : INVALID_HANDLE_VALUE;
+        std::map<std::string, std::vector<uint8_t>> before;
+        for (const char* file : { "project\\data\\stg4\\a.stg4_616", "project\\data\\PrjOption.dat" }) before[file] = ReadFileBytes(file);
+        ProgramRun rewrite = RunProjCheck("project --rewrite");
+        EXPECT_NE(rewrite.strOutput.find(held), std::string::npos) << rewrite.strOutput;
+        for (const auto& file : before) EXPECT_TRUE(ReadFileBytes(file.first.c_str()) == file.second) << file.first;
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+
+        RunProjCheck(road.bDamaged ? "project --set-aside" : "project --rewrite");
+        ProgramRun check = RunProjCheck("project");
+        for (const char* named : { "保存途中", "パレットと不一致" }) {
+            EXPECT_EQ(check.strOutput.find(named), std::string::npos) << check.strOutput;
+        }
+        EXPECT_EQ(InheritedNames(), (std::vector<std::string>{ "c2", "c3" }));
+    }
+}
+
 // A save set aside while another program holds a stage leaves that stage in the numbering before
 // it: projcheck names it as not following the palette until --rewrite renumbers it from its own
 // content, after which it names what the complete save made it name.
 TEST_F(ProjCheck, AStageASaveSetAsideLeftBehindIsNamedUntilTheRewriteBringsItIn)
 {
     CutPaletteSaveShort(3);                         // the palette and the options in place
-    HANDLE h = CreateFileA("project\\data\\stg4\\a.stg4_616", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+    HANDLE h = HoldOpen("project\\data\\stg4\\a.stg4_616");
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     const char* left = "data\\stg4\\a.stg4_616\t-\tパレットと不一致\t別の名前で残したコモンパレットの保存の前のデータの並びのままです"
                        "（--rewrite で今の並びに書き換えます）";
@@ -530,7 +603,7 @@ TEST_F(ProjCheck, AStageLeftInTheOldNumberingIsCheckedAsItWillBe)
 {
     CutPaletteSaveShort(3, true);                   // the palette and the options in place
     const char* stage = "project\\data\\stg4\\a.stg4_616";
-    HANDLE h = CreateFileA(stage, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = HoldOpen(stage);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     RunProjCheck("project --set-aside");
     CloseHandle(h);
