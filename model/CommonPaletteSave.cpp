@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
-#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -685,14 +684,30 @@ void MapOldOptions(cPrjOption& options, const NumberingRecord& record)
 
 // A stage file or stage palette file the record names as old, as its bring-in writes it: read as
 // stored, its references renumbered by the record's renumbering and lowered lists, its inherited
-// values taken again from the common palette registered (the one on disk; none: left as stored).
-bool ReadOldStage(cEdStage& stage, const std::string& path, const NumberingRecord& record, FileLoad& status)
+// values taken again from the saved palette given (none: left as stored).
+bool ReadOldStage(cEdStage& stage, const std::string& path, const NumberingRecord& record, cEdCommonPalette* lpSaved,
+                  FileLoad& status)
 {
     cDatabaseAside databaseAside;
     if (!ReadStoredStageFile(stage, path, status) || status != FileLoad::OK) return false;
+    cCommonPaletteAside saved(lpSaved ? lpSaved->Lists() : cPaletteLists());
     FollowChanges(stage, record.renumbering);
     MapStageDatabaseRefs(stage, record.drop);
     return true;
+}
+
+// The common palette a bring-in takes inherited values from: the one on disk (the saved one) when
+// the record renumbers its entries, as the complete save resolved inheritance again with it; null
+// for a drop alone, which leaves them as stored, or when it cannot be read. Its references to its
+// own entries are checked against no palette in memory, which at the editor's start is not yet it.
+std::unique_ptr<cEdCommonPalette> BringInPalette(const NumberingRecord& record)
+{
+    if (record.renumbering.IsEmpty()) return nullptr;
+    cCommonPaletteAside aside;
+    auto saved = std::make_unique<cEdCommonPalette>();
+    FileLoad status = FileLoad::MISSING;
+    if (!saved->LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE], &status) || status != FileLoad::OK) return nullptr;
+    return saved;
 }
 
 // Writes a file left in the numbering before a save in the palette's, from its own content, as the
@@ -732,10 +747,10 @@ bool RenumberFile(const std::string& path, const NumberingRecord& record, cEdCom
             written = palette.SaveToFile(path.c_str());
         }
     } else {
-        std::optional<cCommonPaletteAside> saved;
-        if (lpSaved) saved.emplace(lpSaved->Lists());
+        // A stage's inherited values are taken from the saved palette alone.
+        cCommonPaletteAside saved(lpSaved ? lpSaved->Lists() : cPaletteLists());
         cEdStage stage;
-        if (ReadOldStage(stage, path, record, status))
+        if (ReadOldStage(stage, path, record, lpSaved, status))
             written = kind == TargetKind::STAGE_PALETTE ? stage.SavePalette(path.c_str()) != 0 : stage.SaveToFile(path.c_str());
     }
     if (status != FileLoad::OK) why = FileLoadText(path, status);
@@ -763,12 +778,7 @@ void BringIn(NumberingRecord& record, const std::vector<std::string>* lpOnly, Nu
     std::string held;
     if (GetFileAttributesA(JOURNAL) != INVALID_FILE_ATTRIBUTES) held = "途中で終わった保存が残っているので、まだ書き換えません";
     else if (!record.bTidy && !WriteNumberingRecord(record)) held = std::string(NUMBERING) + " を書き込めません";
-    std::unique_ptr<cEdCommonPalette> saved;
-    if (held.empty() && !record.renumbering.IsEmpty()) {
-        saved = std::make_unique<cEdCommonPalette>();
-        FileLoad status = FileLoad::MISSING;
-        if (!saved->LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE], &status) || status != FileLoad::OK) saved.reset();
-    }
+    std::unique_ptr<cEdCommonPalette> saved = held.empty() ? BringInPalette(record) : nullptr;
     std::vector<OldFile> kept;
     int written = 0;
     for (const OldFile& file : record.vOld) {
@@ -1229,7 +1239,7 @@ FileNumbering NumberingOf(const std::string& path) { return cOtherNumberingReade
 
 cOtherNumberingReader::cOtherNumberingReader() : m_lpRecord(std::make_unique<NumberingRecord>())
 {
-    ReadNumberingRecord(*m_lpRecord);
+    if (ReadNumberingRecord(*m_lpRecord) && !m_lpRecord->vOld.empty()) m_lpSaved = BringInPalette(*m_lpRecord);
 }
 
 cOtherNumberingReader::~cOtherNumberingReader() = default;
@@ -1238,7 +1248,7 @@ FileNumbering cOtherNumberingReader::NumberingOf(const std::string& path) const 
 
 bool cOtherNumberingReader::ReadStageFile(cEdStage& stage, const std::string& path, FileLoad& status) const
 {
-    if (NumberingOf(path) == FileNumbering::OLD) return ReadOldStage(stage, path, *m_lpRecord, status);
+    if (NumberingOf(path) == FileNumbering::OLD) return ReadOldStage(stage, path, *m_lpRecord, m_lpSaved.get(), status);
     bool read = IsStagePaletteFile(path) ? stage.LoadPalette(path.c_str(), false, &status) != 0 : stage.LoadFromFile(path.c_str(), &status);
     return read && status == FileLoad::OK;
 }

@@ -199,21 +199,23 @@ enum class FileNumbering { FOLLOWS, OLD, UNKNOWN };
 FileNumbering NumberingOf(const std::string& path);
 struct NumberingRecord;
 // The record read once, for what reads the project's stage files and stage palette files to learn
-// what they name (the erase question, projcheck's checks): a file it names as old is read as its
-// bring-in will write it, so that it names what it will name once it follows the palette on disk.
+// what they name (the erase question, the database drop question, projcheck's checks): a file it
+// names as old is read as its bring-in will write it, so that it names what it will name once it
+// follows the palette on disk.
 class cOtherNumberingReader final {
 public:
     cOtherNumberingReader();
     ~cOtherNumberingReader();
     FileNumbering NumberingOf(const std::string& path) const;
-    // The file's references in the numbering of the common palette on disk, its inherited values
-    // resolved against the common palette registered (none: left as stored): an old file read as
-    // stored and renumbered by the record's renumbering and lowered lists, any other as its loader
-    // reads it. False when it cannot be read whole.
+    // A stage file or stage palette file. An old one is read as stored, renumbered by the record's
+    // renumbering and lowered lists, its inherited values taken again from the common palette on disk
+    // as its bring-in takes them; any other as its loader reads it, its inherited values resolved
+    // against the common palette registered (none: left as stored). False when it cannot be read whole.
     bool ReadStageFile(cEdStage& stage, const std::string& path, FileLoad& status) const;
 
 private:
-    std::unique_ptr<NumberingRecord> m_lpRecord;
+    std::unique_ptr<NumberingRecord>  m_lpRecord;
+    std::unique_ptr<cEdCommonPalette> m_lpSaved;    // what a bring-in takes inherited values from
 };
 // Renumbers the old files (all, or the one named) that can be read and written now; none while a
 // save cut short waits (it may still put them in place).

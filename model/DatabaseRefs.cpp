@@ -4,6 +4,7 @@
 #include "core/Path.h"
 #include "core/Report.h"
 #include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteSave.h"
 #include "model/EdSystem.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectPaths.h"
@@ -203,10 +204,14 @@ void FindInEditorDocuments(cEdStage* lpOpenStage, const std::string& openPath, c
     FindInDefaults(PrjOption, ProjectPaths[PATH_PRJ_OPTION], finder);
     FindInSystem(g_System, ProjectPaths[PATH_SYSTEM], finder);
     if (lpOpenStage) FindInStage(*lpOpenStage, openPath.empty() ? std::string("開いているステージ") : openPath, finder);
+    // The files as stored, but one a save set aside left in the numbering before it, which is taken
+    // as it will be once brought in.
+    cCommonPaletteAside aside;
+    cOtherNumberingReader numbering;
     for (const std::string& path : ProjectStageFiles()) {
         if (lpOpenStage && !openPath.empty() && IsSamePath(path, openPath)) continue;
         cEdStage stage;
         FileLoad status = FileLoad::MISSING;
-        if (ReadStoredStageFile(stage, path, status)) FindInStage(stage, path, finder);
+        if (numbering.ReadStageFile(stage, path, status)) FindInStage(stage, path, finder);
     }
 }

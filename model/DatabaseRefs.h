@@ -169,5 +169,6 @@ void MapDefaultDatabaseRefs(cPrjOption& options, const cDatabaseRefMap& map);
 void MapAnimationDatabaseRefs(cEdDatabase& database, const cDatabaseRefMap& map);
 // The editor's documents as they will be saved (the common palette, the project options, the
 // system settings and the open stage, when one is given, under its path) and every other stage
-// file and stage palette file of data\ as stored. A file that cannot be read is left out.
+// file and stage palette file of data\ as stored, or, left in the numbering before a save set aside,
+// as it will be once brought in. A file that cannot be read is left out.
 void FindInEditorDocuments(cEdStage* lpOpenStage, const std::string& openPath, cDatabaseRefFinder& finder);

@@ -63,8 +63,9 @@ struct ChangesHolder final : cPaletteRefHolder {
     cCommonPaletteChanges& m_Changes;
 };
 
-// A project of the common palette (characters c1 .. c5), its options, whose default character
-// summons c4, a stage and a stage palette file naming c3 and c4 and taking their names from them;
+// A project of the common palette (characters c1 .. c5, c3 summoning c5), its options, whose
+// default character summons c4, a stage and a stage palette file naming c3 and c4 and taking their
+// names from them (the stage's character c3's flows too);
 // the save renames c3 and c4 and erases c2, and is stopped once its journal is written, so that
 // every file is still as it was and data\work\ holds what the save prepared (what the complete save
 // makes of each file). An outside folder beside the project holds a copy of the stage palette file.
@@ -86,6 +87,9 @@ protected:
             CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
             CommonPalette.m_vChara[i].m_nGraphic = (int16_t)i;
         }
+        cEdFlow summon;
+        summon.m_vCommand = { SummonOf(5) };
+        CommonPalette.m_vChara[3].m_vFlow = { summon };
         PrjOption.SetDefault();
         cEdFlow flow;
         flow.m_vCommand = { SummonOf(4) };
@@ -96,6 +100,7 @@ protected:
         a.SetDefault();
         a.Normalize();
         Link(a.m_vChara[a.CellIndex(2, 2)], 3);
+        a.m_vChara[a.CellIndex(2, 2)].m_bbInherit[CHARA_INHERIT_FLOWS] = 1;
         ASSERT_TRUE(a.SaveToFile(STAGE_A));
         cEdStage p;
         p.SetDefault();
@@ -543,10 +548,11 @@ TEST_F(CommonPaletteJournal, TheDefaultsKeepAnEntryThePaletteOnDiskStillHas)
 // The roads by which a file a save left behind could be mapped twice, or not at all: a bring-in
 // killed after any file (at the editor's start or in projcheck --rewrite), the project options
 // written by the editor before the next start, a setting aside whose move fails (a later finish
-// then puts in place a file the record calls old), a record of the first form. Each ends, after
-// the next start (run twice), with every file as the complete save made it: as A and P take names
-// the save changed from their parents, a file brought in from its own content takes them again
-// from the saved palette too.
+// then puts in place a file the record calls old), a record of the first form, a bring-in at the
+// editor's start before it has read the palette. Each ends, after the next start (run twice), with
+// every file as the complete save made it: as A and P take names the save changed from their
+// parents (and A the flows of c3, which summon c5), a file brought in from its own content takes
+// them again from the saved palette too, whatever palette the editor holds.
 TEST_F(CommonPaletteJournal, EveryRoadEndsWithEveryFileAsTheCompleteSaveMadeIt)
 {
     // Set aside while the options and both stage files are held: all three are left old.
@@ -594,6 +600,10 @@ TEST_F(CommonPaletteJournal, EveryRoadEndsWithEveryFileAsTheCompleteSaveMadeIt)
         record.replace(record.find(" 2\n"), 3, " 1\n");
         ASSERT_TRUE(WriteFileText(OtherNumberingPath(), record));
         EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::OLD);
+    } });
+    roads.push_back({ "a bring-in at the editor's start, before it has read the palette", [=] {
+        leaveOld({ STAGE_A });
+        CommonPalette.SetDefault();
     } });
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);

@@ -6,10 +6,12 @@
 #include "model/DatabaseRefs.h"
 #include "model/EdSystem.h"
 #include "model/EditorGlobals.h"
+#include "model/PaletteRange.h"
 #include "model/ProjectGlobals.h"
 #include "core/Path.h"
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -62,10 +64,12 @@ protected:
         CommonPalette.SetDefault();
         PrjOption.SetDefault();
     }
-    // The project with each file naming the last character bitmap; returns its number.
-    int MakeProject()
+    // The project with each file naming the last character bitmap (of as many as given; the built-in
+    // ones when none is); returns its number.
+    int MakeProject(int bitmaps = 0)
     {
         g_Database.SetDefault();
+        if (bitmaps) g_Database.m_vBmpCharaExc.resize(bitmaps);
         int last = g_Database.GetListCount(DB_BMP_CHARA_EXC) - 1;
         g_Database.m_vAnime[1].m_nSampleKind = GRAPHIC_KIND_BITMAP;
         g_Database.m_vAnime[1].m_nSampleNo = (int16_t)last;
@@ -90,6 +94,19 @@ protected:
         ShowBitmap(p.m_vPalChara[1], last);
         EXPECT_TRUE(p.SavePalette(DROP_STAGE_P));
         return last;
+    }
+
+    // What the question asked before entries end and after of the character bitmaps are dropped
+    // names, each use as the box tells it, with the editor's documents as read from their files.
+    static std::vector<std::string> Named(int end)
+    {
+        EXPECT_TRUE(CommonPalette.LoadFromFile(DROP_PALETTE) && PrjOption.LoadFromFile(DROP_OPTIONS));
+        cDatabaseRefFinder finder;
+        finder.SetEnd(DB_BMP_CHARA_EXC, end);
+        FindInEditorDocuments(nullptr, "", finder);
+        std::vector<std::string> named;
+        for (const cDatabaseRefUse& use : finder.Found()) named.push_back(use.strFile + " : " + finder.Describe(use));
+        return named;
     }
 
     TestFolder m_Folder;
@@ -140,4 +157,66 @@ TEST_F(DatabaseDrop, ARefusedDropLeavesTheDatabaseInMemoryAsItWas)
     EXPECT_EQ(save.vRefused, std::vector<std::string>{ DROP_ANIME });
     EXPECT_EQ(g_Database.m_vAnime[1].m_nSampleNo, last);
     EXPECT_EQ(StoredNames(), (std::vector<int>{ last, last, last, last, last, last + 1 }));
+}
+
+// The question before a drop takes a stage a save set aside left in the numbering before it as it
+// will be once brought in (as the complete save made it): it names what it names then, neither a
+// reference that save dropped already (the list raised again since, a dropped number names another
+// entry), nor leaving out one that the stage takes from a parent the save gave a picture.
+TEST_F(DatabaseDrop, TheQuestionTakesAStageLeftInTheOldNumberingAsItWillBe)
+{
+    struct Road {
+        const char*           lpWhat;
+        std::function<void()> prepare;
+        std::function<void()> leaveOld;     // stage A is held by another program meanwhile
+    };
+    int last = 0;
+    const Road roads[] = {
+        { "a drop set aside, the list raised again", [] {}, [&] {
+              g_Database.m_vBmpCharaExc.resize(last);
+              cDatabaseDrop drop;
+              drop.SetEnd(DB_BMP_CHARA_EXC, last);
+              ASSERT_TRUE(SaveDatabaseWithFiles(drop).bSaved);
+              ASSERT_TRUE(SetAsideCommonPaletteSave().bDone);
+              g_Database.m_vBmpCharaExc.resize(last + 1);
+          } },
+        { "a palette save set aside that gave the parent another picture", [&] {
+              // A's character takes its picture from common character 1, showing bitmap 1; the save
+              // inserts a character before it and shows the last bitmap on it.
+              CommonPalette.m_vChara[1].m_nGraphic = 1;
+              ASSERT_TRUE(CommonPalette.SaveToFile(DROP_PALETTE));
+              cEdStage a;
+              a.SetDefault();
+              a.Normalize();
+              cEdChara& placed = a.m_vChara[a.CellIndex(2, 2)];
+              ShowBitmap(placed, 1);
+              placed.m_nParentPalette = PALETTE_COMMON;
+              placed.m_nParentNo = 1;
+              placed.m_bbInherit.Fill(0);
+              placed.m_bbInherit[9] = 1;      // the picture
+              ASSERT_TRUE(a.SaveToFile(DROP_STAGE_A));
+          }, [&] {
+              cCommonPaletteChanges changes;
+              changes.Record(cPaletteRenumbering(ENTRY_CHARA, PALETTE_COMMON, InsertionMap(2, 1)));
+              CommonPalette.m_vChara.InsertAt(1, cEdChara());
+              CommonPalette.m_vChara[2].m_nGraphic = (int16_t)last;
+              ASSERT_TRUE(SaveCommonPaletteWithFiles(changes).bSaved);
+              ASSERT_TRUE(SetAsideCommonPaletteSave().bDone);
+          } },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.lpWhat);
+        RemoveTree("data\\work");
+        MakeFolders("data\\work\\x");
+        last = MakeProject(4);
+        road.prepare();
+        HANDLE h = HoldOpen(DROP_STAGE_A);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        road.leaveOld();
+        CloseHandle(h);
+        ASSERT_EQ(NumberingOf(DROP_STAGE_A), FileNumbering::OLD);
+        std::vector<std::string> whileOld = Named(last);
+        ASSERT_EQ(BringInOldNumbering().vDone, std::vector<std::string>{ DROP_STAGE_A });
+        EXPECT_EQ(whileOld, Named(last));
+    }
 }
