@@ -696,6 +696,24 @@ bool ReadOldStage(cEdStage& stage, const std::string& path, const NumberingRecor
     return true;
 }
 
+// The project options, the system settings or the common palette the record names as old, as its
+// bring-in writes it: read as stored into data of the path's own kind, the references the record
+// maps mapped. The common palette's own references to its entries are in its own numbering: a drop
+// alone renumbers it.
+bool ReadOldData(cEdData& data, const std::string& path, const NumberingRecord& record, FileLoad& status)
+{
+    cCommonPaletteAside aside;
+    cDatabaseAside databaseAside;
+    if (!data.LoadFromFile(path.c_str(), &status) || status != FileLoad::OK) return false;
+    switch (KindOfTarget(path)) {
+    case TargetKind::PROJECT_OPTIONS: MapOldOptions(static_cast<cPrjOption&>(data), record); break;
+    case TargetKind::SYSTEM:          static_cast<cEdSystem&>(data).MapDatabaseRefs(record.drop); break;
+    case TargetKind::COMMON_PALETTE:  MapPaletteDatabaseRefs(static_cast<cEdCommonPalette&>(data).Lists(), record.drop); break;
+    default:                          break;
+    }
+    return true;
+}
+
 // The common palette a bring-in takes inherited values from: the one on disk (the saved one) when
 // the record renumbers its entries, as the complete save resolved inheritance again with it; null
 // for a drop alone, which leaves them as stored, or when it cannot be read. Its references to its
@@ -711,9 +729,8 @@ std::unique_ptr<cEdCommonPalette> BringInPalette(const NumberingRecord& record)
 }
 
 // Writes a file left in the numbering before a save in the palette's, from its own content, as the
-// complete save wrote it: given the palette on disk (the saved one), a stage's inherited values are
-// taken again from it, which a save that renumbered the palette does; a drop alone writes the file
-// as stored. The reason when it cannot be. A file no longer there names nothing.
+// complete save wrote it (ReadOldStage, ReadOldData). The reason when it cannot be. A file no longer
+// there names nothing.
 bool RenumberFile(const std::string& path, const NumberingRecord& record, cEdCommonPalette* lpSaved, std::string& why)
 {
     TargetKind kind = KindOfTarget(path);
@@ -722,30 +739,17 @@ bool RenumberFile(const std::string& path, const NumberingRecord& record, cEdCom
         why = "書き込めません（ほかのプログラムが開いているか、読み取り専用です）";
         return false;
     }
-    // The references stay as the file has them, and are mapped alone.
+    // The references are written as mapped, none reset against a palette or database in memory.
     cCommonPaletteAside aside;
     cDatabaseAside databaseAside;
     FileLoad status = FileLoad::MISSING;
     bool written = false;
-    if (kind == TargetKind::PROJECT_OPTIONS) {
-        cPrjOption options;
-        if (options.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
-            MapOldOptions(options, record);
-            written = options.SaveToFile(path.c_str());
-        }
-    } else if (kind == TargetKind::SYSTEM) {
-        cEdSystem system;
-        if (system.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
-            system.MapDatabaseRefs(record.drop);
-            written = system.SaveToFile(path.c_str());
-        }
-    } else if (kind == TargetKind::COMMON_PALETTE) {
-        // Its own references to its entries are in its own numbering: a drop alone renumbers it.
-        cEdCommonPalette palette;
-        if (palette.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK) {
-            MapPaletteDatabaseRefs(palette.Lists(), record.drop);
-            written = palette.SaveToFile(path.c_str());
-        }
+    std::unique_ptr<cEdData> data;
+    if (kind == TargetKind::PROJECT_OPTIONS) data = std::make_unique<cPrjOption>();
+    else if (kind == TargetKind::SYSTEM) data = std::make_unique<cEdSystem>();
+    else if (kind == TargetKind::COMMON_PALETTE) data = std::make_unique<cEdCommonPalette>();
+    if (data) {
+        written = ReadOldData(*data, path, record, status) && data->SaveToFile(path.c_str());
     } else {
         // A stage's inherited values are taken from the saved palette alone.
         cCommonPaletteAside saved(lpSaved ? lpSaved->Lists() : cPaletteLists());
@@ -1251,6 +1255,12 @@ bool cOtherNumberingReader::ReadStageFile(cEdStage& stage, const std::string& pa
     if (NumberingOf(path) == FileNumbering::OLD) return ReadOldStage(stage, path, *m_lpRecord, m_lpSaved.get(), status);
     bool read = IsStagePaletteFile(path) ? stage.LoadPalette(path.c_str(), false, &status) != 0 : stage.LoadFromFile(path.c_str(), &status);
     return read && status == FileLoad::OK;
+}
+
+bool cOtherNumberingReader::ReadDataFile(cEdData& data, const std::string& path, FileLoad& status) const
+{
+    if (NumberingOf(path) == FileNumbering::OLD) return ReadOldData(data, path, *m_lpRecord, status);
+    return data.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK;
 }
 
 NumberingBroughtIn BringInOldNumbering(const std::string& only)

@@ -198,10 +198,9 @@ OtherNumbering ReadOtherNumbering();
 enum class FileNumbering { FOLLOWS, OLD, UNKNOWN };
 FileNumbering NumberingOf(const std::string& path);
 struct NumberingRecord;
-// The record read once, for what reads the project's stage files and stage palette files to learn
-// what they name (the erase question, the database drop question, projcheck's checks): a file it
-// names as old is read as its bring-in will write it, so that it names what it will name once it
-// follows the palette on disk.
+// The record read once, for what reads the project's files to learn what they name (the erase
+// question, the database drop question, projcheck's checks): a file it names as old is read as its
+// bring-in will write it, so that it names what it will name once it follows the palette on disk.
 class cOtherNumberingReader final {
 public:
     cOtherNumberingReader();
@@ -212,6 +211,10 @@ public:
     // as its bring-in takes them; any other as its loader reads it, its inherited values resolved
     // against the common palette registered (none: left as stored). False when it cannot be read whole.
     bool ReadStageFile(cEdStage& stage, const std::string& path, FileLoad& status) const;
+    // The project options, the system settings or the common palette, into data of the path's own
+    // kind: an old file read as stored with the references the record maps mapped, any other as its
+    // loader reads it. False when it cannot be read whole.
+    bool ReadDataFile(cEdData& data, const std::string& path, FileLoad& status) const;
 
 private:
     std::unique_ptr<NumberingRecord>  m_lpRecord;

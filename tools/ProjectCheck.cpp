@@ -142,9 +142,11 @@ void cProjectCheck::CheckFolder(const char* base)
               [which](const char* p) { return g_Database.SaveListFile(which, p); });
     }
     InspectDatabase(base);
-    auto record = [this, base](cEdData& r, ProjectPathIndex path, void (cProjectCheck::*inspect)(const std::string&)) {
+    // A file a save set aside left in the numbering before it is checked as its bring-in will write it.
+    cOtherNumberingReader numbering;
+    auto record = [this, base, &numbering](cEdData& r, ProjectPathIndex path, void (cProjectCheck::*inspect)(const std::string&)) {
         std::string file = InFolder(base, ProjectPaths[path]);
-        Check(file, [&r](const char* p, FileLoad* s) { return r.LoadFromFile(p, s); },
+        Check(file, [&r, &numbering](const char* p, FileLoad* s) { return numbering.ReadDataFile(r, p, *s); },
               [&r](const char* p) { return r.SaveToFile(p); }, [this, inspect, file] { (this->*inspect)(file); });
     };
     record(g_System, PATH_SYSTEM, &cProjectCheck::InspectSystem);
@@ -155,8 +157,8 @@ void cProjectCheck::CheckFolder(const char* base)
           [&names](const char* p) { return SaveList(names, p); });
     record(PrjOption, PATH_PRJ_OPTION, &cProjectCheck::InspectDefaults);
     record(CommonPalette, PATH_COMMON_PALETTE, &cProjectCheck::InspectCommonPalette);  // before the stages inheriting
-    CheckStagePalettes(std::string(base) + "plt4");
-    CheckStages(std::string(base) + "stg4");
+    CheckStagePalettes(std::string(base) + "plt4", numbering);
+    CheckStages(std::string(base) + "stg4", numbering);
     CheckStageBackups(std::string(base) + "stg4");
 }
 
@@ -184,13 +186,11 @@ void cProjectCheck::CheckStageBackups(const std::string& folder)
     }
 }
 
-// A file a save set aside left in the numbering before it is checked as its bring-in will write it.
-void cProjectCheck::CheckStagePalettes(const std::string& folder)
+void cProjectCheck::CheckStagePalettes(const std::string& folder, const cOtherNumberingReader& numbering)
 {
     cVector<std::string> files;
     ListFiles(files, folder.c_str(), FileExtensions[EXT_STAGE_PALETTE]);
     std::sort(files.begin(), files.end());
-    cOtherNumberingReader numbering;
     for (const std::string& file : files) {
         Check(file, [&numbering](const char* p, FileLoad* r) { return numbering.ReadStageFile(Stage, p, *r); },
               [](const char* p) { return Stage.SavePalette(p) != 0; }, [this, &file] { InspectStagePalette(file); });
@@ -199,15 +199,13 @@ void cProjectCheck::CheckStagePalettes(const std::string& folder)
 
 // A stage of an older version is written under the name of the current version and the old file
 // goes to stg4\old_ver\, as the editor's save does by default; one of the current version is
-// written over itself through the backup. One left in the numbering before a save set aside is
-// checked as its bring-in will write it.
-void cProjectCheck::CheckStages(const std::string& folder)
+// written over itself through the backup.
+void cProjectCheck::CheckStages(const std::string& folder, const cOtherNumberingReader& numbering)
 {
     cVector<std::string> files;
     std::string pattern = std::string(FileExtensions[EXT_STAGE]) + "_*";
     ListFiles(files, folder.c_str(), pattern.c_str());
     std::sort(files.begin(), files.end());
-    cOtherNumberingReader numbering;
     for (const std::string& file : files) {
         std::string current = CurrentStagePath(file);
         bool sameVersion = current == file;

@@ -5,10 +5,9 @@
 // written again at the current data version and those temporary files are deleted. What the files
 // name is checked too: database entries past the end of their list, pictures, sounds and music
 // that are missing or empty, cells of character bitmaps that lie outside their picture, and the
-// challenge's courses that have no stage file. A stage file or stage palette file a common palette
-// save set aside left in the numbering before it is checked as it will be once brought in, and only
-// the bring-in rewrites a file so left; a file a save cut short still holds is not rewritten until
-// it is finished or set aside.
+// challenge's courses that have no stage file. A file a common palette save set aside left in the
+// numbering before it is checked as it will be once brought in, and only the bring-in rewrites a
+// file so left; a file a save cut short still holds is not rewritten until it is finished or set aside.
 #pragma once
 #include "model/CommonPaletteSave.h"
 #include <functional>
@@ -61,8 +60,8 @@ private:
     using Inspection = std::function<void()>;
 
     void CheckFolder(const char* base);
-    void CheckStagePalettes(const std::string& folder);
-    void CheckStages(const std::string& folder);
+    void CheckStagePalettes(const std::string& folder, const cOtherNumberingReader& numbering);
+    void CheckStages(const std::string& folder, const cOtherNumberingReader& numbering);
     void CheckStageBackups(const std::string& folder);
     void CheckEditConfig();
     void CheckTempFiles();

@@ -641,6 +641,53 @@ TEST_F(ProjCheck, AStageLeftInTheOldNumberingIsCheckedAsItWillBe)
     EXPECT_EQ(findings(RunProjCheck("project").strOutput), whileOld);
 }
 
+// A lowered データ数 set aside while another program held the system settings and the project options
+// leaves them in the numbering before it: projcheck names each as not following, and says of what it
+// names only what it says once --rewrite has brought it in (the dropped entries are no longer named).
+TEST_F(ProjCheck, FilesADropSetAsideLeftBehindAreCheckedAsTheyWillBe)
+{
+    const char* files[] = { "data\\System.dat", "data\\PrjOption.dat" };
+    SetCurrentDirectoryA("project");
+    ASSERT_TRUE(g_Database.LoadAll());
+    cDatabaseDrop drop;
+    for (DatabaseList list : { DB_BGM, DB_SOUND }) drop.SetEnd(list, g_Database.GetListCount(list) - 1);      // the last entry
+    cEdSystem system;
+    system.m_nnBgm[1] = drop.End(DB_BGM);
+    ASSERT_TRUE(system.SaveToFile(files[0]));
+    cPrjOption options;
+    options.m_DefaultItem.m_nSound = (int16_t)drop.End(DB_SOUND);
+    ASSERT_TRUE(options.SaveToFile(files[1]));
+    g_Database.m_vBgm.resize(drop.End(DB_BGM));
+    g_Database.m_vSound.resize(drop.End(DB_SOUND));
+    std::vector<HANDLE> held;
+    for (const char* file : files) held.push_back(HoldOpen(file));
+    EXPECT_TRUE(SaveDatabaseWithFiles(drop).bSaved);
+    EXPECT_TRUE(SetAsideCommonPaletteSave().bDone);
+    for (HANDLE h : held) CloseHandle(h);
+    g_Database.SetDefault();
+    SetCurrentDirectoryA("..");
+
+    // Every line of a file but the one that names it as not following.
+    auto linesOf = [](const std::string& output, const std::string& file) {
+        std::string lines;
+        for (size_t at = output.find(file + "\t"); at != std::string::npos; at = output.find(file + "\t", at + 1)) {
+            std::string line = output.substr(at, output.find('\n', at) - at);
+            if ((at == 0 || output[at - 1] == '\n') && line.find("\tパレットと不一致\t") == std::string::npos) lines += line + "\n";
+        }
+        return lines;
+    };
+    std::string whileOld = RunProjCheck("project").strOutput;
+    RunProjCheck("project --rewrite");
+    std::string broughtIn = RunProjCheck("project").strOutput;
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        std::string notFollowing = std::string(file) + "\t-\tパレットと不一致\t";
+        EXPECT_NE(whileOld.find(notFollowing), std::string::npos) << whileOld;
+        EXPECT_EQ(broughtIn.find(notFollowing), std::string::npos) << broughtIn;
+        EXPECT_EQ(linesOf(whileOld, file), linesOf(broughtIn, file));
+    }
+}
+
 // A journal whose target holds a NUL byte is a damaged journal: every line of the report is printed,
 // and once it is set aside every stage file is named as one that may name other entries, at each
 // check, until the author has looked at them.
