@@ -1259,28 +1259,24 @@ bool cOtherNumberingReader::ReadStageFile(cEdStage& stage, const std::string& pa
 
 bool cOtherNumberingReader::ReadDataFile(cEdData& data, const std::string& path, FileLoad& status) const
 {
-    if (NumberingOf(path) == FileNumbering::OLD) return ReadOldData(data, path, *m_lpRecord, status);
-    return data.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK;
+    if (NumberingOf(path) != FileNumbering::OLD) return data.LoadFromFile(path.c_str(), &status) && status == FileLoad::OK;
+    if (!ReadOldData(data, path, *m_lpRecord, status)) return false;
+    // What the bring-in writes, as the loader will read that file: a reference outside the lists
+    // registered now is taken as the loader takes it.
+    std::vector<uint8_t> brought = WriteDataBytes([&data](cDataStream& stream) {
+        stream.WriteU32(DATA_VERSION);
+        data.Write(stream);
+    });
+    status = ReadDataBytes(std::move(brought), path.c_str(), [&data](cDataStream& stream) { return data.Read(stream); });
+    if (status != FileLoad::OK) return false;
+    WriteReport("%s : read in the numbering before a save that was set aside, and brought to the current one", path.c_str());
+    return true;
 }
 
 NumberingBroughtIn BringInOldNumbering(const std::string& only)
 {
     std::vector<std::string> chosen = { only };
     return BringInRecorded(only.empty() ? nullptr : &chosen);
-}
-
-bool FollowOldNumbering(cPrjOption& options)
-{
-    NumberingRecord record;
-    if (!ReadNumberingRecord(record)) return false;
-    for (const OldFile& file : record.vOld) {
-        if (!IsSamePath(file.strPath, ProjectPaths[PATH_PRJ_OPTION])) continue;
-        MapOldOptions(options, record);
-        WriteReport("%s : read in the numbering before a save that was set aside, and brought to the current one in memory",
-                    file.strPath.c_str());
-        return true;
-    }
-    return false;
 }
 
 void ForgetOtherNumbering(const std::string& path, bool bAnyStage)
@@ -1308,11 +1304,12 @@ bool WriteProjectOptions(const cCommonPaletteChanges& changes, cDataStream& stre
     cPrjOption stored;
     bool haveStored;
     {
-        cCommonPaletteAside aside;      // the file keeps the numbering of the palette on disk
-        haveStored = stored.LoadFromFile(ProjectPaths[PATH_PRJ_OPTION]);
+        // The file keeps the numbering of the palette on disk, unless a save set aside left it in
+        // the numbering before it: then it is read as its bring-in will write it.
+        cCommonPaletteAside aside;
+        FileLoad status = FileLoad::MISSING;
+        haveStored = cOtherNumberingReader().ReadDataFile(stored, ProjectPaths[PATH_PRJ_OPTION], status);
     }
-    // ... unless a save set aside left it in the numbering before it.
-    if (haveStored) FollowOldNumbering(stored);
     cToSavedNumbering toSaved(changes);
     auto toDisk = [&](auto& record, const auto& storedRecord) {
         auto followed = storedRecord;

@@ -198,9 +198,9 @@ OtherNumbering ReadOtherNumbering();
 enum class FileNumbering { FOLLOWS, OLD, UNKNOWN };
 FileNumbering NumberingOf(const std::string& path);
 struct NumberingRecord;
-// The record read once, for what reads the project's files to learn what they name (the erase
-// question, the database drop question, projcheck's checks): a file it names as old is read as its
-// bring-in will write it, so that it names what it will name once it follows the palette on disk.
+// The record read once, for what reads the project's files (the editor's start, the erase question,
+// the database drop question, projcheck's checks): a file it names as old is read as its bring-in
+// will write it, so that it names what it will name once it follows the palette on disk.
 class cOtherNumberingReader final {
 public:
     cOtherNumberingReader();
@@ -212,8 +212,10 @@ public:
     // against the common palette registered (none: left as stored). False when it cannot be read whole.
     bool ReadStageFile(cEdStage& stage, const std::string& path, FileLoad& status) const;
     // The project options, the system settings or the common palette, into data of the path's own
-    // kind: an old file read as stored with the references the record maps mapped, any other as its
-    // loader reads it. False when it cannot be read whole.
+    // kind: an old file as its loader will read it once brought in (read as stored, the references
+    // the record maps mapped), any other as its loader reads it. False when it cannot be read whole.
+    // The editor holds an old one so, in the current numbering, and writes it so: the file follows
+    // once the editor writes it.
     bool ReadDataFile(cEdData& data, const std::string& path, FileLoad& status) const;
 
 private:
@@ -223,10 +225,6 @@ private:
 // Renumbers the old files (all, or the one named) that can be read and written now; none while a
 // save cut short waits (it may still put them in place).
 NumberingBroughtIn BringInOldNumbering(const std::string& only = std::string());
-// The project options read from data\PrjOption.dat while it is still in the numbering before a save
-// set aside: their default records are brought to the palette's numbering in memory, and the file
-// follows once the editor writes them. True when they were.
-bool FollowOldNumbering(cPrjOption& options);
 // A file written whole in the palette's numbering, or one the author has looked at (with bAnyStage,
 // every stage file): no longer named.
 void ForgetOtherNumbering(const std::string& path, bool bAnyStage = false);

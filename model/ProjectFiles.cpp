@@ -2,11 +2,12 @@
 #include "model/ProjectFiles.h"
 #include "core/Report.h"
 
-ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath)
+ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath, const RecordReader& read)
 {
-    auto load = [&record](const char* path) {
-        FileLoad status;
-        record.LoadFromFile(path, &status);
+    auto load = [&record, &read](const char* path) {
+        FileLoad status = FileLoad::MISSING;
+        if (read) read(record, path, status);
+        else record.LoadFromFile(path, &status);
         if (status != FileLoad::OK && status != FileLoad::MISSING) record.SetDefault();
         return status;
     };

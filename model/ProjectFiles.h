@@ -6,6 +6,7 @@
 #pragma once
 #include "model/EdData.h"
 #include "model/ProjectPaths.h"
+#include <functional>
 #include <string>
 
 enum class FileSource { DATA, FACTORY, BUILT_IN, REFUSED };
@@ -58,9 +59,12 @@ ProjectFileResult LoadProjectFile(ProjectPathIndex dataPath, LoadFn load, BuiltI
     return result;
 }
 
-// One record file; the built-in content is the record's SetDefault, which also replaces what a
-// damaged file left half-read.
-ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath);
+// How a record file is read into the record: false when it is not read whole, the reason in
+// status (MISSING when there is no such file).
+using RecordReader = std::function<bool(cEdData& record, const char* path, FileLoad& status)>;
+// One record file, read by its own loader unless a reader is given; the built-in content is the
+// record's SetDefault, which also replaces what a damaged file left half-read.
+ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath, const RecordReader& read = nullptr);
 
 // One list file, read over a copy of the list so that a damaged file changes nothing.
 // fixUp(list) runs on whatever content is kept, before it is written back.

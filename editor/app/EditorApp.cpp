@@ -16,11 +16,9 @@
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
-#include "model/ProjectRefs.h"
 #include "model/StageFile.h"
 #include <commctrl.h>
 #include <mmsystem.h>
-#include <optional>
 
 BYTE SecondPalette[1024];
 
@@ -71,17 +69,17 @@ bool LoadProject()
         for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
             if (!Loaded(g_Database.GetLoadResult((DatabaseList)list))) return false;
     }
-    if (!Loaded(LoadProjectRecord(g_System, PATH_SYSTEM))) return false;
-    if (!Loaded(LoadProjectRecord(CommonPalette, PATH_COMMON_PALETTE))) return false;
+    // A file the editor holds that a save set aside left in the numbering before it (what the start
+    // could not bring in) is read as its bring-in will write it: the editor holds it in the current
+    // numbering, and the file follows once the editor writes it.
+    cOtherNumberingReader numbering;
+    auto following = [&numbering](cEdData& record, const char* path, FileLoad& status) {
+        return numbering.ReadDataFile(record, path, status);
+    };
+    if (!Loaded(LoadProjectRecord(g_System, PATH_SYSTEM, following))) return false;
+    if (!Loaded(LoadProjectRecord(CommonPalette, PATH_COMMON_PALETTE, following))) return false;
     StageEdit.m_CommonChanges.Clear();      // the stage files are numbered as the palette just read
-    {
-        // Options a save set aside left in the numbering before it are read as stored and brought to
-        // the palette's numbering in memory; the file follows once the editor writes them.
-        std::optional<cCommonPaletteAside> aside;
-        if (NumberingOf(ProjectPaths[PATH_PRJ_OPTION]) == FileNumbering::OLD) aside.emplace();
-        if (!Loaded(LoadProjectRecord(PrjOption, PATH_PRJ_OPTION))) return false;
-    }
-    FollowOldNumbering(PrjOption);
+    if (!Loaded(LoadProjectRecord(PrjOption, PATH_PRJ_OPTION, following))) return false;
     if (!Loaded(LoadProjectRecord(g_WorldMap, PATH_WORLD_MAP))) return false;
     CommonPalette.Fix();
     CopyDefaultStage();

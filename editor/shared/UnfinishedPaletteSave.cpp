@@ -214,14 +214,20 @@ void TellOtherNumbering(HWND owner)
     // A stage is brought in as it is opened; the project's own files are read into the current
     // numbering and follow it once the editor writes them.
     std::vector<std::string> stages, others;
-    for (const std::string& left : brought.vLeft) (IsProjectStageFile(left.substr(0, left.rfind(" : "))) ? stages : others).push_back(left);
+    bool options = false;
+    for (const std::string& left : brought.vLeft) {
+        std::string file = left.substr(0, left.rfind(" : "));
+        (IsProjectStageFile(file) ? stages : others).push_back(left);
+        options |= IsSamePath(file, ProjectPaths[PATH_PRJ_OPTION]) != FALSE;
+    }
     if (!stages.empty())
         text += FormatText("次のファイルは、別の名前で残した%sの前のデータの並びのままで、まだ書き換えられません！\n", caption) +
                 FileList(stages) + "開くときに書き換えます。それまで、これらのファイルは今のコモンパレットと違うデータを指しています。\n\n";
     if (!others.empty())
         text += FormatText("次のファイルは、別の名前で残した%sの前のデータの並びのままで、まだ書き換えられません！\n", caption) +
-                FileList(others) + "エディタは今のデータの並びに直して読み込み、これらのファイルを書き込むときに今の並びで書き込みます"
-                                   "（data\\PrjOption.dat はエディタを閉じるときに書き込みます）。\n\n";
+                FileList(others) + "エディタは今のデータの並びに直して読み込み、これらのファイルを書き込むときに今の並びで書き込みます" +
+                (options ? FormatText("（%s はエディタを閉じるときに書き込みます）", ProjectPaths[PATH_PRJ_OPTION]) : std::string()) +
+                "。\n\n";
     if (other.bAnyStage || other.bDamaged)
         text += AnyStageReason(other) + "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります。\n\n";
     if (!other.vUnknown.empty())

@@ -648,6 +648,51 @@ TEST_F(CommonPaletteFiles, ProjectOptionsASaveSetAsideLeftBehindAreRenumberedOnc
     EXPECT_EQ(DefaultsName(stored), named);
 }
 
+// The system settings a lowered データ数 set aside leaves in the numbering before it (another program
+// held them) are used in the current numbering at every start while they stay so, also once the
+// list is raised again: the title music they named among the dropped entries is none, never the new
+// entry of its number, and the system settings write it so.
+TEST_F(CommonPaletteFiles, SystemSettingsADropSetAsideLeftBehindKeepNoDroppedEntryOnceTheListIsRaisedAgain)
+{
+    const char SYSTEM_FILE[] = "data\\System.dat";
+    Quit();
+    ASSERT_TRUE(g_Database.LoadAll());
+    ASSERT_TRUE(CommonPalette.LoadFromFile(PALETTE_FILE));
+    ASSERT_TRUE(PrjOption.LoadFromFile(OPTIONS_FILE));
+    ASSERT_TRUE(g_System.LoadFromFile(SYSTEM_FILE));
+    int end = g_Database.GetListCount(DB_BGM) - 1;      // the last music dropped
+    g_System.m_nnBgm[0] = (int16_t)end;
+    ASSERT_TRUE(g_System.SaveToFile(SYSTEM_FILE));
+    g_Database.m_vBgm.resize(end);
+    cDatabaseDrop drop;
+    drop.SetEnd(DB_BGM, end);
+    HANDLE h = HoldOpen(SYSTEM_FILE);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SaveDatabaseWithFiles(drop).bSaved);
+    ASSERT_TRUE(Start("no"));                       // the save that cannot put them in place: set aside
+    _putenv_s("VORNELDA_BOX_ANSWER", "yes");
+    ASSERT_EQ(NumberingOf(SYSTEM_FILE), FileNumbering::OLD);
+    g_Database.m_vBgm.resize(end + 1);              // raised again: the number names a new entry
+    g_Database.m_vBgm[end].m_strName = "新しい曲";
+    ASSERT_TRUE(g_Database.SaveListFile(DB_BGM, ProjectPaths[cEdDatabase::PathOf(DB_BGM)]));
+    Quit();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_System.m_nnBgm[0], 0);
+    std::string report = ReadFileText("Report_Editor.txt");
+    for (const char* said : { "[データベースの保存] 次のファイルは、別の名前で残したデータベースの保存の前のデータの並びのままで、"
+                              "まだ書き換えられません！", "\ndata\\System.dat : 書き込めません", "エディタは今のデータの並びに直して読み込み" })
+        EXPECT_NE(report.find(said), std::string::npos) << said;
+    EXPECT_EQ(report.find("data\\PrjOption.dat はエディタを閉じるときに書き込みます"), std::string::npos);
+    CloseHandle(h);
+    // What the system settings' OK writes: the settings in memory (the sheet is the project windows' tests').
+    ASSERT_TRUE(g_System.SaveToFile(SYSTEM_FILE));
+    Quit();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Boxes().find("[データベースの保存]"), std::string::npos) << Boxes();
+    EXPECT_FALSE(FileExists(OtherNumberingPath()));
+    EXPECT_EQ(g_System.m_nnBgm[0], 0);
+}
+
 // Erasing a common entry that the project's defaults name asks first, names them, and says what
 // becomes of what names the entry.
 TEST_F(CommonPaletteFiles, TheEraseQuestionSaysWhatBecomesOfSummonsAndNamesTheDefaults)
