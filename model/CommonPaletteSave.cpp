@@ -539,12 +539,14 @@ struct NumberingRecord {
     cCommonPaletteChanges    renumbering;
     cDatabaseDrop            drop;
 
+    // The old files are in the numbering before a lowered データ数.
+    bool DatabaseDrop() const { return renumbering.IsEmpty() && !drop.IsEmpty(); }
     OtherNumbering Files() const
     {
         OtherNumbering files;
         files.bDamaged = bDamaged;
         files.bAnyStage = bAnyStage;
-        files.bDatabase = renumbering.IsEmpty() && !drop.IsEmpty();
+        files.bDatabase = DatabaseDrop();
         for (const OldFile& file : vOld) files.vOld.push_back(file.strPath);
         files.vUnknown = vUnknown;
         return files;
@@ -553,13 +555,6 @@ struct NumberingRecord {
     {
         return std::any_of(vOld.begin(), vOld.end(), [&](const OldFile& file) { return IsSamePath(file.strPath, path); }) ||
                std::any_of(vUnknown.begin(), vUnknown.end(), [&](const std::string& file) { return IsSamePath(file, path); });
-    }
-    FileNumbering NumberingOf(const std::string& path) const
-    {
-        if (std::any_of(vOld.begin(), vOld.end(), [&](const OldFile& file) { return IsSamePath(file.strPath, path); }))
-            return FileNumbering::OLD;
-        if (Names(path)) return FileNumbering::UNKNOWN;
-        return (bAnyStage || bDamaged) && IsProjectStageFile(path) ? FileNumbering::UNKNOWN : FileNumbering::FOLLOWS;
     }
 };
 
@@ -1011,7 +1006,8 @@ cPaletteSaveHolds cPaletteSaveHolds::Read()
     holds.m_bDatabase = !journal.drop.IsEmpty();
     for (const JournalEntry& entry : journal.vEntries) {
         bool pending = FileExists(entry.strPrepared.c_str()) != 0;
-        holds.m_vTargets.emplace_back(entry.strTarget, pending ? PaletteSaveHold::PENDING : PaletteSaveHold::IN_SAVE);
+        PaletteSaveHold& hold = holds.m_Targets[PathKey(entry.strTarget)];
+        hold = std::max(hold, pending ? PaletteSaveHold::PENDING : PaletteSaveHold::IN_SAVE);
         holds.m_bPalettePending |= pending && KindOfTarget(entry.strTarget) == TargetKind::COMMON_PALETTE;
     }
     return holds;
@@ -1020,9 +1016,8 @@ cPaletteSaveHolds cPaletteSaveHolds::Read()
 PaletteSaveHold cPaletteSaveHolds::HoldOn(const std::string& path) const
 {
     PaletteSaveHold hold = m_bPalettePending && IsProjectStageFile(path) ? PaletteSaveHold::PENDING : PaletteSaveHold::NONE;
-    for (const auto& target : m_vTargets)
-        if (IsSamePath(target.first, path)) hold = std::max(hold, target.second);
-    return hold;
+    auto target = m_Targets.find(PathKey(path));
+    return target == m_Targets.end() ? hold : std::max(hold, target->second);
 }
 
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path) { return cPaletteSaveHolds::Read().HoldOn(path); }
@@ -1243,12 +1238,22 @@ FileNumbering NumberingOf(const std::string& path) { return cOtherNumberingReade
 
 cOtherNumberingReader::cOtherNumberingReader() : m_lpRecord(std::make_unique<NumberingRecord>())
 {
-    if (ReadNumberingRecord(*m_lpRecord) && !m_lpRecord->vOld.empty()) m_lpSaved = BringInPalette(*m_lpRecord);
+    if (!ReadNumberingRecord(*m_lpRecord)) return;
+    for (const std::string& file : m_lpRecord->vUnknown) m_Named[PathKey(file)] = FileNumbering::UNKNOWN;
+    for (const OldFile& file : m_lpRecord->vOld) m_Named[PathKey(file.strPath)] = FileNumbering::OLD;
+    if (!m_lpRecord->vOld.empty()) m_lpSaved = BringInPalette(*m_lpRecord);
 }
 
 cOtherNumberingReader::~cOtherNumberingReader() = default;
 
-FileNumbering cOtherNumberingReader::NumberingOf(const std::string& path) const { return m_lpRecord->NumberingOf(path); }
+FileNumbering cOtherNumberingReader::NumberingOf(const std::string& path) const
+{
+    auto named = m_Named.find(PathKey(path));
+    if (named != m_Named.end()) return named->second;
+    return (m_lpRecord->bAnyStage || m_lpRecord->bDamaged) && IsProjectStageFile(path) ? FileNumbering::UNKNOWN : FileNumbering::FOLLOWS;
+}
+
+const char* cOtherNumberingReader::OldChange() const { return ChangeName(m_lpRecord->DatabaseDrop()); }
 
 bool cOtherNumberingReader::ReadStageFile(cEdStage& stage, const std::string& path, FileLoad& status) const
 {

@@ -41,6 +41,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -153,7 +154,7 @@ std::vector<std::string> SetAsideSaves();
 // for a lost one, or be written over by the finish.
 enum class PaletteSaveHold { NONE, IN_SAVE, PENDING };
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path);
-// The same for many files, the journal read once.
+// The same for many files, the journal read once; each file is looked up in constant time.
 class cPaletteSaveHolds final {
 public:
     // As the journal is now; none when no save waits, or its journal cannot be read.
@@ -163,7 +164,7 @@ public:
     const char* WaitingChange() const { return ChangeName(m_bDatabase); }
 
 private:
-    std::vector<std::pair<std::string, PaletteSaveHold>> m_vTargets;  // each file of the save, and its hold
+    std::unordered_map<std::string, PaletteSaveHold> m_Targets;   // each file of the save by its full path, and its hold
     bool m_bPalettePending = false;     // the common palette is still to be put in place: every stage file follows it
     bool m_bDatabase = false;           // the save is a lowered データ数
 };
@@ -200,12 +201,15 @@ FileNumbering NumberingOf(const std::string& path);
 struct NumberingRecord;
 // The record read once, for what reads the project's files (the editor's start, the erase question,
 // the database drop question, projcheck's checks): a file it names as old is read as its bring-in
-// will write it, so that it names what it will name once it follows the palette on disk.
+// will write it, so that it names what it will name once it follows the palette on disk. Each file
+// is looked up in constant time.
 class cOtherNumberingReader final {
 public:
     cOtherNumberingReader();
     ~cOtherNumberingReader();
     FileNumbering NumberingOf(const std::string& path) const;
+    // What the author calls the change that left the old files (ChangeName).
+    const char* OldChange() const;
     // A stage file or stage palette file. An old one is read as stored, renumbered by the record's
     // renumbering and lowered lists, its inherited values taken again from the common palette on disk
     // as its bring-in takes them; any other as its loader reads it, its inherited values resolved
@@ -220,6 +224,7 @@ public:
 
 private:
     std::unique_ptr<NumberingRecord>  m_lpRecord;
+    std::unordered_map<std::string, FileNumbering> m_Named;     // the files the record names, by full path
     std::unique_ptr<cEdCommonPalette> m_lpSaved;    // what a bring-in takes inherited values from
 };
 // Renumbers the old files (all, or the one named) that can be read and written now; none while a

@@ -45,10 +45,10 @@ const char* StatusText(const FileCheck& check)
     }
 }
 
-// How the files a save set aside left behind are numbered.
-std::string OldNumberingName()
+// How the files a save set aside left behind are numbered, by what the author calls that save.
+std::string OldNumberingName(const char* lpChange)
 {
-    return std::string("別の名前で残した") + ChangeName(ReadOtherNumbering().bDatabase) + "の前のデータの並び";
+    return std::string("別の名前で残した") + lpChange + "の前のデータの並び";
 }
 
 } // namespace
@@ -89,9 +89,9 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save, con
         if (hold == PaletteSaveHold::PENDING) check.status = CheckStatus::UNFINISHED_SAVE;
         check.strNote = FormatText("途中で終わった%sが%sファイルなので、その保存が済むか別の名前で残すまで、書き直しません", m_Holds.WaitingChange(),
                                    hold == PaletteSaveHold::PENDING ? "まだ書き換えていない" : "書き換えた");
-    } else if (status == FileLoad::OK && m_bRewrite && NumberingOf(path) == FileNumbering::OLD) {
+    } else if (status == FileLoad::OK && m_bRewrite && m_Numbering->NumberingOf(path) == FileNumbering::OLD) {
         // Only its bring-in writes it, which knows when it may (CheckOtherNumbering named why not yet).
-        check.strNote = OldNumberingName() + "のままなので、書き直していません";
+        check.strNote = OldNumberingName(m_Numbering->OldChange()) + "のままなので、書き直していません";
     } else if (status == FileLoad::OK && m_bRewrite) {
         check.bRewritten = save(path.c_str());
         if (!check.bRewritten) check.status = CheckStatus::WRITE_FAILED;
@@ -124,6 +124,7 @@ void cProjectCheck::Run()
 {
     CheckPaletteJournal();                      // before anything reads the files it puts in place
     m_Holds = cPaletteSaveHolds::Read();        // what it still holds
+    m_Numbering.emplace();                      // what the bring-in left in another numbering, read once
     CheckTempFiles();                           // before any rewrite replaces files beside them
     UseEditorDocuments();
     CheckFolder(ProjectPaths[PATH_DEFAULT]);
@@ -143,7 +144,7 @@ void cProjectCheck::CheckFolder(const char* base)
     }
     InspectDatabase(base);
     // A file a save set aside left in the numbering before it is checked as its bring-in will write it.
-    cOtherNumberingReader numbering;
+    const cOtherNumberingReader& numbering = *m_Numbering;
     auto record = [this, base, &numbering](cEdData& r, ProjectPathIndex path, void (cProjectCheck::*inspect)(const std::string&)) {
         std::string file = InFolder(base, ProjectPaths[path]);
         Check(file, [&r, &numbering](const char* p, FileLoad* s) { return numbering.ReadDataFile(r, p, *s); },
@@ -342,7 +343,7 @@ void cProjectCheck::AddSetAside(const CommonPaletteSetAside& aside)
 // whose numbering nothing can tell, until the author has looked at them.
 void cProjectCheck::CheckOtherNumbering()
 {
-    std::string change = OldNumberingName();
+    std::string change = OldNumberingName(ChangeName(ReadOtherNumbering().bDatabase));
     NumberingBroughtIn brought;
     if (m_bRewrite) brought = BringInOldNumbering();
     for (const std::string& file : brought.vDone) Add(file, CheckStatus::OK, change + "から、今の並びに書き換えました", true);

@@ -12,6 +12,7 @@
 #include "model/CommonPaletteSave.h"
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ private:
     bool                   m_bRewrite;
     bool                   m_bSetAside;
     cPaletteSaveHolds      m_Holds;                     // of a save cut short that is still unfinished
+    std::optional<cOtherNumberingReader> m_Numbering;   // the files a save set aside left behind, read
+                                                        // once a check, after the bring-in
     std::vector<FileCheck> m_vResults;
     std::vector<FileCheck> m_vFindings;                 // of the file being checked
     std::map<int, std::pair<int, int>> m_BitmapSizes;   // picture size per character bitmap entry;

@@ -1,6 +1,8 @@
 // projcheck run on project folders built by the test: versions reported, damage named, and
-// the rewrite that brings every readable file to the current version.
+// the rewrite that brings every readable file to the current version (one check is run in this
+// process, where what it reads is counted).
 #include "core/Path.h"
+#include "core/Report.h"
 #include "core/TempFiles.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
@@ -9,6 +11,7 @@
 #include "tests/support/ChildProgram.h"
 #include "tests/support/GameProject.h"
 #include "tests/support/TestFolder.h"
+#include "tools/ProjectCheck.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <windows.h>
@@ -686,6 +689,37 @@ TEST_F(ProjCheck, FilesADropSetAsideLeftBehindAreCheckedAsTheyWillBe)
         EXPECT_EQ(broughtIn.find(notFollowing), std::string::npos) << broughtIn;
         EXPECT_EQ(linesOf(whileOld, file), linesOf(broughtIn, file));
     }
+}
+
+// The record of the files in another numbering is read once per check, not once per file: a check
+// grows with the project's files alone. Each reading of a record that cannot be read is reported,
+// as often with twenty more stages as without them.
+TEST_F(ProjCheck, TheRecordOfFilesInAnotherNumberingIsReadOncePerCheck)
+{
+    SetCurrentDirectoryA("project");
+    MakeFolders("data\\work");
+    ASSERT_TRUE(WriteFileText("data\\work\\CommonPalette.numbering", "not a record"));
+    auto readings = [] {
+        CreateReport("Report_Check.txt");
+        cProjectCheck(true).Run();
+        std::string report = ReadFileText("Report_Check.txt");
+        size_t count = 0;
+        for (size_t at = report.find("CommonPalette.numbering : cannot be read"); at != std::string::npos;
+             at = report.find("CommonPalette.numbering : cannot be read", at + 1))
+            ++count;
+        return count;
+    };
+    size_t few = readings();
+    EXPECT_GT(few, 0u);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(CopyFileA("data\\stg4\\a.stg4_616", FormatText("data\\stg4\\more%d.stg4_616", i).c_str(), FALSE));
+    EXPECT_EQ(readings(), few);
+    // The check used the editor's documents: this process's other tests read with none registered.
+    SetCheckDatabase(nullptr);
+    SetCheckPalettes(cPaletteLists(), cPaletteLists());
+    g_lpPrjOption = nullptr;
+    SetCurrentDirectoryA("..");
+    CreateReport("Report_Test.txt");
 }
 
 // A journal whose target holds a NUL byte is a damaged journal: every line of the report is printed,
