@@ -81,14 +81,17 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save, con
     case FileLoad::OK:         break;
     }
     if (status == FileLoad::OK && inspect) inspect();
-    PaletteSaveHold hold = m_bRewrite ? m_Holds.HoldOn(path) : PaletteSaveHold::NONE;
-    if (status == FileLoad::OK && hold != PaletteSaveHold::NONE) {
-        // Held by the save that waits: one it has still to put in place is in another numbering than
-        // the palette beside it, and one it put in place is known by its bytes (written now, it would
-        // be taken for a lost one).
-        if (hold == PaletteSaveHold::PENDING) check.status = CheckStatus::UNFINISHED_SAVE;
-        check.strNote = FormatText("途中で終わった%sが%sファイルなので、その保存が済むか別の名前で残すまで、書き直しません", m_Holds.WaitingChange(),
-                                   hold == PaletteSaveHold::PENDING ? "まだ書き換えていない" : "書き換えた");
+    PaletteSaveHold hold = m_Holds.HoldOn(path);
+    if (status == FileLoad::OK && hold == PaletteSaveHold::PENDING) {
+        // One the save that waits has still to put in place is in another numbering than the
+        // palette beside it: what it names now is not what it will name (FlushFindings leaves that out).
+        check.status = CheckStatus::UNFINISHED_SAVE;
+        check.strNote = FormatText("途中で終わった%sがまだ書き換えていないファイルなので、その保存が済むか別の名前で残すまで、"
+                                   "書き直さず、指しているデータや素材も確かめません", m_Holds.WaitingChange());
+    } else if (status == FileLoad::OK && m_bRewrite && hold == PaletteSaveHold::IN_SAVE) {
+        // One it put in place is known by its bytes: written now, it would be taken for a lost one.
+        check.strNote = FormatText("途中で終わった%sが書き換えたファイルなので、その保存が済むか別の名前で残すまで、書き直しません",
+                                   m_Holds.WaitingChange());
     } else if (status == FileLoad::OK && m_bRewrite && m_Numbering->NumberingOf(path) == FileNumbering::OLD) {
         // Only its bring-in writes it, which knows when it may (CheckOtherNumbering named why not yet).
         check.strNote = OldNumberingName(m_Numbering->OldChange()) + "のままなので、書き直していません";
@@ -108,6 +111,7 @@ void cProjectCheck::FlushFindings(int nVersion)
         if (repeat.second.second > 1)
             m_vFindings[repeat.second.first].strNote += FormatText("（ほか %d か所）", repeat.second.second - 1);
     for (FileCheck& finding : m_vFindings) {
+        if (m_Holds.HoldOn(finding.strPath) == PaletteSaveHold::PENDING) continue;
         finding.nVersion = nVersion >= 0 ? nVersion : FileVersion(finding.strPath.c_str());
         m_vResults.push_back(finding);
     }

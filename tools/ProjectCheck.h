@@ -7,7 +7,8 @@
 // that are missing or empty, cells of character bitmaps that lie outside their picture, and the
 // challenge's courses that have no stage file. A file a common palette save set aside left in the
 // numbering before it is checked as it will be once brought in, and only the bring-in rewrites a
-// file so left; a file a save cut short still holds is not rewritten until it is finished or set aside.
+// file so left; a file a save cut short still holds is not rewritten until it is finished or set
+// aside, and what one it has still to put in place names is not checked until then.
 #pragma once
 #include "model/CommonPaletteSave.h"
 #include <functional>
@@ -20,8 +21,8 @@
 // it is read-only), found without writing it; BACKUP_ONLY: a stage missing from its folder while
 // its backup is there; TEMP_FILE: what a write killed before its end left; UNFINISHED_SAVE: a
 // common palette save cut short (its journal, and each file still numbered otherwise than the
-// palette, or the reason it cannot be finished; with --rewrite, each file it has still to put in
-// place, not rewritten); NOT_FOLLOWING: a file left in another numbering
+// palette, or the reason it cannot be finished; each file it has still to put in place, neither
+// rewritten nor looked into); NOT_FOLLOWING: a file left in another numbering
 // than the common palette on disk by a save that was set aside or lost its prepared file. What a
 // whole file names, each on a line of its own after the file's: BAD_REFERENCE, a database entry
 // past the end of its list (the programs read it as its note says); MISSING_MEDIA and
@@ -99,7 +100,8 @@ private:
     // A record walker's callback (ForEachStageRecord and its kind) that checks the cells each
     // record shows.
     auto CellsChecker(const std::string& file);
-    // The findings after the line of their file (version -1: each finding's file is read for it).
+    // The findings after the line of their file (version -1: each finding's file is read for it);
+    // none of a file the save that waits has still to put in place.
     void FlushFindings(int nVersion);
     // The same path with "data\" replaced by the given base folder.
     static std::string InFolder(const char* base, const std::string& dataPath);

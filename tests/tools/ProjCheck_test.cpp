@@ -94,8 +94,9 @@ protected:
     }
     // In the project: a common palette of three characters, a stage placing c2 (with inherits, taking
     // all it has from it, and a character beside it taking all from c3), then c1 erased and the
-    // palette saved by the save's own code, stopped at the step given.
-    static void CutPaletteSaveShort(int stop, bool inherits = false)
+    // palette saved by the save's own code, stopped at the step given. The character narrow (0:
+    // none) shows character bitmap 1 through animation set 0 (NarrowBitmapDatabase's narrow picture).
+    static void CutPaletteSaveShort(int stop, bool inherits = false, int narrow = 0)
     {
         SetCurrentDirectoryA("project");
         CommonPalette.SetDefault();
@@ -103,6 +104,10 @@ protected:
         for (int i = 1; i < 4; ++i) {
             CommonPalette.m_vChara[i].m_strName = "c" + std::to_string(i);
             CommonPalette.m_vChara[i].m_nGraphic = 1;       // a cell that takes all from it keeps a character
+        }
+        if (narrow) {
+            CommonPalette.m_vChara[narrow].m_nGraphicKind = GRAPHIC_KIND_BITMAP;
+            CommonPalette.m_vChara[narrow].m_nAnimeSet = 0;
         }
         ASSERT_TRUE(CommonPalette.SaveToFile("data\\CommonPalette.cplt4"));
         cEdStage stage;
@@ -255,6 +260,15 @@ cEdDatabase NarrowBitmapDatabase()
     stand.resize(5);
     for (int i = 0; i < 5; ++i) stand[i].m_nFrame = i;
     return db;
+}
+
+// The lines of a report that name cells of stage a outside their picture.
+std::string CellsOutsideOfStageA(const std::string& output)
+{
+    std::string found, line = "\ndata\\stg4\\a.stg4_616\t616\t画像の外のコマ\t";
+    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
+        found += output.substr(at + 1, output.find('\n', at + 1) - at);
+    return found;
 }
 
 // What the files name: database entries past the end of their lists, pictures, sounds and music
@@ -526,12 +540,14 @@ TEST_F(ProjCheck, ACommonPaletteSaveThatCannotBeFinishedIsNamedAndCanBeSetAside)
     EXPECT_TRUE(ReadFileBytes("project\\data\\stg4\\a.stg4_616") == stage);
 }
 
-// A save cut short that still waits holds its files from --rewrite as it holds them from the
-// editor: each is named and keeps its bytes (read against a palette of another numbering than its
-// own, a stage would take what it inherits from other entries, or lose a parent that palette does
-// not have). Once the save is set aside or finished, every character of the stage inherits from the
-// entry it did before the save, as the complete save (or, its palette not in place, no save) leaves it.
-TEST_F(ProjCheck, ARewriteWritesNoFileASaveCutShortStillHolds)
+// A save cut short that still waits holds its files from projcheck as it holds them from the
+// editor: each it has still to put in place is named, --rewrite keeps its bytes, and what it names is
+// not looked at (read against a palette of another numbering than its own, a stage would take what
+// it inherits from other entries, or lose a parent that palette does not have, and a finding would
+// name the cells of another parent). Once the save is set aside or finished, every character of the
+// stage inherits from the entry it did before the save, as the complete save (or, its palette not in
+// place, no save) leaves it, and the cells it shows are named of it.
+TEST_F(ProjCheck, AFileASaveCutShortStillHoldsIsNeitherRewrittenNorLookedInto)
 {
     struct Road {
         const char* lpWhat;
@@ -544,19 +560,26 @@ TEST_F(ProjCheck, ARewriteWritesNoFileASaveCutShortStillHolds)
         { "the palette held by another program", 1, false, true },
     };
     const char* held = "data\\stg4\\a.stg4_616\t616\t保存途中\t途中で終わったコモンパレットの保存がまだ書き換えていないファイルなので、"
-                       "その保存が済むか別の名前で残すまで、書き直しません";
+                       "その保存が済むか別の名前で残すまで、書き直さず、指しているデータや素材も確かめません";
+    SetCurrentDirectoryA("project");
+    ASSERT_TRUE(NarrowBitmapDatabase().SaveAll());
+    SetCurrentDirectoryA("..");
     for (const Road& road : roads) {
         SCOPED_TRACE(road.lpWhat);
         RemoveTree("project\\data\\work");
-        CutPaletteSaveShort(road.nStop, true);
+        CutPaletteSaveShort(road.nStop, true, 3);
         if (road.bDamaged) {
             ASSERT_TRUE(WriteFileText(("project\\" + PreparedStage()).c_str(), ""));
         }
         HANDLE h = road.bPaletteHeld ? HoldOpen("project\\data\\CommonPalette.cplt4") : INVALID_HANDLE_VALUE;
         std::map<std::string, std::vector<uint8_t>> before;
         for (const char* file : { "project\\data\\stg4\\a.stg4_616", "project\\data\\PrjOption.dat" }) before[file] = ReadFileBytes(file);
-        ProgramRun rewrite = RunProjCheck("project --rewrite");
-        EXPECT_NE(rewrite.strOutput.find(held), std::string::npos) << rewrite.strOutput;
+        for (const char* args : { "project", "project --rewrite" }) {
+            SCOPED_TRACE(args);
+            ProgramRun run = RunProjCheck(args);
+            EXPECT_NE(run.strOutput.find(held), std::string::npos) << run.strOutput;
+            EXPECT_EQ(CellsOutsideOfStageA(run.strOutput), "") << run.strOutput;
+        }
         for (const auto& file : before) EXPECT_TRUE(ReadFileBytes(file.first.c_str()) == file.second) << file.first;
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
 
@@ -566,6 +589,9 @@ TEST_F(ProjCheck, ARewriteWritesNoFileASaveCutShortStillHolds)
             EXPECT_EQ(check.strOutput.find(named), std::string::npos) << check.strOutput;
         }
         EXPECT_EQ(InheritedNames(), (std::vector<std::string>{ "c2", "c3" }));
+        // c3, the narrow one, is placed at (4, 3) before the save and after it.
+        EXPECT_EQ(CellsOutsideOfStageA(check.strOutput).find("data\\stg4\\a.stg4_616\t616\t画像の外のコマ\t配置したキャラ (4, 3)："), 0u)
+            << check.strOutput;
     }
 }
 
@@ -622,13 +648,7 @@ TEST_F(ProjCheck, AStageLeftInTheOldNumberingIsCheckedAsItWillBe)
     parent.m_nAnimeSet = 0;
     ASSERT_TRUE(palette.SaveToFile("data\\CommonPalette.cplt4"));
     SetCurrentDirectoryA("..");
-    auto findings = [](const std::string& output) {
-        std::string found, line = "\ndata\\stg4\\a.stg4_616\t616\t画像の外のコマ\t";
-        for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
-            found += output.substr(at + 1, output.find('\n', at + 1) - at);
-        return found;
-    };
-    std::string whileOld = findings(RunProjCheck("project").strOutput);
+    std::string whileOld = CellsOutsideOfStageA(RunProjCheck("project").strOutput);
     EXPECT_NE(whileOld.find("コマ 4 がありません"), std::string::npos) << whileOld;
 
     std::vector<uint8_t> bytes = ReadFileBytes(stage);
@@ -641,7 +661,7 @@ TEST_F(ProjCheck, AStageLeftInTheOldNumberingIsCheckedAsItWillBe)
     ASSERT_TRUE(DeleteFileA("project\\data\\work\\CommonPalette.journal"));
     RunProjCheck("project --rewrite");
     ASSERT_FALSE(FileExists("project\\data\\work\\CommonPalette.numbering"));
-    EXPECT_EQ(findings(RunProjCheck("project").strOutput), whileOld);
+    EXPECT_EQ(CellsOutsideOfStageA(RunProjCheck("project").strOutput), whileOld);
 }
 
 // A lowered データ数 set aside while another program held the system settings and the project options
