@@ -1015,12 +1015,21 @@ cPaletteSaveHolds cPaletteSaveHolds::Read()
 
 PaletteSaveHold cPaletteSaveHolds::HoldOn(const std::string& path) const
 {
-    PaletteSaveHold hold = m_bPalettePending && IsProjectStageFile(path) ? PaletteSaveHold::PENDING : PaletteSaveHold::NONE;
+    PaletteSaveHold hold = m_bPalettePending && IsProjectStageFile(path) ? PaletteSaveHold::FOLLOWS_PALETTE : PaletteSaveHold::NONE;
     auto target = m_Targets.find(PathKey(path));
     return target == m_Targets.end() ? hold : std::max(hold, target->second);
 }
 
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path) { return cPaletteSaveHolds::Read().HoldOn(path); }
+
+const char* HoldText(PaletteSaveHold hold, const char* lpInSave)
+{
+    // A stage the save does not rewrite is held only for the palette it follows: "not yet
+    // rewritten" would promise a rewrite that never comes.
+    if (hold == PaletteSaveHold::PENDING) return "まだ書き換えていないファイル";
+    if (hold == PaletteSaveHold::FOLLOWS_PALETTE) return "まだ書き換えていないコモンパレットに従うファイル";
+    return lpInSave;
+}
 
 std::vector<std::string> FilesHeldFromWriting(const std::vector<FileToWrite>& files)
 {

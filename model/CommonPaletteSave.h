@@ -147,13 +147,19 @@ std::string CommonPaletteSetAsideText(const CommonPaletteSetAside& aside);
 // or remove.
 std::vector<std::string> SetAsideSaves();
 
-// How an unfinished save holds a file: PENDING when it has still to put the file in place, or
-// still to put the common palette in place and the file is a stage or stage palette file (which
-// follows it); IN_SAVE when the file is one of its targets otherwise. A pending file read now would
-// be read in another numbering than the palette's; a file of the save written now would be taken
-// for a lost one, or be written over by the finish.
-enum class PaletteSaveHold { NONE, IN_SAVE, PENDING };
+// How an unfinished save holds a file: PENDING when it has still to put the file in place;
+// FOLLOWS_PALETTE when it has still to put the common palette in place and the file is a stage or
+// stage palette file (which follows it); IN_SAVE when the file is one of its targets otherwise. A
+// file held from reading (HeldFromReading) read now would be read in another numbering than the
+// palette's; a file of the save written now would be taken for a lost one, or be written over by
+// the finish. Ordered: the stronger hold wins.
+enum class PaletteSaveHold { NONE, IN_SAVE, FOLLOWS_PALETTE, PENDING };
 PaletteSaveHold PaletteSaveHoldOn(const std::string& path);
+inline bool HeldFromReading(PaletteSaveHold hold) { return hold >= PaletteSaveHold::FOLLOWS_PALETTE; }
+// What the save is to the file, as the boxes and projcheck say it after "途中で終わった…が": "まだ
+// 書き換えていないファイル", "まだ書き換えていないコモンパレットに従うファイル", or for one of its
+// files already in place lpInSave ("書き換えるファイル" to a writer, "書き換えたファイル" to a reader).
+const char* HoldText(PaletteSaveHold hold, const char* lpInSave);
 // The same for many files, the journal read once; each file is looked up in constant time.
 class cPaletteSaveHolds final {
 public:

@@ -82,12 +82,13 @@ void cProjectCheck::Check(const std::string& path, LoadFn load, SaveFn save, con
     }
     if (status == FileLoad::OK && inspect) inspect();
     PaletteSaveHold hold = m_Holds.HoldOn(path);
-    if (status == FileLoad::OK && hold == PaletteSaveHold::PENDING) {
+    if (status == FileLoad::OK && HeldFromReading(hold)) {
         // One the save that waits has still to put in place is in another numbering than the
         // palette beside it: what it names now is not what it will name (FlushFindings leaves that out).
         check.status = CheckStatus::UNFINISHED_SAVE;
-        check.strNote = FormatText("途中で終わった%sがまだ書き換えていないファイルなので、その保存が済むか別の名前で残すまで、"
-                                   "書き直さず、指しているデータや素材も確かめません", m_Holds.WaitingChange());
+        check.strNote = FormatText("途中で終わった%sが%sなので、その保存が済むか別の名前で残すまで、"
+                                   "書き直さず、指しているデータや素材も確かめません", m_Holds.WaitingChange(),
+                                   HoldText(hold, ""));
     } else if (status == FileLoad::OK && m_bRewrite && hold == PaletteSaveHold::IN_SAVE) {
         // One it put in place is known by its bytes: written now, it would be taken for a lost one.
         check.strNote = FormatText("途中で終わった%sが書き換えたファイルなので、その保存が済むか別の名前で残すまで、書き直しません",
@@ -111,7 +112,7 @@ void cProjectCheck::FlushFindings(int nVersion)
         if (repeat.second.second > 1)
             m_vFindings[repeat.second.first].strNote += FormatText("（ほか %d か所）", repeat.second.second - 1);
     for (FileCheck& finding : m_vFindings) {
-        if (m_Holds.HoldOn(finding.strPath) == PaletteSaveHold::PENDING) continue;
+        if (HeldFromReading(m_Holds.HoldOn(finding.strPath))) continue;
         finding.nVersion = nVersion >= 0 ? nVersion : FileVersion(finding.strPath.c_str());
         m_vResults.push_back(finding);
     }

@@ -110,7 +110,7 @@ bool LoadLastStage(const std::string& path)
     bool loaded = false;
     // A stage an unfinished common palette save has still to put in place keeps another numbering
     // than the palette; the author was told at the start.
-    bool held = !path.empty() && PaletteSaveHoldOn(path) == PaletteSaveHold::PENDING;
+    bool held = !path.empty() && HeldFromReading(PaletteSaveHoldOn(path));
     if (held) WriteReport("%s : the last stage is held by an unfinished common palette save; not opened", path.c_str());
     // One left in the numbering before a save set aside could not be renumbered at the start.
     if (!held && !path.empty() && NumberingOf(path) == FileNumbering::OLD) {

@@ -246,18 +246,18 @@ bool FreeOfUnfinishedPaletteSave(HWND owner, const std::string& path, bool bWrit
         CommonPaletteFinish finish = TryAgain(owner);
         PaletteSaveHold hold = HeldFor(path, bWrite, write);
         std::string shown = Shown(path);
-        if (hold == PaletteSaveHold::PENDING || (bWrite && hold == PaletteSaveHold::IN_SAVE)) {
+        if (HeldFromReading(hold) || (bWrite && hold == PaletteSaveHold::IN_SAVE)) {
             WriteReport("%s : held by an unfinished save; not %s", shown.c_str(), bWrite ? "written" : "opened");
-            const char* which = hold == PaletteSaveHold::PENDING ? "まだ書き換えていない" : "書き換える";
+            const char* which = HoldText(hold, "書き換えるファイル");
             if (bWrite && !CanWriteOver(path)) {
                 // Setting the save aside would not let it be written: only the other program letting go does.
-                std::string text = FormatText("%s は、途中で終わった%sが%sファイルで、ほかのプログラムが開いているか読み取り専用なので、"
+                std::string text = FormatText("%s は、途中で終わった%sが%sで、ほかのプログラムが開いているか読み取り専用なので、"
                                               "保存できません！\n\n", shown.c_str(), caption, which) +
                                    UnfinishedReason(finish) + "\nファイルを開いているプログラムを閉じてから、もう一度保存してください。";
                 MessageBoxOwned(owner, text.c_str(), caption, WARNING);
                 return false;
             }
-            std::string text = FormatText("%s は、途中で終わった%sが%sファイルなので、%s！\n\n", shown.c_str(), caption, which,
+            std::string text = FormatText("%s は、途中で終わった%sが%sなので、%s！\n\n", shown.c_str(), caption, which,
                                           bWrite ? "保存できません" : "開けません");
             text += UnfinishedReason(finish);
             text += "\n途中の保存を別の名前で残すと、このファイルを今のまま使えます。別の名前で残しますか？";

@@ -418,7 +418,7 @@ TEST_F(CommonPaletteJournal, APaletteThatCannotBeReplacedMovesNothing)
     EXPECT_EQ(finish.vLeft.size(), 4u);
     EXPECT_TRUE(finish.vDone.empty());
     ExpectFiles({});
-    EXPECT_EQ(PaletteSaveHoldOn("data\\stg4\\Other.stg4_616"), PaletteSaveHold::PENDING);
+    EXPECT_EQ(PaletteSaveHoldOn("data\\stg4\\Other.stg4_616"), PaletteSaveHold::FOLLOWS_PALETTE);
     EXPECT_EQ(PaletteSaveHoldOn("data\\System.dat"), PaletteSaveHold::NONE);
     CloseHandle(h);
     EXPECT_FALSE(FinishCommonPaletteSave().Unfinished());
