@@ -434,6 +434,39 @@ TEST_P(BlitTest, ALargeCopyGivesThePixelsOfTheSameCopyDrawnRowByRow)
     for (auto* sd : { &bands, &whole, &rows }) DDReleaseSurface(sd);
 }
 
+// Whether a copy of a picture's row covers what lies under it: every pixel of the row wholly
+// opaque, in a draw colour that keeps it so; DirectDraw does not say.
+TEST_P(BlitTest, ARowOfAPictureIsOpaqueWhereACopyOfItCoversTheTargetWhole)
+{
+    ASSERT_TRUE(WriteBitmap24("bands.bmp", BANDS_W, BANDS_H, BandsColour));
+    DDSURFACEDATA bands = {};
+    ASSERT_EQ(DDCreateSurfaceFromFile(&bands, "bands.bmp", 1, 32, 0, 0, nullptr, 0, 0, 0, FALSE), 0);
+    const struct {
+        const char* what;
+        int         nRow;
+        DWORD       dwAlphaOp;
+        D3DCOLOR    dwDrawColor;
+        bool        bOpaque;
+    } cases[] = {
+        { "transparent", 10, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "opaque", 24, D3DTOP_SELECTARG1, 0xFFFFFFFF, true },
+        { "opaque, in a tint", 40, D3DTOP_MODULATE, 0xFF80C0FF, true },
+        { "opaque, in a translucent draw colour", 40, D3DTOP_MODULATE, 0x80FFFFFF, false },
+        { "transparent on the left", 90, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "holes", 110, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "past the last row", BANDS_H, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DDSetAlphaOp(c.dwAlphaOp);
+        DDSetDrawColor(c.dwDrawColor);
+        EXPECT_EQ(DDIsOpaqueRow(&bands, c.nRow), IsDirect3D() && c.bOpaque);
+        DDResetDrawColor();
+        DDResetAlphaOp();
+    }
+    DDReleaseSurface(&bands);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, BlitTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });
 
