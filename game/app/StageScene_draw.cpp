@@ -13,6 +13,8 @@
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
 #include "core/SjisText.h"
+#include <algorithm>
+#include <bitset>
 
 namespace {
 
@@ -20,6 +22,10 @@ DDSURFACEDATA& Slot(int n) { return g_SystemSurfaces[n]; }
 
 // Non-negative remainder.
 int Wrap(int v, int m) { return ((v % m) + m) % m; }
+
+// A set of the screen's rows.
+const int SCREEN_ROWS = 480;
+typedef std::bitset<SCREEN_ROWS> ScreenRows;
 
 void DrawCentred(int y, const std::string& text)
 {
@@ -137,6 +143,30 @@ void cStageScene::DrawBackgrounds(DDSURFACEDATA* lpTarget, int nKey)
         DDClear(lpTarget, 16);
         return;
     }
+    // Where each picture layer of this group starts in its picture, and the screen rows that a
+    // later one covers with a row of wholly opaque pixels (it tiles the whole width): what a
+    // layer would draw there never shows, and is left out.
+    struct Placed {
+        DDSURFACEDATA* lpImage;
+        int            x, y;
+        ScreenRows     hidden;
+    } placed[BACKGROUND_SLOTS] = {};
+    ScreenRows covered;
+    for (int i = std::min(layers.Count(), BACKGROUND_SLOTS) - 1; i >= 0; --i) {
+        const cEdBgLayer& layer = layers[i];
+        if (!layer.m_bShow || (layer.m_bFront ? 1 : 0) != nKey || layer.m_bUseColor) continue;
+        Placed& p = placed[i];
+        p.lpImage = &Slot(SYSBMP_BACKGROUND1 + i);
+        int h = p.lpImage->nHeight;
+        if (p.lpImage->nWidth <= 0 || h <= 0) continue;         // no picture: nothing to tile
+        double offX = i < m_vBgOffsetX.Count() ? m_vBgOffsetX[i] : 0, offY = i < m_vBgOffsetY.Count() ? m_vBgOffsetY[i] : 0;
+        p.x = layer.m_bAutoX ? (int)(m_ScrollX.m_dPos + offX - 320)
+                             : (int)(((int)(m_ScrollX.m_dPos + 0.5) - 320) * layer.m_dSpeedX);
+        p.y = layer.m_bAutoY ? (int)(m_ScrollY.m_dPos + offY - 320) : (int)(((int)m_ScrollY.m_dPos - 320) * layer.m_dSpeedY);
+        p.hidden = covered;
+        for (int dy = 0; dy < SCREEN_ROWS; ++dy)
+            if (DDIsOpaqueRow(p.lpImage, Wrap(p.y + dy, h))) covered.set(dy);
+    }
     bool drawn = false;
     for (int i = 0; i < layers.Count() && i < BACKGROUND_SLOTS; ++i) {
         const cEdBgLayer& layer = layers[i];
@@ -146,24 +176,30 @@ void cStageScene::DrawBackgrounds(DDSURFACEDATA* lpTarget, int nKey)
             drawn = true;
             continue;
         }
-        DDSURFACEDATA* lpImage = &Slot(SYSBMP_BACKGROUND1 + i);
-        int w = lpImage->nWidth, h = lpImage->nHeight;
-        if (w <= 0 || h <= 0) continue;         // no picture: nothing to tile
-        double offX = i < m_vBgOffsetX.Count() ? m_vBgOffsetX[i] : 0, offY = i < m_vBgOffsetY.Count() ? m_vBgOffsetY[i] : 0;
-        int x = layer.m_bAutoX ? (int)(m_ScrollX.m_dPos + offX - 320)
-                               : (int)(((int)(m_ScrollX.m_dPos + 0.5) - 320) * layer.m_dSpeedX);
-        int y = layer.m_bAutoY ? (int)(m_ScrollY.m_dPos + offY - 320) : (int)(((int)m_ScrollY.m_dPos - 320) * layer.m_dSpeedY);
+        const Placed& p = placed[i];
+        int w = p.lpImage->nWidth, h = p.lpImage->nHeight;
+        if (w <= 0 || h <= 0) continue;
         int mode = (nKey == 0 && !drawn) ? DDBLT_OPAQUE : DDBLT_KEYED;
         DDBeginBatch(FALSE);
-        int srcY = Wrap(y, h);
-        for (int dy = 0; dy < 480;) {
-            int rowH = h - srcY;
-            int srcX = Wrap(x, w);
-            for (int dx = 0; dx < 640;) {
-                int tileW = w - srcX;
-                DDBltFast(lpTarget, dx, dy, tileW, rowH, lpImage, srcX, srcY, mode);
-                dx += tileW;
-                srcX = 0;
+        int srcY = Wrap(p.y, h);
+        for (int dy = 0; dy < SCREEN_ROWS;) {
+            int rowH = std::min(h - srcY, SCREEN_ROWS - dy);
+            // The rows of this tile row that show, in runs.
+            for (int top = dy; top < dy + rowH;) {
+                if (p.hidden.test(top)) {
+                    ++top;
+                    continue;
+                }
+                int bottom = top + 1;
+                while (bottom < dy + rowH && !p.hidden.test(bottom)) ++bottom;
+                int srcX = Wrap(p.x, w);
+                for (int dx = 0; dx < 640;) {
+                    int tileW = w - srcX;
+                    DDBltFast(lpTarget, dx, top, tileW, bottom - top, p.lpImage, srcX, srcY + top - dy, mode);
+                    dx += tileW;
+                    srcX = 0;
+                }
+                top = bottom;
             }
             dy += rowH;
             srcY = 0;

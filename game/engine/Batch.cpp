@@ -28,6 +28,7 @@ struct DDBATCHENTRY {
     D3DCOLOR       dwDrawColor;
     DWORD          dwColorOp;
     DWORD          dwAlphaOp;
+    bool           bSolid;
 };
 
 struct RectBatch {
@@ -52,7 +53,7 @@ const int KEY_STEP = 100000;
 bool SameGroup(const DDBATCHENTRY& a, const DDBATCHENTRY& b)
 {
     return a.lpSrcSD == b.lpSrcSD && a.lpDstSD == b.lpDstSD && a.dwDrawColor == b.dwDrawColor && a.nMode == b.nMode &&
-           a.dwColorOp == b.dwColorOp && a.dwAlphaOp == b.dwAlphaOp;
+           a.dwColorOp == b.dwColorOp && a.dwAlphaOp == b.dwAlphaOp && a.bSolid == b.bSolid;
 }
 
 int KeyOf(DDSURFACEDATA* lpSrcSD)
@@ -120,7 +121,7 @@ bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
     int nFirst;
     if (!AppendGroupQuads(n, nFirst)) return false;
     if (nFirst < 0) return true;
-    if (OpaqueCopyClearsFirst(head.nMode, head.lpSrcSD, head.dwAlphaOp, head.dwDrawColor)) {
+    if (!head.bSolid && OpaqueCopyClearsFirst(head.nMode, head.lpSrcSD, head.dwAlphaOp, head.dwDrawColor)) {
         s_vClearRects.resize(n);
         for (size_t j = 0; j < n; ++j) {
             const DDBATCHENTRY& e = lpFirst[j];
@@ -128,19 +129,20 @@ bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
         }
         g_lpDevice->Clear((DWORD)n, s_vClearRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
     }
-    DrawStreamQuads(nFirst, s_vVertices.data(), n, CopyStage(head.dwColorOp, head.dwAlphaOp),
-                    head.lpSrcSD->lpDT->lpTexture);
+    QuadStage stage = CopyStage(head.dwColorOp, head.dwAlphaOp);
+    stage.bSolid = head.bSolid;
+    DrawStreamQuads(nFirst, s_vVertices.data(), n, stage, head.lpSrcSD->lpDT->lpTexture);
     return true;
 }
 
 } // namespace
 
 bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
-                      int sw, int sh, int nMode)
+                      int sw, int sh, int nMode, bool bSolid)
 {
     if (!s_DrawBatch.bOpen) return false;
     DDBATCHENTRY e = { KeyOf(lpSrcSD) + s_DrawBatch.nCount, lpDstSD, lpSrcSD, dx, dy, dw, dh, sx, sy, sw, sh, nMode,
-                       lpDTCon->dwDrawColor, lpDTCon->dwColorOp, lpDTCon->dwAlphaOp };
+                       lpDTCon->dwDrawColor, lpDTCon->dwColorOp, lpDTCon->dwAlphaOp, bSolid };
     ++s_DrawBatch.nCount;
     s_DrawBatch.vEntries.push_back(e);
     return true;

@@ -4,7 +4,9 @@
 #include "game/engine/Engine_local.h"
 #include "game/engine/PixelLoops.h"
 #include "core/Report.h"
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,83 @@ long BltDirectDraw(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSUR
     return lpDst->Blt(&rcDst, lpSrc, &rcSrc, dwFlags | DDBLT_WAIT, nullptr);
 }
 
+// One quad of a clipped Direct3D copy, collected while the draw batch is open, else drawn
+// (bSolid: as QuadStage says).
+long DrawCopyQuad(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy,
+                  int sw, int sh, int nMode, bool bSolid)
+{
+    if (CollectBatchCopy(lpDstSD, lpSrcSD, dx, dy, dw, dh, sx, sy, sw, sh, nMode, bSolid)) return 1;
+    DDVERTEX v[4];
+    MakeCopyQuad(v, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, lpDTCon->dwDrawColor);
+    // An opaque copy of a keyed picture leaves its holes as a plain pixel copy would.
+    D3DRECT rc = { dx, dy, dx + dw, dy + dh };
+    bool bClear = !bSolid && OpaqueCopyClearsFirst(nMode, lpSrcSD, lpDTCon->dwAlphaOp, lpDTCon->dwDrawColor);
+    QuadStage stage = CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp);
+    stage.bSolid = bSolid;
+    int nResult = DrawQuad(lpDstSD, lpSrcSD->lpDT->lpTexture, v, stage, bClear ? &rc : nullptr, TransparentARGB(lpDstSD));
+    return nResult == QUAD_NOT_DRAWN ? 0 : nResult;
+}
+
+// How a band of rows of a copy is drawn.
+enum RowsDrawn { ROWS_LEFT_OUT, ROWS_SOLID, ROWS_BLENDED };
+
+RowsDrawn RowsDrawnFor(const DTROWSPAN& row, int sx, int sw, bool bLeaveOut, bool bSolid)
+{
+    const int last = sx + sw - 1;
+    if (bLeaveOut && (row.nShownFirst > last || row.nShownLast < sx)) return ROWS_LEFT_OUT;
+    if (bSolid && (row.nSeeThroughFirst > last || row.nSeeThroughLast < sx)) return ROWS_SOLID;
+    return ROWS_BLENDED;
+}
+
+// Each band of a copy is a draw of its own: a copy is cut only where a band saves more pixels than
+// a draw costs. Smaller copies (a sprite, a block cell) are drawn whole, and a band of fewer rows
+// goes with the blended rows beside it.
+const int MIN_CUT_PIXELS = 128 * 128;
+const int MIN_BAND_ROWS = 8;
+
+struct RowBand {
+    int       nFirst, nRows;    // source rows
+    RowsDrawn drawn;
+};
+
+// A same-size Direct3D copy whose alpha is the picture's (times the draw colour's) goes in bands
+// of rows: a row whose copied pixels are all wholly transparent leaves the target as it was and
+// is left out, and one whose pixels are all wholly opaque (in the draw colour's full alpha) is
+// drawn without blending. The same pixels, for a fraction of a software renderer's work where
+// pictures cover the screen: a background layer is transparent above its hills and opaque below.
+long DrawCopyInBands(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy,
+                     int sw, int sh, int nMode)
+{
+    const DWORD dwAlphaOp = lpDTCon->dwAlphaOp;
+    const std::vector<DTROWSPAN>* lpRows =
+        sw == dw && sh == dh && dw * dh >= MIN_CUT_PIXELS && (dwAlphaOp == D3DTOP_SELECTARG1 || dwAlphaOp == D3DTOP_MODULATE)
+            ? DDPictureRowSpans(lpSrcSD)
+            : nullptr;
+    if (!lpRows || sy + sh > (int)lpRows->size())
+        return DrawCopyQuad(lpDstSD, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, nMode, false);
+    const bool bFullAlpha = dwAlphaOp == D3DTOP_SELECTARG1 || (lpDTCon->dwDrawColor >> 24) == 0xFF;
+    // A rectangle cleared first takes its holes from the clear: none of its rows is left out.
+    const bool bLeaveOut = !OpaqueCopyClearsFirst(nMode, lpSrcSD, dwAlphaOp, lpDTCon->dwDrawColor);
+    std::vector<RowBand> vBands;
+    for (int y = sy; y < sy + sh;) {
+        RowsDrawn drawn = RowsDrawnFor((*lpRows)[y], sx, sw, bLeaveOut, bFullAlpha);
+        int end = y + 1;
+        while (end < sy + sh && RowsDrawnFor((*lpRows)[end], sx, sw, bLeaveOut, bFullAlpha) == drawn) ++end;
+        if (end - y < MIN_BAND_ROWS) drawn = ROWS_BLENDED;
+        if (!vBands.empty() && vBands.back().drawn == drawn) vBands.back().nRows += end - y;
+        else vBands.push_back({ y, end - y, drawn });
+        y = end;
+    }
+    long result = 1;
+    for (const RowBand& band : vBands) {
+        if (band.drawn == ROWS_LEFT_OUT) continue;
+        if (!DrawCopyQuad(lpDstSD, dx, dy + band.nFirst - sy, dw, band.nRows, lpSrcSD, sx, band.nFirst, sw, band.nRows,
+                          nMode, band.drawn == ROWS_SOLID))
+            result = 0;
+    }
+    return result;
+}
+
 long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFACEDATA* lpSrcSD, int sx, int sy,
                  int sw, int sh, int nMode)
 {
@@ -88,15 +167,7 @@ long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFA
     bool bQuad = IsRenderTargetTexture(lpDstSD) && !IsSystemTexture(lpSrcSD) && lpSrcDT->lpTexture;
     if (bQuad) {
         if (!DDClipRect(lpDstSD, &dx, &dy, &dw, &dh, lpSrcSD, &sx, &sy, &sw, &sh)) return 0;
-        if (CollectBatchCopy(lpDstSD, lpSrcSD, dx, dy, dw, dh, sx, sy, sw, sh, nMode)) return 1;
-        DDVERTEX v[4];
-        MakeCopyQuad(v, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, lpDTCon->dwDrawColor);
-        // An opaque copy of a keyed picture leaves its holes as a plain pixel copy would.
-        D3DRECT rc = { dx, dy, dx + dw, dy + dh };
-        bool bClear = OpaqueCopyClearsFirst(nMode, lpSrcSD, lpDTCon->dwAlphaOp, lpDTCon->dwDrawColor);
-        int nResult = DrawQuad(lpDstSD, lpSrcDT->lpTexture, v, CopyStage(lpDTCon->dwColorOp, lpDTCon->dwAlphaOp),
-                               bClear ? &rc : nullptr, TransparentARGB(lpDstSD));
-        return nResult == QUAD_NOT_DRAWN ? 0 : nResult;
+        return DrawCopyInBands(lpDstSD, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, nMode);
     }
     if (!lpSrcDT->lpTexture && !lpSrcDT->lpSurface) return 0;
     cSurfaceLock dst, src;

@@ -31,6 +31,11 @@ int  DDSetRenderTarget(DDSURFACEDATA* lpSD);
 void DDRefuseNextRenderTargetForTest();
 BOOL DDLock(DDSURFACEDATA* lpSD, DDSURFACEDESC2* lpDesc, BYTE** lplpBits, int nBpp);
 
+// Whether a copy of row nRow of a picture, in the draw colour and operations set now, draws every
+// pixel of it wholly opaque, as far as the display knows (a Direct3D picture that the device only
+// draws from; false for anything else): what is drawn before such a copy, under it, never shows.
+bool DDIsOpaqueRow(DDSURFACEDATA* lpSD, int nRow);
+
 // Rectangle fills: by palette number or by colour value (ARGB on Direct3D, a pixel on DirectDraw).
 long DDFillRect(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, DWORD dwPalNum);
 long DDClear(DDSURFACEDATA* lpSD, DWORD dwPalNum);

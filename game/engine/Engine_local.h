@@ -5,6 +5,7 @@
 #include "game/engine/Draw.h"
 #include <cstring>
 #include <functional>
+#include <vector>
 
 // Pre-transformed vertex of every quad: position, diffuse colour, one texture coordinate pair.
 struct DDVERTEX {
@@ -71,6 +72,10 @@ struct QuadStage {
     DWORD    dwAlphaOp, dwAlphaArg1, dwAlphaArg2;
     bool     bTextureFactor;
     D3DCOLOR dwTextureFactor;
+    // Every pixel drawn is wholly opaque (the caller knows it from the picture): blending would
+    // give each unchanged, and a software renderer without it writes the pixels without reading
+    // the target first.
+    bool     bSolid = false;
 };
 QuadStage CopyStage(DWORD dwColorOp, DWORD dwAlphaOp);      // texture and diffuse, the given operations
 QuadStage FactorStage(D3DCOLOR dwFactor);                    // the factor colour only
@@ -139,9 +144,15 @@ struct PixelSurface;
 bool DrawWrittenPixels(DDSURFACEDATA* lpDstSD, int x, int y, int w, int h,
                        const std::function<void(const PixelRules& r, const PixelSurface& area)>& fnWrite);
 
-// While the draw batch is open, a Direct3D copy is collected instead of drawn: true when it was.
+// Where a picture's pixels are transparent or opaque, one span for each row of its texture: a
+// Direct3D texture of 32 or 16 bits that the device only draws from, read at the first call and
+// kept until something writes the picture; nullptr for any other surface.
+const std::vector<DTROWSPAN>* DDPictureRowSpans(DDSURFACEDATA* lpSD);
+
+// While the draw batch is open, a Direct3D copy is collected instead of drawn (bSolid: as
+// QuadStage says): true when it was.
 bool CollectBatchCopy(DDSURFACEDATA* lpDstSD, DDSURFACEDATA* lpSrcSD, int dx, int dy, int dw, int dh, int sx, int sy,
-                      int sw, int sh, int nMode);
+                      int sw, int sh, int nMode, bool bSolid);
 // While the rectangle batch is open, a Direct3D fill is collected instead of drawn: true when it was.
 bool CollectBatchRect(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, D3DCOLOR dwColor);
 

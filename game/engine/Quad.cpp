@@ -100,7 +100,8 @@ bool SameStage(const QuadStage& a, const QuadStage& b)
 {
     return a.dwColorOp == b.dwColorOp && a.dwColorArg1 == b.dwColorArg1 && a.dwColorArg2 == b.dwColorArg2 &&
            a.dwAlphaOp == b.dwAlphaOp && a.dwAlphaArg1 == b.dwAlphaArg1 && a.dwAlphaArg2 == b.dwAlphaArg2 &&
-           a.bTextureFactor == b.bTextureFactor && (!a.bTextureFactor || a.dwTextureFactor == b.dwTextureFactor);
+           a.bTextureFactor == b.bTextureFactor && (!a.bTextureFactor || a.dwTextureFactor == b.dwTextureFactor) &&
+           a.bSolid == b.bSolid;
 }
 
 // The stage a quad is drawn with: taking the texture alone equals modulating it by a diffuse of
@@ -213,7 +214,7 @@ void DrawStreamQuads(int nFirstVertex, const DDVERTEX* v, size_t nQuads, const Q
     g_lpDevice->SetIndices(s_Stream.lpIB);
     g_lpDevice->SetFVF(DDVERTEX_FVF);
     // Without blending a software renderer writes the pixels without reading the target first.
-    bool bOpaque = CoversWhole(stage, v, nQuads);
+    bool bOpaque = stage.bSolid || CoversWhole(stage, v, nQuads);
     if (bOpaque) g_lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     g_lpDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, nFirstVertex, 0, (UINT)(4 * nQuads), 0, (UINT)(2 * nQuads));
     if (bOpaque) g_lpDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);

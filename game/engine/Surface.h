@@ -25,6 +25,15 @@ enum {
     DDSURFACE_COLORKEY_ERR = 9,
 };
 
+// What one row of a picture shows, to copies that leave out its wholly transparent rows and draw
+// its wholly opaque ones without blending: the columns from the first to the last pixel that is
+// not wholly transparent, and from the first to the last that is not wholly opaque (first > last:
+// none).
+struct DTROWSPAN {
+    int nShownFirst, nShownLast;
+    int nSeeThroughFirst, nSeeThroughLast;
+};
+
 // The Direct3D part of a surface.
 struct DTDATA {
     int                     nNumber;          // from the surface counter; 0 = back buffer or description
@@ -36,9 +45,17 @@ struct DTDATA {
     DWORD                   bColorKey;        // transparent pixels are holes
     DWORD                   bRenderTarget;
     BYTE*                   lpPalMap;         // palette-index map, may be absent
-    // A picture's pixels (level 0, rows of Desc.Width) as a lock read them, kept until something
-    // writes the picture: reading a texture the device still draws from waits for the device.
+    // What reads of a picture found, kept until something writes the picture: its pixels (level
+    // 0, rows of Desc.Width) as a lock read them (reading a texture the device still draws from
+    // waits for the device), and where its pixels are transparent or opaque.
     std::vector<BYTE>       vPixelCopy;
+    std::vector<DTROWSPAN>  vRowSpans;        // one for each row of level 0; empty: not read
+
+    void ForgetReadPixels()
+    {
+        vPixelCopy.clear();
+        vRowSpans.clear();
+    }
 };
 
 // The DirectDraw part of a surface.

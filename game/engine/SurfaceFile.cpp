@@ -160,7 +160,7 @@ int CreateFromFileDirect3D(DDSURFACEDATA* lpSD, const char* lpFile, DWORD bColor
         }
         lpDT->lpTexture->GetSurfaceLevel(0, &lpDT->lpSurface);
         lpDT->lpTexture->GetLevelDesc(0, &lpDT->Desc);
-        lpDT->vPixelCopy.clear();
+        lpDT->ForgetReadPixels();
         ClearHoles(lpDT);
         lpSD->nWidth = nWidth;
         lpSD->nHeight = nHeight;

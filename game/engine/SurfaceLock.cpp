@@ -5,6 +5,7 @@
 #include "game/engine/Draw.h"
 #include "game/engine/Engine_local.h"
 #include "core/Report.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -78,7 +79,7 @@ bool cSurfaceLock::Lock(DDSURFACEDATA* lpSD)
         D3DLOCKED_RECT locked = {};
         if (!LockDirect3D(lpSD, &locked)) return false;
         // What is written now may change the picture.
-        if (lpSD->lpDT) lpSD->lpDT->vPixelCopy.clear();
+        if (lpSD->lpDT) lpSD->lpDT->ForgetReadPixels();
         m_pBits = (BYTE*)locked.pBits;
         m_nPitch = locked.Pitch / m_nPixelBytes;
     } else {
@@ -117,6 +118,77 @@ bool cSurfaceLock::LockToRead(DDSURFACEDATA* lpSD)
     m_lpSD = lpSD;
     m_bCopy = true;
     return true;
+}
+
+namespace {
+
+// The span of a row of texels; alphaOf gives a texel's alpha and dwFull the alpha of an opaque one.
+template<class Texel>
+DTROWSPAN SpanOfRow(const Texel* lpRow, int nWidth, DWORD (*alphaOf)(Texel), DWORD dwFull)
+{
+    DTROWSPAN span = { nWidth, -1, nWidth, -1 };
+    for (int x = 0; x < nWidth; ++x) {
+        DWORD alpha = alphaOf(lpRow[x]);
+        if (alpha != 0) {
+            span.nShownFirst = std::min(span.nShownFirst, x);
+            span.nShownLast = x;
+        }
+        if (alpha != dwFull) {
+            span.nSeeThroughFirst = std::min(span.nSeeThroughFirst, x);
+            span.nSeeThroughLast = x;
+        }
+    }
+    return span;
+}
+
+DWORD AlphaOf32(DWORD p) { return p >> 24; }
+DWORD AlphaOf16(WORD p) { return p >> 15; }
+
+} // namespace
+
+const std::vector<DTROWSPAN>* DDPictureRowSpans(DDSURFACEDATA* lpSD)
+{
+    if (!IsDirect3D() || !ReadsThroughCopy(lpSD)) return nullptr;
+    DTDATA* lpDT = lpSD->lpDT;
+    const D3DFORMAT format = lpDT->Desc.Format;
+    if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_A1R5G5B5) return nullptr;
+    std::vector<DTROWSPAN>& rows = lpDT->vRowSpans;
+    if (rows.size() == lpDT->Desc.Height) return &rows;
+    // Read as a picture is read (LockToRead), from its copy where one is kept.
+    const int nWidth = (int)lpDT->Desc.Width;
+    const BYTE* lpPixels = lpDT->vPixelCopy.data();
+    size_t pitch = (size_t)nWidth * (format == D3DFMT_A8R8G8B8 ? 4 : 2);
+    D3DLOCKED_RECT locked = {};
+    bool bLocked = lpDT->vPixelCopy.size() != pitch * lpDT->Desc.Height;
+    if (bLocked) {
+        FlushQuadRun();
+        if (FAILED(lpDT->lpSurface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return nullptr;
+        lpPixels = (const BYTE*)locked.pBits;
+        pitch = (size_t)locked.Pitch;
+    }
+    rows.resize(lpDT->Desc.Height);
+    for (UINT y = 0; y < lpDT->Desc.Height; ++y) {
+        const BYTE* lpRow = lpPixels + pitch * y;
+        rows[y] = format == D3DFMT_A8R8G8B8 ? SpanOfRow((const DWORD*)lpRow, nWidth, AlphaOf32, 0xFF)
+                                            : SpanOfRow((const WORD*)lpRow, nWidth, AlphaOf16, 1);
+    }
+    if (bLocked) lpDT->lpSurface->UnlockRect();
+    return &rows;
+}
+
+bool DDIsOpaqueRow(DDSURFACEDATA* lpSD, int nRow)
+{
+    if (!lpSD || !IsDirect3D()) return false;
+    // A copy at the picture's own alpha.
+    const DWORD dwAlphaOp = lpDTCon->dwAlphaOp;
+    if (dwAlphaOp != D3DTOP_SELECTARG1 && !(dwAlphaOp == D3DTOP_MODULATE && (lpDTCon->dwDrawColor >> 24) == 0xFF))
+        return false;
+    ResolveAndRedirect(&lpSD);
+    const std::vector<DTROWSPAN>* lpRows = DDPictureRowSpans(lpSD);
+    if (!lpRows || nRow < 0 || nRow >= lpSD->nHeight || nRow >= (int)lpRows->size()) return false;
+    // The picture's own columns (a texture wider than its picture is transparent beyond it).
+    const DTROWSPAN& row = (*lpRows)[nRow];
+    return row.nSeeThroughFirst >= lpSD->nWidth || row.nSeeThroughLast < 0;
 }
 
 void cSurfaceLock::Unlock()

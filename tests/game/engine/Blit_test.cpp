@@ -1,5 +1,6 @@
 #include "tests/game/engine/EngineTestSupport.h"
 #include "game/engine/PixelLoops.h"
+#include "game/engine/SurfaceLock.h"
 #include "core/Report.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -352,6 +353,118 @@ TEST_P(BlitTest, ABatchGroupThatFailsToDrawLosesOnlyItsFirstEntry)
     }
     EXPECT_NE(m_lpDisplay->Report().find("SetRenderTarget Err"), std::string::npos);
     DDReleaseSurface(&red);
+}
+
+namespace {
+
+// A keyed 200 x 128 picture of bands: rows 0-23 wholly transparent, 24-27 opaque, 28-31
+// transparent, 32-79 opaque, 80-103 transparent left of column 40 only, 104-127 with a hole in
+// every third pixel. Every other pixel a colour of its own.
+const int BANDS_W = 200, BANDS_H = 128;
+DWORD BandsColour(int x, int y)
+{
+    bool hole = y < 24 || (y >= 28 && y < 32) || (y >= 80 && y < 104 && x < 40) || (y >= 104 && (x + y) % 3 == 0);
+    return hole ? KEY_RGB : (DWORD)(x << 16 | (2 * y) << 8 | 0x40);
+}
+
+std::vector<DWORD> AllPixels(DDSURFACEDATA* lpSD)
+{
+    std::vector<DWORD> pixels;
+    cSurfaceLock lock;
+    if (!lock.Lock(lpSD)) return pixels;
+    PixelSurface ps = PixelSurfaceOf(lock);
+    for (int y = 0; y < lpSD->nHeight; ++y)
+        for (int x = 0; x < lpSD->nWidth; ++x) pixels.push_back(*ps.P32(x, y));
+    return pixels;
+}
+
+} // namespace
+
+// A copy of a large picture, drawn in one, gives the pixels that the same copy gives drawn a row
+// at a time: wholly transparent rows leave the target as it was, opaque rows cover it, and the
+// rest blend, in every mode, draw colour and column range.
+TEST_P(BlitTest, ALargeCopyGivesThePixelsOfTheSameCopyDrawnRowByRow)
+{
+    ASSERT_TRUE(WriteBitmap24("bands.bmp", BANDS_W, BANDS_H, BandsColour));
+    DDSURFACEDATA bands = {}, whole = {}, rows = {};
+    ASSERT_EQ(DDCreateSurfaceFromFile(&bands, "bands.bmp", 1, 32, 0, 0, nullptr, 0, 0, 0, FALSE), 0);
+    for (auto* sd : { &whole, &rows })
+        ASSERT_TRUE(DDCreateSurface(sd, BANDS_W, BANDS_H, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    const struct {
+        const char* what;
+        int         nMode, sx;
+        DWORD       dwAlphaOp;
+        D3DCOLOR    dwDrawColor;
+        bool        bBatched;
+    } cases[] = {
+        { "keyed", DDBLT_KEYED, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "keyed, in a batch", DDBLT_KEYED, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, true },
+        { "keyed, from column 40", DDBLT_KEYED, 40, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "opaque: the holes cleared", DDBLT_OPAQUE, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "opaque, in a batch", DDBLT_OPAQUE, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, true },
+        { "in a translucent draw colour", DDBLT_KEYED, 0, D3DTOP_MODULATE, 0x80FFFFFF, false },
+        { "in a tinted draw colour", DDBLT_KEYED, 0, D3DTOP_MODULATE, 0xFF80C0FF, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int w = BANDS_W - c.sx;
+        for (auto* sd : { &whole, &rows }) DDClearRGB(sd, Opaque(GREY_RGB));
+        DDSetAlphaOp(c.dwAlphaOp);
+        DDSetDrawColor(c.dwDrawColor);
+        if (c.bBatched) DDBeginBatch(FALSE);
+        DDBltFast(&whole, 0, 0, w, BANDS_H, &bands, c.sx, 0, c.nMode);
+        if (c.bBatched) DDFlushBatch();
+        for (int y = 0; y < BANDS_H; ++y) DDBltFast(&rows, 0, y, w, 1, &bands, c.sx, y, c.nMode);
+        DDResetDrawColor();
+        DDResetAlphaOp();
+        if (c.nMode == DDBLT_KEYED && c.dwDrawColor == 0xFFFFFFFF) {
+            EXPECT_EQ(ReadRGB(&whole, 10, 10), GREY_RGB);
+            EXPECT_EQ(ReadRGB(&whole, 10, 40), BandsColour(10 + c.sx, 40));
+        }
+        std::vector<DWORD> expected = AllPixels(&rows), shown = AllPixels(&whole);
+        ASSERT_EQ(shown.size(), (size_t)BANDS_W * BANDS_H);
+        ASSERT_EQ(expected.size(), shown.size());
+        int wrong = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != expected[i] && wrong++ == 0)
+                ADD_FAILURE() << "first at (" << i % BANDS_W << ", " << i / BANDS_W << "): " << std::hex << shown[i]
+                              << " where " << expected[i];
+        EXPECT_EQ(wrong, 0);
+    }
+    for (auto* sd : { &bands, &whole, &rows }) DDReleaseSurface(sd);
+}
+
+// Whether a copy of a picture's row covers what lies under it: every pixel of the row wholly
+// opaque, in a draw colour that keeps it so; DirectDraw does not say.
+TEST_P(BlitTest, ARowOfAPictureIsOpaqueWhereACopyOfItCoversTheTargetWhole)
+{
+    ASSERT_TRUE(WriteBitmap24("bands.bmp", BANDS_W, BANDS_H, BandsColour));
+    DDSURFACEDATA bands = {};
+    ASSERT_EQ(DDCreateSurfaceFromFile(&bands, "bands.bmp", 1, 32, 0, 0, nullptr, 0, 0, 0, FALSE), 0);
+    const struct {
+        const char* what;
+        int         nRow;
+        DWORD       dwAlphaOp;
+        D3DCOLOR    dwDrawColor;
+        bool        bOpaque;
+    } cases[] = {
+        { "transparent", 10, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "opaque", 24, D3DTOP_SELECTARG1, 0xFFFFFFFF, true },
+        { "opaque, in a tint", 40, D3DTOP_MODULATE, 0xFF80C0FF, true },
+        { "opaque, in a translucent draw colour", 40, D3DTOP_MODULATE, 0x80FFFFFF, false },
+        { "transparent on the left", 90, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "holes", 110, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+        { "past the last row", BANDS_H, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DDSetAlphaOp(c.dwAlphaOp);
+        DDSetDrawColor(c.dwDrawColor);
+        EXPECT_EQ(DDIsOpaqueRow(&bands, c.nRow), IsDirect3D() && c.bOpaque);
+        DDResetDrawColor();
+        DDResetAlphaOp();
+    }
+    DDReleaseSurface(&bands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, BlitTest, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
