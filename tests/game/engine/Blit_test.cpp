@@ -434,6 +434,25 @@ TEST_P(BlitTest, ALargeCopyGivesThePixelsOfTheSameCopyDrawnRowByRow)
     for (auto* sd : { &bands, &whole, &rows }) DDReleaseSurface(sd);
 }
 
+// What a large copy knows of its picture's rows is forgotten when the picture is written: rows
+// once transparent and now opaque are drawn, rows once opaque and now holes are keyed.
+TEST_P(BlitTest, ALargeCopyOfAPictureWrittenSinceItsLastCopyShowsItAsItNowIs)
+{
+    ASSERT_TRUE(WriteBitmap24("bands.bmp", BANDS_W, BANDS_H, BandsColour));
+    DDSURFACEDATA bands = {}, target = {};
+    ASSERT_EQ(DDCreateSurfaceFromFile(&bands, "bands.bmp", 1, 32, 0, 0, nullptr, 0, 0, 0, FALSE), 0);
+    ASSERT_TRUE(DDCreateSurface(&target, BANDS_W, BANDS_H, 0, 0, DTMEMORYTYPE_VIDEO_RT, nullptr, FALSE));
+    DDClearRGB(&target, Opaque(GREY_RGB));
+    DDBltFast(&target, 0, 0, BANDS_W, BANDS_H, &bands, 0, 0, DDBLT_KEYED);
+    ASSERT_EQ(ReadRGB(&target, 10, 10), GREY_RGB);
+    PaintSurface(&bands, [](int, int y) { return y < 64 ? Opaque(0x204060) : (lpDTCon ? 0 : KEY_RGB); });
+    DDClearRGB(&target, Opaque(GREY_RGB));
+    DDBltFast(&target, 0, 0, BANDS_W, BANDS_H, &bands, 0, 0, DDBLT_KEYED);
+    EXPECT_EQ(ReadRGB(&target, 10, 10), 0x204060u);
+    EXPECT_EQ(ReadRGB(&target, 10, 70), GREY_RGB);
+    for (auto* sd : { &bands, &target }) DDReleaseSurface(sd);
+}
+
 // Whether a copy of a picture's row covers what lies under it: every pixel of the row wholly
 // opaque, in a draw colour that keeps it so; DirectDraw does not say.
 TEST_P(BlitTest, ARowOfAPictureIsOpaqueWhereACopyOfItCoversTheTargetWhole)
