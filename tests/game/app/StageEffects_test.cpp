@@ -654,5 +654,69 @@ TEST_P(StageEffects, ABackgroundPictureLargerThanTheScreenLiesInSystemMemoryUnde
     std::copy(saved.begin(), saved.end(), g_SystemBitmapTable + SYSBMP_BACKGROUND1);
 }
 
+// Background layers that scroll by themselves, tiled over the screen: each point shows the pixel
+// of the frontmost layer that is not transparent there, also where a layer in front covers whole
+// rows of the screen (what it covers need not be drawn) and where its rows wrap.
+TEST_P(StageEffects, EachPointOfTheBackgroundShowsItsFrontmostLayerThatIsNotTransparentThere)
+{
+    struct Picture {
+        const char* name;
+        int         w, h, offX, offY;
+        std::function<bool(int x, int y)> opaque;
+        DWORD       red;
+    } pictures[] = {
+        { "sky.bmp", 96, 80, 13, 33, [](int, int) { return true; }, 0x10 },
+        { "hills.bmp", 160, 200, 70, 123, [](int x, int y) { return y >= 90 && !(y >= 150 && y < 160 && x % 2); }, 0x80 },
+        { "band.bmp", 50, 150, 5, 7, [](int, int y) { return y >= 40 && y < 100; }, 0xC0 },
+    };
+    auto colour = [](const Picture& p, int x, int y) {
+        return p.opaque(x, y) ? p.red << 16 | (DWORD)(x % 256) << 8 | (DWORD)y : KEY_RGB;
+    };
+    std::vector<DDBITMAPDATA> saved(g_SystemBitmapTable + SYSBMP_BACKGROUND1,
+                                    g_SystemBitmapTable + SYSBMP_BACKGROUND1 + BACKGROUND_SLOTS);
+    cVector<cEdBgLayer> layers;
+    m_lpScene->m_vBgOffsetX.Reset(3);
+    m_lpScene->m_vBgOffsetY.Reset(3);
+    for (int i = 0; i < 3; ++i) {
+        const Picture& p = pictures[i];
+        ASSERT_TRUE(WriteBitmap24(p.name, p.w, p.h, [&](int x, int y) { return colour(p, x, y); }));
+        cEdBgLayer layer;
+        layer.m_strPicture = p.name;
+        layer.m_bAutoX = layer.m_bAutoY = 1;
+        layers.push_back(layer);
+        m_lpScene->m_vBgOffsetX.At(i) = p.offX;
+        m_lpScene->m_vBgOffsetY.At(i) = p.offY;
+    }
+    g_PlayingStage.m_vBgLayer = layers;
+    NameBackgroundSlots(layers);
+    const int slots[] = { SYSBMP_BACKGROUND1, SYSBMP_BACKGROUND1 + 1, SYSBMP_BACKGROUND1 + 2 };
+    ASSERT_TRUE(DDCreateTableSurfaces(g_SystemSurfaces, slots, 3));
+    m_lpScene->m_ScrollX.m_dPos = m_lpScene->m_ScrollY.m_dPos = 320;     // a layer then starts at its offset
+    DDSetVirBackBuffer(TRUE);
+    DDClearRGB(&BackBuffer, Opaque(GREEN_RGB));
+    m_lpScene->DrawBackgrounds(&BackBuffer, 0);
+    DDSetVirBackBuffer(FALSE);
+    int wrong = 0;
+    {
+        cSurfaceLock lock;
+        ASSERT_TRUE(lock.Lock(&BackBuffer));
+        PixelSurface screen = PixelSurfaceOf(lock);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                DWORD expected = KEY_RGB;
+                for (int i = 2; i >= 0 && expected == KEY_RGB; --i) {
+                    const Picture& p = pictures[i];
+                    expected = colour(p, (x + p.offX) % p.w, (y + p.offY) % p.h);
+                }
+                DWORD shown = *screen.P32(x, y) & 0xFFFFFF;
+                if (shown != expected && wrong++ == 0)
+                    ADD_FAILURE() << "first at (" << x << ", " << y << "): " << std::hex << shown << " where " << expected;
+            }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (int slot : slots) DDReleaseSurface(&g_SystemSurfaces[slot]);
+    std::copy(saved.begin(), saved.end(), g_SystemBitmapTable + SYSBMP_BACKGROUND1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, StageEffects, ::testing::Values(Renderer::Direct3D, Renderer::DirectDraw),
                          [](const auto& info) { return RendererName(info.param); });
