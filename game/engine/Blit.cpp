@@ -89,6 +89,14 @@ long DrawCopyQuad(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURF
     return nResult == QUAD_NOT_DRAWN ? 0 : nResult;
 }
 
+// Whether a copy in the draw colour and operations set now keeps a wholly opaque pixel of its
+// picture wholly opaque: the picture's alpha taken alone, or times a draw colour of full alpha.
+bool CopyKeepsOpaquePixels()
+{
+    const DWORD dwAlphaOp = lpDTCon->dwAlphaOp;
+    return dwAlphaOp == D3DTOP_SELECTARG1 || (dwAlphaOp == D3DTOP_MODULATE && (lpDTCon->dwDrawColor >> 24) == 0xFF);
+}
+
 // How a band of rows of a copy is drawn.
 enum RowsDrawn { ROWS_LEFT_OUT, ROWS_SOLID, ROWS_BLENDED };
 
@@ -126,7 +134,7 @@ long DrawCopyInBands(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDS
             : nullptr;
     if (!lpRows || sy + sh > (int)lpRows->size())
         return DrawCopyQuad(lpDstSD, dx, dy, dw, dh, lpSrcSD, sx, sy, sw, sh, nMode, false);
-    const bool bFullAlpha = dwAlphaOp == D3DTOP_SELECTARG1 || (lpDTCon->dwDrawColor >> 24) == 0xFF;
+    const bool bFullAlpha = CopyKeepsOpaquePixels();
     // A rectangle cleared first takes its holes from the clear: none of its rows is left out.
     const bool bLeaveOut = !OpaqueCopyClearsFirst(nMode, lpSrcSD, dwAlphaOp, lpDTCon->dwDrawColor);
     std::vector<RowBand> vBands;
@@ -177,6 +185,17 @@ long BltDirect3D(DDSURFACEDATA* lpDstSD, int dx, int dy, int dw, int dh, DDSURFA
 }
 
 } // namespace
+
+bool DDIsOpaqueRow(DDSURFACEDATA* lpSD, int nRow)
+{
+    if (!lpSD || !IsDirect3D() || !CopyKeepsOpaquePixels()) return false;
+    ResolveAndRedirect(&lpSD);
+    const std::vector<DTROWSPAN>* lpRows = DDPictureRowSpans(lpSD);
+    if (!lpRows || nRow < 0 || nRow >= lpSD->nHeight || nRow >= (int)lpRows->size()) return false;
+    // The picture's own columns (a texture wider than its picture is transparent beyond it).
+    const DTROWSPAN& row = (*lpRows)[nRow];
+    return row.nSeeThroughFirst >= lpSD->nWidth || row.nSeeThroughLast < 0;
+}
 
 int DDClipRect(DDSURFACEDATA* lpDstSD, int* dx, int* dy, int* dw, int* dh, DDSURFACEDATA* lpSrcSD, int* sx, int* sy,
                int* sw, int* sh)

@@ -176,21 +176,6 @@ const std::vector<DTROWSPAN>* DDPictureRowSpans(DDSURFACEDATA* lpSD)
     return &rows;
 }
 
-bool DDIsOpaqueRow(DDSURFACEDATA* lpSD, int nRow)
-{
-    if (!lpSD || !IsDirect3D()) return false;
-    // A copy at the picture's own alpha.
-    const DWORD dwAlphaOp = lpDTCon->dwAlphaOp;
-    if (dwAlphaOp != D3DTOP_SELECTARG1 && !(dwAlphaOp == D3DTOP_MODULATE && (lpDTCon->dwDrawColor >> 24) == 0xFF))
-        return false;
-    ResolveAndRedirect(&lpSD);
-    const std::vector<DTROWSPAN>* lpRows = DDPictureRowSpans(lpSD);
-    if (!lpRows || nRow < 0 || nRow >= lpSD->nHeight || nRow >= (int)lpRows->size()) return false;
-    // The picture's own columns (a texture wider than its picture is transparent beyond it).
-    const DTROWSPAN& row = (*lpRows)[nRow];
-    return row.nSeeThroughFirst >= lpSD->nWidth || row.nSeeThroughLast < 0;
-}
-
 void cSurfaceLock::Unlock()
 {
     if (!m_lpSD) return;
