@@ -51,3 +51,9 @@ std::string SaveFailedText(const std::string& path)
 {
     return FormatText("%s の保存に失敗しました！", path.c_str());
 }
+
+std::string SaveFailedKeptText(const std::string& path, const char* lpRetry)
+{
+    return SaveFailedText(path) + "\n編集した内容は残っています。ほかのプログラムがこのファイルを開いていないか、"
+                                  "読み取り専用でないか確かめてから、もう一度" + lpRetry + "してください。";
+}

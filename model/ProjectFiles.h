@@ -31,6 +31,9 @@ std::string FileLoadText(const std::string& path, FileLoad status);
 // be read or is newer than this program, the caller's text otherwise.
 std::string LoadFailureText(const std::string& path, FileLoad status, const std::string& otherwise);
 std::string SaveFailedText(const std::string& path);
+// The message of a failed save whose edits stay where the author made them: what to check, and
+// the command (lpRetry: "保存", "適用") to give again.
+std::string SaveFailedKeptText(const std::string& path, const char* lpRetry);
 
 // The fallback walk: load(path) reads a file and applies it only when it is whole; fillBuiltIn()
 // sets the built-in content; save(path) writes data\.

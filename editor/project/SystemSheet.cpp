@@ -11,6 +11,7 @@
 #include "editor/shared/UnfinishedPaletteSave.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
+#include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 #include "core/Report.h"
 
@@ -102,8 +103,8 @@ LRESULT cSystemPage::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
             result = 0;
             break;
         case PSN_APPLY:
-            if (IsLeadPage()) m_lpSheet->Apply();
-            result = PSNRET_NOERROR;
+            // A refused or failed write keeps the sheet open with the author's edits (OK too).
+            result = !IsLeadPage() || m_lpSheet->Apply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
             break;
         }
         break;
@@ -370,8 +371,14 @@ bool cSystemSheet::Apply()
     if (!FreeToWrite(m_hWnd, { { ProjectPaths[PATH_SYSTEM], [this](cDataStream& stream) { return m_Work.Write(stream); } } },
                      "システムの設定"))
         return false;
+    const char* path = ProjectPaths[PATH_SYSTEM];
+    if (!m_Work.SaveToFile(path)) {
+        ReportWriteFailure(path);
+        MessageBoxOwned(m_hWnd, SaveFailedKeptText(path, "適用").c_str(), "エラー", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     g_System = m_Work;
-    return g_System.SaveToFile(ProjectPaths[PATH_SYSTEM]);
+    return true;
 }
 
 void cSystemSheet::OnClosing()

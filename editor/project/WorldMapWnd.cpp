@@ -2,6 +2,7 @@
 // settings, drawing, saving and closing.
 #include "editor/project/WorldMapWnd.h"
 #include "core/Path.h"
+#include "core/Report.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/shared/EditorWindows.h"
@@ -12,6 +13,7 @@
 #include "editor/project/WorldPalettes.h"
 #include "model/EditConfig.h"
 #include "model/EditorGlobals.h"
+#include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 #include <algorithm>
 
@@ -152,9 +154,16 @@ void cWorldMapWnd::RecordUndo()
 
 bool cWorldMapWnd::Save()
 {
-    bool saved = g_WorldMap.SaveToFile(ProjectPaths[PATH_WORLD_MAP]);
+    const char* path = ProjectPaths[PATH_WORLD_MAP];
+    // A save that failed keeps the map marked as changed, so that the close still asks and never
+    // reads the file back over the edits.
+    if (!g_WorldMap.SaveToFile(path)) {
+        ReportWriteFailure(path);
+        MessageBoxOwned(m_hWnd, SaveFailedKeptText(path, "保存").c_str(), "エラー", MB_OK | MB_ICONWARNING);
+        return false;
+    }
     g_bWorldMapChanged = 0;
-    return saved;
+    return true;
 }
 
 int cWorldMapWnd::EditEvent(cEdWorldEvent& event)
@@ -427,8 +436,7 @@ bool cWorldMapWnd::ConfirmSave()
     if (!g_bWorldMapChanged) return true;
     int answer = MessageBoxOwned(m_hWnd, "ワールドマップが変更された可能性があります。\n保存しますか？", "保存確認", MB_YESNOCANCEL);
     if (answer == IDCANCEL) return false;
-    if (answer == IDYES) Save();
-    return true;
+    return answer == IDNO || Save();
 }
 
 LRESULT cWorldMapWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -321,6 +321,30 @@ TEST_F(SystemSheet, EveryOKStoresWhatTheSheetShowsAndClosesIt)
     EXPECT_EQ(g_System.m_nnLives.At(0), 5);
 }
 
+// While another program holds data\System.dat, OK says the save failed and leaves the sheet open
+// with the edit, and the settings in memory as they are on disk; the next OK writes it.
+TEST_F(SystemSheet, AnOKWhoseSaveFailsKeepsTheSheetAndItsEdits)
+{
+    const std::string before = g_System.m_strTitle;
+    HANDLE held = CreateFileA(ProjectPaths[PATH_SYSTEM], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Type(Page(0), 1317, "残す題名");
+    ClickSheetButton(IDOK);
+    Pump();
+    EXPECT_NE(Boxes().find("data\\System.dat の保存に失敗しました！"), std::string::npos);
+    EXPECT_EQ(OpenSystemSheet(), m_lpWnd);
+    EXPECT_EQ(ItemText(Page(0), 1317), "残す題名");
+    EXPECT_EQ(g_System.m_strTitle, before);
+    CloseHandle(held);
+
+    ClickSheetButton(IDOK);
+    EXPECT_TRUE(PumpUntil([] { return OpenSystemSheet() == nullptr; }));
+    cEdSystem back;
+    ASSERT_TRUE(back.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
+    EXPECT_EQ(back.m_strTitle, "残す題名");
+    EXPECT_EQ(g_System.m_strTitle, "残す題名");
+}
+
 TEST_F(SystemSheet, CancelLeavesTheRecordAndALaterApplyWritesOnlyWhatFollows)
 {
     const cEdSystem before = g_System;

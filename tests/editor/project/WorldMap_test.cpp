@@ -787,3 +787,32 @@ TEST_F(WorldMap, ClearingTheChipsAsksFirstAndEndClosesThroughTheQuestion)
     MapCommand(CMD_WM_EXIT);
     EXPECT_TRUE(PumpUntil([] { return OpenWorldMapWindow() == nullptr || OpenWorldMapWindow()->GetHandle() == nullptr; }));
 }
+
+// A save that fails while another program holds data\WorldMap.dat says so and keeps the edits: the
+// map stays marked as changed, and the close that answered yes stays open instead of reading the
+// file back over them; once the file is free the same close saves them.
+TEST_F(WorldMap, AFailedSaveKeepsTheEditsAndTheWindow)
+{
+    const char* path = "data\\WorldMap.dat";
+    g_WorldMap.m_Cells.At(g_WorldMap.CellIndex(4, 4)) = 7;
+    g_bWorldMapChanged = 1;
+    HANDLE held = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    MapCommand(CMD_WM_SAVE);
+    EXPECT_NE(Boxes().find("data\\WorldMap.dat の保存に失敗しました！"), std::string::npos);
+    EXPECT_TRUE(g_bWorldMapChanged);
+
+    _putenv("VORNELDA_BOX_ANSWER=yes");
+    MapCommand(CMD_WM_EXIT);
+    Pump();
+    ASSERT_NE(OpenWorldMapWindow(), nullptr);
+    EXPECT_NE(OpenWorldMapWindow()->GetHandle(), nullptr);
+    EXPECT_EQ(Chip(4, 4), 7);
+    CloseHandle(held);
+
+    MapCommand(CMD_WM_EXIT);
+    EXPECT_TRUE(PumpUntil([] { return OpenWorldMapWindow() == nullptr || OpenWorldMapWindow()->GetHandle() == nullptr; }));
+    cEdWorldMap saved;
+    ASSERT_TRUE(saved.LoadFromFile(path));
+    EXPECT_EQ(saved.m_Cells.At(saved.CellIndex(4, 4)), 7);
+}
