@@ -62,18 +62,11 @@ void CmdMessage(cChara& chara, const cEdCommand& def, int nMessageChain)
     spec.bShowFrame = p.At(P_SHOW_FRAME);
     spec.bHasId = p.At(P_HAS_ID);
     spec.nId = p.At(P_ID);
-    // The new window takes the place of the one it replaces.
+    // The new window takes the place of the one it replaces in the list; set up anew, it is
+    // placed anew on the screen.
     auto window = windows.emplace(found != windows.end() ? std::next(found) : windows.end());
     window->Init(spec);
-    if (found != windows.end()) {
-        // One of the same size stays where it stood on the screen.
-        if (found->m_nWidth == window->m_nWidth && found->m_nHeight == window->m_nHeight) {
-            window->m_bLatched = found->m_bLatched;
-            window->m_nLatchedX = found->m_nLatchedX;
-            window->m_nLatchedY = found->m_nLatchedY;
-        }
-        windows.erase(found);
-    }
+    if (found != windows.end()) windows.erase(found);
     if (!spec.bPause) return;
     switch (spec.nTimeMode) {
     case SHOW_UNTIL_KEY:

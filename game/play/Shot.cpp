@@ -35,6 +35,14 @@ int StepsFor(int halfBlocks, double speed)
     return std::fabs(steps) < 2e9 ? (int)steps : 0;
 }
 
+// v += dv, except that a change of sign ends at zero.
+void AddStoppingAtZero(double& v, double dv)
+{
+    double before = v;
+    v += dv;
+    if ((before < 0 && v > 0) || (before > 0 && v < 0)) v = 0;
+}
+
 // The character whose screen centre a shot aims at, its screen rectangle brought up to date.
 cChara* Fresh(cChara* lpChara)
 {
@@ -162,18 +170,19 @@ void cShot::SplitAcceleration(double& outX, double& outY, double vx, double vy) 
 }
 
 // The velocity the shot is carried with: the automatic scroll when it is synchronised with it.
-void cShot::CarriedVelocity()
+// The vertical speed is left to gravity while the shot falls, unless it is to be set anyway.
+void cShot::CarriedVelocity(bool bVertical)
 {
     cStagePlay& stage = CurrentStage();
     bool carried = !g_System.m_bCompat212 && m_bScrollSync;
     m_dVX = carried ? stage.m_ScrollX.MovingSpeed() : 0;
-    if (m_bNoGravity) m_dVY = carried ? stage.m_ScrollY.MovingSpeed() : 0;
+    if (bVertical) m_dVY = carried ? stage.m_ScrollY.MovingSpeed() : 0;
 }
 
 bool cShot::Move()
 {
     if (IsSword()) return SwordStep();
-    CarriedVelocity();
+    CarriedVelocity(m_bNoGravity != 0);
     Trajectory();
     if (m_bAccel) {
         m_dOwnVX += m_dInertiaX;
@@ -193,10 +202,10 @@ bool cShot::Move()
         } else if (!m_Def.m_bKeepAtEnd) {
             return true;
         } else {
-            // At the end of its range the shot stays, carried by the scroll only.
+            // At the end of its range the shot stays, carried by the scroll only, even once falling.
             m_dOwnVX = m_dOwnVY = 0;
             m_Def.m_nMoveType = TRAJ_STRAIGHT;
-            CarriedVelocity();
+            CarriedVelocity(true);
         }
     }
     return false;
@@ -229,11 +238,11 @@ void cShot::Trajectory()
             m_dOwnVX += h * m_dWaveCos;
             m_dOwnVY += h * m_dWaveSin;
         } else {
-            // The sideways swing passes through zero speed at each turn: a component that stopped
-            // there would lose the swing's momentum and the wave would drift off its line.
+            // A component that the swing would carry through zero stops there for the step: the
+            // shot never turns back along its line.
             double g = OscillationAcceleration(p1, p2, m_dWavePhase, 1, 0);
-            m_dOwnVX += g * m_dWaveCos;
-            m_dOwnVY += g * m_dWaveSin;
+            AddStoppingAtZero(m_dOwnVX, g * m_dWaveCos);
+            AddStoppingAtZero(m_dOwnVY, g * m_dWaveSin);
         }
         if (m_bAccel) SplitAcceleration(m_dInertiaX, m_dInertiaY, m_dOwnVX, m_dOwnVY);
         return;

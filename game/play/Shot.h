@@ -91,7 +91,7 @@ public:
 
 private:
     bool SwordStep();
-    void CarriedVelocity();
+    void CarriedVelocity(bool bVertical);
     void Trajectory();
     void HomeOn(cChara& target);
 };

@@ -223,7 +223,8 @@ double AngleTo(double fromX, double fromY, double toX, double toY) { return std:
 // A shot fired left from the shooter at cell 8 with the player at cell 1 three cells higher: aimed
 // shots take the line to the player once (at once or after their delay) and keep it; homing
 // shots turn toward the player every step until their end; a fall drops under gravity after its
-// delay; a wave swings to either side of its line of flight, swing after swing.
+// delay; a wave swings to either side of its line of flight, swing after swing, its sideways
+// speed resting at zero at each turn.
 TEST(FirePatternsTest, TrajectoriesFrameByFrame)
 {
     enum Shape { AIMED, HOMING, FALLS, WAVE };
@@ -301,20 +302,24 @@ TEST(FirePatternsTest, TrajectoriesFrameByFrame)
             }
             break;
         case WAVE: {
-            // It flies left all the time and swings a half block to either side of its line,
-            // swing after swing, without drifting off it.
+            // It flies left all the time and swings to either side of its line, a half block at
+            // its first swing; at each turn its sideways speed rests at zero for a step rather
+            // than passing through it.
             for (size_t i = 0; i + 1 < t.x.size(); ++i) EXPECT_LT(t.Step(i, false), 0) << i;
-            std::vector<double> swings;
-            for (size_t i = 1; i + 1 < t.y.size(); ++i)
-                if ((t.y[i] - t.y[i - 1]) * (t.y[i + 1] - t.y[i]) < 0) swings.push_back(t.y[i] - t.y[0]);
-            ASSERT_GE(swings.size(), 4u);
-            for (size_t i = 0; i < swings.size(); ++i) {
-                SCOPED_TRACE(i);
-                EXPECT_NEAR(std::fabs(swings[i]), 16, 3);
-                if (i) {
-                    EXPECT_LT(swings[i] * swings[i - 1], 0) << "to the other side";
+            double top = *std::min_element(t.y.begin(), t.y.begin() + 8);
+            EXPECT_NEAR(top - t.y[0], -16, 1);
+            int turns = 0;
+            double side = 0;
+            for (size_t i = 0; i + 1 < t.y.size(); ++i) {
+                double step = t.Step(i, true);
+                if (i + 2 < t.y.size()) {
+                    EXPECT_GE(step * t.Step(i + 1, true), 0) << i;
                 }
+                if (step == 0) continue;
+                if (side != 0 && (step < 0) != (side < 0)) ++turns;
+                side = step;
             }
+            EXPECT_GE(turns, 4);
             break;
         }
         }
@@ -749,12 +754,21 @@ TEST(FirePatternsTest, ARangeShorterThanAFrameIsFlownInOneFrame)
 }
 
 // 最後に消滅しない: at the end of its range the shot stops where it is and stays, carried by the
-// automatic scroll when it scrolls along, until its lifetime ends.
+// automatic scroll when it scrolls along, until its lifetime ends; one that was falling stops
+// falling faster: gravity alone moves it, by the same step every frame.
 TEST(FirePatternsTest, AShotKeptAtTheEndOfItsRangeStopsThere)
 {
-    for (int sync = 0; sync <= 1; ++sync) {
-        SCOPED_TRACE(sync);
-        Range range;
+    struct Case {
+        const char* name;
+        int sync, fall;
+    } cases[] = {
+        { "straight", 0, 0 },
+        { "straight, with the scroll", 1, 0 },
+        { "falling", 0, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Range range(9, c.fall ? 3 : 9);
         cScroll& scroll = range.world.play.m_ScrollX;
         scroll.SetSpeed(1, 5, 1);               // half a pixel a frame
         cEdShot def = ShotDef(FIRE_STRAIGHT_A, 1, FIRE_LEFT);
@@ -763,19 +777,21 @@ TEST(FirePatternsTest, AShotKeptAtTheEndOfItsRangeStopsThere)
         def.m_bKeepAtEnd = 1;
         def.m_bLifeTime = 1;
         def.m_nLifeTime = 10;                   // a second
-        def.m_bScrollSync = (uint8_t)sync;
+        def.m_bScrollSync = (uint8_t)c.sync;
+        if (c.fall) def.m_nMoveType = TRAJ_FALL;
         FireShots(*range.lpShooter, def);
         range.world.Frames(9);
         ASSERT_EQ(range.world.play.m_lShots.size(), 1u);
         const cShot& shot = range.world.play.m_lShots.front();
-        for (int i = 0; i < 40; ++i) {
+        double fallStep = range.world.play.Gravity() * range.world.play.SubSteps();
+        for (int i = 0; i < 20; ++i) {
             double x = shot.m_dX, y = shot.m_dY;
             range.world.Frame();
             ASSERT_EQ(range.world.play.m_lShots.size(), 1u) << i;
-            EXPECT_NEAR(shot.m_dX - x, sync ? 0.5 : 0, 1e-9) << i;
-            EXPECT_EQ(shot.m_dY, y);
+            EXPECT_NEAR(shot.m_dX - x, c.sync ? 0.5 : 0, 1e-9) << i;
+            EXPECT_NEAR(shot.m_dY - y, c.fall ? fallStep : 0, 1e-9) << i;
         }
-        range.world.Frames(20);
+        range.world.Frames(40);
         EXPECT_TRUE(range.world.play.m_lShots.empty()) << "its lifetime is over";
     }
 }

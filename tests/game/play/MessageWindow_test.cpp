@@ -416,11 +416,15 @@ TEST(MessageWindowTest, TheCommandReplacesAndErasesWindowsByTheirId)
     run(Message("two", withId(2)));
     run(Message("three", stay));
     stage.world.Frame();
-    int x = windows.front().m_nX;
+    int x = windows.front().m_nX, x3 = windows.back().m_nX;
+    // The stage scrolls by itself: the windows stay where they first stood on the stage.
+    stage.world.play.m_ScrollX.SetSpeed(1, 20, stage.world.play.TimeBase());    // 2 pixels a frame
+    stage.world.Frames(10);
+    ASSERT_EQ(windows.back().m_nX, x3 - 20);
     run(Message("ONE", withId(1)));
     EXPECT_EQ(texts(), (std::vector<std::string>{ "ONE", "two", "three" })) << "same size: in its place";
     stage.world.Frame();
-    EXPECT_EQ(windows.front().m_nX, x);
+    EXPECT_EQ(windows.front().m_nX, x) << "set up again, it is placed anew on the screen";
     run(Message("longer", withId(2)));
     EXPECT_EQ(texts(), (std::vector<std::string>{ "ONE", "longer", "three" })) << "another size: its place in the list";
     auto erase = withId(1);
