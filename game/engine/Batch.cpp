@@ -50,10 +50,12 @@ struct DrawBatch {
 
 const int KEY_STEP = 100000;
 
+// Entries drawn as one group; the bands of a large copy drawn solid and blended stay in one, so
+// that its clear comes before every copy of the group, as for copies drawn whole.
 bool SameGroup(const DDBATCHENTRY& a, const DDBATCHENTRY& b)
 {
     return a.lpSrcSD == b.lpSrcSD && a.lpDstSD == b.lpDstSD && a.dwDrawColor == b.dwDrawColor && a.nMode == b.nMode &&
-           a.dwColorOp == b.dwColorOp && a.dwAlphaOp == b.dwAlphaOp && a.bSolid == b.bSolid;
+           a.dwColorOp == b.dwColorOp && a.dwAlphaOp == b.dwAlphaOp;
 }
 
 int KeyOf(DDSURFACEDATA* lpSrcSD)
@@ -121,17 +123,25 @@ bool DrawEntryGroup(const DDBATCHENTRY* lpFirst, size_t n)
     int nFirst;
     if (!AppendGroupQuads(n, nFirst)) return false;
     if (nFirst < 0) return true;
-    if (!head.bSolid && OpaqueCopyClearsFirst(head.nMode, head.lpSrcSD, head.dwAlphaOp, head.dwDrawColor)) {
-        s_vClearRects.resize(n);
+    // The holes of the whole group are cleared before any copy is drawn: where a later copy has a
+    // hole, the earlier copy under it shows. Rows drawn solid cover their rectangle whole.
+    if (OpaqueCopyClearsFirst(head.nMode, head.lpSrcSD, head.dwAlphaOp, head.dwDrawColor)) {
+        s_vClearRects.clear();
         for (size_t j = 0; j < n; ++j) {
             const DDBATCHENTRY& e = lpFirst[j];
-            s_vClearRects[j] = { e.dx, e.dy, e.dx + e.dw, e.dy + e.dh };
+            if (!e.bSolid) s_vClearRects.push_back({ e.dx, e.dy, e.dx + e.dw, e.dy + e.dh });
         }
-        g_lpDevice->Clear((DWORD)n, s_vClearRects.data(), D3DCLEAR_TARGET, TransparentARGB(head.lpDstSD), 1.0f, 0);
+        if (!s_vClearRects.empty())
+            g_lpDevice->Clear((DWORD)s_vClearRects.size(), s_vClearRects.data(), D3DCLEAR_TARGET,
+                              TransparentARGB(head.lpDstSD), 1.0f, 0);
     }
+    // One draw for each run of entries drawn solid or blended, in the group's order.
     QuadStage stage = CopyStage(head.dwColorOp, head.dwAlphaOp);
-    stage.bSolid = head.bSolid;
-    DrawStreamQuads(nFirst, s_vVertices.data(), n, stage, head.lpSrcSD->lpDT->lpTexture);
+    for (size_t j = 0, end = 0; j < n; j = end) {
+        for (end = j + 1; end < n && lpFirst[end].bSolid == lpFirst[j].bSolid;) ++end;
+        stage.bSolid = lpFirst[j].bSolid;
+        DrawStreamQuads(nFirst + (int)(4 * j), &s_vVertices[4 * j], end - j, stage, head.lpSrcSD->lpDT->lpTexture);
+    }
     return true;
 }
 

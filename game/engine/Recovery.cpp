@@ -88,10 +88,9 @@ int DDRestoreSurface()
                  lpSD->szFileName, lpSD->nWidth, lpSD->nHeight);
         DTDATA* lpDT = lpSD->lpDT;
         if (!IsBlank(lpSD)) {
-            // A picture keeps its palette-index map: the same file gives the same map.
             if (DDCreateSurfaceFromFile(lpSD, lpSD->szFileName, lpDT->bColorKey, g_Display.nBpp, lpSD->bSystemMemory,
-                                        lpDT->dwMemoryType, lpSD->lpAlias, lpDT->lpPalMap != nullptr,
-                                        lpSD->nMirrorWidth, lpSD->nMirrorHeight, TRUE) != 0)
+                                        lpDT->dwMemoryType, lpSD->lpAlias, 0, lpSD->nMirrorWidth, lpSD->nMirrorHeight,
+                                        TRUE) != 0)
                 WriteECF("Err");
         } else {
             if (!DDCreateSurface(lpSD, lpSD->nWidth, lpSD->nHeight, lpDT->bColorKey, lpSD->bSystemMemory,

@@ -382,7 +382,8 @@ std::vector<DWORD> AllPixels(DDSURFACEDATA* lpSD)
 
 // A copy of a large picture, drawn in one, gives the pixels that the same copy gives drawn a row
 // at a time: wholly transparent rows leave the target as it was, opaque rows cover it, and the
-// rest blend, in every mode, draw colour and column range.
+// rest blend, in every mode, draw colour and column range. In a batch, where a later opaque copy
+// has a hole, the earlier copy under it shows, as with its rows.
 TEST_P(BlitTest, ALargeCopyGivesThePixelsOfTheSameCopyDrawnRowByRow)
 {
     ASSERT_TRUE(WriteBitmap24("bands.bmp", BANDS_W, BANDS_H, BandsColour));
@@ -396,12 +397,14 @@ TEST_P(BlitTest, ALargeCopyGivesThePixelsOfTheSameCopyDrawnRowByRow)
         DWORD       dwAlphaOp;
         D3DCOLOR    dwDrawColor;
         bool        bBatched;
+        int         nSecondDy = 0;   // a second copy drawn this far below the first
     } cases[] = {
         { "keyed", DDBLT_KEYED, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
         { "keyed, in a batch", DDBLT_KEYED, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, true },
         { "keyed, from column 40", DDBLT_KEYED, 40, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
         { "opaque: the holes cleared", DDBLT_OPAQUE, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, false },
         { "opaque, in a batch", DDBLT_OPAQUE, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, true },
+        { "two overlapping opaque copies, in a batch", DDBLT_OPAQUE, 0, D3DTOP_SELECTARG1, 0xFFFFFFFF, true, 16 },
         { "in a translucent draw colour", DDBLT_KEYED, 0, D3DTOP_MODULATE, 0x80FFFFFF, false },
         { "in a tinted draw colour", DDBLT_KEYED, 0, D3DTOP_MODULATE, 0xFF80C0FF, false },
     };
@@ -411,15 +414,25 @@ TEST_P(BlitTest, ALargeCopyGivesThePixelsOfTheSameCopyDrawnRowByRow)
         for (auto* sd : { &whole, &rows }) DDClearRGB(sd, Opaque(GREY_RGB));
         DDSetAlphaOp(c.dwAlphaOp);
         DDSetDrawColor(c.dwDrawColor);
-        if (c.bBatched) DDBeginBatch(FALSE);
-        DDBltFast(&whole, 0, 0, w, BANDS_H, &bands, c.sx, 0, c.nMode);
-        if (c.bBatched) DDFlushBatch();
-        for (int y = 0; y < BANDS_H; ++y) DDBltFast(&rows, 0, y, w, 1, &bands, c.sx, y, c.nMode);
+        // The copies drawn into the target nRows rows at a time.
+        auto drawCopies = [&](DDSURFACEDATA* lpTarget, int nRows) {
+            if (c.bBatched) DDBeginBatch(FALSE);
+            for (int k = 0; k < (c.nSecondDy ? 2 : 1); ++k)
+                for (int y = 0; y < BANDS_H; y += nRows)
+                    DDBltFast(lpTarget, 0, k * c.nSecondDy + y, w, nRows, &bands, c.sx, y, c.nMode);
+            if (c.bBatched) DDFlushBatch();
+        };
+        drawCopies(&whole, BANDS_H);
+        drawCopies(&rows, 1);
         DDResetDrawColor();
         DDResetAlphaOp();
         if (c.nMode == DDBLT_KEYED && c.dwDrawColor == 0xFFFFFFFF) {
             EXPECT_EQ(ReadRGB(&whole, 10, 10), GREY_RGB);
             EXPECT_EQ(ReadRGB(&whole, 10, 40), BandsColour(10 + c.sx, 40));
+        }
+        // The second copy's transparent rows 28-31 lie over the first copy's opaque ones.
+        if (c.nSecondDy && IsDirect3D()) {
+            EXPECT_EQ(ReadRGB(&whole, 10, c.nSecondDy + 28), BandsColour(10, c.nSecondDy + 28));
         }
         std::vector<DWORD> expected = AllPixels(&rows), shown = AllPixels(&whole);
         ASSERT_EQ(shown.size(), (size_t)BANDS_W * BANDS_H);
