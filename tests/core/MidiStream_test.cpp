@@ -217,7 +217,9 @@ TEST(MidiStream, ACallbackQueuedAtTheDeletionQueuesNothing)
     SmfBuilder smf(0, 96);
     smf.Track().Ev(0, FAST_TEMPO);
     for (int i = 0; i < 2100; ++i) smf.Ev(0, { 0x90, (uint8_t)(i & 0x7F), 64 });     // past the first buffer
-    smf.Ev(0, { 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40 }).Ev(96 * 60, { 0x90, 60, 64 }).End(0);     // then a minute's wait
+    smf.Ev(0, { 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40 }).Ev(96 * 60, { 0x90, 60, 64 });     // then a minute's wait
+    for (int i = 0; i < 2100; ++i) smf.Ev(0, { 0x90, (uint8_t)(i & 0x7F), 64 });     // past the second buffer
+    smf.End(0);
     ASSERT_TRUE(smf.SaveTo("held.mid"));
     std::unique_ptr<cMidiStream> stream(new cMidiStream("held.mid"));
     if (!stream->IsSoftwareOutput()) GTEST_SKIP() << "the software clock's order of callbacks is needed";
