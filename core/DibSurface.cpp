@@ -17,8 +17,6 @@ struct DibInfo {
     RGBQUAD          cColours[256];
 };
 
-int Stride(int width, int bitDepth) { return ((width * bitDepth + 31) / 32) * 4; }
-
 int FindPaletteEntry(const uint8_t* lpBgr)
 {
     for (int i = 0; i < 256; ++i) {
@@ -26,6 +24,38 @@ int FindPaletteEntry(const uint8_t* lpBgr)
         if (c.rgbBlue == lpBgr[0] && c.rgbGreen == lpBgr[1] && c.rgbRed == lpBgr[2]) return i;
     }
     return -1;
+}
+
+// Why a bitmap file cannot be read, told after its name.
+const char FAULT_CUT_SHORT[] = "ファイルが空か、途中で切れています。";
+const char FAULT_NOT_BMP[] = "ビットマップ（BMP）形式のファイルではありません。";
+const char FAULT_DEPTH[] = "256色と24bit色以外の形式には対応していません。";
+const char FAULT_HEADER[] = "ビットマップのヘッダーが壊れているか、対応していない形式です。";
+const char FAULT_NO_PALETTE_BLOCK[] = "パレットの256色を置く、8行目からの16×16ピクセルがありません。";
+
+// Reads and checks the headers; nullptr when they describe pixels that the file holds, else the
+// reason. The depth is left to the caller.
+const char* ReadBmpHeaders(FILE* fp, BmpHeaders& bmp)
+{
+    long fileSize = -1;
+    if (fseek(fp, 0, SEEK_END) == 0) fileSize = ftell(fp);
+    fseek(fp, 0, SEEK_SET);
+    BITMAPFILEHEADER& file = bmp.cFile;
+    BITMAPINFOHEADER& info = bmp.cInfo;
+    if (fread(&file, sizeof(file), 1, fp) != 1) return FAULT_CUT_SHORT;
+    if (file.bfType != 0x4D42) return FAULT_NOT_BMP;
+    if (fread(&info, sizeof(info), 1, fp) != 1) return FAULT_CUT_SHORT;
+    int depth = info.biBitCount;
+    bool compressionOk = info.biCompression == BI_RGB || (depth == 32 && info.biCompression == BI_BITFIELDS);
+    bmp.nWidth = info.biWidth;
+    bmp.nHeight = info.biHeight < 0 ? -info.biHeight : info.biHeight;
+    bmp.bTopDown = info.biHeight < 0;
+    if (info.biSize < sizeof(BITMAPINFOHEADER) || info.biPlanes != 1 || !compressionOk || depth == 0 || bmp.nWidth <= 0 ||
+        bmp.nHeight <= 0 || bmp.nWidth > DIB_MAX_SIDE || bmp.nHeight > DIB_MAX_SIDE ||
+        file.bfOffBits < sizeof(BITMAPFILEHEADER) + info.biSize)
+        return FAULT_HEADER;
+    if ((long long)file.bfOffBits + bmp.RowBytes() * bmp.nHeight > (long long)fileSize) return FAULT_CUT_SHORT;
+    return nullptr;
 }
 
 // A DIB section of the size and depth in a new memory DC; 8-bit ones take the DIB palette.
@@ -73,23 +103,39 @@ void DeleteSection(HDC& hDC, HBITMAP& hBitmap, HGDIOBJ& hOld, uint8_t*& lpBits)
 
 } // namespace
 
-BOOL ReadBmpPalette(uint8_t* lpTarget, const char* path)
+BOOL ReadBmpPalette(uint8_t* lpTarget, const char* path, const char** lpFault)
 {
+    if (lpFault) *lpFault = nullptr;
     char full[MAX_PATH];
     if (!path || snprintf(full, sizeof(full), "%s", path) >= (int)sizeof(full) || !MakeFullPath(full)) return FALSE;
     FILE* fp = fopen(full, "rb");
     if (!fp) return FALSE;
-    BITMAPFILEHEADER file;
-    BITMAPINFOHEADER info;
-    bool ok = fread(&file, sizeof(file), 1, fp) == 1 && fread(&info, sizeof(info), 1, fp) == 1 &&
-              file.bfType == 0x4D42 && info.biSize >= sizeof(info) && info.biBitCount <= 8;
-    // The colour table follows the info header; a table shorter than 256 leaves the rest black.
-    DWORD count = ok ? (info.biClrUsed ? info.biClrUsed : 256) : 0;
-    if (count > 256) count = 256;
+    BmpHeaders bmp;
+    const char* fault = ReadBmpHeaders(fp, bmp);
+    const BITMAPINFOHEADER& info = bmp.cInfo;
     memset(lpTarget, 0, 1024);
-    ok = ok && fseek(fp, (long)(sizeof(file) + info.biSize), SEEK_SET) == 0 && fread(lpTarget, 4, count, fp) == count;
+    if (!fault && info.biBitCount <= 8) {
+        // The colour table follows the info header; a table shorter than 256 leaves the rest black.
+        DWORD count = info.biClrUsed ? info.biClrUsed : 1u << info.biBitCount;
+        if (count > 256) count = 256;
+        if (fseek(fp, (long)(sizeof(BITMAPFILEHEADER) + info.biSize), SEEK_SET) != 0 || fread(lpTarget, 4, count, fp) != count)
+            fault = FAULT_CUT_SHORT;
+    } else if (!fault && (info.biBitCount == 24 || info.biBitCount == 32)) {
+        // A true-colour palette bitmap holds its colours as pixels, as the game reads them: entry n
+        // at column n mod 16, row 8 + n div 16.
+        if (bmp.nWidth < 16 || bmp.nHeight < 24) fault = FAULT_NO_PALETTE_BLOCK;
+        for (int n = 0; !fault && n < 256; ++n) {
+            uint8_t pixel[4];
+            if (fseek(fp, bmp.PixelOffset(n % 16, 8 + n / 16), SEEK_SET) != 0 || fread(pixel, 1, 3, fp) != 3) fault = FAULT_CUT_SHORT;
+            else memcpy(lpTarget + 4 * n, pixel, 3);
+        }
+    } else if (!fault) {
+        fault = FAULT_DEPTH;
+    }
     fclose(fp);
-    return ok;
+    if (fault) memset(lpTarget, 0, 1024);
+    if (lpFault) *lpFault = fault;
+    return !fault;
 }
 
 BOOL ReadBmpSize(const char* path, int* lpWidth, int* lpHeight)
@@ -108,9 +154,9 @@ BOOL ReadBmpSize(const char* path, int* lpWidth, int* lpHeight)
     return TRUE;
 }
 
-BOOL LoadDibPalette(const char* path)
+BOOL LoadDibPalette(const char* path, const char** lpFault)
 {
-    return ReadBmpPalette(reinterpret_cast<uint8_t*>(g_DibPalette.cPalette), path);
+    return ReadBmpPalette(reinterpret_cast<uint8_t*>(g_DibPalette.cPalette), path, lpFault);
 }
 
 void SetDibTransparentColor(const uint8_t* lpBgr)
@@ -173,19 +219,12 @@ BOOL cDibSurface::Load(const DibLoadRequest& request)
         ErrorBoxF("%s が読み込めません！", path);
         return FALSE;
     }
-    long fileSize = -1;
-    if (fseek(fp, 0, SEEK_END) == 0) fileSize = ftell(fp);
-    fseek(fp, 0, SEEK_SET);
-    BITMAPFILEHEADER file;
-    BITMAPINFOHEADER info;
-    bool ok = fread(&file, sizeof(file), 1, fp) == 1 && fread(&info, sizeof(info), 1, fp) == 1 && file.bfType == 0x4D42;
-    if (ok && info.biBitCount != 8 && info.biBitCount != 24 && info.biBitCount != 32) {
-        fclose(fp);
-        ErrorBoxF("%s の読み込みに失敗しました！\n256色と24bit色以外の形式には対応していません。", path);
-        return FALSE;
-    }
-    ok = ok && ReadPixels(fp, fileSize, file, info, path, request.bMask);
+    BmpHeaders bmp;
+    const char* fault = ReadBmpHeaders(fp, bmp);
+    if (!fault && bmp.cInfo.biBitCount != 8 && bmp.cInfo.biBitCount != 24 && bmp.cInfo.biBitCount != 32) fault = FAULT_DEPTH;
+    bool ok = !fault && ReadPixels(fp, bmp, path, request.bMask);
     fclose(fp);
+    if (fault) ErrorBoxF("%s の読み込みに失敗しました！\n%s", path, fault);
     if (!ok) return FALSE;
     if (request.nMirrorWidth > 0 || request.nMirrorHeight > 0) Mirror(request.nMirrorWidth, request.nMirrorHeight);
     if (m_hMaskDC) MakeMask();
@@ -193,39 +232,25 @@ BOOL cDibSurface::Load(const DibLoadRequest& request)
     return TRUE;
 }
 
-// Checks the headers against the file, creates the surface and reads the rows, which the file
-// stores bottom-up (top-down for a negative height) and padded to 4 bytes.
-bool cDibSurface::ReadPixels(FILE* fp, long fileSize, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info,
-                             const char* path, int bMask)
+// Creates the surface and reads the rows, which the file stores bottom-up (top-down for a
+// negative height) and padded to 4 bytes.
+bool cDibSurface::ReadPixels(FILE* fp, const BmpHeaders& bmp, const char* path, int bMask)
 {
-    int width = info.biWidth, height = info.biHeight < 0 ? -info.biHeight : info.biHeight;
-    bool topDown = info.biHeight < 0;
-    int depth = info.biBitCount;
-    bool compressionOk = info.biCompression == BI_RGB || (depth == 32 && info.biCompression == BI_BITFIELDS);
-    long long rowBytes = Stride(width > 0 ? width : 0, depth);
-    bool sound = info.biSize >= sizeof(BITMAPINFOHEADER) && info.biPlanes == 1 && compressionOk && width > 0 &&
-                 height > 0 && width <= DIB_MAX_SIDE && height <= DIB_MAX_SIDE &&
-                 file.bfOffBits >= sizeof(BITMAPFILEHEADER) + info.biSize &&
-                 (long long)file.bfOffBits + rowBytes * height <= (long long)fileSize;
-    if (!sound) {
+    int width = bmp.nWidth, height = bmp.nHeight, depth = bmp.cInfo.biBitCount;
+    if (!Create(width, height, depth, bMask)) {
         ErrorBoxF("%s が読み込めません！", path);
         return false;
     }
-    if (!Create(width, height, depth, bMask)) {
-        if (depth == 8) ErrorBoxF("%s が読み込めません！", path);
-        return false;
-    }
-    std::vector<uint8_t> row((size_t)rowBytes);
+    std::vector<uint8_t> row((size_t)bmp.RowBytes());
     size_t used = (size_t)width * depth / 8;
     GdiFlush();
     for (int y = 0; y < height; ++y) {
-        if (fseek(fp, (long)(file.bfOffBits + rowBytes * y), SEEK_SET) != 0 || fread(row.data(), 1, row.size(), fp) != row.size()) {
+        if (fseek(fp, bmp.PixelOffset(0, y), SEEK_SET) != 0 || fread(row.data(), 1, row.size(), fp) != row.size()) {
             ErrorBoxF("%s が読み込めません！", path);
             Release();
             return false;
         }
-        int target = topDown ? y : height - 1 - y;
-        memcpy(m_lpBits + (size_t)target * m_cBitmap.bmWidthBytes, row.data(), used);
+        memcpy(m_lpBits + (size_t)y * m_cBitmap.bmWidthBytes, row.data(), used);
     }
     return true;
 }

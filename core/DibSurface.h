@@ -18,8 +18,11 @@ struct DibPaletteState {
 };
 extern DibPaletteState g_DibPalette;
 
-BOOL LoadDibPalette(const char* path);
-BOOL ReadBmpPalette(uint8_t* lpTarget, const char* path);         // 1024 bytes
+// The palette of a bitmap: its colour table, or for a 24- or 32-bit one the 16 x 16 pixels from
+// row 8 (as the game reads them). FALSE when the file cannot be opened; when it opened but cannot
+// serve, *lpFault (if given) tells why.
+BOOL LoadDibPalette(const char* path, const char** lpFault = nullptr);
+BOOL ReadBmpPalette(uint8_t* lpTarget, const char* path, const char** lpFault = nullptr);         // 1024 bytes
 // The picture's width and height from the headers of a BMP file; FALSE when it is none.
 BOOL ReadBmpSize(const char* path, int* lpWidth, int* lpHeight);
 void SetDibTransparentColor(const uint8_t* lpBgr);
@@ -39,6 +42,22 @@ struct DibLoadRequest {
 };
 
 const int DIB_MAX_SIDE = 16384;
+
+// The headers of a BMP file and where its pixels lie.
+struct BmpHeaders {
+    BITMAPFILEHEADER cFile;
+    BITMAPINFOHEADER cInfo;
+    int  nWidth;
+    int  nHeight;
+    bool bTopDown;
+    long long RowBytes() const { return ((long long)nWidth * cInfo.biBitCount + 31) / 32 * 4; }       // padded to 4 bytes
+    // The file offset of the pixel at (x, y), y counted from the top.
+    long PixelOffset(int x, int y) const
+    {
+        int row = bTopDown ? y : nHeight - 1 - y;
+        return (long)(cFile.bfOffBits + RowBytes() * row + (long long)x * cInfo.biBitCount / 8);
+    }
+};
 
 class cDibSurface {
 public:
@@ -76,7 +95,7 @@ public:
     bool HasMask() const                { return m_hMaskDC != nullptr; }
 
 private:
-    bool ReadPixels(FILE* fp, long fileSize, const BITMAPFILEHEADER& file, const BITMAPINFOHEADER& info, const char* path, int bMask);
+    bool ReadPixels(FILE* fp, const BmpHeaders& bmp, const char* path, int bMask);
     void Mirror(int cellWidth, int cellHeight);
     void MakeMask();
     void BlackenTransparent();

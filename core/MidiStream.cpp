@@ -23,6 +23,12 @@ cMidiStream::cMidiStream(const char* fileName) : cMidiFile(fileName)
 cMidiStream::~cMidiStream()
 {
     if (HasImage()) {
+        {
+            // A position callback already queued must find the stream stopped, or it would
+            // queue a buffer on the reset stream.
+            Lock lock(m_cs);
+            m_nState = MIDI_STOPPED;
+        }
         if (m_lpOut) Check(m_lpOut->Reset(), "Reset");
         m_thCallback.Exit();                    // the thread's loop ends with the stream
         if (m_lpOut) {

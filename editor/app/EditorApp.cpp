@@ -51,6 +51,14 @@ void CopyDefaultStage()
     if (!CopyFileA(found.c_str(), target.c_str(), TRUE)) WriteReport("%s : the template stage could not be copied", target.c_str());
 }
 
+// A palette bitmap that is missing, or there but of no use, and why; always false.
+bool TellPaletteFault(const char* path, const char* fault)
+{
+    if (fault) ErrorBoxF("パレットの生成に失敗！\n%s の読み込みに失敗しました！\n%s", path, fault);
+    else ErrorBoxF("パレットの生成に失敗！\n%s が見つかりません！", path);
+    return false;
+}
+
 void Activate(HWND hWnd)
 {
     if (hWnd) SetFocus(hWnd);
@@ -84,19 +92,14 @@ bool LoadProject()
     CommonPalette.Fix();
     CopyDefaultStage();
 
-    if (!LoadDibPalette(PALETTE_FILE)) {
-        ErrorBoxF("パレットの生成に失敗！\n%s が見つかりません！", PALETTE_FILE);
-        return false;
-    }
+    const char* fault = nullptr;
+    if (!LoadDibPalette(PALETTE_FILE, &fault)) return TellPaletteFault(PALETTE_FILE, fault);
     const RGBQUAD& key = g_DibPalette.cPalette[0];
     const uint8_t keyBgr[3] = { key.rgbBlue, key.rgbGreen, key.rgbRed };
     const uint8_t black[3] = { 0, 0, 0 };
     SetDibTransparentColor(keyBgr);
     SetDibMaskFillColor(black);
-    if (!ReadBmpPalette(SecondPalette, SECOND_PALETTE_FILE)) {
-        ErrorBoxF("パレットの生成に失敗！\n%s が見つかりません！", SECOND_PALETTE_FILE);
-        return false;
-    }
+    if (!ReadBmpPalette(SecondPalette, SECOND_PALETTE_FILE, &fault)) return TellPaletteFault(SECOND_PALETTE_FILE, fault);
     const uint8_t keyRgb[3] = { g_System.m_cKeyB, g_System.m_cKeyG, g_System.m_cKeyR };
     SetDibTransparentRgb(keyRgb);
     if (!LoadSystemBitmaps() || !LoadCharaBitmaps()) return false;

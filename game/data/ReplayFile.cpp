@@ -6,14 +6,18 @@
 #include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 
+// A replay that cannot be written is told by its name before the game closes.
 bool SaveReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlayStage& playing, cPlayData& snapshot)
 {
     std::unique_ptr<cDataStream> stream = OpenDataFileWrite(path);
-    if (!stream) return false;
-    loaded.WriteWith(*stream, playing);
-    replay.Write(*stream);
-    snapshot.Write(*stream);
-    return CloseDataFile(stream);
+    if (stream) {
+        loaded.WriteWith(*stream, playing);
+        replay.Write(*stream);
+        snapshot.Write(*stream);
+        if (CloseDataFile(stream)) return true;
+    }
+    ReportError("%s", SaveFailedText(path).c_str());
+    return false;
 }
 
 bool LoadReplay(cReplayData& replay, const char* path, cPlayStage& loaded, cPlayStage& destination, cPlayData& play)

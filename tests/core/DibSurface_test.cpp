@@ -118,14 +118,29 @@ TEST_F(Dib, UnsupportedOrDamagedBitmapsAreRefusedWithTheirMessage)
     std::vector<uint8_t> bytes = ReadFileBytes("short.bmp");
     bytes.resize(bytes.size() - 10);
     ByteWriter().Append(bytes).SaveTo("short.bmp");
+    bytes.resize(30);
+    ByteWriter().Append(bytes).SaveTo("header.bmp");
+    ByteWriter().SaveTo("empty.bmp");
+    ByteWriter png;
+    png.Raw("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 100; ++i) png.U8((uint8_t)i);
+    png.SaveTo("png.bmp");
+    const struct {
+        const char* path;
+        const char* told;
+    } cases[] = {
+        { "16.bmp", "16.bmp の読み込みに失敗しました！\r\n256色と24bit色以外の形式には対応していません。" },
+        { "short.bmp", "short.bmp の読み込みに失敗しました！\r\nファイルが空か、途中で切れています。" },
+        { "header.bmp", "header.bmp の読み込みに失敗しました！\r\nファイルが空か、途中で切れています。" },
+        { "empty.bmp", "empty.bmp の読み込みに失敗しました！\r\nファイルが空か、途中で切れています。" },
+        { "png.bmp", "png.bmp の読み込みに失敗しました！\r\nビットマップ（BMP）形式のファイルではありません。" },
+        { "missing.bmp", "missing.bmp が読み込めません！" },
+    };
     cDibSurface s;
-    EXPECT_FALSE(s.LoadFile("16.bmp", 24, 0, 0, 0));
-    EXPECT_FALSE(s.LoadFile("short.bmp", 24, 0, 0, 0));
-    EXPECT_FALSE(s.LoadFile("missing.bmp", 24, 0, 0, 0));
-    std::string report = ReadFileText("Report.txt");
-    EXPECT_NE(report.find("16.bmp の読み込みに失敗しました！\r\n256色と24bit色以外の形式には対応していません。"), std::string::npos);
-    EXPECT_NE(report.find("short.bmp が読み込めません！"), std::string::npos);
-    EXPECT_NE(report.find("missing.bmp が読み込めません！"), std::string::npos);
+    for (const auto& c : cases) {
+        EXPECT_FALSE(s.LoadFile(c.path, 24, 0, 0, 0)) << c.path;
+        EXPECT_NE(ReadFileText("Report.txt").find(c.told), std::string::npos) << c.path;
+    }
     DibLoadRequest empty = { "E", 32, 0, 0, 0, 0, 8 };     // a blank surface of no width
     EXPECT_FALSE(s.Load(empty));
     EXPECT_NE(ReadFileText("Report.txt").find("E が読み込めません！"), std::string::npos);
@@ -133,6 +148,45 @@ TEST_F(Dib, UnsupportedOrDamagedBitmapsAreRefusedWithTheirMessage)
     ASSERT_TRUE(s.Load(blank));
     EXPECT_EQ(s.GetBitDepth(), 32);
     EXPECT_TRUE(s.HasMask());
+}
+
+// A palette bitmap of 24 or 32 bits gives the colours the game takes from it: entry n is the
+// pixel at column n mod 16, row 8 + n div 16. One that cannot serve says why; a missing one does not.
+TEST_F(Dib, APaletteComesFromTheColourTableOrTheTrueColourBlock)
+{
+    for (int depth : { 24, 32 }) {
+        SaveBmp("true.bmp", 16, 24, depth, [depth](int x, int y) {
+            std::vector<uint8_t> p = { (uint8_t)x, (uint8_t)y, 200 };
+            if (depth == 32) p.push_back(0);
+            return p;
+        });
+        uint8_t palette[1024];
+        const char* fault = "unset";
+        ASSERT_TRUE(ReadBmpPalette(palette, "true.bmp", &fault)) << depth;
+        EXPECT_EQ(fault, nullptr);
+        EXPECT_EQ(palette[4 * 0 + 1], 8) << depth;             // row 8, green
+        EXPECT_EQ(palette[4 * 37 + 0], 5) << depth;            // column 5, blue
+        EXPECT_EQ(palette[4 * 37 + 1], 10) << depth;           // row 10
+        EXPECT_EQ(palette[4 * 255 + 2], 200) << depth;
+    }
+    SaveBmp("low.bmp", 16, 23, 24, [](int, int) { return std::vector<uint8_t>{ 1, 2, 3 }; });
+    SaveBmp("16.bmp", 16, 24, 16, [](int, int) { return std::vector<uint8_t>{ 1, 2 }; });
+    ByteWriter().Raw("\x89PNG\r\n\x1a\n", 8).Raw(std::vector<uint8_t>(100, 7).data(), 100).SaveTo("png.bmp");
+    const struct {
+        const char* path;
+        const char* fault;
+    } refused[] = {
+        { "low.bmp", "パレットの256色を置く、8行目からの16×16ピクセルがありません。" },
+        { "16.bmp", "256色と24bit色以外の形式には対応していません。" },
+        { "png.bmp", "ビットマップ（BMP）形式のファイルではありません。" },
+        { "missing.bmp", nullptr },
+    };
+    for (const auto& c : refused) {
+        uint8_t palette[1024];
+        const char* fault = "unset";
+        EXPECT_FALSE(ReadBmpPalette(palette, c.path, &fault)) << c.path;
+        EXPECT_STREQ(fault ? fault : "", c.fault ? c.fault : "") << c.path;
+    }
 }
 
 TEST_F(Dib, EightBitMasksUseTheKeyIndex)

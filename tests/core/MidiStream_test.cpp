@@ -207,6 +207,35 @@ TEST(MidiStream, EachStreamEndsItsCallbackThread)
     EXPECT_TRUE(ThreadHasEnded(id));
 }
 
+// A stream deleted while the callback of a finished buffer waits in its thread's queue: the
+// callback finds the stream stopped and queues nothing on the reset output, so every buffer is
+// unprepared and the output closes without a failure.
+TEST(MidiStream, ACallbackQueuedAtTheDeletionQueuesNothing)
+{
+    TestFolder folder;
+    ASSERT_TRUE(CreateReport("Report.txt"));
+    SmfBuilder smf(0, 96);
+    smf.Track().Ev(0, FAST_TEMPO);
+    for (int i = 0; i < 2100; ++i) smf.Ev(0, { 0x90, (uint8_t)(i & 0x7F), 64 });     // past the first buffer
+    smf.Ev(0, { 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40 }).Ev(96 * 60, { 0x90, 60, 64 });     // then a minute's wait
+    for (int i = 0; i < 2100; ++i) smf.Ev(0, { 0x90, (uint8_t)(i & 0x7F), 64 });     // past the second buffer
+    smf.End(0);
+    ASSERT_TRUE(smf.SaveTo("held.mid"));
+    std::unique_ptr<cMidiStream> stream(new cMidiStream("held.mid"));
+    if (!stream->IsSoftwareOutput()) GTEST_SKIP() << "the software clock's order of callbacks is needed";
+    HANDLE hCallback = OpenThread(THREAD_SUSPEND_RESUME, FALSE, stream->GetCallbackThreadId());
+    ASSERT_NE(hCallback, nullptr);
+    ASSERT_NE(SuspendThread(hCallback), (DWORD)-1);     // the deletion's end of the thread resumes it
+    CloseHandle(hCallback);
+    stream->Restart(0);
+    // The first buffer played out: its position callback is queued behind the suspended thread.
+    ASSERT_TRUE(WaitFor([&] { return (stream->GetHeader(0).dwFlags & MHDR_DONE) != 0; }));
+    stream.reset();
+    std::string report = ReadFileText("Report.txt");
+    EXPECT_EQ(report.find("Unprepare"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Close"), std::string::npos) << report;
+}
+
 TEST(MidiPlayer, PlaysOnlyLowerCaseMidFilesAndKeepsOneStream)
 {
     TestFolder folder;

@@ -6,6 +6,7 @@
 #include "editor/app/EditorApp.h"
 #include "model/EditorGlobals.h"
 #include "core/Path.h"
+#include "tests/support/ByteWriter.h"
 #include <functional>
 #include <sstream>
 #include <vector>
@@ -67,6 +68,16 @@ TEST_F(EditorStart, WhatTheEditorCannotDoWithoutStopsTheStartWithItsMessage)
         { "second palette", [] { DeleteFileA("bmp\\plt\\Palette2.bmp"); },
           "パレットの生成に失敗！\nbmp\\plt\\Palette2.bmp が見つかりません！" },
         { "marks", [] { DeleteFileA("bmp\\Mark.bmp"); }, "bmp\\Mark.bmp" },
+        { "palette of 16 bits",
+          [] {
+              std::vector<uint8_t> pixels(16 * 24);
+              ByteWriter().Append(BitmapBytes(16, 24, pixels, 16)).Append(pixels).SaveTo("bmp\\plt\\Palette.bmp");
+          },
+          "パレットの生成に失敗！\nbmp\\plt\\Palette.bmp の読み込みに失敗しました！\n256色と24bit色以外の形式には対応していません。" },
+        { "blocks of another format", [] { WriteFileText("bmp\\Block.bmp", "\x89PNG\r\n\x1a\n" + std::string(100, 'x')); },
+          "bmp\\Block.bmp の読み込みに失敗しました！\nビットマップ（BMP）形式のファイルではありません。" },
+        { "blocks empty", [] { WriteFileText("bmp\\Block.bmp", ""); },
+          "bmp\\Block.bmp の読み込みに失敗しました！\nファイルが空か、途中で切れています。" },
         { "character bitmap", [] { DeleteFileA("bmp\\chara_sp\\KingSlime.bmp"); }, "KingSlime.bmp の読み込みに失敗！" },
         { "system", [] { CutInHalf("data\\System.dat"); }, "System.dat が破損しているため読み込めません！" },
         { "database", [] { CutInHalf("data\\database\\Anime.dat"); }, "Anime.dat が破損しているため読み込めません！" },

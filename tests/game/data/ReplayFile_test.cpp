@@ -81,6 +81,17 @@ TEST_F(ReplayFiles, AnAttemptSavedAndViewedGivesTheSameInputAndSeed)
     EXPECT_EQ(again, input);
 }
 
+// A replay that cannot be written (its folder is gone) is told by its name.
+TEST_F(ReplayFiles, AReplayThatCannotBeWrittenIsToldByItsName)
+{
+    cPlayStage loaded = StageWithPlayer(), playing;
+    cReplayData recorded;
+    Attempt(recorded, 3);
+    cPlayData snapshot;
+    EXPECT_FALSE(SaveReplay(recorded, "user_data\\gone\\castle_00.rpl4_616", loaded, playing, snapshot));
+    EXPECT_NE(ReadFileText("Report.txt").find("user_data\\gone\\castle_00.rpl4_616 の保存に失敗しました！"), std::string::npos);
+}
+
 TEST_F(ReplayFiles, DamagedReplaysAndStagesWithoutAPlayerAreRefused)
 {
     cPlayStage loaded = StageWithPlayer(), playing;
