@@ -198,6 +198,13 @@ int EditorIdle()
     // A window may go while the idle work of another runs.
     for (cWindow* lpWindow : g_WindowList.Windows())
         if (g_WindowList.Contains(lpWindow)) lpWindow->OnIdle();
+    if (!g_lpStageWnd) return 1;
+    // The sheet a palette window opened shows its entry's previews drawn again.
+    static const int SHEET_ORDER[6][2] = { { 1, KIND_BLOCK }, { 1, KIND_CHARA }, { 1, KIND_ITEM },
+                                           { 0, KIND_BLOCK }, { 0, KIND_CHARA }, { 0, KIND_ITEM } };
+    for (const auto& entry : SHEET_ORDER)
+        if (cPaletteWnd* lpPalette = StageWindow()->PaletteWindow(entry[0], entry[1]))
+            RefreshEditorWindowPageFor(SheetOf(entry[1]), lpPalette);
     IdleEditorWindows();
     if (!g_lpStageWnd) return 1;
     static const int PAINT_ORDER[6][2] = { { 1, KIND_BLOCK }, { 0, KIND_BLOCK }, { 1, KIND_CHARA },

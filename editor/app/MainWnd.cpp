@@ -157,11 +157,10 @@ LRESULT cMainWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == VK_ESCAPE) PostMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_RESTORE && m_lpStageWnd && m_lpStageWnd->GetHandle()) {
-            OnRestore();
-            return 0;
-        }
-        break;
+        // The frame is never seen: of the system commands it takes only the restore, which brings
+        // the stage editor window back.
+        if ((wParam & 0xFFF0) == SC_RESTORE && m_lpStageWnd && m_lpStageWnd->GetHandle()) OnRestore();
+        return 0;
     case WM_TIMER:
         if (wParam == TEST_PLAY_TIMER) CheckTestPlayProcess();
         return 0;

@@ -353,6 +353,8 @@ void cStageWnd::RunModal(int window)
         StageEdit.m_bStageChanged = 0;
         Rebuild();
     }
+    // A new undo depth from the stage options empties the history.
+    UpdateUndoButtons();
 }
 
 // A sheet or tool window: the other windows are hidden and disabled until it calls back.

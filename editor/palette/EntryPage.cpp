@@ -160,6 +160,13 @@ void cEntryPageBase::RedrawPreviews()
     if (HWND hNote = GetDlgItem(m_hWnd, IDC_CELL_NOTE)) SetWindowTextA(hNote, CellNote().c_str());
 }
 
+void cEntryPageBase::OnPaint()
+{
+    if (!m_bInitialised) return;
+    for (cgPicture* lpPicture : { &m_cgPreview, &m_cgPreview2 })
+        if (lpPicture->m_Ctrl.GetHandle()) DrawPreview(lpPicture->Id());
+}
+
 void cEntryPageBase::LeavePage()
 {
     CtrlsToData();

@@ -54,6 +54,7 @@ public:
     void RememberPage();
     cEntryPageBase* Page(int nIndex)    { return (cEntryPageBase*)GetPageObject(nIndex); }
     cEntryPageBase* CurrentPage();
+    bool OpenedBy(const cWindow* lpWindow) const { return m_lpOwner == lpWindow; }
 
 private:
     const char* m_lpTitle;
@@ -67,6 +68,8 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Draws the previews again at once.
+    void OnPaint() override;
 
     int  Index() const                  { return m_nIndex; }
     // Stores the controls into the working copy and hands it to the other pages.

@@ -35,6 +35,12 @@ HWND SheetHandle(S* lpSheet)
     return lpSheet ? lpSheet->GetHandle() : nullptr;
 }
 
+template<class S>
+void RefreshSheetPageFor(S* lpSheet, const cWindow* lpOpener)
+{
+    if (lpSheet && lpSheet->GetHandle() && lpSheet->OpenedBy(lpOpener)) lpSheet->RefreshPage();
+}
+
 } // namespace
 
 int OpenEntrySheet(int nKind, cWindow* lpOwner)
@@ -62,12 +68,15 @@ void RegisterEntrySheets()
     block.Open = [](const WindowOpenRequest& request) { return OpenEntrySheet(KIND_BLOCK, request.lpOwner); };
     block.Close = [] { CloseEntrySheet(KIND_BLOCK); };
     block.Handle = [] { return SheetHandle(OpenBlockSheet); };
+    block.RefreshPageFor = [](const cWindow* lpOpener) { RefreshSheetPageFor(OpenBlockSheet, lpOpener); };
     chara.Open = [](const WindowOpenRequest& request) { return OpenEntrySheet(KIND_CHARA, request.lpOwner); };
     chara.Close = [] { CloseEntrySheet(KIND_CHARA); };
     chara.Handle = [] { return SheetHandle(OpenCharaSheet); };
+    chara.RefreshPageFor = [](const cWindow* lpOpener) { RefreshSheetPageFor(OpenCharaSheet, lpOpener); };
     item.Open = [](const WindowOpenRequest& request) { return OpenEntrySheet(KIND_ITEM, request.lpOwner); };
     item.Close = [] { CloseEntrySheet(KIND_ITEM); };
     item.Handle = [] { return SheetHandle(OpenItemSheet); };
+    item.RefreshPageFor = [](const cWindow* lpOpener) { RefreshSheetPageFor(OpenItemSheet, lpOpener); };
     SetEditorWindow(EW_BLOCK_SHEET, block);
     SetEditorWindow(EW_CHARA_SHEET, chara);
     SetEditorWindow(EW_ITEM_SHEET, item);

@@ -586,8 +586,6 @@ void RegisterWorldMapWindow()
     };
     ops.Close = [] { SafeDelete(s_lpWindow); };
     ops.Handle = []() -> HWND { return s_lpWindow ? s_lpWindow->GetHandle() : nullptr; };
-    ops.Idle = [] {
-        if (s_lpWindow) s_lpWindow->OnIdle();
-    };
+    // Its idle step runs with every window of the window list.
     SetEditorWindow(EW_WORLD_MAP, ops);
 }

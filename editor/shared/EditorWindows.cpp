@@ -38,3 +38,8 @@ int AnyEditorWindowAnimating()
         if (ops.Animating && ops.Animating()) return 1;
     return 0;
 }
+
+void RefreshEditorWindowPageFor(EditorWindow window, const cWindow* lpOpener)
+{
+    if (s_Ops[window].RefreshPageFor) s_Ops[window].RefreshPageFor(lpOpener);
+}

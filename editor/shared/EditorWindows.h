@@ -51,10 +51,14 @@ struct EditorWindowOps {
     void (*Close)() = nullptr;
     // The open window's handle, or null.
     HWND (*Handle)() = nullptr;
-    // Once per idle pass while the window is open (previews, the current page repainted).
+    // Once per idle pass while the window is open (previews, the current page repainted); the idle
+    // pass calls OnIdle of every window of the window list itself.
     void (*Idle)() = nullptr;
     // Nonzero while the window wants 60 frames per second from the idle pass.
     int  (*Animating)() = nullptr;
+    // Repaints the open window's current page when the window given opened it (the entry sheets,
+    // which the idle pass repaints for the palette windows that opened them).
+    void (*RefreshPageFor)(const cWindow* lpOpener) = nullptr;
 };
 
 void SetEditorWindow(EditorWindow window, const EditorWindowOps& ops);
@@ -66,3 +70,4 @@ HWND EditorWindowHandle(EditorWindow window);
 // The idle work of every open registered window; nonzero when one of them animates.
 void IdleEditorWindows();
 int  AnyEditorWindowAnimating();
+void RefreshEditorWindowPageFor(EditorWindow window, const cWindow* lpOpener);

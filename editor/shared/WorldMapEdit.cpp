@@ -20,7 +20,6 @@ void cWorldMapEdit::ResetState()
     m_nPenWidth = m_nPenHeight = 1;
     m_nDragStartX = m_nDragStartY = -1;
     m_bDragging = 0;
-    m_KindState[0] = m_KindState[1] = KindState();
     m_vStamp.assign(1, 0);
     m_Clipboard = cEdWorldEvent();
     m_bClipboardFull = 0;

@@ -33,7 +33,8 @@ public:
     cWorldMapEdit()                     { ResetState(); }
 
     // Kind, pen, selection and stamp to their start (chip 0, 1 x 1), the event pen from the first
-    // template, the map's event clipboard empty, an empty history.
+    // template, the map's event clipboard empty, an empty history. What each kind kept when it was
+    // left stays, so the map opened again comes back to it with its kind.
     void Reset();
     void SetKind(int kind);
     void NextKind();

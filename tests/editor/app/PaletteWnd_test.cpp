@@ -5,6 +5,7 @@
 #include "tests/editor/app/EditorTest.h"
 #include "editor/shared/AppState.h"
 #include "editor/app/DataMoveDlg.h"
+#include "editor/app/EditorApp.h"
 #include "editor/shared/EditorIds.h"
 #include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
@@ -437,6 +438,30 @@ TEST_F(Palettes, TheMenusEditOpensTheEntrysSheetAndEmptiesTheClipboard)
     EXPECT_EQ(s_nOpened, 1);
     SetEditorWindow(EW_BLOCK_SHEET, EditorWindowOps());
     g_WindowList.EnableAll(1);
+}
+
+// Each idle pass repaints the sheet that a palette window opened, the stage palette's windows
+// first; the sheet itself knows which window opened it.
+TEST_F(Palettes, TheIdlePassRepaintsTheSheetOfEachPaletteWindow)
+{
+    static std::vector<std::pair<int, const cWindow*>> s_Refreshed;
+    s_Refreshed.clear();
+    EditorWindowOps block, chara, item;
+    block.RefreshPageFor = [](const cWindow* lpOpener) { s_Refreshed.push_back({ KIND_BLOCK, lpOpener }); };
+    chara.RefreshPageFor = [](const cWindow* lpOpener) { s_Refreshed.push_back({ KIND_CHARA, lpOpener }); };
+    item.RefreshPageFor = [](const cWindow* lpOpener) { s_Refreshed.push_back({ KIND_ITEM, lpOpener }); };
+    SetEditorWindow(EW_BLOCK_SHEET, block);
+    SetEditorWindow(EW_CHARA_SHEET, chara);
+    SetEditorWindow(EW_ITEM_SHEET, item);
+    g_bAppActive = 1;
+    PostMessageA(Handle(), WM_NULL, 0, 0);
+    EditorIdle();
+    const std::vector<std::pair<int, const cWindow*>> expected = {
+        { KIND_BLOCK, &Palette(1, KIND_BLOCK) }, { KIND_CHARA, &Palette(1, KIND_CHARA) }, { KIND_ITEM, &Palette(1, KIND_ITEM) },
+        { KIND_BLOCK, &Palette(0, KIND_BLOCK) }, { KIND_CHARA, &Palette(0, KIND_CHARA) }, { KIND_ITEM, &Palette(0, KIND_ITEM) },
+    };
+    EXPECT_EQ(s_Refreshed, expected);
+    for (EditorWindow sheet : { EW_BLOCK_SHEET, EW_CHARA_SHEET, EW_ITEM_SHEET }) SetEditorWindow(sheet, EditorWindowOps());
 }
 
 // The palette windows' own toolbar chooses the pen and the right click for both windows of the

@@ -94,6 +94,7 @@ TEST_F(ProjectDialogs, TheStageOptionsTakeALargerUndoDepthOnlyWhenTheMemoryHolds
     EXPECT_EQ(Stage.m_nUndoDepth, 5);
     EXPECT_EQ(StageEdit.UndoDepth(), 5);
     EXPECT_EQ(StageEdit.UndoCount(), 0);
+    EXPECT_TRUE(GetMenuState(GetMenu(Handle()), CMD_UNDO, MF_BYCOMMAND) & MF_GRAYED);   // nothing left to undo
 
     // Lowering is never refused, down to no history at all; values above 9 are held at 9.
     s_nFreeMemory = 0;

@@ -264,4 +264,14 @@ TEST(WorldMapHistory, PenAndKinds)
     EXPECT_EQ(WorldMapEdit.m_nKind, 0);
     WorldMapEdit.NextKind();
     EXPECT_EQ(WorldMapEdit.m_nSelected, 5);
+    // Opening the map again starts on the chips; the events' pick comes back with their kind.
+    WorldMapEdit.m_nEventRow = 4;
+    WorldMapEdit.NextKind();
+    WorldMapEdit.Reset();
+    EXPECT_EQ(WorldMapEdit.m_nKind, 0);
+    EXPECT_EQ(WorldMapEdit.m_nSelected, 0);
+    WorldMapEdit.SetKind(1);
+    EXPECT_EQ(WorldMapEdit.m_nSelected, 5);
+    EXPECT_EQ(WorldMapEdit.m_nEventRow, 4);
+    WorldMapEdit.SetKind(0);
 }

@@ -597,6 +597,10 @@ TEST_F(StageView, AMinimisedEditorComesBackWithThePalettesItShowed)
     SendMessageA(g_hMainWnd, WM_ACTIVATEAPP, FALSE, thread);
     EXPECT_TRUE(IsWindowVisible(Handle()));
     EXPECT_EQ(palettesShown(), commonItems);
+    // The hidden frame takes no other system command: a minimise sent to it changes nothing.
+    SendMessageA(g_hMainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(IsIconic(g_hMainWnd));
+    EXPECT_TRUE(IsWindowVisible(Handle()));
 }
 
 // When an entry's sheet closes the editor goes back to where the author was: after a placed

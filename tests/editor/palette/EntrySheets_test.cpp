@@ -1,5 +1,7 @@
 // The entry sheets opened over palette entries, placed records and the project defaults: what the
 // pages show, what OK and Apply write back, what Cancel leaves, browsing and inheritance.
+#include "editor/palette/PaletteWindows.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/shared/SystemBitmaps.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
@@ -324,6 +326,30 @@ TEST_F(EntrySheets, ASheetOpensOnThePageShownWhenTheLastOneClosed)
     EditConfig.m_nItemSheetPage = 7;            // a damaged settings file: the first page
     Open(KIND_ITEM, EDIT_COMMON_ENTRY, 1);
     EXPECT_EQ(Sheet()->GetPage(), 0);
+}
+
+// The editor's idle pass asks the sheet of each palette window to repaint its page: only the
+// window that opened the sheet gets it, and the page draws its previews again.
+TEST_F(EntrySheets, TheIdleRepaintDrawsThePreviewsForTheWindowThatOpenedTheSheet)
+{
+    RegisterPaletteWindows();
+    Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);          // opened by no window
+    HWND hPreview = GetDlgItem(ShowPage(0), IDC_PREVIEW);
+    Pump();
+    const COLORREF MARK = RGB(1, 2, 3);
+    HDC dc = GetDC(hPreview);
+    RECT rc;
+    GetClientRect(hPreview, &rc);
+    HBRUSH mark = CreateSolidBrush(MARK);
+    FillRect(dc, &rc, mark);
+    DeleteObject(mark);
+    ASSERT_EQ(GetPixel(dc, 4, 4), MARK);
+    RefreshEditorWindowPageFor(EW_BLOCK_SHEET, Sheet()->Page(0));      // not the window that opened it
+    EXPECT_EQ(GetPixel(dc, 4, 4), MARK);
+    RefreshEditorWindowPageFor(EW_BLOCK_SHEET, nullptr);
+    EXPECT_NE(GetPixel(dc, 4, 4), MARK);
+    ReleaseDC(hPreview, dc);
+    PressCancel();
 }
 
 } // namespace
