@@ -122,8 +122,7 @@ void cStatusOpCmdDlg::RefreshVarCombo(bool bLeft)
 }
 
 // The left status chooses the range of the operand and whether it may be a percentage; HP and SP
-// of a character take the calculation type and the bar instead. The character's row of the same
-// number serves for the system's statuses too.
+// of a character take the calculation type and the bar instead. A system status has its own row.
 void cStatusOpCmdDlg::OnStatusChosen(WORD wCombo)
 {
     if (wCombo == IDC_STOP_RIGHT_STATUS) {
@@ -137,7 +136,7 @@ void cStatusOpCmdDlg::OnStatusChosen(WORD wCombo)
     }
     int status = Param(OP_LEFT_STATUS);
     RefreshVarCombo(true);
-    const cStatusRow& row = GetStatusRow(false, status);
+    const cStatusRow& row = GetStatusRow(Param(OP_LEFT_OBJECT) == OBJECT_SYSTEM, status);
     if (Param(OP_RIGHT_KIND) == RIGHT_CONST)
         FindCtrl(m_vEdit32, IDC_STOP_CONST)->m_Ctrl.SetRange(row.nEditMin, row.nEditMax);
     if (Param(OP_RIGHT_KIND) == RIGHT_RANDOM)

@@ -147,8 +147,8 @@ private:
                       c.m_cRightSrc == 3, c.m_cRightScope, m_vRightNames);
     }
 
-    // The left status chooses the range of the right value and whether it may be a percentage;
-    // the character's row of the same number serves for the system's statuses too.
+    // The left status chooses the range of the right value and whether it may be a percentage.
+    // A system status has its own row: the game compares no system status with a percentage.
     void OnStatusChanged(WORD wId)
     {
         if (wId == IDC_STATUS_RIGHT_STATUS) {
@@ -158,7 +158,7 @@ private:
         if (m_cCond.m_cLeftSrc != 0) return;
         int status = m_cCond.m_cStatus;
         UpdateLeftVarList();
-        const cStatusRow& row = GetStatusRow(false, status);
+        const cStatusRow& row = GetStatusRow(m_cCond.m_cSubject == COND_SUBJECT_SYSTEM, status);
         if (m_cCond.m_cRightSrc == 0) ValueEdit(IDC_STATUS_VALUE).SetRange(row.nEditMin, row.nEditMax);
         if (m_cCond.m_cRightSrc == 1)
             for (WORD wEdit : { IDC_STATUS_RAND_MIN, IDC_STATUS_RAND_MAX }) ValueEdit(wEdit).SetRange(row.nEditMin, row.nEditMax);

@@ -299,6 +299,9 @@ TEST_F(CommandDialogRules, EachDialogFollowsItsChoicesKeepsItsLimitsAndWritesIts
               EXPECT_EQ(ItemText(h, IDC_STOP_CONST), "8");
               Choose(h, IDC_STOP_LEFT_OBJECT, 2);
               EXPECT_EQ(ComboCount(h, IDC_STOP_LEFT_STATUS), 5);
+              Choose(h, IDC_STOP_LEFT_STATUS, 0);           // 時間: the system's own range
+              Type(h, IDC_STOP_CONST, "5000");
+              EXPECT_EQ(ItemText(h, IDC_STOP_CONST), "999");
               Choose(h, IDC_STOP_LEFT_KIND, 1);
               EXPECT_EQ(States(h, { IDC_STOP_LEFT_OBJECT, IDC_STOP_LEFT_SCOPE, IDC_STOP_LEFT_RENAME }), "011");
               Choose(h, IDC_STOP_RIGHT_KIND, 3);
@@ -310,7 +313,7 @@ TEST_F(CommandDialogRules, EachDialogFollowsItsChoicesKeepsItsLimitsAndWritesIts
               EXPECT_EQ(c.m_vParam[0], 1);
               EXPECT_EQ(c.m_vParam[5], 6);
               EXPECT_EQ(c.m_vParam[6], 3);
-              EXPECT_EQ(c.m_vParam[7], 8);
+              EXPECT_EQ(c.m_vParam[7], 999);
           } },
         { "status operation: an existing operation on variables shows their names", CMD_STATUS, EDIT_STAGE_ENTRY,
           [](cEdCommand& c) {

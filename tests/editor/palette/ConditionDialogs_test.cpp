@@ -97,6 +97,16 @@ TEST_F(ConditionDialogs, EveryKindIsChosenEditedAndSummarised)
           },
           "ステータス条件 ： 自分 の Z座標 が 8～8 である",
           [](cEdCondition& c) { c.m_cStatus = 6; c.m_cRightSrc = 1; c.m_nRandMin = 8; c.m_nRandMax = 8; c.m_sVar = c.m_sRightVar = 1; } },
+        // A system status takes its own row: 横スクロール速度 -480..480, no percentage.
+        { COND_STATUS, [](HWND h) {
+              Choose(h, IDC_STATUS_SUBJECT, 2);
+              Choose(h, IDC_STATUS_STATUS, 1);
+              EXPECT_FALSE(Enabled(h, IDC_STATUS_PERCENT));
+              Type(h, IDC_STATUS_VALUE, "5000");
+              EXPECT_EQ(ItemText(h, IDC_STATUS_VALUE), "480");
+          },
+          "ステータス条件 ： 横スクロール速度 が 480 である",
+          [](cEdCondition& c) { c.m_cSubject = 2; c.m_cStatus = 1; c.m_nValue = 480; c.m_sVar = c.m_sRightVar = 1; } },
         { COND_STATUS, [](HWND h) {
               Choose(h, IDC_STATUS_LEFT_SOURCE, 1);
               Choose(h, IDC_STATUS_LEFT_SCOPE, 1);
