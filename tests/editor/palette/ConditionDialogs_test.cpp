@@ -173,20 +173,27 @@ TEST_F(ConditionDialogs, CancelledDialogsLeaveTheConditionsAsTheyWere)
     cond.m_sVar = 4;
     cond.m_nValue = 9;
     Stage.m_vPalBlock[1].m_vCondition.push_back(cond);
+    Stage.m_vPalBlock[1].m_vCondition.push_back(cEdCondition());    // of no kind, as a damaged file leaves it
     Open(KIND_BLOCK, EDIT_STAGE_ENTRY, 1);
     HWND hPage = ShowPage(0);
     SelectRow(hPage, IDC_COND_LIST, 0);
     Insert(hPage, COND_COMMON_VAR, [](HWND h) { Type(h, IDC_COND_VALUE, "5"); }, false);
     EXPECT_FALSE(m_bDistanceOffered);       // a block's conditions have no distance
-    EXPECT_EQ(ListRows(hPage, IDC_COND_LIST).size(), 2u);     // the condition and the trailing row
+    EXPECT_EQ(ListRows(hPage, IDC_COND_LIST).size(), 3u);     // the conditions and the trailing row
     EditRow(hPage, 0, COND_CHARA_VAR, [](HWND h) {
         EXPECT_EQ(ComboPos(h, IDC_COND_CHARA_VAR), 3);
         EXPECT_EQ(ItemText(h, IDC_COND_VALUE), "9");
         Type(h, IDC_COND_VALUE, "1");
     }, false);
+    // The condition of no kind shows the chooser; a kind chosen there and cancelled is no kind.
+    RunWithModalAction([&](HWND hChooser) {
+        RunWithModalAction(KindDialog([](HWND) {}, false), [&] { Click(hChooser, IDC_COND_KIND_0 + COND_COMMON_VAR); },
+                           CondKindNames.Text(COND_COMMON_VAR));
+    }, [&] { DoubleClick(hPage, IDC_COND_LIST, 1); }, "条件");
     PressOK();
-    ASSERT_EQ(Stage.m_vPalBlock[1].m_vCondition.size(), 1u);
+    ASSERT_EQ(Stage.m_vPalBlock[1].m_vCondition.size(), 2u);
     EXPECT_TRUE(Stage.m_vPalBlock[1].m_vCondition[0] == cond);
+    EXPECT_EQ(Stage.m_vPalBlock[1].m_vCondition[1].m_cKind, COND_NONE);
 }
 
 // Ctrl+I and the popup's 新規挿入 on a page's condition list open the chooser as 挿入 does: the new
