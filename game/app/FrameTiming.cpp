@@ -85,6 +85,10 @@ void cFrameLimiter::Restart(DWORD dwNow, int nFps)
     m_bStarted = true;
     m_dwSecondStart = dwNow;
     m_nFrames = 0;
+    if (nFps != m_nFps) {
+        m_vLastFrames.clear();
+        m_nOldest = 0;
+    }
     m_nFps = nFps;
 }
 
@@ -105,6 +109,19 @@ bool cFrameLimiter::IsDue(DWORD dwNow, int nFps, double* lpWait)
         return false;
     }
     if (late > STALL_FRAMES * frame) Restart(dwNow, nFps);
+    // A frame whose rate + 1 frames before it all ran within the last second waits until the
+    // first of them is a second away.
+    if (m_vLastFrames.size() > (size_t)nFps) {
+        DWORD since = dwNow - m_vLastFrames[m_nOldest];
+        if (since < 1000) {
+            if (lpWait) *lpWait = 1000 - since;
+            return false;
+        }
+        m_vLastFrames[m_nOldest] = dwNow;
+        m_nOldest = (m_nOldest + 1) % m_vLastFrames.size();
+    } else {
+        m_vLastFrames.push_back(dwNow);
+    }
     // The next second starts where this one's frames end, so that its first frame waits its turn.
     if (++m_nFrames >= nFps) {
         m_nFrames = 0;
