@@ -137,8 +137,12 @@ struct DeadEntry {
 // Then the file is not used at all, as without one, and every command answers to its default key.
 void TakeDefaultKeys(cKeyConfig& config, const std::vector<DeadEntry>& dead)
 {
+    // Each dead entry leaves the key it names: only the keys the commands will answer to count.
+    cKeyConfig fallen = config;
+    for (const DeadEntry& entry : dead)
+        fallen.Entries[entry.nCommand] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[entry.nCommand].wKey, 0 };
     for (const DeadEntry& entry : dead) {
-        int k = entry.nCommand, holder = DefaultKeyHolder(config, k);
+        int k = entry.nCommand, holder = DefaultKeyHolder(fallen, k);
         if (holder < 0) continue;
         WriteReport("%s : %s (%s) cannot be pressed, and its default key %s is %s's; the file is not used, and every "
                     "command answers to its default key", s_strKeyConfigPath.c_str(), KEY_COMMANDS[k].lpCommand,
@@ -149,10 +153,10 @@ void TakeDefaultKeys(cKeyConfig& config, const std::vector<DeadEntry>& dead)
     }
     for (const DeadEntry& entry : dead) {
         int k = entry.nCommand;
-        config.Entries[k] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey, 0 };
         WriteReport("%s : %s (%s) cannot be pressed; it takes its default key %s", s_strKeyConfigPath.c_str(),
                     KEY_COMMANDS[k].lpCommand, entry.strWhy.c_str(), KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey).c_str());
     }
+    config = fallen;
 }
 
 // Joystick j answers for the first time since the configuration was read: its entries that name

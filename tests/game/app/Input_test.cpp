@@ -339,6 +339,18 @@ TEST_F(InputTest, AKeyThatTwoCommandsShareIsReported)
         EXPECT_EQ(input.m_wDirection, c.direction);
         EXPECT_EQ(input.m_wButton, c.buttons);
     }
+
+    // A dead entry leaves the key it names: button 3, beyond the six entries the file counts, is
+    // no holder of button 7's default key D, which both take their default keys.
+    CreateReport("Report_Game.txt");
+    const uint32_t keyboard[12] = { 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'Z', 'X', 'D', 'V', 'A', 'S', 'D', 'F' };
+    ASSERT_TRUE(SaveKeyConfig(keyboard, codes, 6, 1));
+    ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+    std::string report = ReadFileText("Report_Game.txt");
+    EXPECT_EQ(CountText(report, "it takes its default key"), 6) << report;
+    EXPECT_EQ(CountText(report, "the file is not used"), 0) << report;
+    EXPECT_TRUE(g_KeyConfig.bUseConfig);
 }
 
 // A file of another size than a key configuration's: one cut short is not used, of a longer one
