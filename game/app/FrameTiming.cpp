@@ -86,7 +86,9 @@ void cFrameLimiter::Restart(DWORD dwNow, int nFps)
     m_dwSecondStart = dwNow;
     m_nFrames = 0;
     if (nFps != m_nFps) {
+        // Room for the whole ring at once: the frames that follow take no memory.
         m_vLastFrames.clear();
+        m_vLastFrames.reserve((size_t)nFps + 1);
         m_nOldest = 0;
     }
     m_nFps = nFps;
