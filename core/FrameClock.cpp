@@ -25,20 +25,24 @@ DWORD StartFrameClock()
 
 int cFpsCounter::Count(DWORD dwNow, bool bCount)
 {
-    if (!m_bStarted) {
-        m_bStarted = true;
-        m_dwSecondStart = dwNow;
-    }
     if (!bCount) return m_nLastSecond;
-    if (dwNow - m_dwSecondStart >= 1000) {
-        // The frame that closes a second is the first of the next: counted in neither, a steady
-        // 60 frames a second would read 59.
-        m_nLastSecond = m_nFrames;
-        m_dwSecondStart = dwNow;
-        m_nFrames = 1;
-    } else {
-        ++m_nFrames;
+    if (!m_bStarted) {
+        // The first frame only marks where the frames begin: the first second starts after it.
+        m_bStarted = true;
+        m_dwLastFrame = dwNow;
+        return m_nLastSecond;
     }
+    DWORD elapsed = dwNow - m_dwSecondStart;
+    if (m_nFrames == 0 || elapsed >= 1000) {
+        // A second in which no frame came reads 0.
+        if (m_nFrames) m_nLastSecond = elapsed < 2000 ? m_nFrames : 0;
+        // Each second starts midway between two frames, away from both: started at a frame, a
+        // second closed on a frame a millisecond early or late, and a steady 60 read 61, then 59.
+        m_dwSecondStart = m_dwLastFrame + (dwNow - m_dwLastFrame) / 2;
+        m_nFrames = 0;
+    }
+    ++m_nFrames;
+    m_dwLastFrame = dwNow;
     return m_nLastSecond;
 }
 

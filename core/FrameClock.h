@@ -4,8 +4,9 @@
 #include <windows.h>
 
 DWORD StartFrameClock();
-// Frames counted in each second of the clock, the second starting at the first call (0 until one
-// has passed).
+// Frames counted in each whole second of the clock (0 until one has passed). A second starts midway
+// between two frames, so that a frame a little early or late stays in its own second and a steady
+// rate reads the rate.
 class cFpsCounter final {
 public:
     // Counts one frame shown at dwNow (ms) when bCount is set; returns the frames of the last full
@@ -15,7 +16,8 @@ public:
 private:
     bool  m_bStarted = false;
     DWORD m_dwSecondStart = 0;      // ms
-    int   m_nFrames = 0;            // in the running second
+    DWORD m_dwLastFrame = 0;        // ms, the last frame counted
+    int   m_nFrames = 0;            // in the running second; 0 before the first second
     int   m_nLastSecond = 0;
 };
 // The program's counter on the clock: counts one frame when the flag is set; returns the frames

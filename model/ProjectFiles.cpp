@@ -1,5 +1,6 @@
 // Project files with their data\, default\ and built-in fallbacks.
 #include "model/ProjectFiles.h"
+#include "core/Path.h"
 #include "core/Report.h"
 
 ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath, const RecordReader& read)
@@ -31,6 +32,9 @@ std::string FileLoadText(const std::string& path, FileLoad status)
     case FileLoad::MISSING:
         return FormatText("%s が見つかりません！", path.c_str());
     case FileLoad::UNREADABLE:
+        if (FolderExists(path.c_str()))
+            return FormatText("%s はファイルではなくフォルダのため読み込めません！\nフォルダは変更せずにそのまま残します。",
+                              path.c_str());
         return FormatText("%s を開けないため読み込めません！\n他のプログラムが使用中か、アクセス権がないか、"
                           "ファイルが大きすぎます。\nファイルは変更せずにそのまま残します。", path.c_str());
     case FileLoad::NEWER:

@@ -31,7 +31,7 @@ bool ChallengeRankingsOn() { return g_System.m_Rankings.At(GAME_CHALLENGE).m_bOn
 void SelectCourse(int course)
 {
     g_PlayData.SetStageName(CourseStageName(course).c_str());
-    if (g_SceneManager.m_bRankings) LoadStageRankings(g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
+    if (g_SceneManager.m_bRankings) LoadStageRankings(g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str(), false);
 }
 
 void StartCoursePlay(cPlayData& play, int course)

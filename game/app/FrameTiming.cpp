@@ -28,6 +28,9 @@ DWORD s_dwFrameTime;
 cFrameLimiter s_Limiter;            // LimitFrame3D's
 // A frame later than this many frames' time starts the limiter's count again.
 const int STALL_FRAMES = 3;
+// The fastest rate whose last frames the limiter keeps in a ring: a frame a millisecond, the clock's
+// step (a stage's rate comes from its file as it stands; faster, a second is not held to it).
+const int RING_RATE_MAX = 1000;
 
 // The stage's own frame rate runs above 60: the frame is copied without waiting.
 bool StageRunsFast() { return g_lpCurrentStage && g_SceneManager.m_nFrameRate > 60; }
@@ -85,6 +88,12 @@ void cFrameLimiter::Restart(DWORD dwNow, int nFps)
     m_bStarted = true;
     m_dwSecondStart = dwNow;
     m_nFrames = 0;
+    if (nFps != m_nFps) {
+        // Room for the whole ring at once: the frames that follow take no memory.
+        m_vLastFrames.clear();
+        if (nFps <= RING_RATE_MAX) m_vLastFrames.reserve((size_t)nFps + 1);
+        m_nOldest = 0;
+    }
     m_nFps = nFps;
 }
 
@@ -105,6 +114,19 @@ bool cFrameLimiter::IsDue(DWORD dwNow, int nFps, double* lpWait)
         return false;
     }
     if (late > STALL_FRAMES * frame) Restart(dwNow, nFps);
+    // A frame whose rate + 1 frames before it all ran within the last second waits until the
+    // first of them is a second away.
+    if (nFps <= RING_RATE_MAX && m_vLastFrames.size() > (size_t)nFps) {
+        DWORD since = dwNow - m_vLastFrames[m_nOldest];
+        if (since < 1000) {
+            if (lpWait) *lpWait = 1000 - since;
+            return false;
+        }
+        m_vLastFrames[m_nOldest] = dwNow;
+        m_nOldest = (m_nOldest + 1) % m_vLastFrames.size();
+    } else if (nFps <= RING_RATE_MAX) {
+        m_vLastFrames.push_back(dwNow);
+    }
     // The next second starts where this one's frames end, so that its first frame waits its turn.
     if (++m_nFrames >= nFps) {
         m_nFrames = 0;

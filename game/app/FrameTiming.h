@@ -3,6 +3,7 @@
 // with its colour-mixing table and rotation, and the pulsing colours of Direct3D.
 #pragma once
 #include "game/engine/Display.h"
+#include <vector>
 
 // Waits until the frame is due at the scene machine's frame rate, on the frame limiter below:
 // DirectDraw always; Direct3D with vertical sync before its present waits for the display's next
@@ -12,10 +13,12 @@
 void WaitFrame();
 
 // The pacing of both renderers: the frames of a second are due at even steps from the second's
-// start, and one that comes a little late is made up by the frames after it. A frame more than a
-// few frames late (no frame ran: the window was inactive or dragged, the machine stalled) or a
-// change of the rate starts the count again, so that the frames after a stall keep the rate
-// instead of running the missed ones at once.
+// start, and one that comes a little late is made up by the frames after it, but never so that
+// any second holds more than the rate and one: made up back to back after a short stall, the
+// second from the stall's end on held the rate and every frame missed. A frame more than a few
+// frames late (no frame ran: the window was inactive or dragged, the machine stalled) or a change
+// of the rate starts the count again, so that the frames after a stall keep the rate instead of
+// running the missed ones at once.
 class cFrameLimiter final {
 public:
     // True when a frame is due at dwNow (ms) at nFps frames a second; the frame is then counted.
@@ -31,6 +34,8 @@ private:
     DWORD m_dwSecondStart = 0;          // ms
     int   m_nFrames = 0;                // counted since the second's start
     int   m_nFps = 0;
+    std::vector<DWORD> m_vLastFrames;   // when the last rate + 1 frames were let through, a ring
+    size_t m_nOldest = 0;               // the ring's oldest
 };
 // Presents the back buffer, after a wait without spinning for the display to have shown the frame
 // before the last; a lost Direct3D device asks the window thread to restore it.

@@ -117,12 +117,46 @@ std::string WhyCommandHasNoKey(const cKeyConfig& config, int k, int buttons)
     return FormatText("joystick %d code %u, not one of its %d buttons", j, (unsigned)entry.wCode, buttons);
 }
 
-// Entry k, which no key can press, on its default key from now on.
-void TakeDefaultKey(cKeyConfig& config, int k, const std::string& why)
+// The command other than k that answers to k's default key on the keyboard, or -1.
+int DefaultKeyHolder(const cKeyConfig& config, int k)
 {
-    config.Entries[k] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey, 0 };
-    WriteReport("%s : %s (%s) cannot be pressed; it takes its default key %s", s_strKeyConfigPath.c_str(),
-                KEY_COMMANDS[k].lpCommand, why.c_str(), KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey).c_str());
+    for (int j = 0; j < KEY_COMMAND_COUNT; ++j)
+        if (j != k && config.Entries[j].dwDevice == KEY_DEVICE_KEYBOARD && config.Entries[j].wCode == KEY_COMMANDS[k].wKey)
+            return j;
+    return -1;
+}
+
+// A command that no key can press, and why.
+struct DeadEntry {
+    int         nCommand;
+    std::string strWhy;
+};
+
+// The dead entries take their default keys. A default key that another command holds is no way
+// out: of left and right only left would answer to it, and of two buttons it would press both.
+// Then the file is not used at all, as without one, and every command answers to its default key.
+void TakeDefaultKeys(cKeyConfig& config, const std::vector<DeadEntry>& dead)
+{
+    // Each dead entry leaves the key it names: only the keys the commands will answer to count.
+    cKeyConfig fallen = config;
+    for (const DeadEntry& entry : dead)
+        fallen.Entries[entry.nCommand] = KeyConfigEntry{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[entry.nCommand].wKey, 0 };
+    for (const DeadEntry& entry : dead) {
+        int k = entry.nCommand, holder = DefaultKeyHolder(fallen, k);
+        if (holder < 0) continue;
+        WriteReport("%s : %s (%s) cannot be pressed, and its default key %s is %s's; the file is not used, and every "
+                    "command answers to its default key", s_strKeyConfigPath.c_str(), KEY_COMMANDS[k].lpCommand,
+                    entry.strWhy.c_str(), KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey).c_str(),
+                    KEY_COMMANDS[holder].lpCommand);
+        DefaultKeyConfig(config);
+        return;
+    }
+    for (const DeadEntry& entry : dead) {
+        int k = entry.nCommand;
+        WriteReport("%s : %s (%s) cannot be pressed; it takes its default key %s", s_strKeyConfigPath.c_str(),
+                    KEY_COMMANDS[k].lpCommand, entry.strWhy.c_str(), KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey).c_str());
+    }
+    config = fallen;
 }
 
 // Joystick j answers for the first time since the configuration was read: its entries that name
@@ -132,11 +166,13 @@ void CheckJoystickEntries(cKeyConfig& config, int j)
     s_bJoystickChecked[j] = true;
     int buttons = CountJoystickButtons(j);
     if (buttons < 0) return;
+    std::vector<DeadEntry> dead;
     for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
         if (config.Entries[k].dwDevice != (uint32_t)j) continue;
         std::string why = WhyCommandHasNoKey(config, k, buttons);
-        if (!why.empty()) TakeDefaultKey(config, k, why);
+        if (!why.empty()) dead.push_back({ k, why });
     }
+    TakeDefaultKeys(config, dead);
 }
 
 // A key a command answers to; a joystick's command that is waiting for it answers to its default
@@ -147,11 +183,19 @@ struct CommandKey {
     int      nWhileAbsent;
 };
 
+// While its joystick does not answer, a command answers to its default key, unless another
+// command holds that key: it then waits for the joystick.
+bool AnswersToDefaultKeyMeanwhile(const cKeyConfig& config, int k)
+{
+    return DefaultKeyHolder(config, k) < 0;
+}
+
 void CommandKeys(const cKeyConfig& config, int k, std::vector<CommandKey>& keys)
 {
     const KeyConfigEntry& entry = config.Entries[k];
     keys = { CommandKey{ entry.dwDevice, entry.wCode, -1 } };
-    if (entry.dwDevice < (uint32_t)MAX_JOYSTICKS && !s_bJoystickChecked[entry.dwDevice])
+    if (entry.dwDevice < (uint32_t)MAX_JOYSTICKS && !s_bJoystickChecked[entry.dwDevice] &&
+        AnswersToDefaultKeyMeanwhile(config, k))
         keys.push_back(CommandKey{ KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey, (int)entry.dwDevice });
 }
 
@@ -195,11 +239,14 @@ void ValidateKeyConfig(cKeyConfig& config, const char* path)
         buttons[j] = read ? CountJoystickButtons(j) : -1;
         s_bJoystickChecked[j] = !read || buttons[j] >= 0;
     }
+    std::vector<DeadEntry> dead;
     for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
         uint32_t device = config.Entries[k].dwDevice;
         std::string why = WhyCommandHasNoKey(config, k, device < (uint32_t)MAX_JOYSTICKS ? buttons[device] : -1);
-        if (!why.empty()) TakeDefaultKey(config, k, why);
+        if (!why.empty()) dead.push_back({ k, why });
     }
+    TakeDefaultKeys(config, dead);
+    if (!config.bUseConfig) return;
     config.dwEntryCount = KEY_COMMAND_COUNT;
     // A joystick that does not answer yet is asked for again while the game runs.
     for (int j = 0; j < MAX_JOYSTICKS; ++j) {
@@ -208,6 +255,12 @@ void ValidateKeyConfig(cKeyConfig& config, const char* path)
         int count = 0;
         for (int k = 0; k < KEY_COMMAND_COUNT; ++k) {
             if (config.Entries[k].dwDevice != (uint32_t)j) continue;
+            if (!AnswersToDefaultKeyMeanwhile(config, k)) {
+                WriteReport("%s : until joystick %d answers, %s has no key: its default key %s is %s's", path, j,
+                            KEY_COMMANDS[k].lpCommand, KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey).c_str(),
+                            KEY_COMMANDS[DefaultKeyHolder(config, k)].lpCommand);
+                continue;
+            }
             commands += (count ? ", " : "") + std::string(KEY_COMMANDS[k].lpCommand);
             keys += (count ? ", " : "") + KeyName(KEY_DEVICE_KEYBOARD, KEY_COMMANDS[k].wKey);
             ++count;
@@ -229,9 +282,21 @@ bool ReadKeyConfig(const char* path, cKeyConfig& config)
 {
     FILE* fp = fopen(path, "rb");
     if (!fp) return false;
-    size_t n = fread(&config, 1, sizeof(config), fp);
-    (void)n;
+    cKeyConfig read = {};
+    size_t n = fread(&read, 1, sizeof(read), fp);
+    bool longer = n == sizeof(read) && fgetc(fp) != EOF;
     fclose(fp);
+    if (n < sizeof(read)) {
+        // The use flag comes last: a file cut short never says it is to be used.
+        WriteReport("%s : %u bytes, not the %u of a key configuration; it is not used, and every command answers to "
+                    "its default key", path, (unsigned)n, (unsigned)sizeof(read));
+        DefaultKeyConfig(config);
+        return true;
+    }
+    if (longer)
+        WriteReport("%s : longer than the %u bytes of a key configuration; its first %u are read", path,
+                    (unsigned)sizeof(read), (unsigned)sizeof(read));
+    config = read;
     ValidateKeyConfig(config, path);
     return true;
 }
@@ -329,7 +394,7 @@ int cInput::PollConfig(int devices, int retry)
         if (entry.dwDevice >= (uint32_t)joysticks || entry.dwDevice >= (uint32_t)MAX_JOYSTICKS) return false;
         // While its joystick is absent, a command answers to its default key: unplugged, the
         // player still has the game's keys.
-        if (!read[entry.dwDevice]) return IsKeyDown(KEY_COMMANDS[k].wKey);
+        if (!read[entry.dwDevice]) return AnswersToDefaultKeyMeanwhile(g_KeyConfig, k) && IsKeyDown(KEY_COMMANDS[k].wKey);
         const JOYINFOEX& state = states[entry.dwDevice];
         return (k < 4 && AxisPressed(state, entry.wCode)) || (state.dwButtons & entry.wCode) != 0;
     };

@@ -233,17 +233,19 @@ unsigned __stdcall RankingLoop(void* lpArg)
     return 1;
 }
 
-bool LoadStageRankings(int gameType, const char* stageName)
+bool LoadStageRankings(int gameType, const char* stageName, bool bPlayStarts)
 {
     FileLoad status = FileLoad::MISSING;
     if (LoadRanking(g_Rankings, gameType, stageName, &status)) return true;
-    static std::set<std::string> s_Reported;        // a file that does not read is reported once a run
     std::string path;
-    if (status != FileLoad::MISSING && MakeRankingPath(path, gameType, stageName) && s_Reported.insert(path).second) {
-        // A damaged file is kept aside at a registration; one that cannot be saved over takes none.
-        std::string text = CanSaveOver(status) ? DamagedFileText(path) + "\n" + DAMAGED_RANKING_HINT
-                                               : FileLoadText(path, status) + "\n" + NO_REGISTRATION_TEXT;
-        ReportError("%s", text.c_str());
-    }
+    if (status == FileLoad::MISSING || !MakeRankingPath(path, gameType, stageName)) return false;
+    // A damaged file is kept aside at a registration; one that cannot be saved over takes none, which
+    // only a play's start can say: a view's reading says nothing of a play, whose start reads the file
+    // again (one held by another program only for a moment then reads).
+    std::string text = CanSaveOver(status) ? DamagedFileText(path) + "\n" + DAMAGED_RANKING_HINT
+                                           : FileLoadText(path, status);
+    if (bPlayStarts && !CanSaveOver(status)) text += std::string("\n") + NO_REGISTRATION_TEXT;
+    static std::set<std::string> s_Reported;        // each message once a run
+    if (s_Reported.insert(text).second) ReportError("%s", text.c_str());
     return false;
 }

@@ -45,6 +45,8 @@ void AskRankingName();
 void RegisterStageRanking(cStageScene& stage);
 // Thread procedure of the ranking thread: the stage with the ranking of the shown kind over it.
 unsigned __stdcall RankingLoop(void* lpStage);
-// Loads the rankings of a stage for a game type; a damaged file is reported once (its message) and
-// kept as it is. False when the file could not be read.
-bool LoadStageRankings(int gameType, const char* stageName);
+// Loads the rankings of a stage for a game type; a file that does not read is reported once (its
+// message) and kept as it is. Where a play starts (bPlayStarts) the box also says what becomes of
+// its results; a view before any play says only why the rankings are empty. False when the file
+// could not be read.
+bool LoadStageRankings(int gameType, const char* stageName, bool bPlayStarts);

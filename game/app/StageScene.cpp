@@ -132,7 +132,7 @@ void cStageScene::ResetRun()
     }
     if (g_bSingleStageTest) g_PlayData.m_nStage = 1;
     if (g_SceneManager.m_bRankings)
-        LoadStageRankings(g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str());
+        LoadStageRankings(g_SceneManager.m_nGameType, g_PlayData.m_strStageName.c_str(), true);
 }
 
 int cStageScene::LoseLife(cPlayData& play)

@@ -76,12 +76,10 @@ bool SaveStoryInto(int slot)
             ReportNotice("%s\nこのスロットにセーブしました。", KeptAsideText(path, save.strKeptAs).c_str());
         return true;
     }
-    if (save.eRefused == FileLoad::OK) {
-        ReportError("%s", SaveFailedText(path).c_str());
-        return false;
-    }
+    // A slot that was not written is not the game's slot: the autosave keeps to the one before.
     g_PlayData.m_nSaveSlot = previous;
-    ReportSlotKept(slot, save.eRefused);
+    if (save.eRefused == FileLoad::OK) ReportError("%s", SaveFailedText(path).c_str());
+    else ReportSlotKept(slot, save.eRefused);
     return false;
 }
 

@@ -240,7 +240,7 @@ void cWorldMapScene::NoteWorld()
     g_PlayData.SetStageName(m_lpPage->m_strStartStage.c_str());
     m_nBestScore = g_PlayData.FindStageResult(g_PlayData.m_strStageName.c_str());
     if (!g_SceneManager.m_bRankings) return;
-    LoadStageRankings(GAME_STORY, g_PlayData.m_strStageName.c_str());
+    LoadStageRankings(GAME_STORY, g_PlayData.m_strStageName.c_str(), false);
     g_PlayData.m_nRankingGenre = 0;
     g_PlayData.StepRankingGenre(GAME_STORY, 0);
     DrawRankingSurface();

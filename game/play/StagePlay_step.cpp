@@ -139,13 +139,11 @@ PlayResult cStagePlay::RunSubStep(int j)
     MoveShots();
     if (m_nSubStep == 1 && !player.m_bDead) RemoveVanished();
     if (player.m_bDead) return PLAY_CONTINUE;
+    // The player lost to an item, a shot or a body hit: the miss sounds as every other death of the
+    // player does.
     result = TakeBlockItem(player);
-    if (result != PLAY_CONTINUE) return result;
-    result = CheckHits();
-    if (result == PLAY_MISS) PlaySE(SE_MISS);
-    if (result != PLAY_CONTINUE) return result;
-    if (player.m_bDead) return PLAY_CONTINUE;
-    result = CheckItems(player);
+    if (result == PLAY_CONTINUE) result = CheckHits();
+    if (result == PLAY_CONTINUE && !player.m_bDead) result = CheckItems(player);
     if (result == PLAY_MISS) PlaySE(SE_MISS);
     return result;
 }

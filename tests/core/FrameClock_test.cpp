@@ -37,21 +37,28 @@ TEST(FrameClock, PacerAndCounter)
     EXPECT_TRUE(IsFrameDue(0));               // no pacing at all
 }
 
-// At a steady rate the counter reads the rate: the frame that closes a second counts in the next.
-// A call without the flag counts nothing.
+// At a steady rate the counter reads the rate, also when each frame comes a few milliseconds after
+// its time. The first second starts after the first frame. A call without the flag counts nothing.
 TEST(FrameClock, TheCounterReadsASteadyRate)
 {
-    for (int rate : { 30, 60, 120 }) {
-        SCOPED_TRACE(rate);
+    struct Case {
+        int              rate;
+        std::vector<int> late;          // ms after its time, frame by frame in turn
+    } cases[] = {
+        { 30, { 0 } }, { 60, { 0 } }, { 120, { 0 } },
+        { 60, { 2, 0, 3, 1, 0, 2, 3 } }, { 75, { 2, 0, 3, 1, 0, 2, 3 } }, { 120, { 1, 0, 2, 0, 1, 2, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " late by " << c.late[1]);
         cFpsCounter counter;
-        std::vector<int> shown;
-        for (int k = 0; k <= 3 * rate; ++k) {
-            DWORD now = 5000 + (DWORD)(k * 1000 / rate);      // whole milliseconds, as the clock gives
-            EXPECT_EQ(counter.Count(now, false), k <= rate ? 0 : rate);
-            shown.push_back(counter.Count(now, true));
+        int shown = 0;
+        for (int k = 0; k <= 4 * c.rate; ++k) {
+            // Whole milliseconds, as the clock gives.
+            DWORD now = 5000 + (DWORD)(k * 1000 / c.rate) + (DWORD)c.late[k % c.late.size()];
+            EXPECT_EQ(counter.Count(now, false), shown);
+            shown = counter.Count(now, true);
+            EXPECT_EQ(shown, k <= c.rate ? 0 : c.rate) << "frame " << k;
         }
-        EXPECT_EQ(shown[rate - 1], 0);                         // nothing counted in the first second
-        for (int k = rate; k <= 3 * rate; ++k) EXPECT_EQ(shown[k], rate) << "frame " << k;
     }
 }
 

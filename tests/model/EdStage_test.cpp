@@ -544,7 +544,8 @@ TEST_F(StageTest, AStageIsLoadedOnTheWorkerAndRepairedFirst)
 
 // Each open reads into the stage that the open before it set aside: whatever that one held, larger
 // or smaller, the stage opened is the file's alone, as read into a new stage, with a new stage's
-// settings where the file gives none. A file that cannot be read whole leaves the open stage.
+// settings where the file gives none (a file of an older version after stages whose settings are
+// not a new stage's). A file that cannot be read whole leaves the open stage.
 TEST_F(StageTest, EachOpenReadsIntoTheStageSetAsideAndHoldsTheFileAlone)
 {
     _putenv("VORNELDA_BOX_ANSWER=yes");
@@ -563,17 +564,21 @@ TEST_F(StageTest, EachOpenReadsIntoTheStageSetAsideAndHoldsTheFileAlone)
                 stage.m_vItem[stage.CellIndex(x, y)] = Item(1);
             }
         stage.m_vChara[stage.CellIndex(0, f.height - 1)] = Chara(1, 0);
+        // Sides of the vanish areas that an older version's file does not hold.
+        for (cEdVanishArea& area : stage.m_VanishArea) area.m_bRight = area.m_bTop = area.m_bBottom = 1;
         ASSERT_TRUE(stage.SaveToFile(f.path));
     }
+    const char* const old = "data\\stg4\\old.stg4_616";
+    ASSERT_TRUE(OldStageBytes(120, 25, 16, 13).SaveTo(old));
     auto asRead = [](const char* path) {
         cEdStage fresh;
         EXPECT_TRUE(fresh.LoadFromFile(path));
         return WriteRecordBytes(fresh);
     };
-    for (const char* path : { files[0].path, files[1].path, files[0].path, files[1].path, files[1].path }) {
+    for (const char* path : { files[0].path, files[1].path, old, files[1].path, files[0].path, old, files[1].path }) {
         SCOPED_TRACE(path);
         ASSERT_EQ(LoadStageThreaded(path, 0, nullptr), 1);
-        EXPECT_EQ(Stage.m_strName, path);
+        EXPECT_EQ(Stage.m_strName, path == old ? "old" : path);
         EXPECT_EQ(WriteRecordBytes(Stage), asRead(path));
     }
 

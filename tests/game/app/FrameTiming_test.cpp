@@ -2,6 +2,7 @@
 // vertical blank, and the pulsing colours of the palette animation.
 #include "game/app/FrameTiming.h"
 #include "game/app/Scene.h"
+#include "core/FrameClock.h"
 #include "game/play/SpriteSource.h"
 #include "model/ProjectGlobals.h"
 #include "tests/game/engine/EngineTestSupport.h"
@@ -24,6 +25,8 @@ struct PacedRun {
     int                nRefreshHz = 0;
     int                nDrawn = 0;      // frames drawn, which take 1 to 5 ms in turn
     std::vector<DWORD> vFrames;         // when each frame was let through, or with vertical sync shown
+    cFpsCounter        counter;         // the frames display's
+    std::vector<int>   vShown;          // what it read at each frame
 
     void Run(DWORD ms, int fps)
     {
@@ -32,6 +35,7 @@ struct PacedRun {
             WaitFrame();
             if (!nRefreshHz || fps > nRefreshHz) {
                 vFrames.push_back(clock.Now());
+                vShown.push_back(counter.Count(clock.Now(), true));
                 clock.Advance(1);
                 continue;
             }
@@ -43,6 +47,7 @@ struct PacedRun {
                 (DWORD)(((unsigned long long)drawn * nRefreshHz + 999) / 1000 * 1000 + nRefreshHz - 1) / nRefreshHz;
             clock.Advance(shown - clock.Now());
             vFrames.push_back(shown);
+            vShown.push_back(counter.Count(shown, true));
         }
     }
     void Stand(DWORD ms) { clock.Advance(ms); }
@@ -56,6 +61,14 @@ struct PacedRun {
             if (t >= from) return t;
         return 0;
     }
+    // The most frames in any second from the time given on.
+    int MostInASecondFrom(DWORD from) const
+    {
+        int most = 0;
+        for (DWORD t : vFrames)
+            if (t >= from) most = std::max(most, FramesIn(t, t + 1000));
+        return most;
+    }
     // The shortest time between two frames let through from the time given on.
     DWORD ShortestGapFrom(DWORD from) const
     {
@@ -68,9 +81,10 @@ struct PacedRun {
 
 } // namespace
 
-// Every second holds the rate's frames, evenly spaced; a frame late by two frames' time is made up
-// by the frames after it, so that the seconds still hold the rate. The wait gives the processor
-// away until the frame is due, never spinning.
+// Every second holds the rate's frames, evenly spaced, and the frames display reads the rate; a
+// frame late by two frames' time is made up by the frames after it, so that the seconds still hold
+// the rate, but no second holds more than the rate and one. The wait gives the processor away
+// until the frame is due, never spinning.
 TEST(FrameLimiter, FramesKeepTheRateAndASlowFrameIsMadeUp)
 {
     for (int fps : { 30, 60, 120 }) {
@@ -83,12 +97,17 @@ TEST(FrameLimiter, FramesKeepTheRateAndASlowFrameIsMadeUp)
             EXPECT_GE(run.ShortestGapFrom(run.dwStart), (DWORD)(1000 / fps));
             EXPECT_EQ(run.clock.Spins(), 0);
             EXPECT_LE(run.clock.Rests(), 2 * 3 * fps);
+            for (size_t k = fps + 1; k < run.vShown.size(); ++k) EXPECT_EQ(run.vShown[k], fps) << "frame " << k;
         }
-        PacedRun slow;
-        slow.Run(1500, fps);
-        slow.Stand(2 * 1000 / fps);
-        slow.Run(1500, fps);
-        EXPECT_EQ(slow.FramesIn(slow.dwStart, slow.dwStart + 3000), 3 * fps);
+        for (DWORD late : { 2 * 1000 / fps, 5 * 1000 / fps / 2 }) {
+            SCOPED_TRACE(late);
+            PacedRun slow;
+            slow.Run(1500, fps);
+            slow.Stand(late);
+            slow.Run(1500, fps);
+            EXPECT_EQ(slow.FramesIn(slow.dwStart, slow.dwStart + 3000), 3 * fps);
+            EXPECT_LE(slow.MostInASecondFrom(slow.dwStart), fps + 1);
+        }
     }
 }
 
@@ -162,6 +181,7 @@ TEST(FrameLimiter, WithVerticalSyncTheDisplaysRefreshNeverSetsThePace)
                     EXPECT_LE(run.FramesIn(second, second + 1000), fps) << second - run.dwStart;
                 EXPECT_NEAR(run.FramesIn(first, end), fps * (end - first) / 1000.0, 2.0) << from - run.dwStart;
             }
+            EXPECT_LE(run.MostInASecondFrom(run.dwStart), fps + 1);
             EXPECT_EQ(run.clock.Spins(), 0);
         }
     }

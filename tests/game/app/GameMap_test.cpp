@@ -13,6 +13,7 @@
 #include "game/engine/Display.h"
 #include "game/play/CommandKinds.h"
 #include "model/CommandTable.h"
+#include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
 #include "core/Path.h"
@@ -607,6 +608,32 @@ TEST_F(GameRun, AStorySlotThatDoesNotReadIsNotLoadedAndASaveKeepsItAside)
     EXPECT_EQ(CheckStorySlot(0), FileLoad::OK);
     EXPECT_EQ(g_PlayData.m_nSaveSlot, 0);
     EXPECT_EQ(g_vStorySlots[0].m_eFile, FileLoad::OK);
+
+    // A slot that could not be written (another program holds its file) is not the game's slot:
+    // the autosave keeps to the one before.
+    g_PlayData.m_nSaveSlot = 2;
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    mark = ReportLength();
+    EXPECT_FALSE(SaveStoryInto(0));
+    CloseHandle(held);
+    EXPECT_EQ(CountText(ReportAfter(mark), "MessageBox [エラー] " + SaveFailedText(path)), 1);
+    EXPECT_EQ(g_PlayData.m_nSaveSlot, 2);
+
+    // A folder at a slot's name is no damaged file: its box says what is there, and nothing is
+    // written or kept aside.
+    std::string folder;
+    ASSERT_TRUE(MakeStorySlotPath(folder, 1));
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    LoadAllStorySlots(g_vStorySlots);
+    EXPECT_EQ(g_vStorySlots[1].m_eFile, FileLoad::UNREADABLE);
+    mark = ReportLength();
+    EXPECT_FALSE(SaveStoryInto(1));
+    EXPECT_EQ(CountText(ReportAfter(mark), "MessageBox [エラー] " + folder + " はファイルではなくフォルダのため"), 1)
+        << ReportAfter(mark);
+    EXPECT_EQ(g_PlayData.m_nSaveSlot, 2);
+    EXPECT_FALSE(FileExists((folder + ".damaged").c_str()));
+    RemoveDirectoryA(folder.c_str());
 
     // An empty file: a free slot, which つづきから refuses without a box.
     ASSERT_TRUE(WriteFileText(path.c_str(), ""));

@@ -98,7 +98,7 @@ TEST_F(GameRun, AResultThatRanksIsRegisteredUnderTheNameAndTheViewShowsIt)
     std::string path;
     ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, g_PlayData.m_strStageName.c_str()));
     DeleteFileA(path.c_str());
-    ASSERT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    ASSERT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str(), true));
     g_SceneManager.m_bRankings = 1;
     g_Option.m_nRankingReg = RANKING_REG_HAND_ASK;
     g_PlayData.m_strRegName = "abc";
@@ -176,7 +176,7 @@ TEST_F(GameRun, AStageThatMovesOnByItselfAfterItsClearEntersNoRanking)
         ASSERT_TRUE(PlayStage(TEST_STAGE_PATH));
         ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, g_PlayData.m_strStageName.c_str()));
         DeleteFileA(path.c_str());
-        ASSERT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+        ASSERT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str(), true));
         g_PlayingStage.m_bSkipClearWait = 1;
         g_Option.m_nRankingReg = c.mode;
         ASSERT_TRUE(FramesUntil([] { return InStage(STAGE_PLAY); }, 400));
@@ -199,33 +199,60 @@ TEST_F(GameRun, AStageThatMovesOnByItselfAfterItsClearEntersNoRanking)
 }
 
 // A ranking file that does not read is reported once a run with what becomes of the run's results:
-// a damaged one is kept aside at a registration, one written by a newer program takes none. An
-// empty one holds nothing and is no fault at all.
+// a damaged one is kept aside at a registration, one written by a newer program takes none. A view
+// before any play (the course list, the world map) says only why its rankings are empty: the play's
+// start reads the file again, and one another program held only for a moment then reads. An empty
+// file holds nothing and is no fault at all.
 TEST_F(GameRun, ARankingFileThatDoesNotReadIsReportedOnceWithWhatBecomesOfTheResults)
 {
     const char* const KEPT_ASIDE = "このステージのランキングに登録すると、破損したファイルは別の名前で残し";
     const char* const NOT_REGISTERED = "このプレイの結果はランキングに登録されません。";
-    struct Case { const char* stage; std::string bytes; FileLoad status; const char* then; } cases[] = {
-        { "Broken.", std::string("\x68\x02\0\0broken", 10), FileLoad::DAMAGED, KEPT_ASIDE },   // 616, no record
-        { "Newer.", std::string("\x69\x02\0\0", 4), FileLoad::NEWER, NOT_REGISTERED },         // 617
-        { "Empty.", "", FileLoad::MISSING, nullptr },
+    struct Case {
+        const char* stage;
+        std::string bytes;
+        bool        heldInView;         // another program holds the file while the view reads it
+        FileLoad    inView;
+        const char* thenInView;
+        bool        readAtStart;
+        const char* thenAtStart;        // what the start's box adds, if it shows one
+    } cases[] = {
+        { "Broken.", std::string("\x68\x02\0\0broken", 10), false, FileLoad::DAMAGED, KEPT_ASIDE, false, nullptr },
+        { "Newer.", std::string("\x69\x02\0\0", 4), false, FileLoad::NEWER, nullptr, false, NOT_REGISTERED },
+        { "Held.", std::string(), true, FileLoad::UNREADABLE, nullptr, true, nullptr },
+        { "Empty.", "", false, FileLoad::MISSING, nullptr, false, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stage);
         std::string path;
         ASSERT_TRUE(MakeRankingPath(path, GAME_FREE, c.stage));
-        ASSERT_TRUE(WriteFileText(path.c_str(), c.bytes));
-        std::string text = FileLoadText(path, c.status);
+        if (c.heldInView) {
+            ASSERT_TRUE(cRankingSet().SaveToFile(path.c_str()));
+        } else {
+            ASSERT_TRUE(WriteFileText(path.c_str(), c.bytes));
+        }
+        std::string text = FileLoadText(path, c.inView);
         std::string message = "MessageBox [エラー] " + text.substr(0, text.find('\n'));    // the log keeps its own line ends
+        HANDLE held = c.heldInView ? CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                                   : INVALID_HANDLE_VALUE;
         size_t mark = ReportLength();
-        EXPECT_FALSE(LoadStageRankings(GAME_FREE, c.stage));
-        EXPECT_FALSE(LoadStageRankings(GAME_FREE, c.stage));
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, c.stage, false));
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, c.stage, false));
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         std::string report = ReportAfter(mark);
-        EXPECT_EQ(CountText(report, message), c.then ? 1 : 0);
+        EXPECT_EQ(CountText(report, message), c.inView == FileLoad::MISSING ? 0 : 1) << report;
         for (const char* then : { KEPT_ASIDE, NOT_REGISTERED })
-            EXPECT_EQ(report.find(then) != std::string::npos, c.then == then) << then;
+            EXPECT_EQ(report.find(then) != std::string::npos, c.thenInView == then) << then;
         EXPECT_EQ(g_Rankings.m_vRankings.Count(), RANKING_GENRE_COUNT);
         EXPECT_EQ(g_Rankings.m_vRankings[RANKING_SCORE].m_vEntries[0].m_bUsed, 0);
+
+        mark = ReportLength();
+        EXPECT_EQ(LoadStageRankings(GAME_FREE, c.stage, true), c.readAtStart);
+        EXPECT_EQ(LoadStageRankings(GAME_FREE, c.stage, true), c.readAtStart);
+        report = ReportAfter(mark);
+        EXPECT_EQ(CountText(report, "MessageBox"), c.thenAtStart ? 1 : 0) << report;
+        if (c.thenAtStart) {
+            EXPECT_NE(report.find(c.thenAtStart), std::string::npos) << report;
+        }
         DeleteFileA(path.c_str());
     }
     EXPECT_EQ(s_nCloseRequests, 0);
@@ -262,7 +289,7 @@ TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndANewerOneInvitesNon
         SCOPED_TRACE(c.name);
         DeleteFileA(kept.c_str());
         ASSERT_TRUE(WriteFileText(path.c_str(), c.bytes));
-        EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+        EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str(), true));
         g_Option.m_nRankingReg = c.mode;
         g_Option.m_strName = "fix";
         g_PlayData.m_nTotalScore = 4321;
@@ -292,7 +319,7 @@ TEST_F(GameRun, ARegistrationKeepsADamagedRankingFileAsideAndANewerOneInvitesNon
     g_SceneManager.m_bRankings = rankings;
     DeleteFileA(path.c_str());
     DeleteFileA(kept.c_str());
-    EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    EXPECT_FALSE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str(), true));
     EXPECT_EQ(s_nCloseRequests, 0);
 }
 
@@ -308,7 +335,7 @@ TEST_F(GameRun, ARegistrationThatCannotBeWrittenLeavesTheRankingsAsTheFileHoldsT
     cRankingSet stored;
     stored.m_vRankings[RANKING_SCORE].Insert("old", 100);
     ASSERT_TRUE(stored.SaveToFile(path.c_str()));
-    ASSERT_TRUE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str()));
+    ASSERT_TRUE(LoadStageRankings(GAME_FREE, g_PlayData.m_strStageName.c_str(), true));
     int rankings = g_SceneManager.m_bRankings;
     g_SceneManager.m_bRankings = 1;
     g_Option.m_nRankingReg = RANKING_REG_HAND_FIXED;

@@ -284,29 +284,104 @@ TEST_F(InputTest, AnAbsentJoystickDoesNotHoldUpAnotherOne)
 }
 
 // Two commands on one key: the file is read as it stands, and the report log names each key they
-// share, also a default key that a command takes (its entry cannot be pressed) or answers to (its
-// joystick does not answer) where another command's key is.
+// share. A default key is a command's way out only where no other command holds it: an entry that
+// cannot be pressed onto such a key leaves the file unused (every command on its default key), and
+// a command of a joystick that does not answer has no key meanwhile. The log says once what is so.
 TEST_F(InputTest, AKeyThatTwoCommandsShareIsReported)
 {
     TestFolder folder;
+    const uint16_t buttonKeys[8] = { 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+    struct Case {
+        const char*              name;
+        uint32_t                 devices[4];         // of left, right, up, down; the buttons on the keyboard
+        uint16_t                 codes[4];
+        uint16_t                 button2, button4;   // the codes of buttons 2 and 4
+        std::vector<const char*> lines;              // the report log's, all of them
+        bool                     used;               // the file is used
+        std::set<int>            keys;               // held down
+        uint16_t                 direction, buttons; // then read
+    } cases[] = {
+        { "a file's own shared keys", { 8, 8, 8, 8 }, { VK_LEFT, VK_LEFT, VK_UP, VK_DOWN }, 'X', 'X',
+          { "left and right share the key Left; only left answers to it",
+            "button 2 and button 4 share the key X; it presses both" },
+          true, { VK_LEFT, 'X' }, DIR_LEFT, 2 | 8 },
+        { "right dead, its default key left's", { 8, 8, 8, 8 }, { VK_RIGHT, 0, VK_UP, VK_DOWN }, 'X', 'V',
+          { "right (keyboard code 0) cannot be pressed, and its default key Right is left's; the file is not used, "
+            "and every command answers to its default key" },
+          false, { VK_RIGHT }, DIR_RIGHT, 0 },
+        { "button 2 dead, its default key button 4's", { 8, 8, 8, 8 }, { VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN }, 0, 'X',
+          { "button 2 (keyboard code 0) cannot be pressed, and its default key X is button 4's; the file is not "
+            "used, and every command answers to its default key" },
+          false, { 'X' }, 0, 2 },
+        { "down's joystick absent, its default key up's", { 8, 8, 8, 0 }, { VK_LEFT, VK_RIGHT, VK_DOWN, AXIS_DOWN },
+          'X', 'V', { "until joystick 0 answers, down has no key: its default key Down is up's" },
+          true, { VK_DOWN }, DIR_UP, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateReport("Report_Game.txt");
+        uint32_t devices[12];
+        uint16_t codes[12];
+        for (int k = 0; k < 12; ++k) {
+            devices[k] = k < 4 ? c.devices[k] : KEY_DEVICE_KEYBOARD;
+            codes[k] = k < 4 ? c.codes[k] : k == 5 ? c.button2 : k == 7 ? c.button4 : buttonKeys[k - 4];
+        }
+        ASSERT_TRUE(SaveKeyConfig(devices, codes, 12, 1));
+        DefaultKeyConfig(g_KeyConfig);
+        ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+        std::string report = ReadFileText("Report_Game.txt");
+        report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
+        for (const char* line : c.lines) EXPECT_EQ(CountText(report, std::string("KeyConfig.dat : ") + line + "\n"), 1) << line << report;
+        EXPECT_EQ(CountText(report, "\n"), (int)c.lines.size()) << report;
+        EXPECT_EQ(g_KeyConfig.bUseConfig != 0, c.used);
+        s_Keys = c.keys;
+        Poll();
+        EXPECT_EQ(input.m_wDirection, c.direction);
+        EXPECT_EQ(input.m_wButton, c.buttons);
+    }
+
+    // A dead entry leaves the key it names: button 3, beyond the six entries the file counts, is
+    // no holder of button 7's default key D, which both take their default keys.
     CreateReport("Report_Game.txt");
-    const uint32_t devices[12] = { 8, 8, 8, 0, 8, 8, 8, 8, 8, 8, 8, 8 };
-    const uint16_t codes[12] = { VK_LEFT, VK_LEFT, VK_DOWN, AXIS_DOWN, 'Z', 0, 'C', 'X', 'A', 'S', 'D', 'F' };
-    ASSERT_TRUE(SaveKeyConfig(devices, codes, 12, 1));
+    const uint32_t keyboard[12] = { 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 'Z', 'X', 'D', 'V', 'A', 'S', 'D', 'F' };
+    ASSERT_TRUE(SaveKeyConfig(keyboard, codes, 6, 1));
     ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
     std::string report = ReadFileText("Report_Game.txt");
-    report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
-    for (const char* line : {
-             "KeyConfig.dat : left and right share the key Left; only left answers to it\n",
-             "KeyConfig.dat : up and down share the key Down while joystick 0 does not answer; only up answers to it\n",
-             "KeyConfig.dat : button 2 and button 4 share the key X; it presses both\n",
-         })
-        EXPECT_EQ(CountText(report, line), 1) << line << report;
-    EXPECT_EQ(CountText(report, "share the key"), 3) << report;
-    s_Keys = { VK_LEFT, 'X' };
-    Poll();
-    EXPECT_EQ(input.m_wDirection, DIR_LEFT);
-    EXPECT_EQ(input.m_wButton, 2 | 8);
+    EXPECT_EQ(CountText(report, "it takes its default key"), 6) << report;
+    EXPECT_EQ(CountText(report, "the file is not used"), 0) << report;
+    EXPECT_TRUE(g_KeyConfig.bUseConfig);
+}
+
+// A file of another size than a key configuration's: one cut short is not used, of a longer one
+// the first 108 bytes are read; the report log says which.
+TEST_F(InputTest, AKeyConfigurationOfAnotherSizeIsReported)
+{
+    TestFolder folder;
+    const uint32_t devices[12] = { 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8 };
+    const uint16_t codes[12] = { 'J', 'L', 'I', 'K', 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F' };
+    ASSERT_TRUE(SaveKeyConfig(devices, codes, 12, 1));
+    const std::string whole = ReadFileText("KeyConfig.dat");
+    struct Case { std::string bytes; const char* line; bool used; } cases[] = {
+        { whole.substr(0, 106), "KeyConfig.dat : 106 bytes, not the 108 of a key configuration; it is not used, and "
+                                "every command answers to its default key\n", false },
+        { whole + "more", "KeyConfig.dat : longer than the 108 bytes of a key configuration; its first 108 are read\n",
+          true },
+        { whole, nullptr, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        CreateReport("Report_Game.txt");
+        ASSERT_TRUE(WriteFileText("KeyConfig.dat", c.bytes));
+        ASSERT_TRUE(ReadKeyConfig("KeyConfig.dat", g_KeyConfig));
+        std::string report = ReadFileText("Report_Game.txt");
+        report.erase(std::remove(report.begin(), report.end(), '\r'), report.end());
+        EXPECT_EQ(report, c.line ? c.line : "");
+        EXPECT_EQ(g_KeyConfig.bUseConfig != 0, c.used);
+        s_Keys = { 'L' };
+        Poll();
+        EXPECT_EQ(input.m_wDirection, c.used ? DIR_RIGHT : 0);
+    }
 }
 
 TEST_F(InputTest, AMissingKeyConfigurationIsReportedAndTheDefaultsUseTheFixedMapping)

@@ -53,24 +53,29 @@ TEST(DisplayWait, AsksUntilDoneRestingAMillisecondBetweenAsksForAtMostTheLimit)
 
 // Each present waits for the display's frame before the last through that wait (the display is
 // asked without blocking): a present back on a waiting lock or a plain present would ask no clock.
-// The tests' displays draw on the program's own thread and are done at every ask.
+// Direct3D's present asks for itself as well, so from its third present on (a frame before the last
+// to wait for) each asks twice. The tests' displays draw on the program's own thread and are done
+// at every ask.
 TEST(DisplayWait, EachPresentWaitsForTheDisplayWithoutSpinning)
 {
     for (Renderer renderer : { Renderer::Direct3D, Renderer::DirectDraw }) {
         SCOPED_TRACE(RendererName(renderer));
         TestDisplay display(renderer);
         ASSERT_TRUE(display.Opened());
+        const int PRESENTS = 6;
+        std::vector<int> asks;
         TestWaitClock clock;
-        const int PRESENTS = 4;
         for (int i = 0; i < PRESENTS; ++i) {
+            int before = clock.Asks();
             DDClearRGB(&BackBuffer, 0xFF000000 | RED_RGB);
             if (renderer == Renderer::Direct3D) {
                 EXPECT_EQ(DDPresent(60, 0, nullptr), 1);
             } else {
                 DDPresentToWindow(60);
             }
+            asks.push_back(clock.Asks() - before);
         }
-        EXPECT_GE(clock.Asks(), PRESENTS);
+        for (int i = 2; i < PRESENTS; ++i) EXPECT_GE(asks[i], renderer == Renderer::Direct3D ? 2 : 1) << "present " << i;
         EXPECT_EQ(clock.Spins(), 0);
     }
 }

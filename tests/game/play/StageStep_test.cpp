@@ -151,6 +151,25 @@ TEST(StageStepTest, TheBlockItemIsGivenAfterTheShotsAndTheVanishAreas)
     EXPECT_TRUE(s.world.play.m_vShotFactions[0].empty());
 }
 
+// A block's item that takes the player's last HP is a miss that sounds as every other.
+TEST(StageStepTest, ABlockItemThatTakesThePlayersLastHPIsAMissWithItsSound)
+{
+    StandingPlayer s;
+    SoundingItemPalette palette;
+    cEdCommand takeHP;                                      // ステータスの操作: the taker's HP := 0
+    takeHP.m_nSet = COMMAND_SET_ITEM;
+    takeHP.m_nKind = CMD_STATUS - ITEM_CMD_KIND_OFFSET;
+    takeHP.m_vParam.Reset(GetCommandRow(COMMAND_SET_ITEM, takeHP.m_nKind).nParams);
+    takeHP.m_vParam.At(4) = 1;
+    takeHP.m_vParam.At(7) = 0;
+    palette.items[0].m_vCommand.push_back(takeHP);
+    s.floor->m_nItemPalette = PALETTE_COMMON;
+    s.floor->m_nItemIndex = 0;
+    s.world.play.vSystemSounds.clear();
+    EXPECT_EQ(s.world.Frame(), FRAME_MISSED);
+    EXPECT_EQ(std::count(s.world.play.vSystemSounds.begin(), s.world.play.vSystemSounds.end(), SE_MISS), 1);
+}
+
 TEST(StageStepTest, TheTimeLimitCountsSecondsAndItsEndIsAMiss)
 {
     StandingPlayer s;
