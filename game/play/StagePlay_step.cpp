@@ -140,12 +140,10 @@ PlayResult cStagePlay::RunSubStep(int j)
     if (m_nSubStep == 1 && !player.m_bDead) RemoveVanished();
     if (player.m_bDead) return PLAY_CONTINUE;
     result = TakeBlockItem(player);
-    if (result != PLAY_CONTINUE) return result;
-    result = CheckHits();
-    if (result == PLAY_MISS) PlaySE(SE_MISS);
-    if (result != PLAY_CONTINUE) return result;
-    if (player.m_bDead) return PLAY_CONTINUE;
-    result = CheckItems(player);
+    if (result == PLAY_CONTINUE) result = CheckHits();
+    if (result == PLAY_CONTINUE && !player.m_bDead) result = CheckItems(player);
+    // The hero's death sounds however it comes: by a hit, or by an item touched or stood on, as
+    // by a fall or the same item taken by a command.
     if (result == PLAY_MISS) PlaySE(SE_MISS);
     return result;
 }
