@@ -177,17 +177,19 @@ bool cStagePlay::SetupRun(cPlayStage& stage, const cPlayStage& placed)
 void cStagePlay::BuildShotPrecision(cVector<int>& steps, int nSubSteps, int nPrecision)
 {
     steps.Reset(nSubSteps > 0 ? nSubSteps : 0);
-    if (nPrecision == 0) {
+    // As many tests as sub-steps or more is every sub-step; a negative precision (only a damaged
+    // file holds one) would spread them before the frame, so it counts as the finest too.
+    if (nPrecision <= 0 || nPrecision >= nSubSteps) {
         steps.Fill(1);
         return;
     }
     double s = (double)nSubSteps / nPrecision;
     int set = 0;
-    for (int k = 0; (int)(k * s) < nSubSteps && k < nSubSteps; ++k) {
+    for (int k = 0; (int)(k * s) < nSubSteps; ++k) {
         steps[(int)(k * s)] = 1;
         ++set;
     }
-    if (set < nPrecision && nSubSteps > 0) steps[nSubSteps - 1] = 1;
+    if (set < nPrecision) steps[nSubSteps - 1] = 1;
 }
 
 void cStagePlay::PlaceItem(int x, int y, const cEdItem& record)

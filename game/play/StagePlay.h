@@ -97,7 +97,7 @@ public:
     bool SetupRun(cPlayStage& stage, const cPlayStage& placed);
     bool SetupRun(cPlayStage& stage)        { return SetupRun(stage, stage); }
     // The sub-steps of a frame in which characters and shots meet: every one for precision 0,
-    // else precision of them spread over the frame (the last one always among them).
+    // else precision of them spread over the frame from the first.
     static void BuildShotPrecision(cVector<int>& steps, int nSubSteps, int nPrecision);
     // Every character in the list of its faction, the player first.
     void BuildFactionLists();

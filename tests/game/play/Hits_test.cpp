@@ -619,3 +619,28 @@ TEST(HitsTest, ShotsHitOnlyInTheSubStepsOfTheirPrecision)
         EXPECT_EQ(play.m_lShots.size(), marked ? 0u : 1u);
     }
 }
+
+// The sub-steps in which shots meet characters: the precision's tests spread over the frame; as
+// many tests as sub-steps or more, or a negative precision that only a damaged stage file holds,
+// test every sub-step.
+TEST(HitsTest, TheShotPrecisionSpreadsItsTestsOverTheFrame)
+{
+    struct Case {
+        int              subSteps, precision;
+        std::vector<int> steps;
+    } cases[] = {
+        { 10, 3, { 1, 0, 0, 1, 0, 0, 1, 0, 0, 0 } },
+        { 10, 4, { 1, 0, 1, 0, 0, 1, 0, 1, 0, 0 } },
+        { 10, 0, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } },
+        { 3, 2, { 1, 1, 0 } },
+        { 4, 5, { 1, 1, 1, 1 } },
+        { 10, 20, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } },
+        { 10, -1, { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.subSteps << " sub-steps, precision " << c.precision);
+        cVector<int> steps;
+        cStagePlay::BuildShotPrecision(steps, c.subSteps, c.precision);
+        EXPECT_EQ(std::vector<int>(steps.begin(), steps.end()), c.steps);
+    }
+}

@@ -5,6 +5,7 @@
 // other; a block's item is the one under the player's feet.
 #include "tests/game/play/PlayWorld.h"
 #include "game/data/PlayData.h"
+#include "game/play/Shot.h"
 #include "model/CommandTable.h"
 #include "model/ProjectRefs.h"
 #include <gtest/gtest.h>
@@ -151,25 +152,6 @@ TEST(StageStepTest, TheBlockItemIsGivenAfterTheShotsAndTheVanishAreas)
     EXPECT_TRUE(s.world.play.m_vShotFactions[0].empty());
 }
 
-// A block's item that takes the player's last HP is a miss that sounds as every other.
-TEST(StageStepTest, ABlockItemThatTakesThePlayersLastHPIsAMissWithItsSound)
-{
-    StandingPlayer s;
-    SoundingItemPalette palette;
-    cEdCommand takeHP;                                      // ステータスの操作: the taker's HP := 0
-    takeHP.m_nSet = COMMAND_SET_ITEM;
-    takeHP.m_nKind = CMD_STATUS - ITEM_CMD_KIND_OFFSET;
-    takeHP.m_vParam.Reset(GetCommandRow(COMMAND_SET_ITEM, takeHP.m_nKind).nParams);
-    takeHP.m_vParam.At(4) = 1;
-    takeHP.m_vParam.At(7) = 0;
-    palette.items[0].m_vCommand.push_back(takeHP);
-    s.floor->m_nItemPalette = PALETTE_COMMON;
-    s.floor->m_nItemIndex = 0;
-    s.world.play.vSystemSounds.clear();
-    EXPECT_EQ(s.world.Frame(), FRAME_MISSED);
-    EXPECT_EQ(std::count(s.world.play.vSystemSounds.begin(), s.world.play.vSystemSounds.end(), SE_MISS), 1);
-}
-
 TEST(StageStepTest, TheTimeLimitCountsSecondsAndItsEndIsAMiss)
 {
     StandingPlayer s;
@@ -191,6 +173,51 @@ TEST(StageStepTest, TheTimeLimitCountsSecondsAndItsEndIsAMiss)
     EXPECT_EQ(std::count(s.world.play.vSystemSounds.begin(), s.world.play.vSystemSounds.end(), SE_MISS), 1);
     EXPECT_EQ(s.world.play.m_nPlayFrames, 130);
     EXPECT_EQ(s.world.play.m_nPlayTime, 130 * 100 / 60);
+}
+
+// The hero's death sound plays once however the hero dies in a sub-step: by a shot, by an item it
+// touches, by the item of the block it stands on.
+TEST(StageStepTest, TheHerosDeathSoundsOnceHoweverItComes)
+{
+    cEdCommand takeHP;                                      // an item effect: the taker's HP := 0
+    takeHP.m_nSet = COMMAND_SET_ITEM;
+    takeHP.m_nKind = CMD_STATUS - ITEM_CMD_KIND_OFFSET;
+    takeHP.m_vParam.Reset(GetCommandRow(COMMAND_SET_ITEM, takeHP.m_nKind).nParams);
+    takeHP.m_vParam.At(4) = 1;
+    SoundingItemPalette palette;
+    palette.items[0].m_vCommand.push_back(takeHP);
+    enum Cause { SHOT, TOUCHED_ITEM, BLOCK_ITEM };
+    const char* const names[] = { "a shot", "an item touched", "the item of the block stood on" };
+    for (Cause cause : { SHOT, TOUCHED_ITEM, BLOCK_ITEM }) {
+        SCOPED_TRACE(names[cause]);
+        StandingPlayer s;
+        cTestStagePlay& play = s.world.play;
+        if (cause == SHOT) {
+            cEdShot def;
+            def.m_bSameFaction = 0;
+            def.m_nFaction = (uint8_t)((s.player->m_nSide + 1) % FACTION_COUNT);
+            def.m_nPower = 999;
+            def.m_nGraphicNo = 1;
+            cFireSpec spec;
+            spec.nX = (int)s.player->m_dX;
+            spec.nY = (int)s.player->m_dY;
+            play.m_lShots.emplace_back();
+            cShot& shot = play.m_lShots.back();
+            shot.Setup(play.m_nShotIdCounter++, *s.player, 0, def, spec);
+            play.m_vShotFactions.At(def.m_nFaction).push_back(&shot);
+        } else if (cause == TOUCHED_ITEM) {
+            cItem item;
+            item.SetupTemporary(palette.items[0]);
+            item.SetMapPosition(5, 9);
+            play.m_lItems.push_back(item);
+        } else {
+            s.floor->m_nItemPalette = PALETTE_COMMON;
+            s.floor->m_nItemIndex = 0;
+        }
+        play.vSystemSounds.clear();
+        EXPECT_EQ(s.world.Frame(), FRAME_MISSED);
+        EXPECT_EQ(std::count(play.vSystemSounds.begin(), play.vSystemSounds.end(), SE_MISS), 1);
+    }
 }
 
 TEST(StageStepTest, ACharacterKilledByAFlowBeforeTheStartDiesAsAnyOther)
