@@ -9,6 +9,7 @@
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
+#include "editor/app/ProjectOptionSheet.h"
 #include "editor/app/TestPlay.h"
 #include "editor/shared/UnfinishedPaletteSave.h"
 #include "model/EditorGlobals.h"
@@ -225,6 +226,18 @@ bool cStageWnd::ConfirmSave()
         if (answer == IDCANCEL) return false;
         if (answer == IDYES && !SaveCommonPalette()) return false;
     }
+    return true;
+}
+
+bool cStageWnd::ConfirmClose()
+{
+    if (!ConfirmSave()) return false;
+    if (!ProjectOptionsSaved() && !SaveProjectOptionsAsking(m_hWnd) &&
+        MessageBoxOwned(m_hWnd,
+                        "プロジェクトオプションの変更を保存していません。\n保存しないで終了すると、その変更はなくなります。\n終了しますか？",
+                        "保存確認", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    m_bOptionsSettled = true;
     return true;
 }
 

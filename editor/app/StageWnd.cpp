@@ -553,7 +553,7 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CLOSE) {
         // The base would end the dialog before the stage was saved.
-        if (ConfirmSave()) DestroyWindow(g_hMainWnd);
+        if (ConfirmClose()) DestroyWindow(g_hMainWnd);
         return TRUE;
     }
     if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -567,7 +567,7 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hWnd, &rc);
         EditConfig.m_WindowPos[WINPOS_STAGE].Set(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
         auto options = [](cDataStream& stream) { return WriteProjectOptions(StageEdit.m_CommonChanges, stream); };
-        if (FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true, options) &&
+        if (!m_bOptionsSettled && FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true, options) &&
             !SaveProjectOptions(StageEdit.m_CommonChanges))
             ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
         if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
