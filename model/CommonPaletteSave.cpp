@@ -13,6 +13,7 @@
 #include "model/StageFile.h"
 #include <windows.h>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -33,17 +34,29 @@ const char RENUMBER[] = "renumber";
 const char DATABASE_DROP[] = "database";
 // The files a save set aside or a journal that could not tell left outside the palette's numbering.
 // The first form named each old file alone; the second adds the size and checksum of the bytes it
-// holds in the old numbering, and a file is renumbered only while it still holds them.
+// holds in the old numbering, and a file is renumbered only while it still holds them. The third
+// ends with the checksum of every byte before its last line, so that a changed digit (which the
+// second would take for a file written since) is named as damage.
 const char NUMBERING[] = "data\\work\\CommonPalette.numbering";
 const char NUMBERING_HEADER_1[] = "Vornelda files in another numbering 1";
-const char NUMBERING_HEADER[] = "Vornelda files in another numbering 2";
+const char NUMBERING_HEADER_2[] = "Vornelda files in another numbering 2";
+const char NUMBERING_HEADER[] = "Vornelda files in another numbering 3";
 const char OLD_FILE[] = "old";
 const char UNKNOWN_FILE[] = "unknown";
 const char ANY_STAGE[] = "*";
 
 std::function<bool(int)> s_Stop, s_BringInStop;
+// The journal this program wrote and has not closed: a finish of it puts in place what the
+// program already holds, which follows nothing more. A stop for a test is a kill: the program
+// that comes next did not write it.
+bool s_bOwnJournal = false;
 
-bool StopsAt(int step) { return s_Stop && s_Stop(step); }
+bool StopsAt(int step)
+{
+    if (!s_Stop || !s_Stop(step)) return false;
+    s_bOwnJournal = false;
+    return true;
+}
 
 std::string PreparedPath(size_t n) { return std::string(PREPARED_FOLDER) + "\\" + std::to_string(n) + ".new"; }
 
@@ -62,6 +75,8 @@ Fingerprint FingerprintOf(const std::vector<uint8_t>& bytes)
     for (uint8_t b : bytes) print.nSum = (print.nSum ^ b) * 1099511628211ull;
     return print;
 }
+
+Fingerprint s_OwnJournal;
 
 bool FingerprintOfFile(const std::string& path, Fingerprint& print)
 {
@@ -147,6 +162,7 @@ struct JournalEntry {
 
 // A journal as read: its entries and, from the third form on, the renumbering the save made.
 struct Journal {
+    Fingerprint               print;        // of its text, by which this program knows its own
     std::vector<JournalEntry> vEntries;
     bool                      bRenumbering = false;
     cCommonPaletteChanges     renumbering;
@@ -162,8 +178,23 @@ bool ParseNumber(const std::string& text, uint64_t& value, int base)
 {
     if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
     char* end = nullptr;
+    errno = 0;
     value = strtoull(text.c_str(), &end, base);
-    return end && *end == '\0';
+    return end && *end == '\0' && errno != ERANGE;
+}
+
+// The last line of a record of the third form: the end word and the checksum of the text before it.
+std::string SealOf(const std::string& text)
+{
+    return FormatText("%s\t%016llx", JOURNAL_END,
+                      (unsigned long long)FingerprintOf(std::vector<uint8_t>(text.begin(), text.end())).nSum);
+}
+
+// True when the last line seals every byte before it.
+bool Sealed(const std::vector<uint8_t>& bytes, const std::string& lastLine)
+{
+    size_t body = bytes.size() - lastLine.size() - 1;
+    return lastLine == SealOf(std::string(bytes.begin(), bytes.begin() + body));
 }
 
 std::vector<std::string> SplitAt(const std::string& line, char separator)
@@ -316,9 +347,23 @@ bool FitsTheProject(const Journal& journal)
     };
     bool renumbers = false;
     for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind) renumbers |= !journal.renumbering.KindMap(kind).empty();
+    // A save renumbers the palette or lowers データ数, never both at once.
+    if (renumbers && !journal.drop.IsEmpty()) return false;
     if (renumbers) {
         const JournalEntry* lpPalette = entryOf(TargetKind::COMMON_PALETTE, -1);
         if (!lpPalette) return false;
+        // While the palette it renumbers is still on disk, each renumbering maps every entry of it:
+        // one shorter would leave the entries after its end on their numbers, among those it maps.
+        cEdCommonPalette before;
+        FileLoad onDisk = FileLoad::MISSING;
+        if (WrittenFileOf(*lpPalette) == lpPalette->strPrepared &&
+            before.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE], &onDisk) && onDisk == FileLoad::OK) {
+            const int counts[ENTRY_KIND_COUNT] = { before.m_vBlock.Count(), before.m_vChara.Count(), before.m_vItem.Count() };
+            for (int kind = 0; kind < ENTRY_KIND_COUNT; ++kind) {
+                const IndexMap& map = journal.renumbering.KindMap(kind);
+                if (!map.empty() && (int)map.size() != counts[kind]) return false;
+            }
+        }
         std::string written = WrittenFileOf(*lpPalette);
         cEdCommonPalette saved;
         FileLoad status = FileLoad::MISSING;
@@ -362,6 +407,7 @@ JournalRead ReadJournal(Journal& journal)
     FileLoad status = FileLoad::MISSING;
     if (!ReadWholeFile(JOURNAL, bytes, &status)) return status == FileLoad::MISSING ? JournalRead::NONE : JournalRead::DAMAGED;
     bool parsed = ParseJournal(bytes, journal);
+    journal.print = FingerprintOf(bytes);
     if (parsed && journal.vEntries.size() <= most && FitsTheProject(journal)) return JournalRead::READ;
     if (journal.vEntries.size() > most)
         WriteReport("%s : names more files than a common palette save of this project writes", JOURNAL);
@@ -379,7 +425,10 @@ bool WriteJournal(const std::vector<JournalEntry>& entries, const cCommonPalette
                            (unsigned long long)entry.print.nSize, (unsigned long long)entry.print.nSum);
     text += RenumberingLines(renumbering, drop);
     text += std::string(JOURNAL_END) + "\n";
-    return WriteFileReplacing(JOURNAL, text.data(), text.size());
+    if (!WriteFileReplacing(JOURNAL, text.data(), text.size())) return false;
+    s_bOwnJournal = true;
+    s_OwnJournal = FingerprintOf(std::vector<uint8_t>(text.begin(), text.end()));
+    return true;
 }
 
 // A path as a key that names the same file whatever its case or its way there.
@@ -513,6 +562,7 @@ bool PutEntriesInPlace(std::vector<JournalEntry>& entries, std::vector<std::stri
 // The journal and its folder go once every file is in place or recorded.
 void CloseJournal()
 {
+    s_bOwnJournal = false;
     if (!DeleteFileA(JOURNAL)) WriteReport("%s : could not be deleted", JOURNAL);
     RemovePreparedFiles();
 }
@@ -605,9 +655,11 @@ bool ReadNumberingRecord(NumberingRecord& record)
     size_t most = 0;
     std::vector<std::string> lines;
     bool read = ((uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow) <= 2 * LongestJournal(most) &&
-                ReadWholeFile(NUMBERING, bytes, &status) && SplitLines(bytes, lines) && lines.size() >= 2 &&
-                (lines.front() == NUMBERING_HEADER || lines.front() == NUMBERING_HEADER_1) && lines.back() == JOURNAL_END;
-    bool printed = read && lines.front() == NUMBERING_HEADER;
+                ReadWholeFile(NUMBERING, bytes, &status) && SplitLines(bytes, lines) && lines.size() >= 2;
+    int form = !read ? 0 : lines.front() == NUMBERING_HEADER ? 3 : lines.front() == NUMBERING_HEADER_2 ? 2 : lines.front() == NUMBERING_HEADER_1 ? 1 : 0;
+    read = form == 3 ? Sealed(bytes, lines.back()) : form != 0 && lines.back() == JOURNAL_END;
+    bool printed = read && form >= 2;
+    if (read && form < 3) record.bTidy = false;     // written in the third form before anything acts
     std::unordered_set<std::string> named;
     for (size_t i = 1; read && i + 1 < lines.size(); ++i) {
         std::vector<std::string> fields = SplitAt(lines[i], '\t');
@@ -660,7 +712,7 @@ bool WriteNumberingRecord(NumberingRecord& record)
     }
     if (record.bAnyStage) text += std::string(UNKNOWN_FILE) + "\t" + ANY_STAGE + "\n";
     for (const std::string& file : record.vUnknown) text += std::string(UNKNOWN_FILE) + "\t" + file + "\n";
-    text += std::string(JOURNAL_END) + "\n";
+    text += SealOf(text) + "\n";
     if (!CreateFoldersOf(NUMBERING) || !WriteFileReplacing(NUMBERING, text.data(), text.size())) {
         WriteReport("%s : could not be written", NUMBERING);
         return false;
@@ -880,8 +932,9 @@ void LeftOutside(const std::vector<JournalEntry>& entries, std::vector<std::stri
     }
 }
 
-// The journal read and checked; with move, what can be put in place is.
-CommonPaletteFinish ExamineJournal(bool move)
+// The journal read and checked; with move, what can be put in place is, as far as what the
+// program holds allows (HeldDocuments).
+CommonPaletteFinish ExamineJournal(bool move, HeldDocuments held = HeldDocuments::NOTHING)
 {
     CommonPaletteFinish finish;
     Journal journal;
@@ -926,6 +979,19 @@ CommonPaletteFinish ExamineJournal(bool move)
         finish.aside = SetAsideCommonPaletteSave();
         return finish;
     }
+    // Another run's palette put in place under documents read before it: they follow its
+    // renumbering, which the journal must record, and edits of the palette before it would be lost.
+    bool own = s_bOwnJournal && journal.print == s_OwnJournal;
+    bool palettePending = std::any_of(entries.begin(), entries.end(), [](const JournalEntry& entry) {
+        return entry.kind == TargetKind::COMMON_PALETTE && entry.state == EntryState::PREPARED;
+    });
+    if (!own && palettePending && journal.drop.IsEmpty() &&
+        (held == HeldDocuments::PALETTE_EDITED || (held == HeldDocuments::DOCUMENTS && !journal.bRenumbering))) {
+        WriteReport("%s : its common palette would replace the one the program holds %s; nothing was put in place", JOURNAL,
+                    held == HeldDocuments::PALETTE_EDITED ? "with edits not saved" : "without a renumbering to follow");
+        finish.bPaletteKept = true;
+        return finish;
+    }
     for (const std::string& lost : finish.vLost)
         WriteReport("%s : neither its prepared file nor the file a common palette save put in place is there", lost.c_str());
     for (const std::string& unknown : finish.vUnknown)
@@ -933,6 +999,16 @@ CommonPaletteFinish ExamineJournal(bool move)
     PutEntriesInPlace(entries, finish.vDone, finish.vLeft, -1);
     for (const std::string& done : finish.vDone)
         WriteReport("%s : put in place, finishing a common palette save cut short", done.c_str());
+    if (!own && held != HeldDocuments::NOTHING) {
+        for (const std::string& done : finish.vDone) {
+            bool palette = KindOfTarget(done) == TargetKind::COMMON_PALETTE;
+            finish.bPaletteReplaced |= palette && journal.drop.IsEmpty();
+            if (palette) finish.renumbering = journal.renumbering;
+            if (KindOfTarget(done) == TargetKind::DATABASE) finish.vDatabaseDone.push_back(done);
+            finish.bPlacedUnder |= palette || !journal.drop.IsEmpty();
+        }
+        if (finish.bPlacedUnder) finish.drop = journal.drop;
+    }
     if (!finish.vLeft.empty()) return finish;
     std::vector<std::string> old, unknown, unknownOld;
     LeftOutside(entries, old, unknown);
@@ -1059,7 +1135,37 @@ bool CommonPaletteHeld()
     return false;
 }
 
-CommonPaletteFinish FinishCommonPaletteSave() { return ExamineJournal(true); }
+CommonPaletteFinish FinishCommonPaletteSave(HeldDocuments held) { return ExamineJournal(true, held); }
+
+void FollowPlacedSave(const CommonPaletteFinish& finish, cEdStage* lpOpenStage)
+{
+    if (!finish.bPlacedUnder) return;
+    if (finish.bPaletteReplaced) {
+        // The palette held had no edits (else it was not replaced): the saved one is read as it is.
+        cEdCommonPalette saved;
+        FileLoad status = FileLoad::MISSING;
+        if (saved.LoadFromFile(ProjectPaths[PATH_COMMON_PALETTE], &status) && status == FileLoad::OK) {
+            CommonPalette = saved;
+            CommonPalette.Fix();
+        }
+        ForEachDefaultRecord(PrjOption, [&](const std::string&, auto& defaults) { defaults.MapPaletteRefs(finish.renumbering); });
+        if (lpOpenStage) FollowChanges(*lpOpenStage, finish.renumbering);
+    }
+    for (const std::string& path : finish.vDatabaseDone) {
+        int list = DatabaseListOfPath(path);
+        FileLoad status = FileLoad::MISSING;
+        if (list >= 0 && !g_Database.LoadListFile((DatabaseList)list, path.c_str(), &status))
+            WriteReport("%s : could not be read again after it was put in place", path.c_str());
+    }
+    if (!finish.drop.IsEmpty()) {
+        // Each mapping leaves a reference it mapped as it is: one already in the new numbering stays.
+        MapPaletteDatabaseRefs(CommonPalette.Lists(), finish.drop);
+        MapDefaultDatabaseRefs(PrjOption, finish.drop);
+        g_System.MapDatabaseRefs(finish.drop);
+        if (lpOpenStage) MapStageDatabaseRefs(*lpOpenStage, finish.drop);
+    }
+    WriteReport("%s : what the program holds was brought into the numbering the save put in place", JOURNAL);
+}
 
 CommonPaletteFinish CheckCommonPaletteSave() { return ExamineJournal(false); }
 
@@ -1071,8 +1177,19 @@ std::vector<std::string> UnknownAfterFinish(const CommonPaletteFinish& finish)
 {
     std::vector<std::string> unknown = finish.vUnknown;
     if (!finish.vLost.empty() && finish.vRenumbered.empty() && finish.vStillOld.empty())
-        unknown.insert(unknown.end(), finish.vLost.begin(), finish.vLost.end());
+        for (const std::string& lost : finish.vLost)
+            if (KindOfTarget(lost) != TargetKind::DATABASE) unknown.push_back(lost);
     return unknown;
+}
+
+// The database files whose lowered list was lost: they keep the entries the drop cut off, which
+// nothing names any more.
+std::vector<std::string> DatabaseFilesLost(const CommonPaletteFinish& finish)
+{
+    std::vector<std::string> lost;
+    for (const std::string& file : finish.vLost)
+        if (KindOfTarget(file) == TargetKind::DATABASE) lost.push_back(file);
+    return lost;
 }
 
 // The lists of a save set aside, after its first lines.
@@ -1144,6 +1261,9 @@ std::string CommonPaletteFinishText(const CommonPaletteFinish& finish)
     std::vector<std::string> unknown = UnknownAfterFinish(finish);
     AppendList(text, "\n次のファイルは、保存途中のデータがなくなっていて、その記録からは、新しいデータの並びになったかどうか分かりません！\n",
                unknown);
+    AppendList(text, "\n次のデータベースのファイルは、保存途中のデータがなくなっていたので、データ数を減らす前のままです"
+                     "（減らしたデータは、どのファイルからも指されていません）：\n",
+               DatabaseFilesLost(finish));
     if (!stillOld.empty())
         text += "\nまだ書き換えられないファイルは、開くときやプロジェクトのチェック（projcheck --rewrite）で書き換えます。";
     if (!unknown.empty())
@@ -1415,11 +1535,12 @@ private:
 };
 
 // An earlier change cut short is finished first, and the files a change set aside left behind are
-// brought in; true when the project is free for a new change.
-bool ReadyForChange(CommonPaletteSave& result)
+// brought in; true when the project is free for a new change. What that finish put in place under
+// the documents held is followed by them before anything is written from them.
+bool ReadyForChange(CommonPaletteSave& result, HeldDocuments held)
 {
-    result.earlier = FinishCommonPaletteSave();
-    if (result.earlier.Unfinished()) return false;
+    result.earlier = FinishCommonPaletteSave(held);
+    if (result.earlier.Unfinished() || result.earlier.bPlacedUnder) return false;
     // A file left behind by a save set aside follows that save's renumbering, not this one's.
     result.stillOld = BringInOldNumbering();
     return result.stillOld.vLeft.empty();
@@ -1444,10 +1565,10 @@ private:
 
 } // namespace
 
-CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes)
+CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes, HeldDocuments held)
 {
     CommonPaletteSave result;
-    if (!ReadyForChange(result)) return result;
+    if (!ReadyForChange(result, held)) return result;
     const char* palettePath = ProjectPaths[PATH_COMMON_PALETTE];
     if (changes.IsEmpty()) {
         result.bSaved = !IsReadOnlyFile(palettePath) && CommonPalette.SaveToFile(palettePath);
@@ -1473,10 +1594,10 @@ CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& change
     return result;
 }
 
-CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop)
+CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop, HeldDocuments held)
 {
     CommonPaletteSave result;
-    if (!ReadyForChange(result)) return result;
+    if (!ReadyForChange(result, held)) return result;
     cPreparedChange change(result, "the database was not saved");
     // The files as stored (in the numbering of the palette on disk), each with the dropped
     // references as the question said.

@@ -86,11 +86,23 @@ struct CommonPaletteFinish {
     std::vector<std::string> vStillOld;         // "file : why": lost ones that could not be yet (recorded)
     std::vector<std::string> vPending;          // a check: files still to be put in place
     std::vector<std::string> vOrphans;          // a check: prepared files of a save that never reached its journal
+    // The save is another run's and its common palette is still to be put in place, but the
+    // program holds the palette before it edited (or the journal does not record its renumbering,
+    // so that nothing held could follow): nothing was put in place, and the journal waits.
+    bool                     bPaletteKept = false;
+    // Files of another run's save were put in place now: what the program read before them is in
+    // the numbering before it, and follows through FollowPlacedSave before anything is written
+    // from it. The renumbering is the save's when it put the common palette in place now.
+    bool                     bPlacedUnder = false;
+    bool                     bPaletteReplaced = false;  // a palette save's common palette among them
+    cCommonPaletteChanges    renumbering;
+    cDatabaseDrop            drop;
+    std::vector<std::string> vDatabaseDone;     // the database files among vDone
 
     // The journal is still there and waits for the author.
     bool Unfinished() const
     {
-        return bDamaged || !vRefused.empty() || !vLeft.empty() || (bPaletteLost && !aside.bDone);
+        return bDamaged || bPaletteKept || !vRefused.empty() || !vLeft.empty() || (bPaletteLost && !aside.bDone);
     }
     // Files do not follow the palette on disk, or may not: the author's box is a warning.
     bool LeavesOthers() const;
@@ -117,10 +129,18 @@ struct CommonPaletteSave {
                                                 // be brought in (vLeft), nothing was saved
 };
 
+// What a program holds of the project while an unfinished save of another run is finished:
+// NOTHING before it has read the project (the editor's start, projcheck); DOCUMENTS, which follow
+// the save's renumbering once it is put in place (FollowPlacedSave); PALETTE_EDITED, edits of the
+// common palette before that save, which its palette would replace: it is not put in place.
+enum class HeldDocuments { NOTHING, DOCUMENTS, PALETTE_EDITED };
+
 // Saves the common palette with the files that follow the changes; a save of an earlier run that
-// was cut short is finished first, and when it cannot be, nothing is saved. With no change recorded
-// only the palette is written.
-CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes);
+// was cut short is finished first, and when it cannot be, nothing is saved. When that finish put
+// files in place under the documents held (bPlacedUnder), nothing is saved either: they follow
+// first. With no change recorded only the palette is written.
+CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& changes,
+                                             HeldDocuments held = HeldDocuments::NOTHING);
 
 // A lowered データ数 (the database in memory holds the lists as lowered) saved as one change with
 // every file that names the dropped entries: the ten database files, the system settings, the common
@@ -128,12 +148,17 @@ CommonPaletteSave SaveCommonPaletteWithFiles(const cCommonPaletteChanges& change
 // those references as the question said, through the same journal as the palette's save (so a kill
 // at any step leaves all or nothing, and the same finish and way out). An unfinished save stops it.
 // Once it is made the database's own references in memory follow; a refusal leaves them as they were.
-CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop);
+CommonPaletteSave SaveDatabaseWithFiles(const cDatabaseDrop& drop, HeldDocuments held = HeldDocuments::NOTHING);
 
 // Finishes a save cut short after its journal was written (the next start of the editor and
 // projcheck --rewrite call it before they read the project); prepared files that a save cut
 // short before its journal left are removed. The report log tells what was done.
-CommonPaletteFinish FinishCommonPaletteSave();
+CommonPaletteFinish FinishCommonPaletteSave(HeldDocuments held = HeldDocuments::NOTHING);
+// Brings the project's documents in memory (the common palette, the project options, the system
+// settings, the database and the open stage, when one is given) into the numbering a finish put in
+// place under them (bPlacedUnder): the palette and the database files put in place are read
+// again, the rest is mapped with the save's own renumbering and lowered lists.
+void FollowPlacedSave(const CommonPaletteFinish& finish, cEdStage* lpOpenStage);
 // The same reading and checks, with nothing changed on disk.
 CommonPaletteFinish CheckCommonPaletteSave();
 // The author's message about a finished or undone save; empty when there was none, or when the

@@ -71,12 +71,14 @@ bool LoadProject()
     // A common palette save cut short is finished before its files are read; the author is told,
     // and chooses what becomes of one that cannot be finished.
     SettleUnfinishedPaletteSave(GetActiveWindow(), FinishCommonPaletteSave());
-    TellOtherNumbering(GetActiveWindow());
     if (!Loaded(LoadCommonValInfo(GValInfo))) return false;
     if (!g_Database.LoadAll()) {
         for (int list = 0; list < DATABASE_LIST_COUNT; ++list)
             if (!Loaded(g_Database.GetLoadResult((DatabaseList)list))) return false;
     }
+    // A file brought in takes its inherited values again from the saved palette, whose references
+    // into the database are read against the project's database (none left in another numbering).
+    TellOtherNumbering(GetActiveWindow());
     // A file the editor holds that a save set aside left in the numbering before it (what the start
     // could not bring in) is read as its bring-in will write it: the editor holds it in the current
     // numbering, and the file follows once the editor writes it.

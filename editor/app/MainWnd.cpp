@@ -141,7 +141,7 @@ LRESULT cMainWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         // Quitting asks first, then about a stage or common palette that is not saved.
         if (MessageBoxOwned(hWnd, "終了しますか？\n", "終了確認", MB_YESNO) != IDYES) return 0;
-        if (m_lpStageWnd && !m_lpStageWnd->ConfirmSave()) return 0;
+        if (m_lpStageWnd && !m_lpStageWnd->ConfirmClose()) return 0;
         DestroyWindow(hWnd);
         return 0;
     case WM_ACTIVATEAPP:

@@ -68,8 +68,8 @@ public:
     explicit cProjectOptionSheet(cWindow* lpOwner);
 
     // The pages' controls into the working copy, its choices into the project options, and the
-    // options written.
-    void Apply();
+    // options written; false when they were not.
+    bool Apply();
 
     cPrjOption m_Work;
 };
@@ -86,7 +86,7 @@ public:
 private:
     void UpdateEnables() override       { EnableId(IDC_PO_PROGRAM, !IsChecked(IDC_PO_AUTO_PROGRAM)); }
     void OnPageCommand(WPARAM wParam) override;
-    void OnApply() override             { if (s_lpSheet) s_lpSheet->Apply(); }
+    bool OnApply() override             { return !s_lpSheet || s_lpSheet->Apply(); }
     void OnPageDestroyed() override     { if (g_lpStageWnd) g_lpStageWnd->OnProjectOptionsClosed(); }
     void EditDefault(int kind);
 
@@ -125,7 +125,7 @@ cProjectOptionSheet::cProjectOptionSheet(cWindow* lpOwner) : cSettingsSheet(lpOw
     AddPage(new cInheritDefaultPage(lpOwner, m_Work));
 }
 
-void cProjectOptionSheet::Apply()
+bool cProjectOptionSheet::Apply()
 {
     for (int i = 0; i < GetPageCount(); ++i)
         if (GetPageObject(i)->GetHandle()) GetPageObject(i)->CtrlsToData();
@@ -141,13 +141,7 @@ void cProjectOptionSheet::Apply()
     PrjOption.m_bAutoGameProgram = m_Work.m_bAutoGameProgram;
     PrjOption.m_strGameProgram = m_Work.m_strGameProgram;
     PrjOption.m_nOldVerStage = m_Work.m_nOldVerStage;
-    const char* path = ProjectPaths[PATH_PRJ_OPTION];
-    auto options = [](cDataStream& stream) { return WriteProjectOptions(StageEdit.m_CommonChanges, stream); };
-    if (!FreeOfUnfinishedPaletteSave(GetHandle(), path, true, options)) return;
-    if (!SaveProjectOptions(StageEdit.m_CommonChanges)) {
-        ReportWriteFailure(path);
-        ErrorBoxOwnedF(GetHandle(), "%s", SaveFailedText(path).c_str());
-    }
+    return SaveProjectOptionsAsking(GetHandle());
 }
 
 void cProjectGeneralPage::OnPageCommand(WPARAM wParam)
@@ -183,7 +177,27 @@ void cProjectGeneralPage::EditDefault(int kind)
     if (!OpenEditorWindow(SheetOf(kind), request)) g_WindowList.EnableAll(1);
 }
 
+// What data\PrjOption.dat gets from the options held.
+bool WriteOptionsHeld(cDataStream& stream) { return WriteProjectOptions(StageEdit.m_CommonChanges, stream); }
+
 } // namespace
+
+bool SaveProjectOptionsAsking(HWND owner)
+{
+    const char* path = ProjectPaths[PATH_PRJ_OPTION];
+    for (;;) {
+        if (!FreeOfUnfinishedPaletteSave(owner, path, true, WriteOptionsHeld)) return false;
+        if (SaveProjectOptions(StageEdit.m_CommonChanges)) return true;
+        ReportWriteFailure(path);
+        std::string text = SaveFailedText(path) + "\n" +
+                           (CanWriteOver(path) ? "ディスクがいっぱいか、フォルダーに書き込めない可能性があります。"
+                                               : "ほかのプログラムが開いているか、読み取り専用です。") +
+                           "\n\n「はい」：もう一度保存します。\n「いいえ」：保存しません（変更はエディタに残ります）。";
+        if (MessageBoxOwned(owner, text.c_str(), "プロジェクトオプションの保存", MB_YESNO | MB_ICONWARNING) != IDYES) return false;
+    }
+}
+
+bool ProjectOptionsSaved() { return FileHoldsData(ProjectPaths[PATH_PRJ_OPTION], WriteOptionsHeld); }
 
 void RegisterProjectOptionSheet()
 {

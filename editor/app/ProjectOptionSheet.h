@@ -4,5 +4,14 @@
 // palette entry and a placed object get). Applying writes data\PrjOption.dat.
 #pragma once
 
+#include <windows.h>
+
 // Registers the sheet as the editor's project options window.
 void RegisterProjectOptionSheet();
+
+// Writes data\PrjOption.dat from the options the editor holds. A write that fails says why and
+// offers to try again; false when it was not written (the author gave up, or a waiting save holds
+// the file and said so): the options held stay as they are.
+bool SaveProjectOptionsAsking(HWND owner);
+// True when data\PrjOption.dat holds what the editor would write.
+bool ProjectOptionsSaved();

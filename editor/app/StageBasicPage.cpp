@@ -186,10 +186,11 @@ void cStageBasicPage::PreviewBgm()
     PreviewMusicFile(m_hWnd, g_Database.m_vBgm.At(bgm).m_strPath);
 }
 
-void cStageBasicPage::OnApply()
+bool cStageBasicPage::OnApply()
 {
     if (OpenStageSettings) OpenStageSettings->Apply();
     StageEdit.m_bStageChanged = 1;
+    return true;
 }
 
 void cStageBasicPage::OnPageDestroyed()

@@ -9,6 +9,7 @@
 #include "editor/shared/AppState.h"
 #include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
+#include "editor/app/ProjectOptionSheet.h"
 #include "editor/app/TestPlay.h"
 #include "editor/shared/UnfinishedPaletteSave.h"
 #include "model/EditorGlobals.h"
@@ -228,6 +229,18 @@ bool cStageWnd::ConfirmSave()
     return true;
 }
 
+bool cStageWnd::ConfirmClose()
+{
+    if (!ConfirmSave()) return false;
+    if (!ProjectOptionsSaved() && !SaveProjectOptionsAsking(m_hWnd) &&
+        MessageBoxOwned(m_hWnd,
+                        "プロジェクトオプションの変更を保存していません。\n保存しないで終了すると、その変更はなくなります。\n終了しますか？",
+                        "保存確認", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    m_bOptionsSettled = true;
+    return true;
+}
+
 // The palette with every file that follows its changes; when one of them cannot be read or written
 // nothing is saved and the author is told which, so that the files can be mended and the save
 // made again.
@@ -235,20 +248,23 @@ bool cStageWnd::SaveCommonPalette()
 {
     cCommonPaletteChanges& changes = StageEdit.m_CommonChanges;
     auto save = [&] {
-        if (changes.IsEmpty()) return SaveCommonPaletteWithFiles(changes);
+        if (changes.IsEmpty()) return SaveCommonPaletteWithFiles(changes, HeldByEditor());
         ProgressWindow progress(this, "ステージを更新しています...", "コモンパレットの保存");
-        return SaveCommonPaletteWithFiles(changes);
+        return SaveCommonPaletteWithFiles(changes, HeldByEditor());
     };
     CommonPaletteSave result = save();
-    // A save cut short before is finished first; one that cannot be is the author's to settle.
+    // A save cut short before is finished first; one that cannot be is the author's to settle. What
+    // the finish put in place under the editor's documents is followed by them (the settling does
+    // it), and only then is the palette written from them.
     if (result.earlier.bFound || result.earlier.bUndone) {
-        bool stoppedBy = result.earlier.Unfinished();
+        bool stoppedBy = result.earlier.Unfinished() || result.earlier.bPlacedUnder;
         if (!SettleUnfinishedPaletteSave(m_hWnd, result.earlier)) return false;
         if (stoppedBy) result = save();
     }
     if (!result.stillOld.vLeft.empty()) {
-        std::string text = "次のファイルは、別の名前で残したコモンパレットの保存の前のデータの並びのままで、"
-                           "今のデータの並びに書き換えられないので、コモンパレットを保存しませんでした！\n\n";
+        std::string text = FormatText("次のファイルは、別の名前で残した%sの前のデータの並びのままで、"
+                                      "今のデータの並びに書き換えられないので、コモンパレットを保存しませんでした！\n\n",
+                                      ChangeName(ReadOtherNumbering().bDatabase));
         for (const std::string& file : result.stillOld.vLeft) text += file + "\n";
         if (!result.stillOld.vDone.empty()) {
             text += "\n次のファイルは、今のデータの並びに書き換えました：\n";
@@ -275,7 +291,7 @@ bool cStageWnd::SaveCommonPalette()
     StageEdit.m_bCommonChanged = 0;
     changes.Clear();
     // The palette is in place; a file that could not follow it yet is the author's to settle.
-    if (!result.vLeft.empty()) SettleUnfinishedPaletteSave(m_hWnd, FinishCommonPaletteSave());
+    if (!result.vLeft.empty()) SettleUnfinishedPaletteSave(m_hWnd, FinishCommonPaletteSave(HeldByEditor()));
     return true;
 }
 

@@ -36,7 +36,7 @@ private:
     void InitPage() override;
     void UpdateEnables() override;
     void OnPageCommand(WPARAM wParam) override;
-    void OnApply() override;
+    bool OnApply() override;
     void OnPageDestroyed() override;
     // How much of the stage the scroll limits in the edits hide, in blocks.
     void UpdateHiddenWidths();

@@ -555,7 +555,7 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_CLOSE) {
         // The base would end the dialog before the stage was saved.
-        if (ConfirmSave()) DestroyWindow(g_hMainWnd);
+        if (ConfirmClose()) DestroyWindow(g_hMainWnd);
         return TRUE;
     }
     if (msg == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_MINIMIZE) {
@@ -569,7 +569,7 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hWnd, &rc);
         EditConfig.m_WindowPos[WINPOS_STAGE].Set(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
         auto options = [](cDataStream& stream) { return WriteProjectOptions(StageEdit.m_CommonChanges, stream); };
-        if (FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true, options) &&
+        if (!m_bOptionsSettled && FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true, options) &&
             !SaveProjectOptions(StageEdit.m_CommonChanges))
             ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
         if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
@@ -717,7 +717,11 @@ void cStageWnd::OnDatabaseClosed()
 {
     CommonPalette.Fix();
     Stage.Normalize();
-    if (CommonPaletteData() != m_vCommonBeforeData) StageEdit.m_bCommonChanged = 1;
+    // A lowered データ数 is saved with the palette as the editor then holds it: a palette its file
+    // holds is not changed, whatever the drop did to it.
+    if (CommonPaletteData() != m_vCommonBeforeData &&
+        !FileHoldsData(ProjectPaths[PATH_COMMON_PALETTE], [](cDataStream& stream) { return CommonPalette.Write(stream); }))
+        StageEdit.m_bCommonChanged = 1;
     if (StageOpen() && StageData() != m_vStageBeforeData) StageEdit.m_bStageChanged = 1;
     ShowPaletteWindows();
     g_WindowList.EnableAll(1);

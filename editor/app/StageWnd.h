@@ -67,6 +67,9 @@ public:
     bool LoadStagePalette();
     bool SaveStagePalette();
     bool ConfirmSave();
+    // Before the editor ends: ConfirmSave, then the project options (written as the window goes),
+    // asked about while the close can still be cancelled when they cannot be written.
+    bool ConfirmClose();
     void CheckStagePath();
     void TestPlay(int bWholeGame);
     // Writes the common palette; once it is written, the project's stage and stage palette files
@@ -150,6 +153,7 @@ private:
     CellPos          m_ptCursorPixel = {};
     int              m_bSelecting = 0;      // a right-button selection drag runs
     int              m_bCreated = 0;
+    bool             m_bOptionsSettled = false;    // the close saved the project options or the author let them go
     HWND             m_hStageToolbar = nullptr;
     std::vector<uint8_t> m_vCommonBeforeData, m_vStageBeforeData;  // as the data windows opened
 };

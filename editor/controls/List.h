@@ -67,6 +67,14 @@ public:
         auto found = Slots().find(Key(name, typeid(T)));
         return found == Slots().end() ? nullptr : static_cast<const cVector<T>*>(found->second.get());
     }
+    // Every record of type T copied under any name: what follows a renumbering of what they name.
+    template<class T, class Fn>
+    static void ForEachRecord(Fn fn)
+    {
+        for (auto& slot : Slots())
+            if (slot.first.second == std::type_index(typeid(T)))
+                for (T& record : *static_cast<cVector<T>*>(slot.second.get())) fn(record);
+    }
 
 private:
     using Key = std::pair<std::string, std::type_index>;

@@ -43,7 +43,9 @@ LRESULT cDatabasePage::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
             if (m_bReady) LoadCurrent();
             return 0;
         case PSN_APPLY:
-            if (m_lpSheet->IsLeadPage(this)) m_lpSheet->Apply();
+            // A refused apply keeps the window open with 適用 available and every page's edits, as
+            // the refusal's box asks the author to apply again.
+            if (m_lpSheet->IsLeadPage(this) && !m_lpSheet->Apply()) return PSNRET_INVALID_NOCHANGEPAGE;
             return PSNRET_NOERROR;
         }
         break;

@@ -13,6 +13,7 @@
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "core/Cursor.h"
+#include "core/Path.h"
 #include "core/Report.h"
 #include "core/ui/WindowList.h"
 #include <new>
@@ -58,7 +59,10 @@ bool cDatabaseWnd::Open()
 // that the next 適用 tries again.
 bool cDatabaseWnd::Apply()
 {
+    // A save still waiting (a drop whose stage another program held) is finished once it can be.
+    if (FileExists(CommonPaletteJournalPath())) FinishStillUnfinished(m_hWnd);
     cEdDatabase before = g_Database;
+    int followed = PlacedSavesFollowed();
     for (int pass = 0; pass < 2; ++pass)
         for (cDatabasePage* lpPage : m_lpPages) lpPage->ApplyToDatabase();
     g_Database.FixNoneEntries();
@@ -71,7 +75,8 @@ bool cDatabaseWnd::Apply()
         files.push_back({ ProjectPaths[cEdDatabase::PathOf((DatabaseList)list)],
                           [list](cDataStream& stream) { return g_Database.WriteListData((DatabaseList)list, stream); } });
     if (drop.IsEmpty() ? !FreeToWrite(m_hWnd, files, CAPTION) : !SaveDrop(drop)) {
-        g_Database = before;
+        // A copy from before a finish that the database followed would take it back.
+        if (followed == PlacedSavesFollowed()) g_Database = before;
         if (!LoadCharaBitmaps()) ErrorBoxF("キャラの専用bmpの生成に失敗しました！");
         return false;
     }
@@ -90,8 +95,9 @@ bool cDatabaseWnd::SaveDrop(const cDatabaseDrop& drop)
     CommonPaletteSave result;
     {
         WaitCursor wait;
-        result = SaveDatabaseWithFiles(drop);
+        result = SaveDatabaseWithFiles(drop, HeldByEditor());
     }
+    FollowPlacedSave(result.earlier);
     auto list = [](const std::vector<std::string>& files) {
         std::string text;
         for (const std::string& file : files) text += file + "\n";
@@ -108,18 +114,26 @@ bool cDatabaseWnd::SaveDrop(const cDatabaseDrop& drop)
         if (StageEdit.m_bStageOpen) MapStageDatabaseRefs(Stage, drop);
         StageEdit.MapDatabaseRefs(drop);
         for (cDatabasePage* lpPage : m_lpPages) lpPage->MapDatabaseRefs(drop);
-        if (!result.vLeft.empty())
+        if (!result.vLeft.empty()) {
             MessageBoxOwned(m_hWnd, ("データベースを保存しましたが、次のファイルはまだ書き換えられません！\n" + list(result.vLeft) +
                                      "\nほかのプログラムがこれらのファイルを開いている可能性があります。"
                                      "書き換えが済むまで、これらのファイルは開くことも保存することもできません。"
-                                     "これらのファイルを開いたり保存したりするときと、エディタを次に起動したときに、もう一度書き換えます。").c_str(),
+                                     "これらのファイルを開いたり保存したりするとき、もう一度適用したときと、エディタを次に起動したときに、"
+                                     "もう一度書き換えます。").c_str(),
                             CAPTION, MB_OK | MB_ICONWARNING);
+            // The sheet greys 適用 once this apply returns: it stays available for the next try.
+            PostMessageA(m_hWnd, PSM_CHANGED, (WPARAM)m_lpPages[0]->GetHandle(), 0);
+        }
         return true;
     }
     std::string text;
     if (result.earlier.Unfinished())
         text = FormatText("途中で終わった%sが残っているので、データベースを保存できません！\n"
                           "「コモンパレットの上書き保存」で途中の保存を終えるか別の名前で残してから、もう一度適用してください。",
+                          ChangeName(result.earlier.bDatabase));
+    else if (result.earlier.bPlacedUnder)
+        text = FormatText("途中で終わった%sの続きを行い、エディタのデータをその保存に合わせたので、データベースはまだ保存していません！\n"
+                          "もう一度適用してください。",
                           ChangeName(result.earlier.bDatabase));
     else if (!result.stillOld.vLeft.empty())
         text = "次のファイルは、別の名前で残した保存の前のデータの並びのままで、今のデータの並びに書き換えられないので、"

@@ -43,8 +43,7 @@ LRESULT cSettingsPage::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lPar
             UpdateEnables();
             return 0;
         case PSN_APPLY:
-            OnApply();
-            return PSNRET_NOERROR;
+            return OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
         }
         break;
     case WM_DESTROY:

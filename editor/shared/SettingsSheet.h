@@ -33,11 +33,13 @@ public:
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    // The page's hooks: once its controls show the working copy, its enable rule, its own commands (before the changed value is stored), the sheet's apply, its end.
+    // The page's hooks: once its controls show the working copy, its enable rule, its own commands
+    // (before the changed value is stored), the sheet's apply (false when it failed: the sheet stays
+    // open with 適用 available, so that nothing the author set is dropped), its end.
     virtual void InitPage()             {}
     virtual void UpdateEnables()        {}
     virtual void OnPageCommand(WPARAM wParam) {}
-    virtual void OnApply()              {}
+    virtual bool OnApply()              { return true; }
     virtual void OnPageDestroyed()      {}
 
     bool IsChecked(WORD wId) const      { return IsDlgButtonChecked(m_hWnd, wId) == BST_CHECKED; }

@@ -3,6 +3,7 @@
 #include "core/Report.h"
 #include "editor/shared/AppState.h"
 #include "editor/shared/StageWndLink.h"
+#include "editor/controls/List.h"
 #include "model/CellGrid.h"
 #include "model/DatabaseRefs.h"
 #include <algorithm>
@@ -190,14 +191,22 @@ void cStageEdit::ForEachHeld(PlacedFn placed, RecordFn record)
     if (m_spClipBlock) record(*m_spClipBlock);
     if (m_spClipChara) record(*m_spClipChara);
     if (m_spClipItem) record(*m_spClipItem);
+    // The program-wide clipboards of the flow and command lists, pasted into any entry later.
+    cRecordClipboard::ForEachRecord<cEdFlow>(record);
+    cRecordClipboard::ForEachRecord<cEdCommand>(record);
 }
 
 // An undo brings back the records of a step as they were, references and all: a step that kept
 // the numbers from before the change would take its groups from the wrong entries.
 void cStageEdit::Renumber(const cPaletteRenumbering& change)
 {
-    ForEachHeld([&](auto& cells) { MapPlacedRefs(cells, change); }, [&](auto& record) { record.MapPaletteRefs(change); });
+    MapPaletteRefs(change);
     if (change.m_nPalette == PALETTE_COMMON) m_CommonChanges.Record(change);
+}
+
+void cStageEdit::MapPaletteRefs(const cPaletteRefMap& map)
+{
+    ForEachHeld([&](auto& cells) { MapPlacedRefs(cells, map); }, [&](auto& record) { record.MapPaletteRefs(map); });
 }
 
 // An empty cell of a step is never brought back with what it held, as MapPlacedRefs leaves it.

@@ -93,6 +93,9 @@ public:
     // The same for their database references once a lowered データ数 is saved (the stage's own are
     // its owner's).
     void MapDatabaseRefs(const cDatabaseRefMap& map);
+    // Their palette references into the numbering another run's save put in place on disk; nothing
+    // is recorded, as the files are in it already.
+    void MapPaletteRefs(const cPaletteRefMap& map);
 
     std::string      m_strStagePath;
     int              m_bStageOpen;
@@ -134,7 +137,8 @@ public:
 
 private:
     // Calls placed(cells) for each layer of each recorded step, then record(r) for each pen and
-    // clipboard record: what holds references outside the stage.
+    // clipboard record (the palette's, and the flows and commands of the lists' clipboards): what
+    // holds references outside the stage.
     template<class PlacedFn, class RecordFn> void ForEachHeld(PlacedFn placed, RecordFn record);
     void CopyLayers(cEdStage& stage, UndoStack& stack, int step, int mask, bool bToStep);
     void ShiftDown(UndoStack& stack);

@@ -2,10 +2,17 @@
 #include "editor/shared/UnfinishedPaletteSave.h"
 #include "core/Path.h"
 #include "core/Report.h"
+#include "editor/shared/AppState.h"
+#include "editor/shared/StageEdit.h"
+#include "editor/shared/SystemBitmaps.h"
+#include "model/EditorGlobals.h"
+#include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
 #include <algorithm>
 
 namespace {
+
+int s_nFollowed;
 
 // A box that reports what was done is a notice; one that refuses, asks, or names a file that does
 // not follow the palette, a warning.
@@ -36,6 +43,12 @@ std::string UnfinishedReason(const CommonPaletteFinish& finish)
 {
     if (finish.bDamaged)
         return FormatText("その記録 %s が読めないので、続きを行えません！\n", CommonPaletteJournalPath());
+    if (finish.bPaletteKept)
+        return HeldByEditor() == HeldDocuments::PALETTE_EDITED
+                   ? "エディタでコモンパレットを変更していて、まだ保存していないので、続きを行えません！"
+                     "続きを行うと、その変更が、途中の保存のコモンパレットに置き換わってしまいます。どのファイルも変更していません。\n"
+                   : "その記録には、エディタが読み込んだデータを新しいデータの並びにするための記録がないので、"
+                     "エディタを起動し直すまで、続きを行えません！どのファイルも変更していません。\n";
     if (!finish.vRefused.empty())
         return "次の理由で、続きを行えません！どのファイルも変更していません。\n" + FileList(finish.vRefused);
     if (finish.bPaletteLost)
@@ -67,13 +80,21 @@ std::string WhatGoingOnHolds(const CommonPaletteFinish& finish)
 void Tell(HWND owner, const CommonPaletteFinish& finish)
 {
     std::string told = CommonPaletteFinishText(finish);
+    if (finish.bPaletteReplaced && !told.empty()) told += "\nエディタのコモンパレットも、保存したものを読み込み直しました。";
     if (!told.empty()) MessageBoxOwned(owner, told.c_str(), FinishCaption(finish), finish.LeavesOthers() ? WARNING : NOTICE);
+}
+
+CommonPaletteFinish FinishFollowed()
+{
+    CommonPaletteFinish finish = FinishCommonPaletteSave(HeldByEditor());
+    FollowPlacedSave(finish);
+    return finish;
 }
 
 // What held the save back may have let go.
 CommonPaletteFinish TryAgain(HWND owner)
 {
-    CommonPaletteFinish finish = FinishCommonPaletteSave();
+    CommonPaletteFinish finish = FinishFollowed();
     Tell(owner, finish);
     return finish;
 }
@@ -130,15 +151,15 @@ bool FollowsPalette(HWND owner, const std::string& path, bool bWrite)
     if (numbering != FileNumbering::UNKNOWN || bWrite) return true;
     bool anyStage = other.bAnyStage || other.bDamaged;
     bool listed = std::any_of(other.vUnknown.begin(), other.vUnknown.end(), [&](const std::string& file) { return IsSamePath(file, path); });
-    std::string text = listed ? FormatText("%s は、途中で終わったコモンパレットの保存の記録からは、どのデータの並びか分かりません！\n"
+    std::string text = listed ? FormatText("%s は、途中で終わった%sの記録からは、どのデータの並びか分かりません！\n"
                                            "今のコモンパレットと違うデータを指している可能性があります。中身を確かめてください。\n",
-                                           shown.c_str())
+                                           shown.c_str(), caption)
                               : AnyStageReason(other) + "どのステージファイルも、今のコモンパレットと違うデータを指している可能性があります！\n"
                                                         "中身を確かめてください。\n";
     text += listed ? "\n「はい」：確かめました。このファイルについては、もうお知らせしません。\n"
                    : "\n「はい」：どのステージも確かめました。もうお知らせしません。\n";
     text += FormatText("「いいえ」：このまま開きます。確かめ終えるまで、開くたびにお知らせします（記録：%s）。", OtherNumberingPath());
-    if (MessageBoxOwned(owner, text.c_str(), "コモンパレットの保存", MB_YESNO | MB_ICONWARNING) == IDYES)
+    if (MessageBoxOwned(owner, text.c_str(), caption, MB_YESNO | MB_ICONWARNING) == IDYES)
         ForgetOtherNumbering(listed ? path : std::string(), anyStage && !listed);
     return true;
 }
@@ -153,8 +174,35 @@ PaletteSaveHold HeldFor(const std::string& path, bool bWrite, const std::functio
 
 } // namespace
 
+HeldDocuments HeldByEditor()
+{
+    // Before the start has read the project nothing is held.
+    if (!g_bInitDone) return HeldDocuments::NOTHING;
+    const char* palette = ProjectPaths[PATH_COMMON_PALETTE];
+    bool edited = !StageEdit.m_CommonChanges.IsEmpty() ||
+                  (StageEdit.m_bCommonChanged && !FileHoldsData(palette, [](cDataStream& stream) { return CommonPalette.Write(stream); }));
+    return edited ? HeldDocuments::PALETTE_EDITED : HeldDocuments::DOCUMENTS;
+}
+
+void FollowPlacedSave(const CommonPaletteFinish& finish)
+{
+    if (!finish.bPlacedUnder) return;
+    FollowPlacedSave(finish, StageEdit.m_bStageOpen ? &Stage : nullptr);
+    StageEdit.MapPaletteRefs(finish.renumbering);
+    StageEdit.MapDatabaseRefs(finish.drop);
+    if (finish.bPaletteReplaced) {
+        StageEdit.m_CommonChanges.Clear();
+        StageEdit.m_bCommonChanged = 0;
+    }
+    if (!finish.vDatabaseDone.empty() && !LoadCharaBitmaps()) ErrorBoxF("キャラの専用bmpの生成に失敗しました！");
+    ++s_nFollowed;
+}
+
+int PlacedSavesFollowed() { return s_nFollowed; }
+
 bool SettleUnfinishedPaletteSave(HWND owner, CommonPaletteFinish finish)
 {
+    FollowPlacedSave(finish);
     for (;;) {
         Tell(owner, finish);
         if (!finish.Unfinished()) return true;
@@ -167,7 +215,7 @@ bool SettleUnfinishedPaletteSave(HWND owner, CommonPaletteFinish finish)
                     "「キャンセル」：" + WhatGoingOnHolds(finish);
             int answer = MessageBoxOwned(owner, text.c_str(), caption, MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDYES) {
-                finish = FinishCommonPaletteSave();
+                finish = FinishFollowed();
                 continue;
             }
             return answer == IDNO && SetAside(owner);
@@ -205,6 +253,9 @@ void TellCommonPaletteWaits(HWND owner)
 void TellOtherNumbering(HWND owner)
 {
     NumberingBroughtIn brought = BringInOldNumbering();
+    // While a save cut short still waits (its setting aside failed) nothing is brought in, and its
+    // own box has told why: these files wait for it, not for being opened.
+    if (FileExists(CommonPaletteJournalPath())) brought.vLeft.clear();
     OtherNumbering other = ReadOtherNumbering();
     const char* caption = ChangeName(other.bDatabase);
     std::string text;

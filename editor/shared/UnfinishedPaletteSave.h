@@ -9,7 +9,17 @@
 #include <string>
 #include <vector>
 
-// Tells what finishing found. A save still unfinished asks: try its moves again (when a file could
+// What the editor holds, for a finish made while it runs: its documents, and whether the common
+// palette has edits not saved (which another run's saved palette would replace).
+HeldDocuments HeldByEditor();
+// Brings the editor's documents, history, pens and clipboard into the numbering a finish put in place
+// under them (CommonPaletteFinish::bPlacedUnder), before anything is written from them.
+void FollowPlacedSave(const CommonPaletteFinish& finish);
+// How many finishes the editor's documents have followed: a writer that kept a copy to put back
+// after a refusal (the database's 適用) sees that the copy is from before the numbering on disk.
+int PlacedSavesFollowed();
+
+// Tells what finishing found (following what it put in place). A save still unfinished asks: try its moves again (when a file could
 // not be put in place), set it aside, or go on with it as it is. True when no save is unfinished
 // any more.
 bool SettleUnfinishedPaletteSave(HWND owner, CommonPaletteFinish finish);

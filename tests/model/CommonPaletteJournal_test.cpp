@@ -259,6 +259,17 @@ TEST_F(CommonPaletteJournal, AJournalThatCannotBeTrustedIsRefusedWithNothingMove
               WriteJournal(entries);
           }, "A.stg4_616 の新しいデータ） : 保存途中のデータの置き場所ではありません" },
         { "a folder that is not there", [&] { RemoveTree("data\\plt4"); }, "data\\plt4\\P.plt4 : フォルダーがありません" },
+        { "a renumbering and a lowered list at once", [&] {
+              withTarget("data\\database\\Sound.dat");
+              std::string text = ReadFileText(JOURNAL);
+              WriteFileText(JOURNAL, text.insert(text.rfind("end\n"), "database\t8\t1\n"));
+          }, nullptr },
+        { "a renumbering shorter than the palette it maps", [&] {
+              std::string text = ReadFileText(JOURNAL);
+              size_t line = text.find("renumber\t"), end = text.find('\n', line);
+              ASSERT_NE(line, std::string::npos) << text;
+              WriteFileText(JOURNAL, text.erase(text.rfind(',', end), end - text.rfind(',', end)));
+          }, nullptr },
         { "a link out of the project", [&] {
               RemoveTree("data\\plt4");
               ASSERT_TRUE(MakeFolderLink("data\\plt4", "..\\outside\\plt4"));
@@ -482,6 +493,48 @@ TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFoll
     EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::FOLLOWS);
 }
 
+// The record of a stage a save set aside left behind checks itself: one changed digit of the size or
+// checksum it knows the stage by (which would pass the stage for one written since, and drop it) is
+// named as damage, and the stage is neither renumbered nor forgotten; a record of the second form is
+// still read.
+TEST_F(CommonPaletteJournal, ADamagedNumberOfTheRecordIsNamedAndEarlierFormsAreRead)
+{
+    HANDLE h = HoldOpen(STAGE_A);
+    ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
+    ASSERT_TRUE(SetAsideCommonPaletteSave().bDone);
+    CloseHandle(h);
+    const std::string record = ReadFileText(OtherNumberingPath());
+    std::vector<uint8_t> stage = ReadFileBytes(STAGE_A);
+    size_t old = record.find(std::string("old\t") + STAGE_A + "\t");
+    ASSERT_NE(old, std::string::npos) << record;
+    size_t size = record.find('\t', old + 4) + 1, sum = record.find('\t', size) + 1, end = record.find('\n', sum);
+    const std::string sizeText = record.substr(size, sum - 1 - size), sumText = record.substr(sum, end - sum);
+    char flipped = sumText[5] == '0' ? '1' : '0';
+    const struct { const char* what; std::string size, sum; } damages[] = {
+        { "a size one larger", std::to_string(std::stoull(sizeText) + 1), sumText },
+        { "a checksum with one bit changed", sizeText, sumText.substr(0, 5) + flipped + sumText.substr(6) },
+        { "a checksum cut short", sizeText, sumText.substr(0, 15) },
+        { "a size past 64 bits", "18446744073709551616", sumText },
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::string damaged = record.substr(0, size) + damage.size + "\t" + damage.sum + record.substr(end);
+        ASSERT_TRUE(WriteFileText(OtherNumberingPath(), damaged));
+        EXPECT_TRUE(ReadOtherNumbering().bDamaged);
+        EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::UNKNOWN);
+        EXPECT_TRUE(BringInOldNumbering().vDone.empty());
+        EXPECT_TRUE(ReadFileBytes(STAGE_A) == stage);
+    }
+    // The second form: the same lines, ended by the end word alone.
+    std::string second = "Vornelda files in another numbering 2" + record.substr(record.find('\n'), record.rfind("end\t") - record.find('\n')) +
+                         "end\n";
+    ASSERT_TRUE(WriteFileText(OtherNumberingPath(), second));
+    EXPECT_FALSE(ReadOtherNumbering().bDamaged);
+    EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::OLD);
+    EXPECT_EQ(BringInOldNumbering(STAGE_A).vDone, std::vector<std::string>{ STAGE_A });
+    EXPECT_EQ(NamedEntry(STAGE_A), 2);              // c3, as the complete save made it
+}
+
 // A save set aside once the stage is let go renumbers it at once.
 TEST_F(CommonPaletteJournal, AFileASaveSetAsideCanWriteIsRenumberedAsItIsSetAside)
 {
@@ -597,7 +650,8 @@ TEST_F(CommonPaletteJournal, EveryRoadEndsWithEveryFileAsTheCompleteSaveMadeIt)
         size_t at = record.find("old\tdata\\stg4\\A.stg4_616\t");
         ASSERT_NE(at, std::string::npos) << record;
         record.erase(at + strlen("old\tdata\\stg4\\A.stg4_616"), record.find('\n', at) - at - strlen("old\tdata\\stg4\\A.stg4_616"));
-        record.replace(record.find(" 2\n"), 3, " 1\n");
+        record.replace(record.find(" 3\n"), 3, " 1\n");
+        record.replace(record.rfind("end\t"), std::string::npos, "end\n");
         ASSERT_TRUE(WriteFileText(OtherNumberingPath(), record));
         EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::OLD);
     } });

@@ -11,6 +11,7 @@
 #include "core/Report.h"
 #include "editor/app/DataMoveDlg.h"
 #include "editor/shared/EditorIds.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/app/MainWnd.h"
 #include "model/CommandTable.h"
 #include "model/CommonPaletteChanges.h"
@@ -924,6 +925,73 @@ TEST_F(CommonPaletteFiles, AFileThatCouldNotBePutInPlaceIsHeldUntilItIs)
     EXPECT_TRUE(OpenStage(STAGE2));
 }
 
+// A save whose palette another program held at the start, gone on with, is finished by the
+// author's next try once the file is let go: whichever command tries it, what the editor holds
+// follows the files it put in place before anything is written from it, so that the palette, the
+// options and every stage end as the complete save made them.
+TEST_F(CommonPaletteFiles, ASaveFinishedWhileTheEditorRunsIsFollowedByWhatItHolds)
+{
+    Meanings before = MeaningsOfStages();
+    int unnamed = *TwoCharasToDelete().begin();
+    Quit();
+    SaveChangedSample(unnamed, -1);
+    auto saved = FileBytes({ PALETTE_FILE, OPTIONS_FILE });
+    const std::pair<const char*, std::function<void()>> tries[] = {
+        { "the palette save", [this] { Command(CMD_SAVE_COMMON_PALETTE); Pump(); } },
+        { "opening a stage, then the palette save", [this] {
+              EXPECT_TRUE(OpenStage(STAGE2));
+              Command(CMD_SAVE_COMMON_PALETTE);
+              Pump();
+          } },
+        { "the options sheet", [this] {
+              Command(CMD_PROJECT_OPTIONS);
+              Pump();
+              HWND sheet = EditorWindowHandle(EW_PROJECT_OPTIONS);
+              ASSERT_TRUE(sheet);
+              SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+              PostMessageA(Handle(), WM_NULL, 0, 0);
+              Pump();
+              Command(CMD_SAVE_COMMON_PALETTE);
+              Pump();
+          } },
+        { "the close", [this] {
+              PrjOption.m_nOldVerStage = PrjOption.m_nOldVerStage == 0 ? 1 : 0;
+              SendMessageA(Handle(), WM_CLOSE, 0, 0);
+              Pump();
+              PrjOption.m_nOldVerStage = PrjOption.m_nOldVerStage == 0 ? 1 : 0;
+          } },
+    };
+    for (const auto& retry : tries) {
+        SCOPED_TRACE(retry.first);
+        SaveChangedSample(unnamed, 1);              // the journal written, nothing in place yet
+        ASSERT_TRUE(m_bStopped);
+        HANDLE h = CreateFileA(PALETTE_FILE, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(Start("cancel"));               // go on with the save waiting
+        CloseHandle(h);
+        _putenv_s("VORNELDA_BOX_ANSWER", "no");
+        retry.second();
+        EXPECT_TRUE(ReadFileBytes(PALETTE_FILE) == saved[PALETTE_FILE]);
+        EXPECT_TRUE(CommonPalette.m_vChara.Count() == CharaCount());
+        Quit();
+        ASSERT_TRUE(Start());                       // finishes whatever the try left
+        EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+        for (const auto& file : saved) {
+            if (file.first == OPTIONS_FILE) continue;
+            EXPECT_TRUE(ReadFileBytes(file.first.c_str()) == file.second) << file.first;
+        }
+        // The options' default records as the complete save wrote them (the close wrote its own choice).
+        cPrjOption options, complete;
+        ASSERT_TRUE(options.LoadFromFile(OPTIONS_FILE));
+        const std::vector<uint8_t>& completeBytes = saved[OPTIONS_FILE];
+        ASSERT_TRUE(WriteFileText("complete.dat", std::string(completeBytes.begin(), completeBytes.end())));
+        ASSERT_TRUE(complete.LoadFromFile("complete.dat"));
+        EXPECT_TRUE(WriteRecordBytes(options.m_DefaultChara) == WriteRecordBytes(complete.m_DefaultChara));
+        EXPECT_TRUE(WriteRecordBytes(options.m_DefaultItem) == WriteRecordBytes(complete.m_DefaultItem));
+        EXPECT_EQ(FirstDifference(before, MeaningsAtNextStart()), "");
+    }
+}
+
 // A save set aside while another program holds a stage leaves the stage in the numbering before it:
 // the start names it, a palette save is not made over it, and once the stage is let go, opening it
 // renumbers it from its own content, after which every stage means what the complete save made it
@@ -958,6 +1026,30 @@ TEST_F(CommonPaletteFiles, AStageASaveSetAsideLeftBehindIsRenumberedWhenItIsOpen
                            "今のデータの並びに書き換えました。"), std::string::npos) << Boxes();
     EXPECT_EQ(NumberingOf(STAGE2), FileNumbering::FOLLOWS);
     EXPECT_EQ(FirstDifference(complete, MeaningsAtNextStart()), "");
+}
+
+// A stage the set-aside left behind is brought in by the next start as the complete save wrote it:
+// the values its placed objects inherit are taken again from the saved palette, references into the
+// database included, and those of their own are kept.
+TEST_F(CommonPaletteFiles, AStageLeftBehindIsBroughtInByTheStartAsTheCompleteSaveWroteIt)
+{
+    int unnamed = *TwoCharasToDelete().begin();
+    Quit();
+    SaveChangedSample(unnamed, -1);
+    std::vector<uint8_t> complete = ReadFileBytes(STAGE3);
+    SaveChangedSample(unnamed, 1);
+    ASSERT_TRUE(m_bStopped);
+    HANDLE h = CreateFileA(STAGE3, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Start("no"));                       // set the save aside
+    ASSERT_EQ(NumberingOf(STAGE3), FileNumbering::OLD);
+    Quit();
+    CloseHandle(h);
+    g_Database.SetDefault();                        // as a program starts
+    ASSERT_TRUE(Start());
+    EXPECT_NE(ReportText().find("data\\stg4\\Stage3.stg4_616 : renumbered from the numbering before a save that was set aside"),
+              std::string::npos) << ReportText();
+    EXPECT_TRUE(ReadFileBytes(STAGE3) == complete);
 }
 
 namespace {

@@ -141,16 +141,43 @@ TEST_F(SettingsSheets, TheProjectOptionsReachTheProjectAndItsFileOnlyOnApply)
     Press(hSheet, PSBTN_CANCEL);
 }
 
-// A project options file that cannot be written is named when the sheet is applied.
-TEST_F(SettingsSheets, AProjectOptionsFileThatCannotBeWrittenIsTold)
+// A project options file that another program holds: OK says why, offers to try again, and keeps
+// the sheet open with 適用 available; declined, the close asks before the change is dropped; once the
+// file is let go, 適用 writes it.
+TEST_F(SettingsSheets, AProjectOptionsFileThatCannotBeWrittenIsToldAndTheChangeKept)
 {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Start("no"));
     HWND hSheet = OpenSheet(CMD_PROJECT_OPTIONS, EW_PROJECT_OPTIONS);
     ASSERT_TRUE(hSheet);
+    int choice = PrjOption.m_nOldVerStage == OLD_VER_KEEP ? OLD_VER_DELETE : OLD_VER_KEEP;
+    Choose(Page(hSheet, 0), IDC_PO_OLD_VER_STAGE, choice);
     HANDLE held = CreateFileA(PRJ_OPTION, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     Press(hSheet, PSBTN_OK);
+    std::string told = ReadFileText("Report_Editor.txt");
+    EXPECT_NE(told.find("MessageBox [プロジェクトオプションの保存] data\\PrjOption.dat の保存に失敗しました！"), std::string::npos) << told;
+    EXPECT_NE(told.find("ほかのプログラムが開いているか、読み取り専用です。"), std::string::npos) << told;
+    EXPECT_NE(told.find("「はい」：もう一度保存します。"), std::string::npos) << told;
+    ASSERT_EQ(EditorWindowHandle(EW_PROJECT_OPTIONS), hSheet);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(hSheet, 0x3021)));      // 適用
+    EXPECT_EQ(PrjOption.m_nOldVerStage, choice);
+
+    // The close asks, and "いいえ" keeps the editor open.
+    Press(hSheet, PSBTN_CANCEL);
+    size_t before = Boxes().size();
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+    Pump();
+    EXPECT_NE(Boxes().substr(before).find("MessageBox [保存確認] プロジェクトオプションの変更を保存していません。"), std::string::npos)
+        << Boxes().substr(before);
+    ASSERT_TRUE(IsWindow(Handle()));
+
     CloseHandle(held);
-    EXPECT_NE(Boxes().find("PrjOption.dat の保存に失敗しました！"), std::string::npos) << Boxes();
+    hSheet = OpenSheet(CMD_PROJECT_OPTIONS, EW_PROJECT_OPTIONS);
+    Press(hSheet, PSBTN_APPLYNOW);
+    cPrjOption written;
+    ASSERT_TRUE(written.LoadFromFile(PRJ_OPTION));
+    EXPECT_EQ(written.m_nOldVerStage, choice);
+    Press(hSheet, PSBTN_CANCEL);
 }
 
 TEST_F(SettingsSheets, ADamagedProjectOptionsFileIsToldAndKept)

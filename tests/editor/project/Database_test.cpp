@@ -5,10 +5,13 @@
 #include "editor/project/AnimePages.h"
 #include "editor/project/DatabasePages.h"
 #include "editor/shared/AppState.h"
+#include "editor/controls/List.h"
+#include "model/CommonPaletteSave.h"
 #include "model/DatabaseRefs.h"
 #include "model/EditorGlobals.h"
 #include "model/EntryChoices.h"
 #include "model/ProjectGlobals.h"
+#include "core/Path.h"
 #include "core/Report.h"
 #include "core/ui/RecordDlg.h"
 #include <algorithm>
@@ -47,6 +50,22 @@ bool ListPaints(HWND hList)
     DeleteDC(dc);
     ReleaseDC(hList, screen);
     return painted;
+}
+
+// A stage file of the project whose stage palette item plays the last sound effect, then the
+// sound page's データ数 lowered by one as the author enters it; the number of records shown before.
+int DropTheLastSound(HWND page, const char* stagePath)
+{
+    cEdStage stage;
+    stage.m_vPalItem.resize(2);
+    stage.m_vPalItem[1].m_nSound = (int16_t)(g_Database.GetListCount(DB_SOUND) - 1);
+    EXPECT_TRUE(stage.SaveToFile(stagePath));
+    int shown = (int)ListRows(page, IDC_DB_LIST_SOUND).size() - 1;
+    RunWithModalAction([&](HWND hDlg) {
+        Type(hDlg, 1003, std::to_string(shown - 1).c_str());
+        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
+    }, [&] { ::Click(page, IDC_DB_COUNT); }, "データ数");
+    return shown;
 }
 
 TEST_F(Database, TheWindowHasTenPagesAndEveryListKeepsItsNoneEntry)
@@ -227,32 +246,37 @@ TEST_F(Database, LoweringTheCountAsksFirstWhenTheDroppedRecordsAreUsed)
     _putenv_s("VORNELDA_BOX_ANSWER", "yes");
 }
 
-// A drop that a file stops writes nothing and leaves the database in memory as it was before 適用:
-// the next 適用 tries the drop again, and never writes the lists lowered alone while a stage still
+// A drop that a file stops writes nothing and leaves the database in memory as it was before 適用;
+// neither 適用 nor OK closes the window or drops the edits: the next 適用 tries the drop again, and never writes the lists lowered alone while a stage still
 // names the dropped entry; once the file can be written the drop is made whole.
 TEST_F(Database, ARefusedDropChangesNothingAndTheNextApplyTriesItAgain)
 {
     HWND page = Page(8);
     ASSERT_NE(page, nullptr);
     int count = g_Database.GetListCount(DB_SOUND), last = count - 1;
-    cEdStage stage;
-    stage.m_vPalItem.resize(2);
-    stage.m_vPalItem[1].m_nSound = (int16_t)last;
-    ASSERT_TRUE(stage.SaveToFile("data\\stg4\\Extra.stg4_616"));
-    ASSERT_TRUE(SetFileAttributesA("data\\stg4\\Extra.stg4_616", FILE_ATTRIBUTE_READONLY));
     std::vector<uint8_t> sounds = ReadFileBytes("data\\database\\Sound.dat");
-    int shown = (int)ListRows(page, IDC_DB_LIST_SOUND).size() - 1;
-    RunWithModalAction([&](HWND hDlg) {
-        Type(hDlg, 1003, std::to_string(shown - 1).c_str());
-        PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), (LPARAM)GetDlgItem(hDlg, 1000));
-    }, [&] { ::Click(page, IDC_DB_COUNT); }, "データ数");
+    int shown = DropTheLastSound(page, "data\\stg4\\Extra.stg4_616");
+    ASSERT_TRUE(SetFileAttributesA("data\\stg4\\Extra.stg4_616", FILE_ATTRIBUTE_READONLY));
+    cEdStage stage;
+    // 適用, then OK: each refusal keeps the window open with 適用 available and the lowered count shown.
+    HWND sheet = m_lpWnd->GetHandle();
     for (int apply = 0; apply < 2; ++apply) {
         SCOPED_TRACE(apply);
         size_t logged = ReadFileText("Report_Editor.txt").size();
-        Apply();
+        if (apply == 0) {
+            Apply();
+        } else {
+            SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+            PostMessageA(Handle(), WM_NULL, 0, 0);
+            Pump();
+        }
         EXPECT_NE(ReadFileText("Report_Editor.txt").substr(logged).find(
                       "MessageBox [データベースの保存] 次のファイルを読み込めないか書き込めないので、データベースを保存しませんでした！"),
                   std::string::npos);
+        ASSERT_EQ(OpenDatabaseWindow(), m_lpWnd);
+        ASSERT_TRUE(IsWindow(sheet));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet, 0x3021)));      // 適用
+        EXPECT_EQ((int)ListRows(page, IDC_DB_LIST_SOUND).size() - 1, shown - 1);
         EXPECT_EQ(g_Database.GetListCount(DB_SOUND), count);
         EXPECT_TRUE(ReadFileBytes("data\\database\\Sound.dat") == sounds);
     }
@@ -264,6 +288,45 @@ TEST_F(Database, ARefusedDropChangesNothingAndTheNextApplyTriesItAgain)
     ASSERT_TRUE(stored.LoadListFile(DB_SOUND, "data\\database\\Sound.dat"));
     EXPECT_EQ(stored.GetListCount(DB_SOUND), last);
     ASSERT_TRUE(stage.LoadFromFile("data\\stg4\\Extra.stg4_616"));
+    EXPECT_EQ(stage.m_vPalItem[1].m_nSound, 0);
+    // The drop wrote the palette as the editor holds it: the close has nothing to ask about it.
+    SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    PostMessageA(Handle(), WM_NULL, 0, 0);
+    Pump();
+    EXPECT_EQ(OpenDatabaseWindow(), nullptr);
+    EXPECT_EQ(StageEdit.m_bCommonChanged, 0);
+}
+
+// A drop whose stage another program holds open, readable, is made: the stage waits, the box says
+// so, and 適用 stays available; once the stage is let go the next 適用 rewrites it. What the lists'
+// clipboards hold follows the drop at once.
+TEST_F(Database, ADropWhoseStageIsHeldIsMadeAndTheNextApplyFinishesIt)
+{
+    HWND page = Page(8);
+    ASSERT_NE(page, nullptr);
+    int last = g_Database.GetListCount(DB_SOUND) - 1;
+    // A command copied before the drop that plays the last sound: pasted later, it names no entry
+    // that the list, raised again, gives that number.
+    cEdCommand copied;
+    copied.m_nSound = (int16_t)last;
+    cRecordClipboard::Put("Vornelda test commands", cVector<cEdCommand>(1, copied));
+    const char* path = "data\\stg4\\Extra.stg4_616";
+    DropTheLastSound(page, path);
+    HANDLE held = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    size_t logged = ReadFileText("Report_Editor.txt").size();
+    Apply();
+    Pump();
+    EXPECT_EQ(cRecordClipboard::Find<cEdCommand>("Vornelda test commands")->At(0).m_nSound, 0);
+    EXPECT_NE(ReadFileText("Report_Editor.txt").substr(logged).find("もう一度適用したときと、エディタを次に起動したときに"),
+              std::string::npos);
+    EXPECT_EQ(g_Database.GetListCount(DB_SOUND), last);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(m_lpWnd->GetHandle(), 0x3021)));      // 適用
+    CloseHandle(held);
+    Apply();
+    EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+    cEdStage stage;
+    ASSERT_TRUE(stage.LoadFromFile(path));
     EXPECT_EQ(stage.m_vPalItem[1].m_nSound, 0);
 }
 
