@@ -273,8 +273,9 @@ BOOL cDlg::FinishCommand(WPARAM wParam)
         stored = TRUE;
     }
     RedrawList();
-    if (m_dwHostKind == 2 && m_bInitialised && m_hWnd)
+    if (m_dwHostKind == 2 && m_bInitialised && m_hWnd && !m_bCommandUnchanged && !MovesOnlyFocus(wParam))
         SendMessageA(GetParent(m_hWnd), WM_PAGE_CHANGED, (WPARAM)m_hWnd, 0);
+    m_bCommandUnchanged = 0;
     return stored;
 }
 
@@ -404,6 +405,7 @@ LRESULT cDlg::BaseProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void cDlg::CommandToCtrls(WPARAM wParam, LPARAM)
 {
+    m_bCommandUnchanged = 0;
     WORD id = LOWORD(wParam), code = HIWORD(wParam);
     for (cCtrl* lpCtrl : m_CtrlList) {
         if (lpCtrl->GetId() != id) continue;
@@ -440,6 +442,24 @@ WORD cDlg::ChangedCtrlId(WPARAM wParam) const
         }
     }
     return 0;
+}
+
+// A bound control's notice that it took or lost the focus (a click on a page's button takes it from
+// the list beside it): nothing on the page changed.
+bool cDlg::MovesOnlyFocus(WPARAM wParam) const
+{
+    WORD id = LOWORD(wParam), code = HIWORD(wParam);
+    for (cCtrl* lpCtrl : m_CtrlList) {
+        if (lpCtrl->GetId() != id) continue;
+        switch (lpCtrl->GetKind()) {
+        case CTRL_EDITVAL:
+        case CTRL_EDIT:    return code == EN_SETFOCUS || code == EN_KILLFOCUS;
+        case CTRL_LIST:    return code == LBN_SETFOCUS || code == LBN_KILLFOCUS;
+        case CTRL_COMBO:   return code == CBN_SETFOCUS || code == CBN_KILLFOCUS;
+        }
+        return false;
+    }
+    return false;
 }
 
 void cDlg::DataToCtrls()

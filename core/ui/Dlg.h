@@ -42,7 +42,7 @@ void SetDlgScrollIds(WORD wHorizontal, WORD wVertical);
 // Show flags of DoModal and Create: hide or disable the other windows of the window list.
 enum { DLG_HIDE_OTHERS = 2, DLG_DISABLE_OTHERS = 4 };
 
-// The sheet's page-changed notice that a page sends after every command (enables "適用").
+// The sheet's page-changed notice that a page sends after its commands (enables "適用").
 const UINT WM_PAGE_CHANGED = WM_USER + 104;
 
 class cDlg : public cWindow {
@@ -81,13 +81,17 @@ public:
     // acted, the other controls show the data again. The list that acted, or null.
     cCtrl* ListCommand(WPARAM wParam);
     // The closing steps of every command: a value change of a control is stored into the record
-    // copy (and into the current record of each list), the lists redraw, a page tells its sheet.
-    // TRUE when a value was stored.
+    // copy (and into the current record of each list), the lists redraw, a page tells its sheet
+    // (not for a command that only moved the focus or changed nothing). TRUE when a value was stored.
     BOOL FinishCommand(WPARAM wParam);
+    // The command being handled left the records as they were (an insert whose item editor was
+    // cancelled): a page does not tell its sheet of a change for it.
+    void MarkCommandUnchanged()         { m_bCommandUnchanged = 1; }
     // Every control's value into the record copy, then into the current record of each list.
     void StoreCtrls();
     int  PreCommand()                   { return 1; }
     WORD ChangedCtrlId(WPARAM wParam) const;
+    bool MovesOnlyFocus(WPARAM wParam) const;
     void DataToCtrls();
     void DataToCtrlsExcept(const cCtrl* lpCtrl);
     void Refresh(int nWord)             { DataToCtrls(); }
@@ -192,6 +196,7 @@ private:
     static LRESULT CALLBACK DlgSubclassProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     cVector<Binding> m_vBindings;           // group vectors and lists in attach order
+    int              m_bCommandUnchanged = 0;
 };
 
 // The first group whose control id is wId; none: the main window is closed and null returned.

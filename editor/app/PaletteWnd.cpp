@@ -169,9 +169,21 @@ void cPaletteWnd::CheckRightClickButton(int mode)
     for (int i = 0; i < 2; ++i) SendMessageA(m_hToolbar, TB_CHECKBUTTON, RIGHT_CLICK_COMMANDS[i], MAKELPARAM(i == mode, 0));
 }
 
+// The bottom of the work area; for a common palette window, the top of the stage palette window of
+// its kind when that stands below it (placed there at first), whose menu bar stays in sight.
+int cPaletteWnd::GrowthLimit(const RECT& window, const RECT& work) const
+{
+    cPaletteWnd* lpBelow = m_bStage ? nullptr : OtherWindow();
+    if (!lpBelow || !lpBelow->GetHandle()) return work.bottom;
+    RECT below;
+    GetWindowRect(lpBelow->GetHandle(), &below);
+    bool under = below.top > window.top && below.left < window.right && below.right > window.left;
+    return under ? std::min(below.top, work.bottom) : work.bottom;
+}
+
 // The window no taller than its rows need (nor than the work area below it), its scroll bar over
-// the rows. A window as tall as it could be grows with rows added, so that they are seen at once;
-// one the author made shorter keeps its height.
+// the rows. A window as tall as it could be grows with rows added, so that they are seen at once,
+// as far as GrowthLimit; one the author made shorter keeps its height.
 void cPaletteWnd::Relayout()
 {
     if (!m_hWnd) return;
@@ -192,8 +204,11 @@ void cPaletteWnd::Relayout()
     int page = std::min({ rows * CELL, PAGE_MAX_HEIGHT, std::max(room, PAGE_MIN_HEIGHT) });
     page = std::max(page, PAGE_MIN_HEIGHT);
     m_sizeMaxClient.cy = bars + page;
-    if (clientHeight > m_sizeMaxClient.cy || (whole && clientHeight < m_sizeMaxClient.cy))
+    int grown = std::min((int)m_sizeMaxClient.cy, GrowthLimit(window, work) - (int)window.top - frame);
+    if (clientHeight > m_sizeMaxClient.cy)
         SetClientSize(m_rcClient.right - m_rcClient.left, m_sizeMaxClient.cy);
+    else if (whole && clientHeight < grown)
+        SetClientSize(m_rcClient.right - m_rcClient.left, grown);
     m_cgScrollV.m_Ctrl.SetRange(0, count > 0 ? (count - 1) / COLUMNS : 0);
     m_cgScrollV.m_Ctrl.SetPage(std::max(1, m_nPageHeight / CELL));
 }
@@ -342,7 +357,11 @@ void cPaletteWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         int mode = id == CMD_RIGHT_CLICK_MENU;
         StageEdit.SetRightClickMode(mode);
         CheckRightClickButton(mode);
-        if (cPaletteWnd* lpOther = OtherWindow()) lpOther->CheckRightClickButton(mode);
+        // The mode holds for every kind: the hidden windows show it too when their kind comes.
+        for (int bStage = 0; bStage < 2 && m_lpStageWnd; ++bStage)
+            for (int kind = 0; kind < PALETTE_KIND_COUNT; ++kind)
+                if (cPaletteWnd* lpWindow = m_lpStageWnd->PaletteWindow(bStage, kind))
+                    lpWindow->CheckRightClickButton(mode);
         break;
     }
     case CMD_PALETTE_COUNT: AskCount(); break;

@@ -57,6 +57,8 @@ public:
 private:
     template<class Fn> auto WithList(Fn fn) const;
     cPaletteWnd* OtherWindow() const;
+    // The lowest screen row the window's bottom grows to by itself.
+    int GrowthLimit(const RECT& window, const RECT& work) const;
     // Before entries of this kind's list in the common (0) or the stage palette (1) are erased.
     bool AllowsErase(int bStage, int first, int count) const;
     bool AllowsCutErase() const;

@@ -106,14 +106,10 @@ public:
     {
         if (m_bBusy) return;
         m_bBusy = 1;
+        // Once left, the edit shows what it stores: a lone "-" or a negative zero becomes 0.
         T value = GetValue();
-        if (m_bEmpty) {
-            m_bEmpty = 0;
-            m_strPending.clear();
-            SetValue(EmptyValue());
-        } else {
-            SetValue(value);
-        }
+        m_strPending.clear();
+        SetValue(m_bEmpty ? EmptyValue() : value);
         m_bBusy = 0;
     }
 

@@ -170,8 +170,12 @@ public:
         if (!Insert()) return -1;
         int result = edit();
         m_nLastOp = LIST_INSERT;
-        if (result) SelectNext(1);
-        else TakeBackInsert(rowBefore);
+        if (result) {
+            SelectNext(1);
+        } else {
+            TakeBackInsert(rowBefore);
+            if (m_lpOwner) m_lpOwner->MarkCommandUnchanged();
+        }
         return result;
     }
     BOOL Delete(int nRow, int bOnlyCurrent);

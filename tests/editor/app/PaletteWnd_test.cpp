@@ -161,6 +161,25 @@ TEST_F(Palettes, ARaisedCountGrowsAWindowThatShowedEveryRowAndTheScrollBarReache
     reachLastEntry(400);
 }
 
+// Entries appended to the common palette grow its window down to the stage palette window below
+// it and no further: that window's menu bar stays in sight.
+TEST_F(Palettes, TheCommonPaletteWindowGrowsOnlyDownToTheStagePaletteWindowBelowIt)
+{
+    HWND common = Palette(0).GetHandle(), stage = Palette(1).GetHandle();
+    CommonPalette.m_vBlock.resize(2);
+    Palette(0).Relayout();                          // one row, and the window no taller
+    Pump();
+    RECT before, below;
+    GetWindowRect(common, &before);
+    SetWindowPos(stage, nullptr, before.left, before.bottom + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int i = 0; i < 16; ++i) EntryCommand(0, 1, CMD_ENTRY_APPEND_NEW);     // two rows more
+    Pump();
+    RECT after;
+    GetWindowRect(common, &after);
+    GetWindowRect(stage, &below);
+    EXPECT_EQ(after.bottom, below.top);
+}
+
 TEST_F(Palettes, ACutEntryInsertedEarlierMovesThere)
 {
     NameStageBlocks(8);
@@ -512,11 +531,18 @@ TEST_F(Palettes, AToolChosenOrAKeyPressedInAPaletteWindowActsForTheStageEditor)
     SendMessageA(common, WM_KEYDOWN, VK_F7, 0);
     EXPECT_NE(Boxes().find("ゲームプログラムが見つかりません！", before.size()), std::string::npos) << Boxes();
     EXPECT_EQ(g_bTestPlay, 0);
-    // Space turns the palette kind.
+    // Space turns the palette kind; the next kind's windows show the right-click mode chosen.
+    SendMessageA(stage, WM_COMMAND, CMD_RIGHT_CLICK_MENU, 0);
     SendMessageA(common, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(StageEdit.m_nPaletteKind, KIND_CHARA);
     EXPECT_TRUE(IsWindowVisible(Palette(1, KIND_CHARA).GetHandle()));
     EXPECT_FALSE(IsWindowVisible(stage));
+    EXPECT_EQ(StageEdit.m_nRightClickMode, 1);
+    for (int bStage = 0; bStage < 2; ++bStage) {
+        HWND bar = GetDlgItem(Palette(bStage, KIND_CHARA).GetHandle(), IDC_PALETTE_TOOLBAR);
+        EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONCHECKED, CMD_RIGHT_CLICK_MENU, 0)) << bStage;
+        EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONCHECKED, CMD_RIGHT_CLICK_EDIT, 0)) << bStage;
+    }
 }
 
 // データの移動 from the palette's menu: キャンセル changes nothing; 削除 takes no destination,

@@ -478,8 +478,9 @@ TEST_F(StageSettings, TheKeyThatOpensTheSheetIsNotTypedIntoIt)
 }
 
 // The background layers are edited in their dialog on the page's copy: a layer inserted and left
-// with キャンセル goes again, 参照 names the picture relative to the project (".\\" first), 色で指定 turns the
-// picture's controls off and the colour's on. The stage takes the layers only with the sheet.
+// with キャンセル goes again and leaves 適用 off, 参照 names the picture relative to the project
+// (".\\" first), 色で指定 turns the picture's controls off and the colour's on. The stage takes the
+// layers only with the sheet.
 TEST_F(StageSettings, BackgroundLayersAreEditedInTheirDialogAndReachTheStageWithTheSheet)
 {
     const cVector<cEdBgLayer> before = Stage.m_vBgLayer;
@@ -488,8 +489,10 @@ TEST_F(StageSettings, BackgroundLayersAreEditedInTheirDialogAndReachTheStageWith
     auto edit = [&](HWND basic) {
         std::vector<std::string> rows = ListRows(basic, IDC_SB_LAYERS);
         SelectRow(basic, IDC_SB_LAYERS, 0);
+        SendMessageA(m_hSheet, PSM_UNCHANGED, (WPARAM)basic, 0);
         OnLayerDialog([](HWND hDlg) { ::Click(hDlg, IDC_DLG_CANCEL); }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
         EXPECT_EQ(ListRows(basic, IDC_SB_LAYERS), rows);
+        EXPECT_FALSE(Enabled(m_hSheet, 0x3021));                // "適用"
 
         std::string shown;
         bool colourOn = true;
@@ -502,6 +505,7 @@ TEST_F(StageSettings, BackgroundLayersAreEditedInTheirDialogAndReachTheStageWith
             shown = ItemText(hDlg, IDC_BG_PICTURE);
             ::Click(hDlg, IDC_DLG_OK);
         }, [&] { ::Click(basic, IDC_SB_LAYER_INSERT); });
+        EXPECT_TRUE(Enabled(m_hSheet, 0x3021));
         EXPECT_FALSE(colourOn);
         EXPECT_EQ(shown, ".\\bmp\\back\\Cave.bmp");
         rows = ListRows(basic, IDC_SB_LAYERS);

@@ -123,6 +123,7 @@ struct TypedCase {
     const char* lpTyped;
     const char* lpShown;
     double      stored;
+    const char* lpLeft;     // shown once the edit is left: what it stores
 };
 
 double Stored(const Values& v, int id)
@@ -142,36 +143,39 @@ TEST_F(ValueControls, TypedTextIsFilteredAndKeptWithinTheTypeAndTheRange)
     Open(-5);
     const TypedCase cases[] = {
         // signed 8-bit, -128..127
-        { IDC_EDIT_CHAR, "100", "100", 100 },
-        { IDC_EDIT_CHAR, "300", "127", 127 },
-        { IDC_EDIT_CHAR, "-200", "-128", -128 },
-        { IDC_EDIT_CHAR, "1a2", "12", 12 },
+        { IDC_EDIT_CHAR, "100", "100", 100, "100" },
+        { IDC_EDIT_CHAR, "300", "127", 127, "127" },
+        { IDC_EDIT_CHAR, "-200", "-128", -128, "-128" },
+        { IDC_EDIT_CHAR, "1a2", "12", 12, "12" },
         // unsigned 8-bit, 0..255: a minus sign alone stays, a negative number snaps to 0, the
         // fraction of a point is dropped
-        { IDC_EDIT_UCHAR, "999", "255", 255 },
-        { IDC_EDIT_UCHAR, "-", "-", 0 },
-        { IDC_EDIT_UCHAR, "-3", "0", 0 },
-        { IDC_EDIT_UCHAR, "7.", "7", 7 },
+        { IDC_EDIT_UCHAR, "999", "255", 255, "255" },
+        { IDC_EDIT_UCHAR, "-", "-", 0, "0" },
+        { IDC_EDIT_UCHAR, "-3", "0", 0, "0" },
+        { IDC_EDIT_UCHAR, "7.", "7", 7, "7" },
         // 16-bit: beyond the type's limits before the range applies
-        { IDC_EDIT_SHORT, "70000", "32767", 32767 },
-        { IDC_EDIT_SHORT, "-70000", "-32768", -32768 },
+        { IDC_EDIT_SHORT, "70000", "32767", 32767, "32767" },
+        { IDC_EDIT_SHORT, "-70000", "-32768", -32768, "-32768" },
         // int, -5..100: above the maximum, a lone minus, a negative zero, below the minimum (shown
         // as typed until the edit is left, stored at the minimum)
-        { IDC_EDIT_INT, "150", "100", 100 },
-        { IDC_EDIT_INT, "-", "-", 0 },
-        { IDC_EDIT_INT, "-0", "-0", 0 },
-        { IDC_EDIT_INT, "-3", "-3", -3 },
-        { IDC_EDIT_INT, "-9", "-9", -5 },
+        { IDC_EDIT_INT, "150", "100", 100, "100" },
+        { IDC_EDIT_INT, "-", "-", 0, "0" },
+        { IDC_EDIT_INT, "-0", "-0", 0, "0" },
+        { IDC_EDIT_INT, "-3", "-3", -3, "-3" },
+        { IDC_EDIT_INT, "-9", "-9", -5, "-5" },
         // double, 0.0..9.9 with one decimal: an unfinished decimal stays as typed
-        { IDC_EDIT_DOUBLE, "1.5", "1.5", 1.5 },
-        { IDC_EDIT_DOUBLE, "2.", "2.", 2.0 },
-        { IDC_EDIT_DOUBLE, "12", "9.9", 9.9 },
-        { IDC_EDIT_DOUBLE, "x3", "3", 3.0 },
+        { IDC_EDIT_DOUBLE, "1.5", "1.5", 1.5, "1.5" },
+        { IDC_EDIT_DOUBLE, "2.", "2.", 2.0, "2.0" },
+        { IDC_EDIT_DOUBLE, "12", "9.9", 9.9, "9.9" },
+        { IDC_EDIT_DOUBLE, "x3", "3", 3.0, "3.0" },
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "item " << c.nId << " typed " << c.lpTyped);
         Type(c.nId, c.lpTyped);
         EXPECT_EQ(Text(c.nId), c.lpShown);
+        EXPECT_DOUBLE_EQ(Stored(m_Values, c.nId), c.stored);
+        LeaveEdit(c.nId);
+        EXPECT_EQ(Text(c.nId), c.lpLeft);
         EXPECT_DOUBLE_EQ(Stored(m_Values, c.nId), c.stored);
     }
 }
