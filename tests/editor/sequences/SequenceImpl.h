@@ -411,12 +411,19 @@ struct SequenceRun::Impl {
             else if (stage != vCleanStage) Fail("a changed stage is marked changed", "the stage differs from its saved state");
         }
         if (!StageEdit.m_bCommonChanged) {
-            if (bWasCommonChanged) vCleanCommon = common;
+            // A palette its file holds is saved, also one a lowered データ数 wrote with the database.
+            if (bWasCommonChanged || (common != vCleanCommon && PaletteFileHolds()))
+                vCleanCommon = common;
             else if (common != vCleanCommon)
                 Fail("a changed common palette is marked changed", "the common palette differs from its saved state");
         }
         bWasStageChanged = StageEdit.m_bStageChanged;
         bWasCommonChanged = StageEdit.m_bCommonChanged;
+    }
+
+    static bool PaletteFileHolds()
+    {
+        return FileHoldsData(ProjectPaths[PATH_COMMON_PALETTE], [](cDataStream& stream) { return CommonPalette.Write(stream); });
     }
 
     // The storage of the newest undo step: recording a step brings other storage to the front, so
