@@ -1064,16 +1064,6 @@ void SetBringInStop(std::function<bool(int nFile)> stop) { s_BringInStop = std::
 
 const char* ChangeName(bool bDatabase) { return bDatabase ? "データベースの保存" : "コモンパレットの保存"; }
 
-bool CanWriteOver(const std::string& path)
-{
-    if (IsReadOnlyFile(path)) return false;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    CloseHandle(h);
-    return true;
-}
-
 cPaletteSaveHolds cPaletteSaveHolds::Read()
 {
     cPaletteSaveHolds holds;

@@ -276,9 +276,6 @@ bool SaveProjectOptions(const cCommonPaletteChanges& changes);
 // What SaveProjectOptions writes, after the version word.
 bool WriteProjectOptions(const cCommonPaletteChanges& changes, cDataStream& stream);
 
-// True when the file can be opened for writing as it stands (opening changes nothing of it) and
-// is not read-only.
-bool CanWriteOver(const std::string& path);
 
 // For tests: called with the number of each point a kill could stop the save at (0 the prepared
 // files written, 1 the journal, 2 the palette in place, 3 … each further file in place); when

@@ -2,6 +2,7 @@
 #include "model/ProjectFiles.h"
 #include "core/Path.h"
 #include "core/Report.h"
+#include "model/StageFile.h"
 
 ProjectFileResult LoadProjectRecord(cEdData& record, ProjectPathIndex dataPath, const RecordReader& read)
 {
@@ -56,8 +57,14 @@ std::string SaveFailedText(const std::string& path)
     return FormatText("%s の保存に失敗しました！", path.c_str());
 }
 
+std::string SaveFailedReason(const std::string& path)
+{
+    return CanWriteOver(path) ? "ディスクがいっぱいか、フォルダーに書き込めない可能性があります。"
+                              : "ほかのプログラムが開いているか、読み取り専用です。";
+}
+
 std::string SaveFailedKeptText(const std::string& path, const char* lpRetry)
 {
-    return SaveFailedText(path) + "\n編集した内容は残っています。ほかのプログラムがこのファイルを開いていないか、"
-                                  "読み取り専用でないか確かめてから、もう一度" + lpRetry + "してください。";
+    return SaveFailedText(path) + "\n" + SaveFailedReason(path) + "\n編集した内容は残っています。確かめてから、もう一度" +
+           lpRetry + "してください。";
 }

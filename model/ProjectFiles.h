@@ -31,6 +31,9 @@ std::string FileLoadText(const std::string& path, FileLoad status);
 // be read or is newer than this program, the caller's text otherwise.
 std::string LoadFailureText(const std::string& path, FileLoad status, const std::string& otherwise);
 std::string SaveFailedText(const std::string& path);
+// Why a save of the file may have failed, as far as the file tells: held or read-only, else the
+// disk or its folder.
+std::string SaveFailedReason(const std::string& path);
 // The message of a failed save whose edits stay where the author made them: what to check, and
 // the command (lpRetry: "保存", "適用") to give again.
 std::string SaveFailedKeptText(const std::string& path, const char* lpRetry);

@@ -114,6 +114,16 @@ bool IsReadOnlyFile(const std::string& path)
     return true;
 }
 
+bool CanWriteOver(const std::string& path)
+{
+    if (IsReadOnlyFile(path)) return false;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    CloseHandle(h);
+    return true;
+}
+
 bool WriteOverwriting(const char* path, const std::function<bool(cDataStream&)>& write)
 {
     if (IsReadOnlyFile(path)) return false;

@@ -28,6 +28,9 @@ bool HasStageTrailer(const char* path);
 // A read-only file is the author's protection: no save goes over it (the file system's own check
 // is not the same everywhere). True, with a report-log line, for such a file.
 bool IsReadOnlyFile(const std::string& path);
+// True when the file can be opened for writing as it stands (opening changes nothing of it) and
+// is not read-only.
+bool CanWriteOver(const std::string& path);
 // Writes a project file over itself: write fills the stream after its version word; the new file
 // is written whole beside the old one, flushed, and replaces it in one step while the old file
 // becomes the backup (StageBackupPath), so the file is never missing from its folder and never

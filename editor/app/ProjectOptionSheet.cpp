@@ -189,10 +189,7 @@ bool SaveProjectOptionsAsking(HWND owner)
         if (!FreeOfUnfinishedPaletteSave(owner, path, true, WriteOptionsHeld)) return false;
         if (SaveProjectOptions(StageEdit.m_CommonChanges)) return true;
         ReportWriteFailure(path);
-        std::string text = SaveFailedText(path) + "\n" +
-                           (CanWriteOver(path) ? "ディスクがいっぱいか、フォルダーに書き込めない可能性があります。"
-                                               : "ほかのプログラムが開いているか、読み取り専用です。") +
-                           "\n\n「はい」：もう一度保存します。\n「いいえ」：保存しません（変更はエディタに残ります）。";
+        std::string text = SaveFailedText(path) + "\n" + SaveFailedReason(path) + "\n\n「はい」：もう一度保存します。\n「いいえ」：保存しません（変更はエディタに残ります）。";
         if (MessageBoxOwned(owner, text.c_str(), "プロジェクトオプションの保存", MB_YESNO | MB_ICONWARNING) != IDYES) return false;
     }
 }

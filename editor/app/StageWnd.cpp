@@ -719,9 +719,7 @@ void cStageWnd::OnDatabaseClosed()
     Stage.Normalize();
     // A lowered データ数 is saved with the palette as the editor then holds it: a palette its file
     // holds is not changed, whatever the drop did to it.
-    if (CommonPaletteData() != m_vCommonBeforeData &&
-        !FileHoldsData(ProjectPaths[PATH_COMMON_PALETTE], [](cDataStream& stream) { return CommonPalette.Write(stream); }))
-        StageEdit.m_bCommonChanged = 1;
+    if (CommonPaletteData() != m_vCommonBeforeData && !CommonPaletteSaved()) StageEdit.m_bCommonChanged = 1;
     if (StageOpen() && StageData() != m_vStageBeforeData) StageEdit.m_bStageChanged = 1;
     ShowPaletteWindows();
     g_WindowList.EnableAll(1);

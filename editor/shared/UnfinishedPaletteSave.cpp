@@ -8,6 +8,7 @@
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "model/ProjectPaths.h"
+#include "model/StageFile.h"
 #include <algorithm>
 
 namespace {
@@ -174,13 +175,16 @@ PaletteSaveHold HeldFor(const std::string& path, bool bWrite, const std::functio
 
 } // namespace
 
+bool CommonPaletteSaved()
+{
+    return FileHoldsData(ProjectPaths[PATH_COMMON_PALETTE], [](cDataStream& stream) { return CommonPalette.Write(stream); });
+}
+
 HeldDocuments HeldByEditor()
 {
     // Before the start has read the project nothing is held.
     if (!g_bInitDone) return HeldDocuments::NOTHING;
-    const char* palette = ProjectPaths[PATH_COMMON_PALETTE];
-    bool edited = !StageEdit.m_CommonChanges.IsEmpty() ||
-                  (StageEdit.m_bCommonChanged && !FileHoldsData(palette, [](cDataStream& stream) { return CommonPalette.Write(stream); }));
+    bool edited = !StageEdit.m_CommonChanges.IsEmpty() || (StageEdit.m_bCommonChanged && !CommonPaletteSaved());
     return edited ? HeldDocuments::PALETTE_EDITED : HeldDocuments::DOCUMENTS;
 }
 

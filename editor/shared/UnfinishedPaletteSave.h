@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+// True when data\CommonPalette.cplt4 holds the common palette as the editor would write it.
+bool CommonPaletteSaved();
 // What the editor holds, for a finish made while it runs: its documents, and whether the common
 // palette has edits not saved (which another run's saved palette would replace).
 HeldDocuments HeldByEditor();
@@ -19,9 +21,9 @@ void FollowPlacedSave(const CommonPaletteFinish& finish);
 // after a refusal (the database's 適用) sees that the copy is from before the numbering on disk.
 int PlacedSavesFollowed();
 
-// Tells what finishing found (following what it put in place). A save still unfinished asks: try its moves again (when a file could
-// not be put in place), set it aside, or go on with it as it is. True when no save is unfinished
-// any more.
+// Tells what finishing found (following what it put in place). A save still unfinished asks: try
+// its moves again (when a file could not be put in place), set it aside, or go on with it as it
+// is. True when no save is unfinished any more.
 bool SettleUnfinishedPaletteSave(HWND owner, CommonPaletteFinish finish);
 
 // Tries an unfinished save once more (telling what finishing did); true when it still waits.

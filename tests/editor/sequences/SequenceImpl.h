@@ -13,6 +13,7 @@
 #include "editor/app/MainWnd.h"
 #include "editor/app/PaletteWnd.h"
 #include "editor/shared/StageEdit.h"
+#include "editor/shared/UnfinishedPaletteSave.h"
 #include "editor/controls/FlowLists.h"
 #include "editor/controls/ListIds.h"
 #include "editor/flow/FlowEditors.h"
@@ -412,18 +413,13 @@ struct SequenceRun::Impl {
         }
         if (!StageEdit.m_bCommonChanged) {
             // A palette its file holds is saved, also one a lowered データ数 wrote with the database.
-            if (bWasCommonChanged || (common != vCleanCommon && PaletteFileHolds()))
+            if (bWasCommonChanged || (common != vCleanCommon && CommonPaletteSaved()))
                 vCleanCommon = common;
             else if (common != vCleanCommon)
                 Fail("a changed common palette is marked changed", "the common palette differs from its saved state");
         }
         bWasStageChanged = StageEdit.m_bStageChanged;
         bWasCommonChanged = StageEdit.m_bCommonChanged;
-    }
-
-    static bool PaletteFileHolds()
-    {
-        return FileHoldsData(ProjectPaths[PATH_COMMON_PALETTE], [](cDataStream& stream) { return CommonPalette.Write(stream); });
     }
 
     // The storage of the newest undo step: recording a step brings other storage to the front, so
