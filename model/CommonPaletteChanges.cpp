@@ -2,7 +2,7 @@
 #include "model/CommonPaletteChanges.h"
 #include "core/Path.h"
 #include "core/Report.h"
-#include "model/CommonPaletteSave.h"
+#include "model/OtherNumbering.h"
 #include "model/ProjectFiles.h"
 #include "model/PrjOption.h"
 #include "model/StageFile.h"

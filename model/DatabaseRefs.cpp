@@ -4,7 +4,7 @@
 #include "core/Path.h"
 #include "core/Report.h"
 #include "model/CommonPaletteChanges.h"
-#include "model/CommonPaletteSave.h"
+#include "model/OtherNumbering.h"
 #include "model/EdSystem.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectPaths.h"

@@ -10,7 +10,9 @@
 // file so left; a file a save cut short still holds is not rewritten until it is finished or set
 // aside, and what one it has still to put in place names is not checked until then.
 #pragma once
-#include "model/CommonPaletteSave.h"
+#include "model/CommonPaletteFinish.h"
+#include "model/OtherNumbering.h"
+#include "model/PaletteSaveHolds.h"
 #include <functional>
 #include <map>
 #include <optional>

@@ -14,7 +14,11 @@
 #include "editor/shared/UnfinishedPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteFinish.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/CommonPaletteSave.h"
+#include "model/OtherNumbering.h"
+#include "model/PaletteSaveHolds.h"
 #include "model/ProjectFiles.h"
 #include "model/StageFile.h"
 #include <mmsystem.h>

@@ -13,6 +13,7 @@
 #include "editor/shared/UnfinishedPaletteSave.h"
 #include "editor/shared/WorldMapEdit.h"
 #include "model/EdData.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"

@@ -9,7 +9,6 @@
 #include "editor/controls/NameList.h"
 #include "editor/project/ProjectIds.h"
 #include "editor/shared/UnfinishedPaletteSave.h"
-#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"

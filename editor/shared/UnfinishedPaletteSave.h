@@ -3,7 +3,8 @@
 // with the files it holds kept shut). Every window that writes a file such a save may hold asks here
 // first; each try of the save tells what it finished.
 #pragma once
-#include "model/CommonPaletteSave.h"
+#include "model/CommonPaletteFinish.h"
+#include "model/PaletteSaveHolds.h"
 #include <windows.h>
 #include <functional>
 #include <string>

@@ -5,7 +5,11 @@
 // After each case: which project files changed, what the finish says, and that nothing outside the
 // project was touched.
 #include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteFinish.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/CommonPaletteSave.h"
+#include "model/OtherNumbering.h"
+#include "model/PaletteSaveHolds.h"
 #include "model/CommandTable.h"
 #include "model/EditorGlobals.h"
 #include "model/PaletteRange.h"

@@ -2,7 +2,10 @@
 // project options, a stage and a stage palette file and the database's own animations each hold
 // what the question said once the save is made; a save killed at any step leaves all of it or none
 // of it once the next start has finished it.
+#include "model/CommonPaletteFinish.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/CommonPaletteSave.h"
+#include "model/OtherNumbering.h"
 #include "model/DatabaseRefs.h"
 #include "model/EdSystem.h"
 #include "model/EditorGlobals.h"

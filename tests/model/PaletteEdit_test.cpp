@@ -3,6 +3,7 @@
 // and the project's stage and stage palette files renumbered once the common palette is saved,
 // those that cannot be read or written named and left byte for byte.
 #include "model/CommonPaletteChanges.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/CommonPaletteSave.h"
 #include "model/CommandTable.h"
 #include "model/EditorGlobals.h"

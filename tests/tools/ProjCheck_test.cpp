@@ -4,6 +4,8 @@
 #include "core/Path.h"
 #include "core/Report.h"
 #include "core/TempFiles.h"
+#include "model/CommonPaletteFinish.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/EntryChoices.h"

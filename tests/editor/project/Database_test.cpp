@@ -6,7 +6,7 @@
 #include "editor/project/DatabasePages.h"
 #include "editor/shared/AppState.h"
 #include "editor/controls/List.h"
-#include "model/CommonPaletteSave.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/DatabaseRefs.h"
 #include "model/EditorGlobals.h"
 #include "model/EntryChoices.h"

@@ -4,7 +4,7 @@
 // writes data\System.dat, which reads back the same and passes the project check; キャンセル
 // leaves the record and the file as they were.
 #include "tests/editor/project/ProjectWindowSession.h"
-#include "model/CommonPaletteSave.h"
+#include "model/CommonPaletteJournal.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectGlobals.h"
 #include "tools/ProjectCheck.h"
