@@ -121,6 +121,35 @@ void KeepOnlyStillOld(NumberingRecord& record)
     record.vOld = kept;
 }
 
+// A stage the author copied or renamed outside the editor while it was old holds the bytes recorded
+// under a name the record does not know: it is in the numbering before as much as the one recorded,
+// and is named and brought in with it. Only a file of the same size is read.
+void NameCopiesOfOld(NumberingRecord& record)
+{
+    std::vector<const OldFile*> stages;
+    for (const OldFile& file : record.vOld)
+        if (file.bPrint && IsProjectStageFile(file.strPath)) stages.push_back(&file);
+    if (stages.empty()) return;
+    std::vector<OldFile> copies;
+    for (const std::string& path : ProjectStageFiles()) {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (record.Names(path) || !GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) continue;
+        uint64_t size = (uint64_t)data.nFileSizeHigh << 32 | data.nFileSizeLow;
+        Fingerprint print;
+        bool read = false;
+        for (const OldFile* old : stages) {
+            if (old->print.nSize != size || IsStagePaletteFile(old->strPath) != IsStagePaletteFile(path)) continue;
+            if (!read && !(read = FingerprintOfFile(path, print))) break;
+            if (print != old->print) continue;
+            copies.push_back({ path, true, print });
+            break;
+        }
+    }
+    if (copies.empty()) return;
+    record.vOld.insert(record.vOld.end(), copies.begin(), copies.end());
+    record.bTidy = false;
+}
+
 // False when there is none; a record that cannot be read says so (bDamaged).
 bool ReadNumberingRecord(NumberingRecord& record)
 {
@@ -172,6 +201,7 @@ bool ReadNumberingRecord(NumberingRecord& record)
         record.bDamaged = true;
         return true;
     }
+    NameCopiesOfOld(record);
     KeepOnlyStillOld(record);
     return true;
 }

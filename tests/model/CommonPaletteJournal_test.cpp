@@ -497,6 +497,33 @@ TEST_F(CommonPaletteJournal, AnUnfinishedSaveSetAsideIsKeptAndSaysWhichFilesFoll
     EXPECT_EQ(NumberingOf(STAGE_A), FileNumbering::FOLLOWS);
 }
 
+// A stage the author copies or renames outside the editor while a save set aside has left it in the
+// numbering before holds the recorded bytes under another name: it is named as old too, read as its
+// bring-in will write it, and brought in with the others.
+TEST_F(CommonPaletteJournal, AnOldStageCopiedOrRenamedOutsideTheEditorIsNamedAsOld)
+{
+    HANDLE h = HoldOpen(STAGE_A);
+    ASSERT_TRUE(FinishCommonPaletteSave().Unfinished());
+    ASSERT_TRUE(SetAsideCommonPaletteSave().bDone);
+    CloseHandle(h);
+    const char* copy = "data\\stg4\\Copy.stg4_616";
+    const char* renamed = "data\\stg4\\Renamed.stg4_616";
+    ASSERT_TRUE(CopyFileA(STAGE_A, copy, FALSE));
+    ASSERT_TRUE(MoveFileA(STAGE_A, renamed));
+    for (const char* file : { copy, renamed }) {
+        EXPECT_EQ(NumberingOf(file), FileNumbering::OLD) << file;
+        cEdStage stage;
+        FileLoad status = FileLoad::MISSING;
+        ASSERT_TRUE(cOtherNumberingReader().ReadStageFile(stage, file, status)) << file;
+        EXPECT_EQ(stage.m_vChara[stage.CellIndex(2, 2)].m_nParentNo, 2) << file;    // c3, as it will be
+    }
+    EXPECT_EQ(ReadOtherNumbering().vOld.size(), 2u);
+    EXPECT_EQ(BringInOldNumbering().vDone.size(), 2u);
+    for (const char* file : { copy, renamed }) EXPECT_EQ(NamedEntry(file), 2) << file;
+    EXPECT_TRUE(ReadFileBytes(copy) == ReadFileBytes(renamed));
+    EXPECT_FALSE(FileExists(OtherNumberingPath()));
+}
+
 // The record of a stage a save set aside left behind checks itself: one changed digit of the size or
 // checksum it knows the stage by (which would pass the stage for one written since, and drop it) is
 // named as damage, and the stage is neither renumbered nor forgotten; a record of the second form is

@@ -610,9 +610,12 @@ TEST_F(ProjCheck, AStageASaveSetAsideLeftBehindIsNamedUntilTheRewriteBringsItIn)
     ProgramRun aside = RunProjCheck("project --set-aside");
     EXPECT_NE(aside.strOutput.find(left), std::string::npos) << aside.strOutput;
     CloseHandle(h);
+    // The author's copy of it, made outside the editor, is in the same numbering and named with it.
+    ASSERT_TRUE(CopyFileA("project\\data\\stg4\\a.stg4_616", "project\\data\\stg4\\b.stg4_616", FALSE));
     ProgramRun check = RunProjCheck("project");
     EXPECT_EQ(check.nExit, 1);
     EXPECT_NE(check.strOutput.find(left), std::string::npos) << check.strOutput;
+    EXPECT_NE(check.strOutput.find("data\\stg4\\b.stg4_616\t-\tパレットと不一致"), std::string::npos) << check.strOutput;
     cEdStage before;
     ASSERT_TRUE(before.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
     EXPECT_EQ(before.m_vChara[before.CellIndex(3, 3)].m_nParentNo, 2);                    // c3 in the palette on disk
@@ -620,9 +623,11 @@ TEST_F(ProjCheck, AStageASaveSetAsideLeftBehindIsNamedUntilTheRewriteBringsItIn)
     ProgramRun rewrite = RunProjCheck("project --rewrite");
     EXPECT_NE(rewrite.strOutput.find("data\\stg4\\a.stg4_616\t-\t正常 (書き直し)\t別の名前で残したコモンパレットの保存の前のデータの並びから、"
                                      "今の並びに書き換えました"), std::string::npos) << rewrite.strOutput;
-    cEdStage after;
-    ASSERT_TRUE(after.LoadFromFile("project\\data\\stg4\\a.stg4_616"));
-    EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 1);                      // c2, now entry 1
+    for (const char* file : { "project\\data\\stg4\\a.stg4_616", "project\\data\\stg4\\b.stg4_616" }) {
+        cEdStage after;
+        ASSERT_TRUE(after.LoadFromFile(file));
+        EXPECT_EQ(after.m_vChara[after.CellIndex(3, 3)].m_nParentNo, 1) << file;         // c2, now entry 1
+    }
     EXPECT_EQ(RunProjCheck("project").strOutput.find("パレットと不一致"), std::string::npos);
 }
 
