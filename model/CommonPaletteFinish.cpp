@@ -184,10 +184,7 @@ void FollowPlacedSave(const CommonPaletteFinish& finish, cEdStage* lpOpenStage)
     }
     if (!finish.drop.IsEmpty()) {
         // Each mapping leaves a reference it mapped as it is: one already in the new numbering stays.
-        MapPaletteDatabaseRefs(CommonPalette.Lists(), finish.drop);
-        MapDefaultDatabaseRefs(PrjOption, finish.drop);
-        g_System.MapDatabaseRefs(finish.drop);
-        if (lpOpenStage) MapStageDatabaseRefs(*lpOpenStage, finish.drop);
+        MapEditorDocumentsDatabaseRefs(lpOpenStage, finish.drop);
     }
     WriteReport("%s : what the program holds was brought into the numbering the save put in place", JOURNAL);
 }

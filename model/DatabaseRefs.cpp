@@ -198,6 +198,14 @@ void FindInAnimations(cVector<cEdAnime>& animes, cDatabaseRefFinder& finder)
     FindInDatabaseList(animes, DB_ANIME, finder);
 }
 
+void MapEditorDocumentsDatabaseRefs(cEdStage* lpOpenStage, const cDatabaseRefMap& map)
+{
+    MapPaletteDatabaseRefs(CommonPalette.Lists(), map);
+    MapDefaultDatabaseRefs(PrjOption, map);
+    g_System.MapDatabaseRefs(map);
+    if (lpOpenStage) MapStageDatabaseRefs(*lpOpenStage, map);
+}
+
 void FindInEditorDocuments(cEdStage* lpOpenStage, const std::string& openPath, cDatabaseRefFinder& finder)
 {
     FindInPalette(CommonPalette.Lists(), PALETTE_COMMON, ProjectPaths[PATH_COMMON_PALETTE], finder);

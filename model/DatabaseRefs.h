@@ -167,6 +167,9 @@ void MapStageDatabaseRefs(cEdStage& stage, const cDatabaseRefMap& map);
 void MapPaletteDatabaseRefs(cPaletteLists lists, const cDatabaseRefMap& map);
 void MapDefaultDatabaseRefs(cPrjOption& options, const cDatabaseRefMap& map);
 void MapAnimationDatabaseRefs(cEdDatabase& database, const cDatabaseRefMap& map);
+// The editor's documents (the common palette, the project options' default records, the system
+// settings and the open stage, when one is given) under a rule.
+void MapEditorDocumentsDatabaseRefs(cEdStage* lpOpenStage, const cDatabaseRefMap& map);
 // The editor's documents as they will be saved (the common palette, the project options, the
 // system settings and the open stage, when one is given, under its path) and every other stage
 // file and stage palette file of data\ as stored, or, left in the numbering before a save set aside,

@@ -9,11 +9,12 @@
 #include "editor/controls/EditVal.h"
 #include "editor/controls/List.h"
 #include "editor/project/DatabaseIds.h"
+#include "model/DatabaseRefs.h"
 #include "model/EdDatabase.h"
+#include <algorithm>
 #include <string>
 
 class cDatabaseRefFinder;
-class cDatabaseRefMap;
 class cDatabaseWnd;
 
 // The file picker of a path edit: initial folder, title, filter (pairs ended by an empty text)
@@ -44,6 +45,9 @@ public:
     // Those references, the record shown and the records its list holds to paste, once a lowered
     // データ数 is saved: what the page stores next names what the files now name.
     virtual void MapDatabaseRefs(const cDatabaseRefMap& map) {}
+    // A lowered データ数 the project's files now hold: the working records past the page's list's
+    // new end are dropped as its lowered count drops them, and what the page names follows.
+    virtual void FollowDrop(const cDatabaseDrop& drop) = 0;
 
 protected:
     // The page's own commands; false ends the command cycle at once (nothing stored).
@@ -110,6 +114,18 @@ public:
         if (m_hWnd) m_lpSource->Assign(m_vWorking);
     }
     cCtrlListBase& RecordList() override { return m_cgList.m_Ctrl; }
+    void FollowDrop(const cDatabaseDrop& drop) override
+    {
+        int end = drop.End(DatabaseListOf<T>::value);
+        if (end >= 0 && end < m_vWorking.Count()) {
+            const auto& param = m_cgList.m_Param.cList;
+            // A page never shown edits nothing: it takes the list as the database holds it now.
+            if (m_hWnd) m_cgList.m_Ctrl.SetCount(std::max(end - param.nFirstShown, param.nMinCount));
+            else m_vWorking.Assign(*m_lpSource);
+        }
+        MapDatabaseRefs(drop);
+        if (m_hWnd) DataToCtrls();
+    }
     cVector<T>& Working()               { return m_vWorking; }
     T& Buffer()                         { return m_Buffer; }
 

@@ -111,12 +111,8 @@ bool cDatabaseWnd::SaveDrop(const cDatabaseDrop& drop)
         MessageBoxOwned(m_hWnd, CommonPaletteFinishText(result.earlier).c_str(), ChangeName(result.earlier.bDatabase),
                         result.earlier.LeavesOthers() ? MB_OK | MB_ICONWARNING : MB_OK | MB_ICONINFORMATION);
     if (result.bSaved) {
-        MapPaletteDatabaseRefs(CommonPalette.Lists(), drop);
-        MapDefaultDatabaseRefs(PrjOption, drop);
-        g_System.MapDatabaseRefs(drop);
-        if (StageEdit.m_bStageOpen) MapStageDatabaseRefs(Stage, drop);
-        StageEdit.MapDatabaseRefs(drop);
-        for (cDatabasePage* lpPage : m_lpPages) lpPage->MapDatabaseRefs(drop);
+        MapEditorDocumentsDatabaseRefs(StageEdit.m_bStageOpen ? &Stage : nullptr, drop);
+        FollowDatabaseDrop(drop);
         if (!result.vLeft.empty()) {
             MessageBoxOwned(m_hWnd, ("データベースを保存しましたが、次のファイルはまだ書き換えられません！\n" + list(result.vLeft) +
                                      "\nほかのプログラムがこれらのファイルを開いている可能性があります。"
@@ -202,6 +198,11 @@ int cDatabaseWnd::IsAnimating()
     return page == 0 || page == 1;
 }
 
+void cDatabaseWnd::FollowDrop(const cDatabaseDrop& drop)
+{
+    for (cDatabasePage* lpPage : m_lpPages) lpPage->FollowDrop(drop);
+}
+
 cDatabaseWnd* OpenDatabaseWindow() { return s_lpWnd; }
 
 void RegisterDatabaseWindow()
@@ -227,5 +228,8 @@ void RegisterDatabaseWindow()
         if (s_lpWnd) s_lpWnd->DrawPage(1);
     };
     ops.Animating = []() -> int { return s_lpWnd ? s_lpWnd->IsAnimating() : 0; };
+    ops.FollowDatabaseDrop = [](const cDatabaseDrop& drop) {
+        if (s_lpWnd) s_lpWnd->FollowDrop(drop);
+    };
     SetEditorWindow(EW_DATABASE, ops);
 }

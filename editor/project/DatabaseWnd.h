@@ -29,6 +29,9 @@ public:
     // records, the editor's documents or the project's stage files name one, the author is asked,
     // with each reference and what it becomes. True to drop them.
     bool ConfirmDrop(DatabaseList list, int end, HWND hOwner);
+    // A lowered データ数 saved, or put in place by a finish made while the editor runs: each page's
+    // working list follows it (cDatabasePage::FollowDrop).
+    void FollowDrop(const cDatabaseDrop& drop);
     // The sheet is going: the music preview stops and the stage editor window is told, once.
     void OnClosing();
     bool IsLeadPage(const cDatabasePage* lpPage) const { return lpPage == m_lpPages[0]; }

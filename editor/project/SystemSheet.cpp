@@ -9,6 +9,7 @@
 #include "editor/controls/NameList.h"
 #include "editor/project/ProjectIds.h"
 #include "editor/shared/UnfinishedPaletteSave.h"
+#include "model/DatabaseRefs.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include "model/ProjectGlobals.h"
@@ -388,6 +389,13 @@ void cSystemSheet::OnClosing()
     if (m_lpStageWnd) m_lpStageWnd->OnSystemSettingsClosed();
 }
 
+void cSystemSheet::FollowDrop(const cDatabaseDrop& drop)
+{
+    m_Work.MapDatabaseRefs(drop);
+    for (cSystemPage* lpPage : m_lpPages)
+        if (lpPage && lpPage->GetHandle()) lpPage->DataToCtrls();
+}
+
 cSystemSheet* OpenSystemSheet() { return s_lpSheet; }
 
 void RegisterSystemSettingsSheet()
@@ -405,5 +413,8 @@ void RegisterSystemSettingsSheet()
     };
     ops.Close = [] { SafeDelete(s_lpSheet); };
     ops.Handle = []() -> HWND { return s_lpSheet ? s_lpSheet->GetHandle() : nullptr; };
+    ops.FollowDatabaseDrop = [](const cDatabaseDrop& drop) {
+        if (s_lpSheet) s_lpSheet->FollowDrop(drop);
+    };
     SetEditorWindow(EW_SYSTEM_SETTINGS, ops);
 }

@@ -14,6 +14,7 @@
 #include "model/EdSystem.h"
 #include <string>
 
+class cDatabaseDrop;
 class cStageWndLink;
 class cSystemSheet;
 
@@ -119,6 +120,9 @@ public:
     void OnClosing();
     // The copy of the record that the pages edit.
     cEdSystem& Work()                   { return m_Work; }
+    // A lowered データ数 saved, or put in place by a finish made while the editor runs: what the
+    // working copy names follows, as the record's does.
+    void FollowDrop(const cDatabaseDrop& drop);
 
 private:
     cStageWndLink* m_lpStageWnd;

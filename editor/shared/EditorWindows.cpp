@@ -43,3 +43,9 @@ void RefreshEditorWindowPageFor(EditorWindow window, const cWindow* lpOpener)
 {
     if (s_Ops[window].RefreshPageFor) s_Ops[window].RefreshPageFor(lpOpener);
 }
+
+void FollowDatabaseDropInEditorWindows(const cDatabaseDrop& drop)
+{
+    for (const EditorWindowOps& ops : s_Ops)
+        if (ops.FollowDatabaseDrop && ops.Handle && ops.Handle()) ops.FollowDatabaseDrop(drop);
+}

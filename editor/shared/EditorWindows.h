@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 
+class cDatabaseDrop;
 class cStageWndLink;
 class cWindow;
 
@@ -59,6 +60,10 @@ struct EditorWindowOps {
     // Repaints the open window's current page when the window given opened it (the entry sheets,
     // which the idle pass repaints for the palette windows that opened them).
     void (*RefreshPageFor)(const cWindow* lpOpener) = nullptr;
+    // Brings the open window's working copies into a lowered データ数 that the editor's documents
+    // follow (saved by the database window, or put in place by a finish made while the editor
+    // runs): the records past a lowered list's end leave them, and what they name is mapped.
+    void (*FollowDatabaseDrop)(const cDatabaseDrop& drop) = nullptr;
 };
 
 void SetEditorWindow(EditorWindow window, const EditorWindowOps& ops);
@@ -71,3 +76,4 @@ HWND EditorWindowHandle(EditorWindow window);
 void IdleEditorWindows();
 int  AnyEditorWindowAnimating();
 void RefreshEditorWindowPageFor(EditorWindow window, const cWindow* lpOpener);
+void FollowDatabaseDropInEditorWindows(const cDatabaseDrop& drop);

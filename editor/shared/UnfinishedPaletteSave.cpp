@@ -3,6 +3,7 @@
 #include "core/Path.h"
 #include "core/Report.h"
 #include "editor/shared/AppState.h"
+#include "editor/shared/EditorWindows.h"
 #include "editor/shared/StageEdit.h"
 #include "editor/shared/SystemBitmaps.h"
 #include "model/CommonPaletteJournal.h"
@@ -195,13 +196,20 @@ void FollowPlacedSave(const CommonPaletteFinish& finish)
     if (!finish.bPlacedUnder) return;
     FollowPlacedSave(finish, StageEdit.m_bStageOpen ? &Stage : nullptr);
     StageEdit.MapPaletteRefs(finish.renumbering);
-    StageEdit.MapDatabaseRefs(finish.drop);
+    FollowDatabaseDrop(finish.drop);
     if (finish.bPaletteReplaced) {
         StageEdit.m_CommonChanges.Clear();
         StageEdit.m_bCommonChanged = 0;
     }
     if (!finish.vDatabaseDone.empty() && !LoadCharaBitmaps()) ErrorBoxF("キャラの専用bmpの生成に失敗しました！");
     ++s_nFollowed;
+}
+
+void FollowDatabaseDrop(const cDatabaseDrop& drop)
+{
+    if (drop.IsEmpty()) return;
+    StageEdit.MapDatabaseRefs(drop);
+    FollowDatabaseDropInEditorWindows(drop);
 }
 
 int PlacedSavesFollowed() { return s_nFollowed; }

@@ -18,6 +18,9 @@ HeldDocuments HeldByEditor();
 // Brings the editor's documents, history, pens and clipboard into the numbering a finish put in place
 // under them (CommonPaletteFinish::bPlacedUnder), before anything is written from them.
 void FollowPlacedSave(const CommonPaletteFinish& finish);
+// What the editor holds besides its documents follows a lowered データ数 once it is saved or put in
+// place: the stage's history, pens and clipboard, and the open windows' working copies.
+void FollowDatabaseDrop(const cDatabaseDrop& drop);
 // How many finishes the editor's documents have followed: a writer that kept a copy to put back
 // after a refusal (the database's 適用) sees that the copy is from before the numbering on disk.
 int PlacedSavesFollowed();

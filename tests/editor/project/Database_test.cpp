@@ -7,7 +7,9 @@
 #include "editor/shared/AppState.h"
 #include "editor/controls/List.h"
 #include "model/CommonPaletteJournal.h"
+#include "model/CommonPaletteSave.h"
 #include "model/DatabaseRefs.h"
+#include "model/EdSystem.h"
 #include "model/EditorGlobals.h"
 #include "model/EntryChoices.h"
 #include "model/ProjectGlobals.h"
@@ -328,6 +330,45 @@ TEST_F(Database, ADropWhoseStageIsHeldIsMadeAndTheNextApplyFinishesIt)
     cEdStage stage;
     ASSERT_TRUE(stage.LoadFromFile(path));
     EXPECT_EQ(stage.m_vPalItem[1].m_nSound, 0);
+}
+
+// Another run's lowered データ数, cut short once its journal was written, finished by this editor while
+// its windows are open (here by the database window's 適用): the pages' working lists and the system
+// settings' working copy follow it before anything is written from them, so that the drop is
+// neither undone nor named around.
+TEST_F(Database, AnotherRunsDropFinishedUnderTheOpenWindowsIsFollowedByThem)
+{
+    HWND page = Page(9);
+    ASSERT_NE(page, nullptr);
+    int last = g_Database.GetListCount(DB_BGM) - 1;
+    ASSERT_GE(last, 2);
+    int shown = (int)ListRows(page, IDC_DB_LIST_BGM).size() - 1;
+    g_System.m_nnBgm.At(0) = last;                  // the title plays the last music
+    Command(CMD_SYSTEM_SETTINGS);
+    cSystemSheet* lpSystem = OpenSystemSheet();
+    ASSERT_NE(lpSystem, nullptr);
+    cEdDatabase held = g_Database;
+    g_Database.m_vBgm.resize(last);
+    cDatabaseDrop drop;
+    drop.SetEnd(DB_BGM, last);
+    SetCommonPaletteSaveStop([](int step) { return step == 1; });
+    EXPECT_FALSE(SaveDatabaseWithFiles(drop).bSaved);
+    SetCommonPaletteSaveStop(nullptr);
+    g_Database = held;
+    ASSERT_TRUE(FileExists(CommonPaletteJournalPath()));
+
+    Apply();
+    EXPECT_FALSE(FileExists(CommonPaletteJournalPath()));
+    EXPECT_EQ((int)ListRows(page, IDC_DB_LIST_BGM).size() - 1, shown - 1);
+    cDatabaseAside aside;
+    cEdDatabase stored;
+    ASSERT_TRUE(stored.LoadListFile(DB_BGM, ProjectPaths[cEdDatabase::PathOf(DB_BGM)]));
+    EXPECT_EQ(stored.GetListCount(DB_BGM), last);
+    EXPECT_EQ(lpSystem->Work().m_nnBgm.At(0), 0);
+    SendMessageA(lpSystem->GetHandle(), PSM_APPLY, 0, 0);
+    cEdSystem system;
+    ASSERT_TRUE(system.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
+    EXPECT_EQ(system.m_nnBgm.At(0), 0);
 }
 
 // A question with more uses than it shows names the report log, which holds every one of them.
