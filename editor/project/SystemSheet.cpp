@@ -124,6 +124,14 @@ void cSystemPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (stored) UpdateEnables();
 }
 
+void cSystemPage::FollowDatabase()
+{
+    TakeDatabaseChoices();
+    if (!m_hWnd) return;
+    for (cgCombo<int32_t>& combo : m_vCombo) combo.m_Ctrl.Refill();
+    DataToCtrls();
+}
+
 // --- Page 1 -----------------------------------------------------------------------------------
 
 cSystemGeneralPage::cSystemGeneralPage(cWindow* lpOwner, cSystemSheet* lpSheet)
@@ -213,12 +221,7 @@ void cSystemModePage::UpdateEnables()
 cSystemSoundPage::cSystemSoundPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cSystemPage(IDD_SYSTEM_SOUND, lpOwner, lpSheet)
 {
     cEdSystem& s = lpSheet->Work();
-    // "なし", then the music database's records by number.
-    cVector<std::string> numbered;
-    MakeNumberedList(numbered, g_Database.m_vBgm);
-    m_vBgmChoices.push_back("なし");
-    for (const std::string& text : numbered) m_vBgmChoices.push_back(text);
-
+    TakeDatabaseChoices();
     for (int i = 0; i < SYS_STOCK_COUNT; ++i) {
         Bind(m_vFlag, STOCK_IDS[i], &s.m_bbStock.At(i));
         Bind(m_vFlag, WORD(STOCK_RESET_FIRST + i), &s.m_bbStockReset.At(i));
@@ -238,6 +241,16 @@ cSystemSoundPage::cSystemSoundPage(cWindow* lpOwner, cSystemSheet* lpSheet) : cS
     Bind(m_vCombo, DEPTH_COMBO, &s.m_nBitmapDepth, &ColorDepthNames, 0);
     uint8_t* key[3] = { &s.m_cKeyR, &s.m_cKeyG, &s.m_cKeyB };
     for (int c = 0; c < 3; ++c) Bind(m_vByte, KEY_COLOUR_IDS[c][0], key[c], (uint8_t)0, (uint8_t)255, KEY_COLOUR_IDS[c][1]);
+}
+
+// "なし", then the music database's records by number.
+void cSystemSoundPage::TakeDatabaseChoices()
+{
+    cVector<std::string> numbered;
+    MakeNumberedList(numbered, g_Database.m_vBgm);
+    m_vBgmChoices.clear();
+    m_vBgmChoices.push_back("なし");
+    for (const std::string& text : numbered) m_vBgmChoices.push_back(text);
 }
 
 void cSystemSoundPage::UpdateEnables()
@@ -393,7 +406,7 @@ void cSystemSheet::FollowDrop(const cDatabaseDrop& drop)
 {
     m_Work.MapDatabaseRefs(drop);
     for (cSystemPage* lpPage : m_lpPages)
-        if (lpPage && lpPage->GetHandle()) lpPage->DataToCtrls();
+        if (lpPage) lpPage->FollowDatabase();
 }
 
 cSystemSheet* OpenSystemSheet() { return s_lpSheet; }

@@ -27,8 +27,13 @@ public:
     void OnInitDialog(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The database's lists changed under the sheet (a lowered データ数): the choices the page takes
+    // from them are taken again, and its controls show the working copy.
+    void FollowDatabase();
 
 protected:
+    // Takes the choices the page offers from the database's lists.
+    virtual void TakeDatabaseChoices()  {}
     virtual void UpdateEnables()        {}
     // The page's own buttons; TRUE when the id was one.
     virtual BOOL OnButton(WORD wId)     { return FALSE; }
@@ -78,6 +83,7 @@ public:
     cSystemSoundPage(cWindow* lpOwner, cSystemSheet* lpSheet);
 
 protected:
+    void TakeDatabaseChoices() override;
     void UpdateEnables() override;
     BOOL OnButton(WORD wId) override;
 

@@ -347,6 +347,9 @@ TEST_F(Database, AnotherRunsDropFinishedUnderTheOpenWindowsIsFollowedByThem)
     Command(CMD_SYSTEM_SETTINGS);
     cSystemSheet* lpSystem = OpenSystemSheet();
     ASSERT_NE(lpSystem, nullptr);
+    lpSystem->SetPage(2);
+    HWND music = lpSystem->GetPageObject(2)->GetHandle();
+    ASSERT_EQ(ComboCount(music, 1349), last + 1);   // "なし" and each music of the list
     cEdDatabase held = g_Database;
     g_Database.m_vBgm.resize(last);
     cDatabaseDrop drop;
@@ -365,6 +368,7 @@ TEST_F(Database, AnotherRunsDropFinishedUnderTheOpenWindowsIsFollowedByThem)
     ASSERT_TRUE(stored.LoadListFile(DB_BGM, ProjectPaths[cEdDatabase::PathOf(DB_BGM)]));
     EXPECT_EQ(stored.GetListCount(DB_BGM), last);
     EXPECT_EQ(lpSystem->Work().m_nnBgm.At(0), 0);
+    EXPECT_EQ(ComboCount(music, 1349), last);
     SendMessageA(lpSystem->GetHandle(), PSM_APPLY, 0, 0);
     cEdSystem system;
     ASSERT_TRUE(system.LoadFromFile(ProjectPaths[PATH_SYSTEM]));
