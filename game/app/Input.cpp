@@ -321,6 +321,7 @@ cInput::cInput()
     memset(m_wButtonMasks, 0, sizeof(m_wButtonMasks));
     memset(m_bJoystick, 0, sizeof(m_bJoystick));
     memset(m_nRetry, 0, sizeof(m_nRetry));
+    memset(m_bAskedAbsent, 0, sizeof(m_bAskedAbsent));
 }
 
 // The presence rule shared by both pollings: an absent joystick is tried again only after its
@@ -334,16 +335,29 @@ bool cInput::ReadJoystick(UINT id, int retry, JOYINFOEX& state)
         --m_nRetry[id];
         return false;
     }
+    bool answered = !m_bAskedAbsent[id] && AskJoystick(id, state);
+    m_bAskedAbsent[id] = 0;
+    m_bJoystick[id] = answered;
+    if (!answered) m_nRetry[id] = 2 * retry;
+    return answered;
+}
+
+bool cInput::AskJoystick(UINT id, JOYINFOEX& state)
+{
     memset(&state, 0, sizeof(state));
     state.dwSize = sizeof(state);
     state.dwFlags = JOY_RETURNX | JOY_RETURNY | JOY_RETURNBUTTONS;
-    if (s_lpSources->lpJoystick(id, &state) != JOYERR_NOERROR) {
-        m_bJoystick[id] = 0;
-        m_nRetry[id] = 2 * retry;
-        return false;
+    return s_lpSources->lpJoystick(id, &state) == JOYERR_NOERROR;
+}
+
+void cInput::AskAbsentJoysticks(int joysticks)
+{
+    for (int id = 0; id < joysticks && id < MAX_JOYSTICKS; ++id) {
+        if (m_bJoystick[id] || m_nRetry[id] > 0 || m_bAskedAbsent[id]) continue;
+        JOYINFOEX state;
+        if (AskJoystick((UINT)id, state)) m_bJoystick[id] = 1;
+        else m_bAskedAbsent[id] = 1;
     }
-    m_bJoystick[id] = 1;
-    return true;
 }
 
 int cInput::PollFixed(int joystick, int sources, int retry)
@@ -527,6 +541,11 @@ void PollInput(cVector<cInput>& devices)
     if (g_KeyConfig.bUseConfig) player.PollConfig(1, 60);
     else player.PollFixed(0, 3, 60);
     if (IsInputReported()) ReportKeys(player);
+}
+
+void AskAbsentJoysticks(cVector<cInput>& devices)
+{
+    devices.At(0).AskAbsentJoysticks(g_KeyConfig.bUseConfig ? (int)g_KeyConfig.dwJoystickCount : 1);
 }
 
 bool IsInputReported()

@@ -69,6 +69,11 @@ struct cInput {
 
     int  PollFixed(int joystick, int sources, int retry);
     int  PollConfig(int devices, int retry);
+    // Between frames: each absent joystick of the first ones given that the next poll would ask for
+    // again is asked now, so that the time the driver takes to look for it falls in the wait for the
+    // next frame, not between a frame's poll and its picture. The next poll takes the answer: one
+    // that did not answer counts as not answering then; one that did is read by it as usual.
+    void AskAbsentJoysticks(int joysticks);
     static bool AxisPressed(const JOYINFOEX& state, int code);
     void SetButtonMasks();
     void SetRepeat(int delay, int interval);
@@ -95,15 +100,20 @@ struct cInput {
     uint16_t m_wButtonMasks[BUTTON_COUNT];  // joystick button of each button
     int      m_bJoystick[MAX_JOYSTICKS];    // the joystick's last read succeeded
     int      m_nRetry[MAX_JOYSTICKS];       // frames before an absent joystick is read again
+    int      m_bAskedAbsent[MAX_JOYSTICKS]; // asked between frames, it did not answer
 
 private:
     bool ReadJoystick(UINT id, int retry, JOYINFOEX& state);
+    bool AskJoystick(UINT id, JOYINFOEX& state);
 };
 
 // Keypad direction 1..9 of direction bits.
 int GetDirection(uint16_t bits);
 // Once per frame: the configuration on player 1 when it is in use, else the fixed mapping.
 void PollInput(cVector<cInput>& devices);
+// Once per frame, after its picture is shown: the joysticks the next PollInput reads, absent ones
+// asked for (cInput::AskAbsentJoysticks).
+void AskAbsentJoysticks(cVector<cInput>& devices);
 // Runs that drive the game with key events wait for what it read and what that moved: with
 // VORNELDA_INPUT_REPORT set, every change of the keys read goes to the report log ("Keys : Up B1
 // Space", "Keys : none"), and so do the menu cursor's moves, the map walker's steps, each step of a

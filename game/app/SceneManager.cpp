@@ -174,6 +174,8 @@ int cSceneManager::Frame()
         DrawFpsText(g_SystemIni.ShowFps(), fps, m_nFpsAverage);
     }
     FlipScreen();
+    // What an absent joystick's driver takes to look for it falls in the wait for the next frame.
+    AskAbsentJoysticks(g_vInput);
     if (!m_bFirstFrameReported) {
         m_bFirstFrameReported = true;
         WriteReport("First frame : %lu ms after the start", (unsigned long)(timeGetTime() - g_dwStartTime));

@@ -112,6 +112,28 @@ TEST_F(InputTest, NoJoystickIsAskedForAgainOnlyEvery120Frames)
     EXPECT_EQ(s_nJoystickReads, 2);
 }
 
+// The game asks for an absent joystick between frames, after each frame's picture: the frame's own
+// poll then asks the driver nothing, still every 121 frames, and a joystick plugged in meanwhile
+// is read by the poll that follows the ask that found it.
+TEST_F(InputTest, AnAbsentJoystickIsAskedForBetweenFrames)
+{
+    s_Keys = { VK_UP };
+    for (int frame = 0; frame < 242; ++frame) {
+        input.AskAbsentJoysticks(1);
+        int asked = s_nJoystickReads;
+        Poll();
+        EXPECT_EQ(s_nJoystickReads, asked) << frame;
+        EXPECT_EQ(input.m_wDirection, DIR_UP) << frame;
+    }
+    EXPECT_EQ(s_nJoystickReads, 2);                 // at frames 0 and 121
+    s_bJoystick = true;
+    s_Joystick.dwXpos = 0;
+    input.AskAbsentJoysticks(1);
+    Poll();
+    EXPECT_EQ(input.m_wDirection, DIR_LEFT);        // the stick, no more the arrows
+    EXPECT_EQ(s_nJoystickReads, 4);                 // found between frames, then read by the poll
+}
+
 // The README's example: every command on a key of the keyboard, none replaced.
 TEST_F(InputTest, TheKeyConfigurationReadsLeftBeforeRightAndItsOwnKeys)
 {
