@@ -24,6 +24,15 @@ namespace {
 
 const char STAGE1[] = "data\\stg4\\Stage1.stg4_616";
 
+// What the stand-in game wrote of its start, once it can be read: on Wine the file it renames into
+// place stays held by the rename for a moment after it appears.
+std::string FakeGameStart()
+{
+    std::string text;
+    EXPECT_TRUE(PumpUntil([&] { return !(text = ReadFileText("fakegame.txt")).empty(); }));
+    return text;
+}
+
 // data\stg4\Broken.stg4_616: the first half of Stage1, a stage that cannot be read whole.
 bool WriteBrokenStage()
 {
@@ -478,8 +487,7 @@ TEST_F(StageFiles, TestPlayStartsTheGameOnTheSavedStageAndEndsWithItsNotice)
     EXPECT_EQ(g_bTestPlay, 1);
     EXPECT_EQ(BlockIn(STAGE1, 7, 1), 4);                // saved before the game starts
     EXPECT_EQ(StageEdit.m_bStageChanged, 0);
-    ASSERT_TRUE(PumpUntil([] { return FileExists("fakegame.txt") != 0; }));
-    std::string started = ReadFileText("fakegame.txt");
+    std::string started = FakeGameStart();
     EXPECT_EQ(started, "\"" + StageEdit.m_strStagePath + "\"\n5\n");        // the stage, shown (a test play)
     // Undo steps are not recorded while the game runs; a second start soon after is swallowed.
     Command(CMD_UNDO);
@@ -540,8 +548,7 @@ TEST_F(StageFiles, OneF5WhoseStartTookLongStartsOneGameAndShowsNothing)
     ASSERT_EQ(g_bTestPlay, 1);
     Key(VK_F5);
     EXPECT_EQ(Boxes(), before);
-    ASSERT_TRUE(PumpUntil([] { return FileExists("fakegame.txt") != 0; }));
-    EXPECT_NE(ReadFileText("fakegame.txt").find("Old.stg4_616"), std::string::npos);
+    EXPECT_NE(FakeGameStart().find("Old.stg4_616"), std::string::npos);
     WriteFileText("fakegame.end", "");
     ASSERT_TRUE(PumpUntil([] { return g_bTestPlay == 0; }));
 }
