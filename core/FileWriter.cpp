@@ -4,7 +4,9 @@
 #include "core/FileHandle.h"
 #include "core/Thread.h"
 #include <windows.h>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -82,7 +84,21 @@ private:
         std::string          strDelete;
     };
 
-    cWriterThread() { m_bRunning = StartLastingThreads(1, [this] { Serve(); }) == 1; }
+    cWriterThread()
+    {
+        m_bRunning = StartLastingThreads(1, [this] { Serve(); }) == 1;
+        // What is queued is done before the process ends: a program that ends right after a save
+        // (projcheck --rewrite) would leave the backups it gave up in the project.
+        if (m_bRunning) std::atexit([] { Get().Drain(); });
+    }
+
+    // Waits until no job waits or runs; a while at most, so that a disk that hangs does not hold
+    // the program's end.
+    void Drain()
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Written.wait_for(lock, std::chrono::seconds(10), [this] { return m_Queue.empty() && !m_bBusy; });
+    }
 
     // Appends the bytes (unless an earlier buffer failed) and flushes when enough went out since
     // the last flush. m_bFailed is set only under the lock, by the thread that writes.
@@ -104,10 +120,13 @@ private:
             m_Queued.wait(lock, [this] { return !m_Queue.empty(); });
             Job job = std::move(m_Queue.front());
             m_Queue.pop_front();
+            m_bBusy = true;
             lock.unlock();
             if (!job.lpWriter) {
                 DeleteFileA(job.strDelete.c_str());
                 lock.lock();
+                m_bBusy = false;
+                m_Written.notify_all();
                 continue;
             }
             cFileWriter& writer = *job.lpWriter;
@@ -116,6 +135,7 @@ private:
             lock.lock();
             writer.m_bFailed = writer.m_bFailed || !ok;
             --writer.m_nInFlight;
+            m_bBusy = false;
             m_Written.notify_all();
         }
     }
@@ -124,6 +144,7 @@ private:
     std::condition_variable m_Queued;
     std::condition_variable m_Written;
     std::deque<Job>         m_Queue;
+    bool                    m_bBusy = false;        // a job taken from the queue runs
     bool                    m_bRunning = false;
 };
 
