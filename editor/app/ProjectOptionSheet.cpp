@@ -194,6 +194,13 @@ bool SaveProjectOptionsAsking(HWND owner)
     }
 }
 
+void SaveProjectOptionsQuietly(HWND owner)
+{
+    const char* path = ProjectPaths[PATH_PRJ_OPTION];
+    if (FreeOfUnfinishedPaletteSave(owner, path, true, WriteOptionsHeld) && !SaveProjectOptions(StageEdit.m_CommonChanges))
+        ReportWriteFailure(path);
+}
+
 bool ProjectOptionsSaved() { return FileHoldsData(ProjectPaths[PATH_PRJ_OPTION], WriteOptionsHeld); }
 
 void RegisterProjectOptionSheet()

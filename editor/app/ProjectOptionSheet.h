@@ -13,5 +13,8 @@ void RegisterProjectOptionSheet();
 // offers to try again; false when it was not written (the author gave up, or a waiting save holds
 // the file and said so): the options held stay as they are.
 bool SaveProjectOptionsAsking(HWND owner);
+// The same as the stage window goes (at every rebuild too), with no box of its own: a failure goes
+// to the report log (the close has asked about options it could not write).
+void SaveProjectOptionsQuietly(HWND owner);
 // True when data\PrjOption.dat holds what the editor would write.
 bool ProjectOptionsSaved();

@@ -10,11 +10,11 @@
 #include "editor/app/MainWnd.h"
 #include "editor/shared/PaletteKinds.h"
 #include "editor/app/PaletteWnd.h"
+#include "editor/app/ProjectOptionSheet.h"
 #include "editor/shared/UnfinishedPaletteSave.h"
 #include "editor/shared/WorldMapEdit.h"
 #include "model/EdData.h"
 #include "model/CommonPaletteJournal.h"
-#include "model/CommonPaletteSave.h"
 #include "model/EditorGlobals.h"
 #include "model/ProjectFiles.h"
 #include <algorithm>
@@ -569,10 +569,7 @@ LRESULT cStageWnd::OnMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT rc;
         GetWindowRect(hWnd, &rc);
         EditConfig.m_WindowPos[WINPOS_STAGE].Set(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-        auto options = [](cDataStream& stream) { return WriteProjectOptions(StageEdit.m_CommonChanges, stream); };
-        if (!m_bOptionsSettled && FreeOfUnfinishedPaletteSave(hWnd, ProjectPaths[PATH_PRJ_OPTION], true, options) &&
-            !SaveProjectOptions(StageEdit.m_CommonChanges))
-            ReportWriteFailure(ProjectPaths[PATH_PRJ_OPTION]);
+        if (!m_bOptionsSettled) SaveProjectOptionsQuietly(hWnd);
         if (g_lpStageWnd == this) g_lpStageWnd = nullptr;
         return TRUE;
     }
